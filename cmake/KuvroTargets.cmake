@@ -1,0 +1,41 @@
+# Helpers shared by every folder: one static library per src/ folder, one test
+# program per tests/ folder. Sources are collected from the folder itself, so a
+# new file needs no edit here.
+
+set(KUVRO_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# kuvro_library(<name> [EXCLUDE <subdir>...] LIBS <deps>...)
+function(kuvro_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# kuvro_tests(<name> MAIN <core|gui> LIBS <deps>...)
+# Builds every *Test.cpp below the folder into one program and registers its
+# tests with ctest. MAIN picks the QCoreApplication or QApplication entry.
+function(kuvro_tests name)
+  cmake_parse_arguments(ARG "" "MAIN" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN core)
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS})
+  target_link_libraries(${name} PRIVATE kuvro_test_main_${ARG_MAIN} ${ARG_LIBS}
+                        GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHashFunctions>
+#include <QString>
+#include <functional>
+
+// A file's path as the native bytes the kernel sees. Never round-trips through
+// QString, so a name that is not valid UTF-8 still reaches the same file.
+// Convert with toString() only to show or store text.
+class FilePath {
+public:
+    FilePath() = default;
+    explicit FilePath(QByteArray native) : m_native(std::move(native)) {}
+    explicit FilePath(const char* native) : m_native(native) {}
+
+    // From text typed or stored by the user (locale encoding, UTF-8 here).
+    static FilePath fromString(const QString& text);
+
+    const QByteArray& native() const { return m_native; }
+    const char* c_str() const { return m_native.constData(); }
+    // The path as text, for display and storage only.
+    QString toString() const;
+
+    bool isEmpty() const { return m_native.isEmpty(); }
+    bool isAbsolute() const { return m_native.startsWith('/'); }
+
+    // "." and ".." components and duplicate or trailing "/" removed; ".." at
+    // the root stays at the root. Relative paths stay relative.
+    FilePath standardized() const;
+    // standardized(), then symbolic links resolved; components that do not
+    // exist are kept as they are. A file's identity wherever files are compared.
+    FilePath canonical() const;
+
+    // The last component ("" for "/" and for an empty path).
+    QByteArray lastComponent() const;
+    // The last component as text, for display.
+    QString fileName() const;
+    // The text after the last "." of the last component; empty when there is
+    // none, when the name ends with "." or when the only "." leads the name.
+    QByteArray pathExtension() const;
+    // pathExtension() as lower-cased text: the form extensions are compared in.
+    QString lowercasedExtension() const;
+    // True when lowercasedExtension() equals `lowercase` (given lower-case).
+    bool hasExtension(QStringView lowercase) const;
+
+    // The containing folder: "/a/b" -> "/a", "/a" -> "/", "/" -> "/".
+    FilePath parent() const;
+    // This path followed by "/" and `component` (which may hold several components).
+    FilePath appending(QByteArrayView component) const;
+    FilePath appending(const char* component) const { return appending(QByteArrayView(component)); }
+
+    // Equal to `folder`, or starting with it followed by "/", byte for byte.
+    bool isInside(const FilePath& folder) const;
+
+    friend bool operator==(const FilePath& a, const FilePath& b) { return a.m_native == b.m_native; }
+    friend bool operator!=(const FilePath& a, const FilePath& b) { return a.m_native != b.m_native; }
+    friend bool operator<(const FilePath& a, const FilePath& b) { return a.m_native < b.m_native; }
+
+private:
+    QByteArray m_native;
+};
+
+inline size_t qHash(const FilePath& path, size_t seed = 0) noexcept
+{
+    return qHash(path.native(), seed);
+}
+
+template <>
+struct std::hash<FilePath> {
+    size_t operator()(const FilePath& path) const noexcept { return qHash(path.native()); }
+};
