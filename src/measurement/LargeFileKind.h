@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/FilePath.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The coarse kind of a large file, for the Large Files filters and row
+// subtitles. The order of the cases is the order of the filter chips.
+class LargeFileKind {
+public:
+    enum Value { video, archive, diskImage, other };
+
+    constexpr LargeFileKind(Value value) : m_value(value) {}
+
+    // All four, in declaration order.
+    static const QList<LargeFileKind>& allCases();
+    // The kind whose raw value equals `rawValue` exactly.
+    static std::optional<LargeFileKind> fromRawValue(QStringView rawValue);
+
+    // The kind of a file, from its name's extension: a disk image first, then
+    // a video, then an archive; anything else, or an unknown extension, other.
+    static LargeFileKind classify(const FilePath& file);
+
+    constexpr Value value() const { return m_value; }
+    QString rawValue() const;
+    QString id() const { return rawValue(); }
+    // The plural shown on the filter chip: "Videos", "Archives", ...
+    QString title() const;
+
+    friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.m_value == b.m_value; }
+
+private:
+    Value m_value;
+};
+
+inline size_t qHash(LargeFileKind kind, size_t seed = 0) noexcept
+{
+    return qHash(kind.rawValue(), seed);
+}
+
+template <>
+struct std::hash<LargeFileKind> {
+    size_t operator()(LargeFileKind kind) const noexcept { return qHash(kind); }
+};

@@ -1,0 +1,79 @@
+#include "measurement/LargeFile.h"
+#include "measurement/LargeFileKind.h"
+
+#include <gtest/gtest.h>
+
+TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
+{
+    struct Case {
+        const char* name;
+        LargeFileKind::Value kind;
+    };
+    const Case cases[] = {
+        {"Holiday.mov", LargeFileKind::video},
+        {"Holiday.MOV", LargeFileKind::video},
+        {"clip.mp4", LargeFileKind::video},
+        {"clip.m4v", LargeFileKind::video},
+        {"film.mkv", LargeFileKind::video},
+        {"film.avi", LargeFileKind::video},
+        {"talk.webm", LargeFileKind::video},
+        {"phone.3gp", LargeFileKind::video},
+        {"photos.zip", LargeFileKind::archive},
+        {"backup.tar", LargeFileKind::archive},
+        {"backup.tar.gz", LargeFileKind::archive},
+        {"backup.tgz", LargeFileKind::archive},
+        {"dump.gz", LargeFileKind::archive},
+        {"dump.bz2", LargeFileKind::archive},
+        {"dump.tar.bz2", LargeFileKind::archive},
+        {"dump.xz", LargeFileKind::archive},
+        {"dump.tar.zst", LargeFileKind::archive},
+        {"bundle.7z", LargeFileKind::archive},
+        {"bundle.rar", LargeFileKind::archive},
+        {"Installer.pkg", LargeFileKind::archive},
+        {"tool.deb", LargeFileKind::archive},
+        {"Installer.dmg", LargeFileKind::diskImage},
+        {"debian.iso", LargeFileKind::diskImage},
+        {"card.img", LargeFileKind::diskImage},
+        {"vm.qcow2", LargeFileKind::diskImage},
+        {"vm.vmdk", LargeFileKind::diskImage},
+        {"Scratch.sparseimage", LargeFileKind::diskImage},
+        // Documents built on zip are documents, not archives.
+        {"Report.docx", LargeFileKind::other},
+        {"Novel.epub", LargeFileKind::other},
+        {"song.mp3", LargeFileKind::other},
+        {"scan.pdf", LargeFileKind::other},
+        {"data.bin", LargeFileKind::other},
+        {"no-extension", LargeFileKind::other},
+        {"weird.qqqzzz", LargeFileKind::other},
+        {".hidden", LargeFileKind::other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LargeFileKind::classify(FilePath(QByteArray("/home/u/Downloads/") + c.name)).rawValue(),
+                  LargeFileKind(c.kind).rawValue());
+    }
+}
+
+TEST(LargeFileKind, RawValuesRoundTripAndNothingElseIsAccepted)
+{
+    QStringList titles;
+    for (const LargeFileKind kind : LargeFileKind::allCases()) {
+        EXPECT_EQ(LargeFileKind::fromRawValue(kind.rawValue()), kind);
+        titles << kind.title();
+    }
+    EXPECT_EQ(titles, QStringList({"Videos", "Archives", "Disk Images", "Other"}));
+    for (const char* raw : {"Video", "disk-image", "", "others"})
+        EXPECT_FALSE(LargeFileKind::fromRawValue(QString::fromLatin1(raw)).has_value()) << raw;
+}
+
+TEST(LargeFile, IsNamedAfterItsPathUnlessGivenAName)
+{
+    const LargeFile unnamed(FilePath("/home/u/Movies/Trip \xff.mov"), std::nullopt, 100, std::nullopt, LargeFileKind::video);
+    EXPECT_EQ(unnamed.name, FilePath("/home/u/Movies/Trip \xff.mov").fileName());
+    const LargeFile named(FilePath("/home/u/Movies/a.mov"), QStringLiteral("Shown"), 100, std::nullopt, LargeFileKind::video);
+    EXPECT_EQ(named.name, QStringLiteral("Shown"));
+    LargeFile resized = named;
+    resized.sizeBytes = 200;
+    EXPECT_NE(resized, named);
+    EXPECT_EQ(resized.id(), named.id());
+}
