@@ -1,5 +1,6 @@
 #include "platform/BackgroundTask.h"
 #include "platform/MainThread.h"
+#include "SpinUntil.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// Runs the event loop until `done` holds or a generous limit passes.
-template <typename Predicate>
-bool spinUntil(Predicate done)
-{
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(10'000);
-    while (!done() && limit.isActive())
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
-
-} // namespace
 
 TEST(MainThread, CallsFromAWorkerArriveOnTheMainThreadInOrder)
 {

@@ -1,0 +1,110 @@
+#include "InstalledAppsStore.h"
+
+#include "platform/MainThread.h"
+
+
+InstalledAppsStore::InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent)
+    : QObject(parent), m_service(std::move(service))
+{
+}
+
+// The worker is stopped and joined by m_task's destructor; what it posted
+// before is dropped with this object.
+InstalledAppsStore::~InstalledAppsStore() = default;
+
+qint64 InstalledAppsStore::measuredBytes() const
+{
+    qint64 total = 0;
+    for (const InstalledApp& app : m_apps)
+        total += app.sizeBytes.value_or(0);
+    return total;
+}
+
+void InstalledAppsStore::reload()
+{
+    m_task.requestStop();
+    const quint64 run = ++m_run;
+    m_apps.clear();
+    emit appsChanged();
+    setPhase(Idle{});
+
+    // Calls posted to this store are dropped once it is gone; its destructor
+    // stops and joins the worker first. Replacing the task waits for the old worker, which stops before its
+    // next application (or within its current walk).
+    m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
+        const QList<InstalledApp> apps = service->discover();
+        if (stop.stop_requested())
+            return;
+        MainThread::post(this, [this, run, apps] { applyListing(run, apps); });
+        for (qsizetype i = 0; i < apps.size(); ++i) {
+            if (stop.stop_requested())
+                return;
+            const std::optional<qint64> size = service->measureSize(apps[i], stop);
+            if (stop.stop_requested())
+                return;
+            MainThread::post(this, [this, run, url = apps[i].url, bytes = size.value_or(0), i, n = apps.size()] {
+                applySize(run, url, bytes, i, n);
+            });
+        }
+        MainThread::post(this, [this, run] { finishRun(run); });
+    });
+}
+
+void InstalledAppsStore::loadIfNeeded()
+{
+    if (std::holds_alternative<Idle>(m_phase) && !hasTask())
+        reload();
+}
+
+void InstalledAppsStore::remove(const FilePath& url)
+{
+    const qsizetype removed = m_apps.removeIf([&](const InstalledApp& app) { return app.url == url; });
+    if (removed > 0)
+        emit appsChanged();
+}
+
+void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
+{
+    if (run != m_run)
+        return;
+    m_apps = std::move(apps);
+    emit appsChanged();
+    if (m_apps.isEmpty())
+        setPhase(Ready{});
+    else
+        setPhase(Measuring{0, m_apps.size()});
+}
+
+void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total)
+{
+    if (run != m_run)
+        return;
+    for (InstalledApp& app : m_apps) {
+        if (app.url == url) {
+            app.sizeBytes = size;
+            emit appsChanged();
+            break;
+        }
+    }
+    if (index + 1 == total)
+        setPhase(Ready{});
+    else
+        setPhase(Measuring{index + 1, total});
+}
+
+void InstalledAppsStore::finishRun(quint64 run)
+{
+    if (run != m_run)
+        return;
+    // The worker has posted its last call and is ending.
+    m_task.join();
+    m_task = BackgroundTask();
+}
+
+void InstalledAppsStore::setPhase(Phase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = std::move(phase);
+    emit phaseChanged();
+}

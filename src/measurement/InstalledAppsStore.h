@@ -1,0 +1,73 @@
+#pragma once
+
+#include "measurement/InstalledApp.h"
+#include "measurement/InstalledAppsServiceProtocol.h"
+#include "platform/BackgroundTask.h"
+
+#include <QList>
+#include <QObject>
+#include <memory>
+#include <variant>
+
+// The installed applications behind the Apps screen. A reload lists the
+// applications at once and then sizes them one after another on a worker
+// thread, publishing each size as it arrives. Lives on the main thread.
+//
+// Every run has a number; a reload stops the run it replaces and everything
+// that run still sends (its listing, sizes already on their way) carries the
+// old number and is dropped, so it never changes the newer run.
+class InstalledAppsStore : public QObject {
+    Q_OBJECT
+public:
+    // The list is published and `done` of the run's `total` applications are sized.
+    struct Measuring {
+        qsizetype done = 0;
+        qsizetype total = 0;
+        friend bool operator==(const Measuring&, const Measuring&) = default;
+    };
+    // Nothing listed yet, or a listing under way.
+    struct Idle {
+        friend bool operator==(const Idle&, const Idle&) = default;
+    };
+    // Listed and every application of the run sized (or nothing listed).
+    struct Ready {
+        friend bool operator==(const Ready&, const Ready&) = default;
+    };
+    using Phase = std::variant<Measuring, Idle, Ready>;
+
+    explicit InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service,
+                                QObject* parent = nullptr);
+    ~InstalledAppsStore() override;
+
+    const Phase& phase() const { return m_phase; }
+    const QList<InstalledApp>& apps() const { return m_apps; }
+    // True while a run is under way (from reload() until its last size is applied).
+    bool hasTask() const { return m_task.isStarted(); }
+
+    // Sum of the known sizes.
+    qint64 measuredBytes() const;
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(m_phase); }
+
+    // Starts a new run, replacing any run under way.
+    void reload();
+    // reload() when nothing is listed and no run is under way.
+    void loadIfNeeded();
+    // Forgets every application at `url`; the phase stays.
+    void remove(const FilePath& url);
+
+signals:
+    void phaseChanged();
+    void appsChanged();
+
+private:
+    void applyListing(quint64 run, QList<InstalledApp> apps);
+    void applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total);
+    void finishRun(quint64 run);
+    void setPhase(Phase phase);
+
+    std::shared_ptr<const InstalledAppsServiceProtocol> m_service;
+    Phase m_phase = Idle{};
+    QList<InstalledApp> m_apps;
+    quint64 m_run = 0;
+    BackgroundTask m_task;
+};

@@ -1,0 +1,170 @@
+#include "measurement/InstalledAppsStore.h"
+#include "SpinUntil.h"
+
+#include <QCoreApplication>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+InstalledApp app(const char* path, const char* name)
+{
+    return InstalledApp{FilePath(path), QString::fromUtf8(name), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+}
+
+// A service with fixed listings (one per call to discover(), the last one
+// repeating) and fixed sizes. An application named in `held` is measured only
+// once the run is stopped, so a test can replace a run in the middle of sizing.
+class FakeAppsService : public InstalledAppsServiceProtocol {
+public:
+    QList<QList<InstalledApp>> listings;
+    std::map<QByteArray, std::optional<qint64>> sizes;
+    QByteArray held;
+
+    QList<InstalledApp> discover() const override
+    {
+        std::lock_guard lock(m_mutex);
+        const qsizetype call = std::min<qsizetype>(m_discoveries++, listings.size() - 1);
+        return listings.value(call);
+    }
+
+    std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override
+    {
+        std::unique_lock lock(m_mutex);
+        if (app.url.native() == held) {
+            m_holding = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, stop, [] { return false; });
+            return std::nullopt;
+        }
+        const auto size = sizes.find(app.url.native());
+        return size == sizes.end() ? std::optional<qint64>(0) : size->second;
+    }
+
+    // Waits, without running the event loop, until the held application is being measured.
+    void waitUntilHolding() const
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_holding; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable_any m_changed;
+    mutable qsizetype m_discoveries = 0;
+    mutable bool m_holding = false;
+};
+
+struct Recorder {
+    explicit Recorder(InstalledAppsStore& store)
+    {
+        QObject::connect(&store, &InstalledAppsStore::phaseChanged, [this, &store] { phases.push_back(store.phase()); });
+    }
+    std::vector<InstalledAppsStore::Phase> phases;
+};
+
+using Measuring = InstalledAppsStore::Measuring;
+using Idle = InstalledAppsStore::Idle;
+using Ready = InstalledAppsStore::Ready;
+
+} // namespace
+
+TEST(InstalledAppsStore, ListsAtOnceThenSizesInListOrder)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")}};
+    service->sizes = {{"/Applications/A.app", 10}, {"/Applications/B.app", std::nullopt}, {"/Applications/C.app", 5}};
+    InstalledAppsStore store(service);
+    Recorder recorder(store);
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Idle{}));
+    EXPECT_FALSE(store.hasTask());
+
+    store.loadIfNeeded();
+    EXPECT_TRUE(store.hasTask());
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+
+    const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 3}, Measuring{1, 3}, Measuring{2, 3}, Ready{}};
+    EXPECT_EQ(recorder.phases, expected);
+    ASSERT_EQ(store.apps().size(), 3);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 10);
+    // A size that could not be measured counts as 0 bytes, not as unknown.
+    EXPECT_EQ(store.apps()[1].sizeBytes, 0);
+    EXPECT_EQ(store.apps()[2].sizeBytes, 5);
+    EXPECT_EQ(store.measuredBytes(), 15);
+
+    // Ready with no run under way: nothing to do.
+    store.loadIfNeeded();
+    EXPECT_FALSE(store.hasTask());
+}
+
+TEST(InstalledAppsStore, AnEmptyListingIsReadyAtOnce)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{}};
+    InstalledAppsStore store(service);
+    store.reload();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+    EXPECT_TRUE(store.apps().isEmpty());
+}
+
+TEST(InstalledAppsStore, ARemovedApplicationGetsNoSizeButStillAdvancesThePhase)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    const InstalledApp a = app("/Applications/A.app", "A");
+    service->listings = {{a, app("/Applications/Twin.app", "Twin"), app("/Applications/Twin.app", "Twin")}};
+    service->sizes = {{"/Applications/A.app", 7}, {"/Applications/Twin.app", 3}};
+    service->held = "never";
+    InstalledAppsStore store(service);
+    store.reload();
+    ASSERT_TRUE(spinUntil([&] { return store.apps().size() == 3; }));
+    // Both rows of a URL listed twice go; sizes for them are stored nowhere.
+    store.remove(FilePath("/Applications/Twin.app"));
+    store.remove(FilePath("/Applications/Missing.app"));
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 7);
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+}
+
+TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
+                         {app("/Applications/D.app", "D")}};
+    service->sizes = {{"/Applications/A.app", 10}, {"/Applications/D.app", 4}};
+    service->held = "/Applications/B.app";
+    InstalledAppsStore store(service);
+    Recorder recorder(store);
+    store.reload();
+    // The first run's listing and A's size are posted, not yet applied, when
+    // the reload comes.
+    service->waitUntilHolding();
+    store.reload();
+    EXPECT_TRUE(store.apps().isEmpty());
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Idle{}));
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+
+    const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 1}, Ready{}};
+    EXPECT_EQ(recorder.phases, expected);
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/D.app"));
+    EXPECT_EQ(store.apps()[0].sizeBytes, 4);
+}
+
+TEST(InstalledAppsStore, DestroyingTheStoreStopsItsRun)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A")}};
+    service->held = "/Applications/A.app";
+    {
+        InstalledAppsStore store(service);
+        store.reload();
+        service->waitUntilHolding();
+    }
+    // Nothing posted by the stopped run reaches the store that is gone.
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
