@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// Ages in whole days of the local calendar. Dates may be given in any time
-// spec; day boundaries are those of the local time zone.
+// Ages in whole days of the local calendar. Dates may be given in UTC or
+// local time; day boundaries are those of the local time zone.
 namespace DateHelpers {
 
 // Calendar days from the day of `from` to the day of `to`; 0 when `to` lies on

@@ -7,11 +7,11 @@
 
 namespace {
 
-QList<CleanItem> make(std::initializer_list<TestItem> specs)
+QList<CleanItem> make(std::initializer_list<TestItem> templates)
 {
     QList<CleanItem> items;
-    for (const TestItem& spec : specs)
-        items.append(spec.make());
+    for (const TestItem& item : templates)
+        items.append(item.make());
     return items;
 }
 

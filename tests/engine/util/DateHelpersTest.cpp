@@ -68,7 +68,7 @@ TEST(DateHelpersTest, OlderThanCutoffIsExclusive)
     EXPECT_FALSE(DateHelpers::isOlderThan(7, cutoff, now));
     EXPECT_TRUE(DateHelpers::isOlderThan(7, cutoff.addSecs(-1), now));
     EXPECT_FALSE(DateHelpers::isOlderThan(7, cutoff.addSecs(1), now));
-    // A date in another time spec compares by its instant.
+    // A date given in UTC compares by its instant.
     EXPECT_TRUE(DateHelpers::isOlderThan(7, cutoff.toUTC().addSecs(-1), now.toUTC()));
 }
 
