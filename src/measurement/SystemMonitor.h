@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/ApplicationActivity.h"
+#include "platform/Clock.h"
+#include "platform/SystemCountersSource.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+// The live figures of the Overview: CPU load, memory use and disk throughput,
+// each a latest reading and a history of the last 60, sampled once a second
+// while some window wants them and the application is active.
+//
+// Several windows share one monitor: each start() is matched by a stop(), and
+// the monitor samples while at least one start() is unmatched. While sampling
+// is wanted, the application resigning active pauses the timers and becoming
+// active again resumes them. Every resumption forgets the previous counters,
+// so its first sample is a memory reading only. Lives on the main thread.
+class SystemMonitor : public QObject {
+    Q_OBJECT
+public:
+    struct CPUSample {
+        // Shares of all CPU time since the previous reading, 0 to 1: user and
+        // low-priority user code, and the kernel.
+        double user = 0;
+        double system = 0;
+        double total() const { return user + system; }
+        friend bool operator==(const CPUSample&, const CPUSample&) = default;
+    };
+
+    struct MemorySample {
+        qint64 usedBytes = 0; // at most totalBytes
+        qint64 totalBytes = 0;
+        double usedFraction() const { return totalBytes > 0 ? double(usedBytes) / double(totalBytes) : 0.0; }
+        qint64 availableBytes() const { return totalBytes > usedBytes ? totalBytes - usedBytes : 0; }
+        friend bool operator==(const MemorySample&, const MemorySample&) = default;
+    };
+
+    struct DiskSample {
+        // Since the previous reading, over all physical disks.
+        double readBytesPerSecond = 0;
+        double writeBytesPerSecond = 0;
+        double totalBytesPerSecond() const { return readBytesPerSecond + writeBytesPerSecond; }
+        friend bool operator==(const DiskSample&, const DiskSample&) = default;
+    };
+
+    static constexpr qsizetype historyLength = 60;
+    static constexpr int samplingIntervalMilliseconds = 1000;
+    static constexpr int refreshIntervalMilliseconds = 60'000;
+
+    // `activity` (optional, not owned) tells when the application becomes
+    // active or resigns; without it the monitor samples whenever wanted.
+    explicit SystemMonitor(std::shared_ptr<const SystemCountersSource> counters = SystemCountersSource::system(),
+                           ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
+                           QObject* parent = nullptr);
+
+    const std::optional<CPUSample>& cpu() const { return m_cpu; }
+    const QList<double>& cpuHistory() const { return m_cpuHistory; }
+    const std::optional<MemorySample>& memory() const { return m_memory; }
+    const QList<double>& memoryHistory() const { return m_memoryHistory; }
+    const std::optional<DiskSample>& disk() const { return m_disk; }
+    const QList<double>& diskHistory() const { return m_diskHistory; }
+    // The timers are running.
+    bool isRunning() const { return m_running; }
+    // Some start() has not been matched by a stop().
+    bool wantsSampling() const { return m_starts > 0; }
+
+    // A window wants the figures: the first start samples at once and every
+    // second after.
+    void start();
+    // That window no longer does; the last stop ends sampling. Readings and
+    // histories are kept.
+    void stop();
+
+    // One reading of each figure (the 1-second timer's work).
+    void sample();
+
+signals:
+    void samplesChanged();
+    void runningChanged();
+
+private:
+    void startTimers();
+    void stopTimers();
+    std::optional<CPUSample> sampleCPU();
+    std::optional<MemorySample> sampleMemory();
+    std::optional<DiskSample> sampleDisk();
+    static void appendToHistory(QList<double>& history, double value);
+
+    struct PreviousDisk {
+        DiskByteCounters counters;
+        qint64 uptimeNanoseconds = 0;
+    };
+
+    std::shared_ptr<const SystemCountersSource> m_counters;
+    ApplicationActivity* m_activity;
+    const Clock& m_clock;
+
+    std::optional<CPUSample> m_cpu;
+    QList<double> m_cpuHistory;
+    std::optional<MemorySample> m_memory;
+    QList<double> m_memoryHistory;
+    std::optional<DiskSample> m_disk;
+    QList<double> m_diskHistory;
+
+    bool m_running = false;
+    int m_starts = 0;
+    QTimer m_samplingTimer;
+    QTimer m_refreshTimer;
+    std::optional<CpuTicks> m_previousCPUTicks;
+    std::optional<PreviousDisk> m_previousDisk;
+    QMetaObject::Connection m_becameActive;
+    QMetaObject::Connection m_resignedActive;
+};

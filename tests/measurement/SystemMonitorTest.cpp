@@ -1,0 +1,187 @@
+#include "measurement/SystemMonitor.h"
+#include "platform/ManualClock.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counters the test sets by hand before each sample.
+class FedCounters : public SystemCountersSource {
+public:
+    std::optional<CpuTicks> ticks;
+    std::optional<MemoryCounts> memoryCounts;
+    std::optional<DiskByteCounters> disk;
+
+    std::optional<CpuTicks> cpuTicks() const override { return ticks; }
+    std::optional<MemoryCounts> memory() const override { return memoryCounts; }
+    std::optional<DiskByteCounters> diskBytes() const override { return disk; }
+};
+
+struct SystemMonitorTest : ::testing::Test {
+    std::shared_ptr<FedCounters> counters = std::make_shared<FedCounters>();
+    ManualClock clock;
+    ApplicationActivity activity;
+    SystemMonitor monitor{counters, &activity, clock};
+
+    SystemMonitorTest()
+    {
+        counters->ticks = CpuTicks{100, 50, 800, 10};
+        counters->memoryCounts = MemoryCounts{8'000, 2'000};
+        counters->disk = DiskByteCounters{1'000'000, 500'000};
+    }
+    ~SystemMonitorTest() override { monitor.stop(); }
+
+    void sampleOneSecondLater()
+    {
+        clock.advanceMilliseconds(1000);
+        monitor.sample();
+    }
+};
+
+} // namespace
+
+TEST_F(SystemMonitorTest, TheFirstSampleAfterStartIsMemoryOnly)
+{
+    monitor.start();
+    EXPECT_TRUE(monitor.isRunning());
+    EXPECT_FALSE(monitor.cpu().has_value());
+    EXPECT_FALSE(monitor.disk().has_value());
+    EXPECT_EQ(monitor.memory(), (SystemMonitor::MemorySample{6'000, 8'000}));
+    EXPECT_EQ(monitor.memoryHistory(), QList<double>({0.75}));
+    EXPECT_TRUE(monitor.cpuHistory().isEmpty());
+    EXPECT_TRUE(monitor.diskHistory().isEmpty());
+}
+
+TEST_F(SystemMonitorTest, CpuSharesComeFromTheTickDifferences)
+{
+    monitor.start();
+    counters->ticks = CpuTicks{150, 70, 900, 20};
+    sampleOneSecondLater();
+    ASSERT_TRUE(monitor.cpu().has_value());
+    EXPECT_DOUBLE_EQ(monitor.cpu()->user, 60.0 / 180.0);
+    EXPECT_DOUBLE_EQ(monitor.cpu()->system, 20.0 / 180.0);
+    ASSERT_EQ(monitor.cpuHistory().size(), 1);
+    EXPECT_DOUBLE_EQ(monitor.cpuHistory()[0], 80.0 / 180.0);
+
+    // Unchanged counters give no reading, but become the new base.
+    sampleOneSecondLater();
+    EXPECT_EQ(monitor.cpuHistory().size(), 1);
+    counters->ticks = CpuTicks{160, 70, 910, 20};
+    sampleOneSecondLater();
+    EXPECT_DOUBLE_EQ(monitor.cpu()->user, 0.5);
+
+    // A counter that went back (wrapped, or reset) adds nothing rather than a negative share.
+    counters->ticks = CpuTicks{10, 80, 920, 20};
+    sampleOneSecondLater();
+    EXPECT_DOUBLE_EQ(monitor.cpu()->user, 0.0);
+    EXPECT_DOUBLE_EQ(monitor.cpu()->system, 0.5);
+}
+
+TEST_F(SystemMonitorTest, MemoryUseStaysWithinTheTotal)
+{
+    struct Case {
+        MemoryCounts counts;
+        SystemMonitor::MemorySample sample;
+        double fraction;
+    };
+    const Case cases[] = {
+        {{16'000, 4'000}, {12'000, 16'000}, 0.75},
+        {{16'000, 20'000}, {0, 16'000}, 0.0},
+        {{16'000, -5}, {16'000, 16'000}, 1.0},
+        {{0, 0}, {0, 0}, 0.0},
+    };
+    for (const Case& c : cases) {
+        counters->memoryCounts = c.counts;
+        monitor.sample();
+        EXPECT_EQ(monitor.memory(), c.sample);
+        EXPECT_DOUBLE_EQ(monitor.memoryHistory().last(), c.fraction);
+    }
+    // A reading that fails keeps the last one and adds nothing.
+    counters->memoryCounts.reset();
+    monitor.sample();
+    EXPECT_EQ(monitor.memory(), cases[3].sample);
+    EXPECT_EQ(monitor.memoryHistory().size(), 4);
+}
+
+TEST_F(SystemMonitorTest, DiskRatesDivideByTheMonotonicInterval)
+{
+    monitor.start();
+    counters->disk = DiskByteCounters{3'000'000, 1'500'000};
+    clock.advanceMilliseconds(2000);
+    monitor.sample();
+    EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{1'000'000, 500'000}));
+    EXPECT_EQ(monitor.diskHistory(), QList<double>({1'500'000}));
+
+    // The wall clock stepping back an hour changes nothing.
+    clock.setNow(clock.now().addSecs(-3600));
+    counters->disk = DiskByteCounters{4'000'000, 1'500'000};
+    sampleOneSecondLater();
+    EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{1'000'000, 0}));
+
+    // A disk removed: counters fall, the rate is 0, never negative.
+    counters->disk = DiskByteCounters{1'000, 1'000};
+    sampleOneSecondLater();
+    EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{0, 0}));
+
+    // Two readings at the same instant divide by a millisecond.
+    counters->disk = DiskByteCounters{2'000, 1'000};
+    monitor.sample();
+    EXPECT_DOUBLE_EQ(monitor.disk()->readBytesPerSecond, 1'000'000);
+}
+
+TEST_F(SystemMonitorTest, HistoriesKeepTheLastSixty)
+{
+    for (int i = 0; i < 61; ++i) {
+        counters->memoryCounts = MemoryCounts{100, 100 - i};
+        monitor.sample();
+    }
+    ASSERT_EQ(monitor.memoryHistory().size(), SystemMonitor::historyLength);
+    EXPECT_DOUBLE_EQ(monitor.memoryHistory().first(), 0.01);
+    EXPECT_DOUBLE_EQ(monitor.memoryHistory().last(), 0.60);
+}
+
+TEST_F(SystemMonitorTest, SamplesWhileAnyWindowWantsIt)
+{
+    monitor.start();
+    monitor.start();
+    EXPECT_EQ(monitor.memoryHistory().size(), 1); // the second start samples nothing
+    monitor.stop();
+    EXPECT_TRUE(monitor.isRunning());
+    monitor.stop();
+    EXPECT_FALSE(monitor.isRunning());
+    EXPECT_FALSE(monitor.wantsSampling());
+    monitor.stop(); // unmatched: ignored
+    monitor.start();
+    EXPECT_TRUE(monitor.isRunning());
+    // Histories survive; the restart forgot the counters, so memory only.
+    EXPECT_EQ(monitor.memoryHistory().size(), 2);
+    EXPECT_TRUE(monitor.cpuHistory().isEmpty());
+}
+
+TEST_F(SystemMonitorTest, PausesWhileTheApplicationIsInactive)
+{
+    monitor.start();
+    counters->ticks = CpuTicks{150, 70, 900, 20};
+    sampleOneSecondLater();
+    EXPECT_EQ(monitor.cpuHistory().size(), 1);
+
+    emit activity.resignedActive();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(monitor.isRunning());
+    EXPECT_TRUE(monitor.wantsSampling());
+    monitor.start(); // another window: no restart while inactive
+    EXPECT_FALSE(monitor.isRunning());
+
+    emit activity.becameActive();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(monitor.isRunning());
+    EXPECT_EQ(monitor.memoryHistory().size(), 3);
+    EXPECT_EQ(monitor.cpuHistory().size(), 1); // counters forgotten: memory only
+
+    monitor.stop();
+    monitor.stop();
+    emit activity.becameActive();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(monitor.isRunning());
+}
