@@ -1,0 +1,114 @@
+#include "LargeFilesStore.h"
+
+#include "platform/MainThread.h"
+
+LargeFilesStore::LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service, const Clock& clock,
+                                 QObject* parent)
+    : QObject(parent), m_service(std::move(service)), m_clock(clock)
+{
+}
+
+// The walk is stopped and joined by m_task's destructor; what it posted
+// before is dropped with this object.
+LargeFilesStore::~LargeFilesStore() = default;
+
+void LargeFilesStore::setSelection(QSet<FilePath> selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = std::move(selection);
+    emit selectionChanged();
+}
+
+qint64 LargeFilesStore::totalBytes() const
+{
+    qint64 total = 0;
+    for (const LargeFile& file : m_files)
+        total += file.sizeBytes;
+    return total;
+}
+
+qint64 LargeFilesStore::selectedBytes() const
+{
+    qint64 total = 0;
+    for (const LargeFile& file : m_files) {
+        if (m_selection.contains(file.url))
+            total += file.sizeBytes;
+    }
+    return total;
+}
+
+void LargeFilesStore::rescan()
+{
+    m_task.requestStop();
+    setSelection({});
+    const quint64 run = ++m_run;
+    // Calls posted to this store are dropped once it is gone; its destructor
+    // stops and joins the walk first. Replacing the task waits for the old
+    // walk, which stops at its next look at the stop token.
+    m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
+        const auto report = [this, run](const LargeFilesProgress& progress) {
+            MainThread::post(this, [this, run, progress] { applyProgress(run, progress); });
+        };
+        std::optional<LargeFilesResult> result = service->scan(report, stop);
+        if (stop.stop_requested())
+            return;
+        MainThread::post(this, [this, run, result = std::move(result)] { applyOutcome(run, result); });
+    });
+}
+
+void LargeFilesStore::scanIfNeeded()
+{
+    if (std::holds_alternative<Idle>(m_phase) && !hasTask())
+        rescan();
+}
+
+void LargeFilesStore::remove(const QSet<FilePath>& urls)
+{
+    if (m_files.removeIf([&](const LargeFile& file) { return urls.contains(file.url); }) > 0)
+        emit filesChanged();
+    QSet<FilePath> selection = m_selection;
+    selection.subtract(urls);
+    setSelection(std::move(selection));
+}
+
+void LargeFilesStore::toggle(const LargeFile& file)
+{
+    QSet<FilePath> selection = m_selection;
+    if (!selection.remove(file.url))
+        selection.insert(file.url);
+    setSelection(std::move(selection));
+}
+
+void LargeFilesStore::applyProgress(quint64 run, const LargeFilesProgress& progress)
+{
+    if (run == m_run)
+        setPhase(Scanning{progress});
+}
+
+void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result)
+{
+    if (run != m_run)
+        return;
+    if (result) {
+        m_files = result->files;
+        m_unreadableFolders = result->unreadableFolders;
+        emit filesChanged();
+        setPhase(Ready{result->scannedAt});
+    } else if (m_files.isEmpty()) {
+        setPhase(Idle{});
+    } else {
+        setPhase(Ready{m_clock.now()});
+    }
+    // The walk has posted its last call and is ending.
+    m_task.join();
+    m_task = BackgroundTask();
+}
+
+void LargeFilesStore::setPhase(Phase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = std::move(phase);
+    emit phaseChanged();
+}

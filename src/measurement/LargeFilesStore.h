@@ -1,0 +1,90 @@
+#pragma once
+
+#include "measurement/LargeFile.h"
+#include "measurement/LargeFilesProgress.h"
+#include "measurement/LargeFilesServiceProtocol.h"
+#include "platform/BackgroundTask.h"
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <memory>
+#include <variant>
+
+// The large files behind the Large Files screen: runs the scan on a worker
+// thread, publishes its progress and result, keeps the user's selection and
+// forgets files once they are moved to the Trash or excluded. Lives on the
+// main thread; nothing of it is stored.
+//
+// Every scan has a number. A new scan stops the walk it replaces, and the
+// reports and outcome that walk still sends are dropped, so a superseded scan
+// never overwrites the newer scan's phase, files or task.
+class LargeFilesStore : public QObject {
+    Q_OBJECT
+public:
+    // A scan is running; its latest report.
+    struct Scanning {
+        LargeFilesProgress progress;
+        friend bool operator==(const Scanning&, const Scanning&) = default;
+    };
+    // A result is shown: its date, or the time of a failure that left earlier files in place.
+    struct Ready {
+        QDateTime date;
+        friend bool operator==(const Ready&, const Ready&) = default;
+    };
+    // Nothing found yet.
+    struct Idle {
+        friend bool operator==(const Idle&, const Idle&) = default;
+    };
+    using Phase = std::variant<Scanning, Ready, Idle>;
+
+    explicit LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service,
+                             const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~LargeFilesStore() override;
+
+    const Phase& phase() const { return m_phase; }
+    // The last result's files, minus those removed since; largest first.
+    const QList<LargeFile>& files() const { return m_files; }
+    qsizetype unreadableFolders() const { return m_unreadableFolders; }
+    // The ticked files' paths; may name files no longer listed.
+    const QSet<FilePath>& selection() const { return m_selection; }
+    void setSelection(QSet<FilePath> selection);
+    // A scan has been started and its outcome not yet applied.
+    bool hasTask() const { return m_task.isStarted(); }
+
+    bool isScanning() const { return std::holds_alternative<Scanning>(m_phase); }
+    qint64 totalBytes() const;
+    // Sizes of the listed files whose path is selected.
+    qint64 selectedBytes() const;
+
+    // Starts a new scan, stopping any running one. The selection empties at
+    // once; the files and phase stay until the new scan reports.
+    void rescan();
+    // rescan() when nothing has been found and no scan is running.
+    void scanIfNeeded();
+    // Forgets the files at `urls` and unticks those paths.
+    void remove(const QSet<FilePath>& urls);
+    // Ticks the file when it is not selected, else unticks it.
+    void toggle(const LargeFile& file);
+
+signals:
+    void phaseChanged();
+    void filesChanged();
+    void selectionChanged();
+
+private:
+    void applyProgress(quint64 run, const LargeFilesProgress& progress);
+    void applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result);
+    void setPhase(Phase phase);
+
+    std::shared_ptr<const LargeFilesServiceProtocol> m_service;
+    const Clock& m_clock;
+    Phase m_phase = Idle{};
+    QList<LargeFile> m_files;
+    qsizetype m_unreadableFolders = 0;
+    QSet<FilePath> m_selection;
+    quint64 m_run = 0;
+    BackgroundTask m_task;
+};

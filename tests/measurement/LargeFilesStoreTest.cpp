@@ -1,0 +1,209 @@
+#include "measurement/LargeFilesStore.h"
+#include "platform/ManualClock.h"
+#include "SpinUntil.h"
+
+#include <QCoreApplication>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using Scan = std::function<std::optional<LargeFilesResult>(const LargeFilesServiceProtocol::Progress&, std::stop_token)>;
+
+// Runs the scans it is given, one per call, in order.
+class ScriptedService : public LargeFilesServiceProtocol {
+public:
+    explicit ScriptedService(std::vector<Scan> scans) : m_scans(std::move(scans)) {}
+
+    std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override
+    {
+        std::unique_lock lock(m_mutex);
+        const Scan scan = m_scans.at(m_calls++);
+        lock.unlock();
+        return scan(progress, stop);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Scan> m_scans;
+    mutable size_t m_calls = 0;
+};
+
+LargeFile file(const char* path, qint64 size)
+{
+    return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, LargeFileKind::other);
+}
+
+const QDateTime firstDate(QDate(2026, 2, 1), QTime(9, 0), Qt::UTC);
+const QDateTime secondDate(QDate(2026, 2, 2), QTime(9, 0), Qt::UTC);
+
+LargeFilesResult result(QList<LargeFile> files, qsizetype unreadable, QDateTime date)
+{
+    return LargeFilesResult{std::move(files), unreadable, std::move(date), 0.5};
+}
+
+Scan finding(LargeFilesResult found, QList<LargeFilesProgress> reports = {})
+{
+    return [found, reports](const LargeFilesServiceProtocol::Progress& progress, std::stop_token) {
+        for (const LargeFilesProgress& report : reports)
+            progress(report);
+        return std::optional(found);
+    };
+}
+
+struct Recorder {
+    explicit Recorder(LargeFilesStore& store)
+    {
+        QObject::connect(&store, &LargeFilesStore::phaseChanged, [this, &store] { phases.push_back(store.phase()); });
+    }
+    std::vector<LargeFilesStore::Phase> phases;
+};
+
+// Lets a test wait, without running the event loop, until a scan has reported.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool reached = false;
+
+    void reach()
+    {
+        std::lock_guard lock(mutex);
+        reached = true;
+        changed.notify_all();
+    }
+    void waitUntilReached()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return reached; });
+    }
+};
+
+using Scanning = LargeFilesStore::Scanning;
+using Ready = LargeFilesStore::Ready;
+using Idle = LargeFilesStore::Idle;
+
+} // namespace
+
+TEST(LargeFilesStore, ReportsThenResultEndReady)
+{
+    const LargeFilesProgress downloads{FilePath("/h/Downloads"), 0, 0};
+    const LargeFilesProgress found{FilePath("/h/Downloads"), 1, 300};
+    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{
+        finding(result({file("/h/Downloads/a", 300), file("/h/Downloads/b", 200)}, 2, firstDate), {downloads, found})});
+    LargeFilesStore store(service);
+    Recorder recorder(store);
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
+    EXPECT_EQ(store.totalBytes(), 0);
+
+    store.scanIfNeeded();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    const std::vector<LargeFilesStore::Phase> expected = {Scanning{downloads}, Scanning{found}, Ready{firstDate}};
+    EXPECT_EQ(recorder.phases, expected);
+    EXPECT_EQ(store.files().size(), 2);
+    EXPECT_EQ(store.unreadableFolders(), 2);
+    EXPECT_EQ(store.totalBytes(), 500);
+
+    store.scanIfNeeded(); // ready: nothing to do
+    EXPECT_FALSE(store.hasTask());
+}
+
+TEST(LargeFilesStore, AScanWithoutReportsGoesStraightToReady)
+{
+    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{finding(result({}, 0, firstDate))});
+    LargeFilesStore store(service);
+    Recorder recorder(store);
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    const std::vector<LargeFilesStore::Phase> expected = {Ready{firstDate}};
+    EXPECT_EQ(recorder.phases, expected);
+}
+
+TEST(LargeFilesStore, ASupersededScanChangesNothing)
+{
+    Gate reported;
+    // The first scan reports, then waits for its stop and, ignoring it,
+    // still returns a result of its own.
+    const Scan stale = [&](const LargeFilesServiceProtocol::Progress& progress, std::stop_token stop) {
+        progress(LargeFilesProgress{FilePath("/old"), 9, 900});
+        reported.reach();
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait(lock, stop, [] { return false; });
+        return std::optional(result({file("/old/x", 900)}, 9, firstDate));
+    };
+    const LargeFilesProgress fresh{FilePath("/new"), 0, 0};
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{stale, finding(result({file("/new/y", 100)}, 0, secondDate), {fresh})});
+    LargeFilesStore store(service);
+    Recorder recorder(store);
+
+    store.rescan();
+    reported.waitUntilReached(); // its report is posted, not yet applied
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+
+    const std::vector<LargeFilesStore::Phase> expected = {Scanning{fresh}, Ready{secondDate}};
+    EXPECT_EQ(recorder.phases, expected);
+    ASSERT_EQ(store.files().size(), 1);
+    EXPECT_EQ(store.files()[0].url, FilePath("/new/y"));
+    EXPECT_EQ(store.unreadableFolders(), 0);
+}
+
+TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
+{
+    const Scan failing = [](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
+        return std::optional<LargeFilesResult>();
+    };
+    ManualClock clock;
+    {
+        auto service = std::make_shared<ScriptedService>(std::vector<Scan>{failing});
+        LargeFilesStore store(service, clock);
+        store.rescan();
+        ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
+    }
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{finding(result({file("/h/a", 300)}, 1, firstDate)), failing});
+    LargeFilesStore store(service, clock);
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
+    EXPECT_EQ(store.files().size(), 1);
+    EXPECT_EQ(store.unreadableFolders(), 1);
+}
+
+TEST(LargeFilesStore, SelectionAndRemoval)
+{
+    const LargeFile a = file("/h/a", 300);
+    const LargeFile b = file("/h/b", 200);
+    const LargeFile c = file("/h/c", 100);
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{finding(result({a, b, c}, 0, firstDate)), finding(result({c}, 0, secondDate))});
+    LargeFilesStore store(service);
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+
+    store.toggle(a);
+    store.toggle(b);
+    store.toggle(b);
+    store.toggle(c);
+    store.setSelection(store.selection() + QSet<FilePath>{FilePath("/h/gone")});
+    EXPECT_EQ(store.selectedBytes(), 400);
+
+    store.remove({FilePath("/h/a"), FilePath("/h/gone"), FilePath("/h/never")});
+    EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
+    EXPECT_EQ(store.selection(), QSet<FilePath>({FilePath("/h/c")}));
+    EXPECT_EQ(store.selectedBytes(), 100);
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+
+    // A rescan empties the selection at once and keeps the files until its result.
+    store.rescan();
+    EXPECT_TRUE(store.selection().isEmpty());
+    EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.files(), QList<LargeFile>({c}));
+}
