@@ -1,0 +1,119 @@
+#include "InstalledAppsService.h"
+
+#include "platform/PropertyList.h"
+
+#include <QCollator>
+#include <QSet>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::optional<QString> stringValue(const QVariantMap& info, const QString& key)
+{
+    const auto found = info.constFind(key);
+    if (found == info.cend() || found->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return found->toString();
+}
+
+// The bundle's information dictionary: Contents/Info.plist, or Info.plist at
+// the top of a bundle without a Contents folder.
+std::optional<QVariantMap> bundleInfo(const FilePath& bundle)
+{
+    if (auto info = PropertyList::readDictionary(bundle.appending("Contents/Info.plist")))
+        return info;
+    return PropertyList::readDictionary(bundle.appending("Info.plist"));
+}
+
+} // namespace
+
+InstalledAppsService::InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk)
+    : m_folders(std::move(folders)), m_sizeWalk(std::move(sizeWalk))
+{
+}
+
+QList<InstalledApp> InstalledAppsService::discover() const
+{
+    QList<InstalledApp> apps;
+    // Keyed by canonical path, so a bundle reached twice (a folder of the
+    // list that is a link to another, or named twice) is listed once.
+    QSet<FilePath> listed;
+    for (const FilePath& folder : m_folders) {
+        for (const FilePath& bundle : bundlesIn(folder)) {
+            const FilePath canonical = bundle.canonical();
+            if (listed.contains(canonical))
+                continue;
+            listed.insert(canonical);
+            apps.append(describe(bundle));
+        }
+    }
+    sortByName(apps);
+    return apps;
+}
+
+std::optional<qint64> InstalledAppsService::measureSize(const InstalledApp& app, std::stop_token stop) const
+{
+    return m_sizeWalk(app.url, stop);
+}
+
+QList<FilePath> InstalledAppsService::bundlesIn(const FilePath& folder)
+{
+    QList<FilePath> bundles;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return bundles;
+    const int fd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith('.') || !name.endsWith(".app"))
+            continue;
+        // The entry itself, not what a link points to.
+        struct stat facts {};
+        if (::fstatat(fd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(facts.st_mode))
+            continue;
+        bundles.append(folder.appending(name));
+    }
+    ::closedir(listing);
+    return bundles;
+}
+
+QList<FilePath> InstalledAppsService::defaultFolders(const std::optional<FilePath>& home)
+{
+    QList<FilePath> folders = {FilePath("/Applications"), FilePath("/Applications/Utilities")};
+    if (home)
+        folders.append(home->appending("Applications"));
+    return folders;
+}
+
+InstalledApp InstalledAppsService::describe(const FilePath& bundle)
+{
+    InstalledApp app{bundle, displayName(bundle), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    if (const std::optional<QVariantMap> info = bundleInfo(bundle)) {
+        app.bundleIdentifier = stringValue(*info, QStringLiteral("CFBundleIdentifier"));
+        app.version = stringValue(*info, QStringLiteral("CFBundleShortVersionString"));
+    }
+    return app;
+}
+
+QString InstalledAppsService::displayName(const FilePath& bundle)
+{
+    QByteArray name = bundle.lastComponent();
+    const QByteArray extension = bundle.pathExtension();
+    if (!extension.isEmpty())
+        name.chop(extension.size() + 1);
+    if (name.endsWith(".app"))
+        name.chop(4);
+    return FilePath(name).toString();
+}
+
+void InstalledAppsService::sortByName(QList<InstalledApp>& apps)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& a, const InstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+}

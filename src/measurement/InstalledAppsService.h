@@ -1,0 +1,47 @@
+#pragma once
+
+#include "measurement/InstalledAppsServiceProtocol.h"
+#include "platform/FilePath.h"
+
+#include <QList>
+#include <functional>
+
+// Lists the application bundles (folders named "*.app") at the top level of
+// a few folders, with each one's name, identifier and version from its
+// Info.plist, sorted by name; and measures one bundle's allocated size on
+// request. Read-only. This system keeps no record of when an application was
+// last opened, so that date is always absent.
+class InstalledAppsService : public InstalledAppsServiceProtocol {
+public:
+    // The allocated bytes of every regular file below a bundle, hidden files
+    // and package contents included; absent when stopped.
+    using SizeWalk = std::function<std::optional<qint64>(const FilePath& bundle, std::stop_token stop)>;
+
+    InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk);
+
+    const QList<FilePath>& folders() const { return m_folders; }
+
+    QList<InstalledApp> discover() const override;
+    std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override;
+
+    // The default folders for a home folder (none below home when there is none).
+    static QList<FilePath> defaultFolders(const std::optional<FilePath>& home);
+    // An application's record from its bundle as listed: the name, and the
+    // identifier and version from its Info.plist when they are strings; no
+    // size, no last-opened date.
+    static InstalledApp describe(const FilePath& bundle);
+    // The name shown for a bundle: its last component without the extension,
+    // then without one trailing ".app".
+    static QString displayName(const FilePath& bundle);
+    // Sorts by name, ascending, ignoring case, in the user's collation; names
+    // that compare equal keep their order.
+    static void sortByName(QList<InstalledApp>& apps);
+    // The folders named "*.app" (case-sensitive) at the top level of
+    // `folder`, hidden ones and symbolic links left out, in listing order;
+    // none when the folder cannot be read.
+    static QList<FilePath> bundlesIn(const FilePath& folder);
+
+private:
+    QList<FilePath> m_folders;
+    SizeWalk m_sizeWalk;
+};
