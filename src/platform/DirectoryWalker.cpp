@@ -168,10 +168,10 @@ bool DirectoryWalker::walk(const FilePath& start, Options options, const Visitor
     if (start.isEmpty())
         return true;
     Walk walk(options, visit, onError);
-    const int descriptor = openFolder(AT_FDCWD, start.c_str(), start, true);
+    const int descriptor = openFolder(AT_FDCWD, start.c_str(), start, options.followsStartLink);
     if (descriptor < 0) {
         const int error = -descriptor;
-        return error == ENOENT || error == ENOTDIR || walk.report(start, error);
+        return isGoneOrReplaced(error) || walk.report(start, error);
     }
     if (!walk.enter(descriptor, start, 0))
         return false;
@@ -180,9 +180,9 @@ bool DirectoryWalker::walk(const FilePath& start, Options options, const Visitor
     });
 }
 
-int DirectoryWalker::openFolder(int parent, const char* name, const FilePath&, bool isStart) const
+int DirectoryWalker::openFolder(int parent, const char* name, const FilePath&, bool followsLink) const
 {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isStart ? 0 : O_NOFOLLOW);
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followsLink ? 0 : O_NOFOLLOW);
     const int descriptor = ::openat(parent, name, flags);
     return descriptor >= 0 ? descriptor : -errno;
 }

@@ -17,6 +17,7 @@ public:
     struct Options {
         bool skipsHiddenFiles = false;          // entries whose name starts with "."
         bool skipsPackageDescendants = false;   // the contents of package directories
+        bool followsStartLink = true;           // a symbolic link at the start is followed
     };
 
     // What the visitor wants next.
@@ -29,7 +30,7 @@ public:
 
     virtual ~DirectoryWalker() = default;
 
-    // Walks the tree below `start` (a link at `start` itself is followed).
+    // Walks the tree below `start`.
     // A start folder that does not exist, or is not a folder, yields nothing
     // and no error. Returns false when the visitor or the handler stopped it.
     bool walk(const FilePath& start, Options options, const Visitor& visit,
@@ -41,8 +42,9 @@ public:
 
 protected:
     // Opens the folder `name` inside the open folder `parent` for reading and
-    // returns its descriptor, or minus the errno value. For the start folder
-    // `parent` is AT_FDCWD and `name` the whole path. Tests override it to
-    // make folders unreadable.
-    virtual int openFolder(int parent, const char* name, const FilePath& path, bool isStart) const;
+    // returns its descriptor, or minus the errno value; a symbolic link is
+    // followed only when `followsLink`. For the start folder `parent` is
+    // AT_FDCWD and `name` the whole path. Tests override it to make folders
+    // unreadable.
+    virtual int openFolder(int parent, const char* name, const FilePath& path, bool followsLink) const;
 };

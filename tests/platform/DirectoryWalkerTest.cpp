@@ -16,12 +16,12 @@ public:
     std::map<QByteArray, int> failures;
 
 protected:
-    int openFolder(int parent, const char* name, const FilePath& path, bool isStart) const override
+    int openFolder(int parent, const char* name, const FilePath& path, bool followsLink) const override
     {
         const auto failure = failures.find(path.native());
         if (failure != failures.end())
             return -failure->second;
-        return DirectoryWalker::openFolder(parent, name, path, isStart);
+        return DirectoryWalker::openFolder(parent, name, path, followsLink);
     }
 };
 
@@ -164,6 +164,12 @@ TEST(DirectoryWalker, StartFolderCases)
     tmp.makeFile("real/inside");
     ASSERT_EQ(::symlink(tmp.file("real").constData(), tmp.file("start").constData()), 0);
     EXPECT_EQ(walkAll(DirectoryWalker(), tmp.file("start")).relative, QList<QByteArray>{"inside"});
+    // ...unless the walk is told not to: then it is passed over quietly.
+    DirectoryWalker::Options noLink;
+    noLink.followsStartLink = false;
+    const Visit unfollowed = walkAll(DirectoryWalker(), tmp.file("start"), noLink);
+    EXPECT_TRUE(unfollowed.relative.isEmpty());
+    EXPECT_TRUE(unfollowed.errors.isEmpty());
 }
 
 TEST(DirectoryWalker, VisitorAndHandlerCanStopOrPrune)
