@@ -2,7 +2,6 @@
 
 #include "engine/scan/FileRuleWalk.h"
 #include "engine/util/ByteFormatter.h"
-#include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
 
 #include <QUuid>
@@ -16,9 +15,8 @@ HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories,
 {
 }
 
-QList<FilePath> HeavyFilesRule::defaultSearchDirectories()
+QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<FilePath>& home)
 {
-    const std::optional<FilePath> home = HomeFolder::path();
     if (!home)
         return {};
     return {StandardFolders::folder(StandardFolders::Kind::downloads, *home),

@@ -3,6 +3,7 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "engine/scan/ScanEnvironment.h"
 #include "engine/scan/ScanRule.h"
+#include "platform/HomeFolder.h"
 
 #include <QList>
 #include <memory>
@@ -20,8 +21,8 @@ public:
     HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                    std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment = {});
 
-    // The user's Downloads, Desktop and Movies folders; none without a home folder.
-    static QList<FilePath> defaultSearchDirectories();
+    // The Downloads, Desktop and Movies folders of `home`; none without a home folder.
+    static QList<FilePath> defaultSearchDirectories(const std::optional<FilePath>& home = HomeFolder::path());
 
     CleanCategory category() const override { return CleanCategory::heavyFiles; }
     const QList<FilePath>& searchDirectories() const { return m_searchDirectories; }
