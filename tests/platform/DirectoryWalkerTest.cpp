@@ -1,30 +1,15 @@
 #include "platform/DirectoryWalker.h"
 
+#include "FaultyWalker.h"
 #include "TempDir.h"
 
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <map>
 #include <unistd.h>
 
 namespace {
-// A walker whose folders named in `failures` cannot be opened.
-class FaultyWalker : public DirectoryWalker {
-public:
-    std::map<QByteArray, int> failures;
-
-protected:
-    int openFolder(int parent, const char* name, const FilePath& path, bool followsLink) const override
-    {
-        const auto failure = failures.find(path.native());
-        if (failure != failures.end())
-            return -failure->second;
-        return DirectoryWalker::openFolder(parent, name, path, followsLink);
-    }
-};
-
 struct Visit {
     QList<QByteArray> relative;   // visited paths below the start, in order
     QList<QPair<QByteArray, int>> errors;
