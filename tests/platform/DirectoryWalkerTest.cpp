@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -194,4 +195,22 @@ TEST(DirectoryWalker, KeepsNamesThatAreNotUtf8)
     tmp.makeFile("dir/" + name);
     const Visit visit = walkAll(DirectoryWalker(), tmp.path());
     EXPECT_TRUE(visit.relative.contains("dir/" + name));
+}
+
+TEST(DirectoryWalker, DoesNotEnterAnotherFileSystem)
+{
+    TempDir tmp;
+    tmp.makeFile("local/file");
+    const QByteArray mountPoint = tmp.makeDir("mounted");
+    if (::mount("kuvro-test", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a file system here (needs root)";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+    tmp.makeFile("mounted/remote-file");
+
+    const Visit visit = walkAll(DirectoryWalker(), tmp.path());
+    EXPECT_EQ(asSet(visit.relative), (QSet<QByteArray>{"local", "local/file", "mounted"}));
+    EXPECT_TRUE(visit.errors.isEmpty());
 }
