@@ -30,7 +30,8 @@ public:
 
     virtual ~DirectoryWalker() = default;
 
-    // Walks the tree below `start`.
+    // Walks the tree below `start`. The visitor may throw: the folders the
+    // walk holds open are closed as the exception passes.
     // A start folder that does not exist, or is not a folder, yields nothing
     // and no error. Returns false when the visitor or the handler stopped it.
     bool walk(const FilePath& start, Options options, const Visitor& visit,

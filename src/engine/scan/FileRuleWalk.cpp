@@ -32,7 +32,9 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                 ScanCancelled::check(stop);
                 if (throttle.isDue())
                     progress(ScanReporting::ruleReport(checking, m_category, items.size(), bytes, entry.path));
-                if (nameTest && !nameTest(entry.path))
+                // Folders, links and the like fail the regular-file test
+                // whatever their facts: the listing's type spares the stat.
+                if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
                     return DirectoryWalker::Step::proceed;
                 const std::optional<FileFacts> facts = m_environment.facts->facts(entry);
                 const FileResourceInfo info = FileResourceInfo::from(facts);
