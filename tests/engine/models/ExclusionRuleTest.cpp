@@ -67,6 +67,8 @@ TEST(ExclusionRule, FactoriesStandardizePathsAndCleanExtensions)
         EXPECT_EQ(extension.value(), QString::fromUtf8(e.value)) << e.typed;
     }
     EXPECT_TRUE(ExclusionRule::fileExtension(QStringLiteral(" .MOV ")).matches(FilePath("/a/clip.MOV")));
+    // A name that is not UTF-8 is stored as text; its rule still matches it.
+    EXPECT_TRUE(ExclusionRule::file(FilePath("/a/caf\xe9.dmg"), added).matches(FilePath("/a/caf\xe9.dmg")));
 }
 
 TEST(ExclusionRule, DisplayNames)
