@@ -18,19 +18,6 @@ const QString lastCleanableBytesKey = QStringLiteral("lastCleanableBytes");
 const QString storageSnapshotsKey = QStringLiteral("storageSnapshots");
 const QString eventsKey = QStringLiteral("events");
 
-// The stored form: the seven values of the store. Optional fields are
-// omitted when unset; "totalReclaimedBytes" and "storageSnapshots" are
-// required, "events" may be missing.
-struct StoredHistory {
-    std::optional<QDateTime> lastCleanDate;
-    std::optional<qint64> lastReclaimedBytes;
-    qint64 totalReclaimedBytes = 0;
-    std::optional<QDateTime> lastScanDate;
-    std::optional<qint64> lastCleanableBytes;
-    QList<StorageSnapshot> storageSnapshots;
-    QList<CleanupEvent> events;
-};
-
 // An optional field: unset when missing or null, else it must decode.
 template <typename T, typename Decode>
 bool readOptional(const QJsonObject& object, const QString& key, Decode decode, std::optional<T>& out)
@@ -65,30 +52,6 @@ QJsonArray writeList(const QList<T>& list)
     return array;
 }
 
-std::optional<StoredHistory> decode(const QByteArray& data)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    StoredHistory history;
-    const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
-    const auto snapshots = readList<StorageSnapshot>(object.value(storageSnapshotsKey));
-    std::optional<QList<CleanupEvent>> events;
-    const bool optionalsDecode =
-        readOptional(object, lastCleanDateKey, StoredJson::toDate, history.lastCleanDate)
-        && readOptional(object, lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes)
-        && readOptional(object, lastScanDateKey, StoredJson::toDate, history.lastScanDate)
-        && readOptional(object, lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes)
-        && readOptional(object, eventsKey, readList<CleanupEvent>, events);
-    if (!optionalsDecode || !total || !snapshots)
-        return std::nullopt;
-    history.totalReclaimedBytes = *total;
-    history.storageSnapshots = *snapshots;
-    history.events = events.value_or(QList<CleanupEvent>());
-    return history;
-}
-
 // |a − b| without overflow.
 quint64 distance(qint64 a, qint64 b)
 {
@@ -99,13 +62,16 @@ quint64 distance(qint64 a, qint64 b)
 
 CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
-    load();
+    if (const std::optional<QByteArray> stored = m_defaults.data(storageKey)) {
+        if (std::optional<History> history = decode(*stored))
+            m_history = std::move(*history);
+    }
 }
 
 void CleanupHistoryStore::recordScan(qint64 cleanableBytes, const QDateTime& date)
 {
-    m_lastScanDate = date;
-    m_lastCleanableBytes = cleanableBytes;
+    m_history.lastScanDate = date;
+    m_history.lastCleanableBytes = cleanableBytes;
     commit();
 }
 
@@ -114,9 +80,9 @@ void CleanupHistoryStore::recordCleanup(const CleanupSummary& summary, const QDa
     const qint64 freed = summary.totalBytesFreed();
     if (freed < 1)
         return;
-    m_lastCleanDate = date;
-    m_lastReclaimedBytes = freed;
-    m_totalReclaimedBytes = SaturatingMath::add(m_totalReclaimedBytes, freed);
+    m_history.lastCleanDate = date;
+    m_history.lastReclaimedBytes = freed;
+    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, freed);
 
     QSet<CleanCategory> succeeded;
     for (const ItemCleanupResult& result : summary.results) {
@@ -137,66 +103,75 @@ void CleanupHistoryStore::recordManualTrash(qint64 bytes, qint64 itemCount, cons
 {
     if (bytes < 1 || itemCount < 1)
         return;
-    m_totalReclaimedBytes = SaturatingMath::add(m_totalReclaimedBytes, bytes);
+    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, bytes);
     addEvent({date, bytes, itemCount, QStringList{source}});
     commit();
 }
 
 void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTime& date)
 {
-    if (!m_storageSnapshots.isEmpty()) {
-        const StorageSnapshot& last = m_storageSnapshots.last();
+    if (!m_history.storageSnapshots.isEmpty()) {
+        const StorageSnapshot& last = m_history.storageSnapshots.last();
         const bool movedEnough = distance(last.freeBytes, freeBytes) >= quint64(snapshotChangeBytes);
         const bool longEnough = last.date.msecsTo(date) >= snapshotIntervalSeconds * 1000;
         if (!movedEnough && !longEnough)
             return;
     }
-    m_storageSnapshots.append({date, freeBytes});
-    if (m_storageSnapshots.size() > maximumSnapshots)
-        m_storageSnapshots.remove(0, m_storageSnapshots.size() - maximumSnapshots);
+    m_history.storageSnapshots.append({date, freeBytes});
+    if (m_history.storageSnapshots.size() > maximumSnapshots)
+        m_history.storageSnapshots.remove(0, m_history.storageSnapshots.size() - maximumSnapshots);
     commit();
 }
 
 void CleanupHistoryStore::save()
 {
     QJsonObject object{
-        {totalReclaimedBytesKey, m_totalReclaimedBytes},
-        {storageSnapshotsKey, writeList(m_storageSnapshots)},
-        {eventsKey, writeList(m_events)},
+        {totalReclaimedBytesKey, m_history.totalReclaimedBytes},
+        {storageSnapshotsKey, writeList(m_history.storageSnapshots)},
+        {eventsKey, writeList(m_history.events)},
     };
-    if (m_lastCleanDate)
-        object.insert(lastCleanDateKey, StoredJson::fromDate(*m_lastCleanDate));
-    if (m_lastReclaimedBytes)
-        object.insert(lastReclaimedBytesKey, *m_lastReclaimedBytes);
-    if (m_lastScanDate)
-        object.insert(lastScanDateKey, StoredJson::fromDate(*m_lastScanDate));
-    if (m_lastCleanableBytes)
-        object.insert(lastCleanableBytesKey, *m_lastCleanableBytes);
+    if (m_history.lastCleanDate)
+        object.insert(lastCleanDateKey, StoredJson::fromDate(*m_history.lastCleanDate));
+    if (m_history.lastReclaimedBytes)
+        object.insert(lastReclaimedBytesKey, *m_history.lastReclaimedBytes);
+    if (m_history.lastScanDate)
+        object.insert(lastScanDateKey, StoredJson::fromDate(*m_history.lastScanDate));
+    if (m_history.lastCleanableBytes)
+        object.insert(lastCleanableBytesKey, *m_history.lastCleanableBytes);
     m_defaults.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-void CleanupHistoryStore::load()
+// Optional fields may be missing or null; "totalReclaimedBytes" and
+// "storageSnapshots" are required; missing "events" means none.
+std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data)
 {
-    const std::optional<QByteArray> stored = m_defaults.data(storageKey);
-    if (!stored)
-        return;
-    const std::optional<StoredHistory> history = decode(*stored);
-    if (!history)
-        return;
-    m_lastCleanDate = history->lastCleanDate;
-    m_lastReclaimedBytes = history->lastReclaimedBytes;
-    m_totalReclaimedBytes = history->totalReclaimedBytes;
-    m_lastScanDate = history->lastScanDate;
-    m_lastCleanableBytes = history->lastCleanableBytes;
-    m_storageSnapshots = history->storageSnapshots;
-    m_events = history->events;
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    History history;
+    const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
+    const auto snapshots = readList<StorageSnapshot>(object.value(storageSnapshotsKey));
+    std::optional<QList<CleanupEvent>> events;
+    const bool optionalsDecode =
+        readOptional(object, lastCleanDateKey, StoredJson::toDate, history.lastCleanDate)
+        && readOptional(object, lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes)
+        && readOptional(object, lastScanDateKey, StoredJson::toDate, history.lastScanDate)
+        && readOptional(object, lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes)
+        && readOptional(object, eventsKey, readList<CleanupEvent>, events);
+    if (!optionalsDecode || !total || !snapshots)
+        return std::nullopt;
+    history.totalReclaimedBytes = *total;
+    history.storageSnapshots = *snapshots;
+    history.events = events.value_or(QList<CleanupEvent>());
+    return history;
 }
 
 void CleanupHistoryStore::addEvent(CleanupEvent event)
 {
-    m_events.prepend(std::move(event));
-    if (m_events.size() > maximumEvents)
-        m_events.resize(maximumEvents);
+    m_history.events.prepend(std::move(event));
+    if (m_history.events.size() > maximumEvents)
+        m_history.events.resize(maximumEvents);
 }
 
 void CleanupHistoryStore::commit()

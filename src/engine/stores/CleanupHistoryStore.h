@@ -31,13 +31,13 @@ public:
     // empty one (and stays as it is until the next change is saved).
     explicit CleanupHistoryStore(Preferences& defaults, QObject* parent = nullptr);
 
-    const std::optional<QDateTime>& lastCleanDate() const { return m_lastCleanDate; }
-    const std::optional<qint64>& lastReclaimedBytes() const { return m_lastReclaimedBytes; }
-    qint64 totalReclaimedBytes() const { return m_totalReclaimedBytes; }
-    const std::optional<QDateTime>& lastScanDate() const { return m_lastScanDate; }
-    const std::optional<qint64>& lastCleanableBytes() const { return m_lastCleanableBytes; }
-    const QList<StorageSnapshot>& storageSnapshots() const { return m_storageSnapshots; }
-    const QList<CleanupEvent>& events() const { return m_events; }
+    const std::optional<QDateTime>& lastCleanDate() const { return m_history.lastCleanDate; }
+    const std::optional<qint64>& lastReclaimedBytes() const { return m_history.lastReclaimedBytes; }
+    qint64 totalReclaimedBytes() const { return m_history.totalReclaimedBytes; }
+    const std::optional<QDateTime>& lastScanDate() const { return m_history.lastScanDate; }
+    const std::optional<qint64>& lastCleanableBytes() const { return m_history.lastCleanableBytes; }
+    const QList<StorageSnapshot>& storageSnapshots() const { return m_history.storageSnapshots; }
+    const QList<CleanupEvent>& events() const { return m_history.events; }
     Preferences& defaults() const { return m_defaults; }
 
     // A completed scan and the bytes it found (0 is kept as 0).
@@ -58,16 +58,22 @@ signals:
     void changed();
 
 private:
-    void load();
+    // Everything the store keeps, as it is stored.
+    struct History {
+        std::optional<QDateTime> lastCleanDate;
+        std::optional<qint64> lastReclaimedBytes;
+        qint64 totalReclaimedBytes = 0;
+        std::optional<QDateTime> lastScanDate;
+        std::optional<qint64> lastCleanableBytes;
+        QList<StorageSnapshot> storageSnapshots;
+        QList<CleanupEvent> events;
+    };
+
+    // The stored value, or none when it is missing or does not decode.
+    static std::optional<History> decode(const QByteArray& data);
     void addEvent(CleanupEvent event);
     void commit();
 
     Preferences& m_defaults;
-    std::optional<QDateTime> m_lastCleanDate;
-    std::optional<qint64> m_lastReclaimedBytes;
-    qint64 m_totalReclaimedBytes = 0;
-    std::optional<QDateTime> m_lastScanDate;
-    std::optional<qint64> m_lastCleanableBytes;
-    QList<StorageSnapshot> m_storageSnapshots;
-    QList<CleanupEvent> m_events;
+    History m_history;
 };
