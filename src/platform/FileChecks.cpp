@@ -5,12 +5,6 @@
 
 namespace FileChecks {
 
-bool exists(const FilePath& path)
-{
-    struct stat st {};
-    return !path.isEmpty() && ::stat(path.c_str(), &st) == 0;
-}
-
 bool isDeletable(const FilePath& path)
 {
     const FilePath standard = path.standardized();

@@ -5,9 +5,6 @@
 // Questions about a path whose answer follows symbolic links.
 namespace FileChecks {
 
-// True when something exists at `path` (a link counts when its target exists).
-bool exists(const FilePath& path);
-
 // True when the entry at `path` exists and the current user may remove it:
 // its folder is writable and searchable, and, in a folder with the sticky
 // bit, the user owns the entry or the folder (or is the superuser).

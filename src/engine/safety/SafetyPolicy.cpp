@@ -3,6 +3,7 @@
 #include "engine/models/CleanItem.h"
 #include "engine/safety/ProtectedPaths.h"
 #include "platform/FileChecks.h"
+#include "platform/FileManager.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ bool SafetyPolicy::mayRecommend(const FilePath& url) const
     const QString extension = path.lowercasedExtension();
     if (!extension.isEmpty() && ProtectedPaths::blockedExtensions().contains(extension))
         return false;
-    return FileChecks::exists(path);
+    return FileManager::defaultManager().fileExists(path);
 }
 
 bool SafetyPolicy::mayClean(const CleanItem& item) const

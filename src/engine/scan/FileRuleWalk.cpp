@@ -5,7 +5,7 @@
 #include "engine/scan/ScanReporting.h"
 #include "engine/scan/SkippedFolderLog.h"
 #include "engine/util/SaturatingMath.h"
-#include "platform/FileChecks.h"
+#include "platform/FileManager.h"
 
 RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
                                  const ScanProgressCallback& progress, const std::stop_token& stop) const
@@ -24,7 +24,7 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
 
     for (const FilePath& folder : folders) {
         ScanCancelled::check(stop);
-        if (!FileChecks::exists(folder))
+        if (!FileManager::defaultManager().fileExists(folder))
             continue;
         m_environment.walker->walk(
             folder, options,

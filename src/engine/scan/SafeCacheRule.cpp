@@ -5,7 +5,7 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/FileResourceInfo.h"
 #include "engine/util/SaturatingMath.h"
-#include "platform/FileChecks.h"
+#include "platform/FileManager.h"
 
 #include <QUuid>
 
@@ -52,7 +52,7 @@ RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::st
 {
     ScanCancelled::check(stop);
     progress(ScanReporting::ruleReport(ScanReporting::startMessage(category()), category(), 0, 0));
-    if (!FileChecks::exists(m_cacheRootDirectory))
+    if (!FileManager::defaultManager().fileExists(m_cacheRootDirectory))
         return {};
 
     SkippedFolderLog log;
