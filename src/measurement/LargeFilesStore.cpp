@@ -2,9 +2,9 @@
 
 #include "platform/MainThread.h"
 
-LargeFilesStore::LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service, const Clock& clock,
-                                 QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_clock(clock)
+LargeFilesStore::LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service,
+                                 const ExclusionStore* exclusions, const Clock& clock, QObject* parent)
+    : QObject(parent), m_service(std::move(service)), m_exclusions(exclusions), m_clock(clock)
 {
 }
 
@@ -91,7 +91,8 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
     if (run != m_run)
         return;
     if (result) {
-        m_files = result->files;
+        m_files = m_exclusions ? m_exclusions->filter(result->files, [](const LargeFile& file) { return file.url; })
+                               : result->files;
         m_unreadableFolders = result->unreadableFolders;
         emit filesChanged();
         setPhase(Ready{result->scannedAt});

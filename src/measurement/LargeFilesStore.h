@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/stores/ExclusionStore.h"
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFilesProgress.h"
 #include "measurement/LargeFilesServiceProtocol.h"
@@ -40,8 +41,10 @@ public:
     };
     using Phase = std::variant<Scanning, Ready, Idle>;
 
-    explicit LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service,
-                             const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // `exclusions` (optional, not owned) is consulted when a result arrives:
+    // files it excludes are not listed.
+    LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service, const ExclusionStore* exclusions,
+                    const Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~LargeFilesStore() override;
 
     const Phase& phase() const { return m_phase; }
@@ -80,6 +83,7 @@ private:
     void setPhase(Phase phase);
 
     std::shared_ptr<const LargeFilesServiceProtocol> m_service;
+    const ExclusionStore* m_exclusions;
     const Clock& m_clock;
     Phase m_phase = Idle{};
     QList<LargeFile> m_files;

@@ -1,5 +1,6 @@
 #include "measurement/LargeFilesStore.h"
 #include "platform/ManualClock.h"
+#include "platform/MemoryPreferences.h"
 #include "SpinUntil.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
     const LargeFilesProgress found{FilePath("/h/Downloads"), 1, 300};
     auto service = std::make_shared<ScriptedService>(std::vector<Scan>{
         finding(result({file("/h/Downloads/a", 300), file("/h/Downloads/b", 200)}, 2, firstDate), {downloads, found})});
-    LargeFilesStore store(service);
+    LargeFilesStore store(service, nullptr);
     Recorder recorder(store);
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
     EXPECT_EQ(store.totalBytes(), 0);
@@ -111,7 +112,7 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
 TEST(LargeFilesStore, AScanWithoutReportsGoesStraightToReady)
 {
     auto service = std::make_shared<ScriptedService>(std::vector<Scan>{finding(result({}, 0, firstDate))});
-    LargeFilesStore store(service);
+    LargeFilesStore store(service, nullptr);
     Recorder recorder(store);
     store.rescan();
     ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
@@ -135,7 +136,7 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
     const LargeFilesProgress fresh{FilePath("/new"), 0, 0};
     auto service = std::make_shared<ScriptedService>(
         std::vector<Scan>{stale, finding(result({file("/new/y", 100)}, 0, secondDate), {fresh})});
-    LargeFilesStore store(service);
+    LargeFilesStore store(service, nullptr);
     Recorder recorder(store);
 
     store.rescan();
@@ -158,14 +159,14 @@ TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
     ManualClock clock;
     {
         auto service = std::make_shared<ScriptedService>(std::vector<Scan>{failing});
-        LargeFilesStore store(service, clock);
+        LargeFilesStore store(service, nullptr, clock);
         store.rescan();
         ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
         EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
     }
     auto service = std::make_shared<ScriptedService>(
         std::vector<Scan>{finding(result({file("/h/a", 300)}, 1, firstDate)), failing});
-    LargeFilesStore store(service, clock);
+    LargeFilesStore store(service, nullptr, clock);
     store.rescan();
     ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
     store.rescan();
@@ -182,7 +183,7 @@ TEST(LargeFilesStore, SelectionAndRemoval)
     const LargeFile c = file("/h/c", 100);
     auto service = std::make_shared<ScriptedService>(
         std::vector<Scan>{finding(result({a, b, c}, 0, firstDate)), finding(result({c}, 0, secondDate))});
-    LargeFilesStore store(service);
+    LargeFilesStore store(service, nullptr);
     store.rescan();
     ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
 
@@ -206,4 +207,30 @@ TEST(LargeFilesStore, SelectionAndRemoval)
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
     ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({c}));
+}
+
+TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
+{
+    const QList<LargeFile> found = {file("/h/Movies/skip/film.mov", 900), file("/h/Downloads/disk.ISO", 800),
+                                    file("/h/Downloads/exact.bin", 700), file("/h/Downloads/exact.bin.old", 600),
+                                    file("/h/Movies/skipped.mov", 500)};
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{finding(result(found, 0, firstDate)), finding(result(found, 0, secondDate))});
+    MemoryPreferences preferences;
+    ExclusionStore exclusions(preferences);
+    LargeFilesStore store(service, &exclusions);
+
+    // No rules: the whole result.
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.files(), found);
+
+    exclusions.add(ExclusionRule::folder(FilePath("/h/Movies/skip")));
+    exclusions.add(ExclusionRule::fileExtension(QStringLiteral("iso")));
+    exclusions.add(ExclusionRule::file(FilePath("/h/Downloads/exact.bin")));
+    // A rule added after a scan changes nothing until the next result.
+    EXPECT_EQ(store.files(), found);
+    store.rescan();
+    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.files(), QList<LargeFile>({found[3], found[4]}));
 }
