@@ -20,19 +20,28 @@ double clampedShare(double value)
 
 } // namespace
 
-SystemMonitor::SystemMonitor(std::shared_ptr<const SystemCountersSource> counters, ApplicationActivity* activity,
-                             const Clock& clock, QObject* parent)
-    : QObject(parent), m_counters(std::move(counters)), m_activity(activity), m_clock(clock)
+SystemMonitor::SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
+                             CleanupHistoryStore* cleanupHistory, std::shared_ptr<const SystemCountersSource> counters,
+                             ApplicationActivity* activity, const Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_diskSpaceService(std::move(diskSpaceService)),
+      m_cleanupHistory(cleanupHistory),
+      m_counters(std::move(counters)),
+      m_activity(activity),
+      m_clock(clock),
+      m_diskSpace(m_diskSpaceService->getDiskSpace())
 {
     m_samplingTimer.setInterval(samplingIntervalMilliseconds);
     m_refreshTimer.setInterval(refreshIntervalMilliseconds);
     connect(&m_samplingTimer, &QTimer::timeout, this, &SystemMonitor::sample);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &SystemMonitor::refreshDiskSpace);
 }
 
 void SystemMonitor::start()
 {
     if (m_starts++ > 0)
         return;
+    refreshDiskSpace();
     startTimers();
     if (m_activity) {
         // Queued: each notification becomes a main-thread task of its own.
@@ -73,6 +82,15 @@ void SystemMonitor::stopTimers()
         m_running = false;
         emit runningChanged();
     }
+}
+
+void SystemMonitor::refreshDiskSpace()
+{
+    m_diskSpace = m_diskSpaceService->getDiskSpace();
+    emit diskSpaceChanged();
+    // An unreadable volume reports no size; its zero free space is no reading.
+    if (m_diskSpace.totalBytes >= 1 && m_cleanupHistory)
+        m_cleanupHistory->recordStorageSnapshot(m_diskSpace.freeBytes, m_clock.now());
 }
 
 void SystemMonitor::sample()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/models/DiskSpaceServiceProtocol.h"
+#include "engine/stores/CleanupHistoryStore.h"
 #include "platform/ApplicationActivity.h"
 #include "platform/Clock.h"
 #include "platform/SystemCountersSource.h"
@@ -12,7 +14,10 @@
 
 // The live figures of the Overview: CPU load, memory use and disk throughput,
 // each a latest reading and a history of the last 60, sampled once a second
-// while some window wants them and the application is active.
+// while some window wants them and the application is active; and the free
+// and total space of the start-up volume, read at construction, at start, on
+// request and once a minute while sampling, each reading offered to the
+// cleanup history as a free-space snapshot.
 //
 // Several windows share one monitor: each start() is matched by a stop(), and
 // the monitor samples while at least one start() is unmatched. While sampling
@@ -51,11 +56,15 @@ public:
     static constexpr int samplingIntervalMilliseconds = 1000;
     static constexpr int refreshIntervalMilliseconds = 60'000;
 
-    // `activity` (optional, not owned) tells when the application becomes
-    // active or resigns; without it the monitor samples whenever wanted.
-    explicit SystemMonitor(std::shared_ptr<const SystemCountersSource> counters = SystemCountersSource::system(),
-                           ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
-                           QObject* parent = nullptr);
+    // Takes one disk-space reading and nothing else. `cleanupHistory`
+    // (optional, not owned) receives the free-space readings. `activity`
+    // (optional, not owned) tells when the application becomes active or
+    // resigns; without it the monitor samples whenever wanted.
+    SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
+                  CleanupHistoryStore* cleanupHistory,
+                  std::shared_ptr<const SystemCountersSource> counters = SystemCountersSource::system(),
+                  ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
+                  QObject* parent = nullptr);
 
     const std::optional<CPUSample>& cpu() const { return m_cpu; }
     const QList<double>& cpuHistory() const { return m_cpuHistory; }
@@ -63,6 +72,7 @@ public:
     const QList<double>& memoryHistory() const { return m_memoryHistory; }
     const std::optional<DiskSample>& disk() const { return m_disk; }
     const QList<double>& diskHistory() const { return m_diskHistory; }
+    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
     // The timers are running.
     bool isRunning() const { return m_running; }
     // Some start() has not been matched by a stop().
@@ -75,11 +85,15 @@ public:
     // histories are kept.
     void stop();
 
+    // A new disk-space reading, offered to the history when the volume
+    // reports a size (the 60-second timer's work).
+    void refreshDiskSpace();
     // One reading of each figure (the 1-second timer's work).
     void sample();
 
 signals:
     void samplesChanged();
+    void diskSpaceChanged();
     void runningChanged();
 
 private:
@@ -95,6 +109,8 @@ private:
         qint64 uptimeNanoseconds = 0;
     };
 
+    std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
+    CleanupHistoryStore* m_cleanupHistory;
     std::shared_ptr<const SystemCountersSource> m_counters;
     ApplicationActivity* m_activity;
     const Clock& m_clock;
@@ -105,6 +121,7 @@ private:
     QList<double> m_memoryHistory;
     std::optional<DiskSample> m_disk;
     QList<double> m_diskHistory;
+    DiskSpaceInfo m_diskSpace;
 
     bool m_running = false;
     int m_starts = 0;

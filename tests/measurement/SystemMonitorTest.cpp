@@ -1,5 +1,6 @@
 #include "measurement/SystemMonitor.h"
 #include "platform/ManualClock.h"
+#include "platform/MemoryPreferences.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -18,11 +19,27 @@ public:
     std::optional<DiskByteCounters> diskBytes() const override { return disk; }
 };
 
+// A volume whose figures the test sets.
+class FedDiskSpace : public DiskSpaceServiceProtocol {
+public:
+    DiskSpaceInfo info{50'000'000'000, 500'000'000'000, QStringLiteral("Disk")};
+    mutable int reads = 0;
+
+    DiskSpaceInfo getDiskSpace() const override
+    {
+        ++reads;
+        return info;
+    }
+};
+
 struct SystemMonitorTest : ::testing::Test {
     std::shared_ptr<FedCounters> counters = std::make_shared<FedCounters>();
+    std::shared_ptr<FedDiskSpace> diskSpace = std::make_shared<FedDiskSpace>();
+    MemoryPreferences preferences;
+    CleanupHistoryStore history{preferences};
     ManualClock clock;
     ApplicationActivity activity;
-    SystemMonitor monitor{counters, &activity, clock};
+    SystemMonitor monitor{diskSpace, &history, counters, &activity, clock};
 
     SystemMonitorTest()
     {
@@ -145,7 +162,9 @@ TEST_F(SystemMonitorTest, SamplesWhileAnyWindowWantsIt)
 {
     monitor.start();
     monitor.start();
-    EXPECT_EQ(monitor.memoryHistory().size(), 1); // the second start samples nothing
+    // The second start neither samples nor reads the disk space.
+    EXPECT_EQ(monitor.memoryHistory().size(), 1);
+    EXPECT_EQ(diskSpace->reads, 2);
     monitor.stop();
     EXPECT_TRUE(monitor.isRunning());
     monitor.stop();
@@ -184,4 +203,51 @@ TEST_F(SystemMonitorTest, PausesWhileTheApplicationIsInactive)
     emit activity.becameActive();
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(monitor.isRunning());
+}
+
+TEST_F(SystemMonitorTest, ReadsTheDiskSpaceAtConstructionWithoutRecordingIt)
+{
+    EXPECT_EQ(diskSpace->reads, 1);
+    EXPECT_EQ(monitor.diskSpace(), diskSpace->info);
+    EXPECT_TRUE(history.storageSnapshots().isEmpty());
+    EXPECT_FALSE(monitor.isRunning());
+    EXPECT_TRUE(monitor.memoryHistory().isEmpty());
+}
+
+TEST_F(SystemMonitorTest, OffersEachFreeSpaceReadingToTheHistory)
+{
+    monitor.start(); // reads and offers at once
+    ASSERT_EQ(history.storageSnapshots().size(), 1);
+    EXPECT_EQ(history.storageSnapshots()[0].freeBytes, 50'000'000'000);
+
+    // Moved by less than 32 MiB within ten minutes: not kept.
+    diskSpace->info.freeBytes -= 1'000'000;
+    clock.advanceMilliseconds(60'000);
+    monitor.refreshDiskSpace();
+    EXPECT_EQ(monitor.diskSpace().freeBytes, 49'999'000'000);
+    EXPECT_EQ(history.storageSnapshots().size(), 1);
+    // Moved by 32 MiB or more: kept.
+    diskSpace->info.freeBytes -= 33'554'432;
+    monitor.refreshDiskSpace();
+    EXPECT_EQ(history.storageSnapshots().size(), 2);
+    // Ten minutes after the last one: kept, even unchanged.
+    clock.advanceMilliseconds(600'000);
+    monitor.refreshDiskSpace();
+    EXPECT_EQ(history.storageSnapshots().size(), 3);
+
+    // A volume that reports no size offers nothing.
+    diskSpace->info = DiskSpaceInfo{};
+    clock.advanceMilliseconds(600'000);
+    monitor.refreshDiskSpace();
+    EXPECT_EQ(monitor.diskSpace(), DiskSpaceInfo{});
+    EXPECT_EQ(history.storageSnapshots().size(), 3);
+}
+
+TEST(SystemMonitor, WorksWithoutAHistory)
+{
+    auto diskSpace = std::make_shared<FedDiskSpace>();
+    SystemMonitor monitor(diskSpace, nullptr, std::make_shared<FedCounters>());
+    monitor.refreshDiskSpace();
+    EXPECT_EQ(diskSpace->reads, 2);
+    EXPECT_EQ(monitor.diskSpace(), diskSpace->info);
 }
