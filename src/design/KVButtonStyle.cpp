@@ -17,6 +17,8 @@ void KVButtonStyle::polish(QWidget* widget)
         button->setAttribute(Qt::WA_Hover, false);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setAutoFillBackground(false);
+        // Reached with Tab; a click does not take focus from a text field.
+        button->setFocusPolicy(Qt::TabFocus);
     }
 }
 

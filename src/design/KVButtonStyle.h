@@ -12,8 +12,9 @@ class QPushButton;
 // What the two text-button styles share: a QPushButton drawn as a rounded
 // rectangle of radius 7, 28 points high, its title in KVFont::headline with
 // 16 points left and right; the pressed fill shows at once (no animation) and
-// nothing reacts to hover; a disabled button is drawn at opacity 0.4. Keyboard
-// focus reached with Tab shows a 2-point ring inside the shape.
+// nothing reacts to hover; a disabled button is drawn at opacity 0.4. The
+// button is reached with Tab (a click takes no focus), and keyboard focus shows
+// a 2-point ring inside the shape.
 //
 // The style decides only the look: the action, keyboard shortcut and enabled
 // state belong to the button. As everywhere in Qt, a '&' in the title marks a

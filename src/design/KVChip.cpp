@@ -1,9 +1,7 @@
 #include "design/KVChip.h"
 
-#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
-#include "design/KVHoverAnimator.h"
 #include "design/KVPainter.h"
 
 #include <QPainter>
@@ -12,22 +10,10 @@ namespace {
 constexpr double selectedStrokeOpacity = 0.28;
 }
 
-KVChip::KVChip(const QString& title, QWidget* parent)
-    : QAbstractButton(parent), hoverAnimator(new KVHoverAnimator(this))
+KVChip::KVChip(const QString& title, QWidget* parent) : KVSelectableButton(parent)
 {
     setText(title);
     setFont(KVFont::captionMedium());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KVAccessibility::setSelected(this, false);
-}
-
-void KVChip::setSelected(bool isSelected)
-{
-    if (selected == isSelected)
-        return;
-    selected = isSelected;
-    KVAccessibility::setSelected(this, selected);
-    update();
 }
 
 QSize KVChip::sizeHint() const
@@ -39,16 +25,15 @@ void KVChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF shape = rect();
-    const QColor fill = selected ? KVColor::accentSoft
-                                 : hoverAnimator->mix(KVColor::surfaceRaised, KVColor::surfaceHover);
-    KVPainter::fill(painter, shape, cornerRadius, fill);
+    KVPainter::fill(painter, shape, cornerRadius,
+                    fill(KVColor::surfaceRaised, KVColor::surfaceHover, KVColor::accentSoft));
     KVPainter::stroke(painter, shape, cornerRadius,
-                      selected ? KVColor::withOpacity(KVColor::accent, selectedStrokeOpacity)
-                               : KVColor::border);
+                      isSelected() ? KVColor::withOpacity(KVColor::accent, selectedStrokeOpacity)
+                                   : KVColor::border);
     if (KVPainter::hasKeyboardFocus(this))
         KVPainter::focusRing(painter, shape, cornerRadius, KVColor::accent);
     painter.setFont(font());
-    painter.setPen(selected ? KVColor::textPrimary : KVColor::textSecondary);
+    painter.setPen(isSelected() ? KVColor::textPrimary : KVColor::textSecondary);
     painter.drawText(shape.adjusted(horizontalPadding, 0, -horizontalPadding, 0), Qt::AlignCenter,
                      text());
 }

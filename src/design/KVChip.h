@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
-
-class KVHoverAnimator;
+#include "design/KVSelectableButton.h"
 
 // One chip of a KVChipPicker: `title` in KVFont::captionMedium, 10 points left
 // and right, 24 points high, rounded with radius 7.
@@ -14,7 +12,7 @@ class KVHoverAnimator;
 //
 // Selection wins over hover; hover changes ease with KVMotion::hover, a change
 // of selection shows at once. A selected chip carries the selected trait.
-class KVChip : public QAbstractButton {
+class KVChip : public KVSelectableButton {
     Q_OBJECT
 
 public:
@@ -24,18 +22,8 @@ public:
 
     explicit KVChip(const QString& title, QWidget* parent = nullptr);
 
-    void setSelected(bool selected);
-    bool isSelected() const { return selected; }
-
-    KVHoverAnimator* hover() const { return hoverAnimator; }
-
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    KVHoverAnimator* hoverAnimator;
-    bool selected = false;
 };

@@ -3,6 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVIconBadge.h"
+#include "design/KVSlot.h"
 #include "design/KVText.h"
 
 #include <QHBoxLayout>
@@ -38,10 +39,6 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
 
 void KVEmptyState::setAction(QWidget* action)
 {
-    if (actionView == action)
-        return;
-    delete actionView;
-    actionView = action;
-    if (actionView)
-        column->addWidget(actionView, 0, Qt::AlignLeft);
+    KVSlot::replace(actionView, action,
+                    [this](QWidget* w) { column->addWidget(w, 0, Qt::AlignLeft); });
 }

@@ -3,6 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVHoverAnimator.h"
 #include "design/KVPainter.h"
+#include "design/KVSlot.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -19,12 +20,7 @@ KVHoverRow::KVHoverRow(QWidget* content, QWidget* parent)
 
 void KVHoverRow::setContent(QWidget* content)
 {
-    if (body == content)
-        return;
-    delete body;
-    body = content;
-    if (body)
-        layout()->addWidget(body);
+    KVSlot::replace(body, content, [this](QWidget* w) { layout()->addWidget(w); });
 }
 
 void KVHoverRow::paintEvent(QPaintEvent*)

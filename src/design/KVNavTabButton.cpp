@@ -1,9 +1,7 @@
 #include "design/KVNavTabButton.h"
 
-#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
-#include "design/KVHoverAnimator.h"
 #include "design/KVPainter.h"
 #include "design/KVSymbol.h"
 #include "design/KVText.h"
@@ -15,22 +13,11 @@ constexpr double symbolSize = 11.0;
 }
 
 KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent)
-    : QAbstractButton(parent), shown(tab), hoverAnimator(new KVHoverAnimator(this))
+    : KVSelectableButton(parent), shown(tab)
 {
     setText(tab.rawValue());
     setFont(KVFont::captionMedium());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KVText::setPlainToolTip(this, tab.subtitle());
-    KVAccessibility::setSelected(this, false);
-}
-
-void KVNavTabButton::setSelected(bool isSelected)
-{
-    if (selected == isSelected)
-        return;
-    selected = isSelected;
-    KVAccessibility::setSelected(this, selected);
-    update();
 }
 
 int KVNavTabButton::symbolWidth() const
@@ -49,18 +36,17 @@ void KVNavTabButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF shape = rect();
-    const QColor fill = selected ? KVColor::accentSoft
-                                 : hoverAnimator->mix(Qt::transparent, KVColor::surfaceHover);
-    KVPainter::fill(painter, shape, cornerRadius, fill);
+    KVPainter::fill(painter, shape, cornerRadius,
+                    fill(Qt::transparent, KVColor::surfaceHover, KVColor::accentSoft));
     if (KVPainter::hasKeyboardFocus(this))
         KVPainter::focusRing(painter, shape, cornerRadius, KVColor::accent);
 
     const int symbol = symbolWidth();
     const QRectF symbolRect(horizontalPadding, 0, symbol, height());
     KVPainter::symbol(painter, symbolRect, shown.systemImage(), symbolSize,
-                      selected ? KVColor::accent : KVColor::textTertiary);
+                      isSelected() ? KVColor::accent : KVColor::textTertiary);
     painter.setFont(font());
-    painter.setPen(selected ? KVColor::textPrimary : KVColor::textSecondary);
+    painter.setPen(isSelected() ? KVColor::textPrimary : KVColor::textSecondary);
     painter.drawText(QRectF(symbolRect.right() + symbolSpacing, 0,
                             width() - symbolRect.right() - symbolSpacing - horizontalPadding,
                             height()),

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "design/KVNavTab.h"
-
-#include <QAbstractButton>
-
-class KVHoverAnimator;
+#include "design/KVSelectableButton.h"
 
 // One tab of the navigation bar: the tab's symbol and title in
 // KVFont::captionMedium, 6 points apart, 12 points left and right, 28 points
@@ -17,7 +14,7 @@ class KVHoverAnimator;
 //
 // Selection wins over hover; hover changes ease with KVMotion::hover, a change
 // of selection shows at once. A selected tab carries the selected trait.
-class KVNavTabButton : public QAbstractButton {
+class KVNavTabButton : public KVSelectableButton {
     Q_OBJECT
 
 public:
@@ -29,13 +26,8 @@ public:
     explicit KVNavTabButton(KVNavTab tab, QWidget* parent = nullptr);
 
     KVNavTab tab() const { return shown; }
-    void setSelected(bool selected);
-    bool isSelected() const { return selected; }
-
-    KVHoverAnimator* hover() const { return hoverAnimator; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +36,4 @@ private:
     int symbolWidth() const;
 
     KVNavTab shown;
-    KVHoverAnimator* hoverAnimator;
-    bool selected = false;
 };

@@ -3,6 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVHoverAnimator.h"
 #include "design/KVPainter.h"
+#include "design/KVSlot.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,12 +21,7 @@ KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
 
 void KVPanel::setContent(QWidget* content)
 {
-    if (body == content)
-        return;
-    delete body;
-    body = content;
-    if (body)
-        box->addWidget(body);
+    KVSlot::replace(body, content, [this](QWidget* w) { box->addWidget(w); });
 }
 
 void KVPanel::setHoverable(bool hoverable)

@@ -2,6 +2,7 @@
 
 #include "design/KVColor.h"
 #include "design/KVFont.h"
+#include "design/KVSlot.h"
 #include "design/KVText.h"
 
 #include <QHBoxLayout>
@@ -48,10 +49,6 @@ void KVScreenHeader::setSubtitle(const std::optional<QString>& subtitle)
 
 void KVScreenHeader::setTrailing(QWidget* trailing)
 {
-    if (trailingView == trailing)
-        return;
-    delete trailingView;
-    trailingView = trailing;
-    if (trailingView)
-        row->addWidget(trailingView, 0, Qt::AlignTop | Qt::AlignRight);
+    KVSlot::replace(trailingView, trailing,
+                    [this](QWidget* w) { row->addWidget(w, 0, Qt::AlignTop | Qt::AlignRight); });
 }

@@ -3,6 +3,7 @@
 #include "design/KVBaselineRow.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
+#include "design/KVSlot.h"
 #include "design/KVText.h"
 
 #include <QLabel>
@@ -29,10 +30,5 @@ void KVSectionHeader::setTitle(const QString& title)
 
 void KVSectionHeader::setTrailing(QWidget* trailing)
 {
-    if (trailingView == trailing)
-        return;
-    delete trailingView;
-    trailingView = trailing;
-    if (trailingView)
-        row->addWidget(trailingView);
+    KVSlot::replace(trailingView, trailing, [this](QWidget* w) { row->addWidget(w); });
 }

@@ -154,8 +154,9 @@ TEST(NavTabTest, FromRawValueIsExact)
     for (const Case& c : cases) {
         const auto tab = KVNavTab::fromRawValue(QString::fromUtf8(c.text));
         ASSERT_EQ(tab.has_value(), c.expected.has_value()) << c.text;
-        if (tab)
+        if (tab) {
             EXPECT_EQ(tab->id(), *c.expected) << c.text;
+        }
     }
 }
 
