@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <thread>
+
+// Long work on a thread of its own: a plain function that looks at its stop
+// token. Destroying or replacing the task asks it to stop and waits for it,
+// so a walk never outlives its owner. Work that must run to its end (moves to
+// the Trash) simply does not look at the token.
+class BackgroundTask {
+public:
+    BackgroundTask() = default;
+    BackgroundTask(BackgroundTask&&) noexcept = default;
+    BackgroundTask& operator=(BackgroundTask&& other) noexcept
+    {
+        // std::jthread's move assignment stops and joins the running thread.
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+
+    static BackgroundTask start(std::function<void(std::stop_token)> work)
+    {
+        BackgroundTask task;
+        task.m_thread = std::jthread([work = std::move(work)](std::stop_token stop) { work(stop); });
+        return task;
+    }
+
+    bool isStarted() const { return m_thread.joinable(); }
+    void requestStop() { m_thread.request_stop(); }
+    bool stopRequested() const { return m_thread.get_stop_token().stop_requested(); }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::jthread m_thread;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/PreferenceValue.h"
+#include "platform/Preferences.h"
+
+#include <QHash>
+
+// Preferences held in memory: for tests and for anything that must not touch
+// the user's stored values. setRaw stores a value of any type under a key,
+// which lets tests plant values of the wrong type.
+class MemoryPreferences : public Preferences {
+public:
+    std::optional<QByteArray> data(const QString& key) const override { return read<QByteArray>(key); }
+    std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
+    std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
+    std::optional<QStringList> stringArray(const QString& key) const override { return read<QStringList>(key); }
+    bool contains(const QString& key) const override { return m_values.contains(key); }
+
+    void setData(const QString& key, const QByteArray& value) override { setRaw(key, value); }
+    void setInteger(const QString& key, qint64 value) override { setRaw(key, value); }
+    void setBoolean(const QString& key, bool value) override { setRaw(key, value); }
+    void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
+    void remove(const QString& key) override { m_values.remove(key); }
+
+    void setRaw(const QString& key, PreferenceValue value) { m_values.insert(key, std::move(value)); }
+    const QHash<QString, PreferenceValue>& values() const { return m_values; }
+
+private:
+    template <typename T>
+    std::optional<T> read(const QString& key) const
+    {
+        const auto found = m_values.constFind(key);
+        if (found == m_values.cend())
+            return std::nullopt;
+        if (const T* value = std::get_if<T>(&*found))
+            return *value;
+        return std::nullopt;
+    }
+
+    QHash<QString, PreferenceValue> m_values;
+};

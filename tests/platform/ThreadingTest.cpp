@@ -1,0 +1,77 @@
+#include "platform/BackgroundTask.h"
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Runs the event loop until `done` holds or a generous limit passes.
+template <typename Predicate>
+bool spinUntil(Predicate done)
+{
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(10'000);
+    while (!done() && limit.isActive())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace
+
+TEST(MainThread, CallsFromAWorkerArriveOnTheMainThreadInOrder)
+{
+    QObject receiver;
+    std::vector<int> received;
+    std::vector<bool> onMainThread;
+    BackgroundTask task = BackgroundTask::start([&](std::stop_token) {
+        for (int i = 0; i < 1000; ++i) {
+            MainThread::post(&receiver, [&, i] {
+                received.push_back(i);
+                onMainThread.push_back(QThread::currentThread() == qApp->thread());
+            });
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return received.size() == 1000; }));
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(received[i], i);
+        ASSERT_TRUE(onMainThread[i]);
+    }
+}
+
+TEST(MainThread, CallsToAContextThatIsGoneAreDropped)
+{
+    auto receiver = std::make_unique<QObject>();
+    bool ran = false;
+    MainThread::post(receiver.get(), [&] { ran = true; });
+    receiver.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(ran);
+}
+
+TEST(BackgroundTask, ReplacingATaskStopsAndWaitsForTheOldOne)
+{
+    std::atomic<bool> firstSawStop = false;
+    std::atomic<bool> firstEnded = false;
+    BackgroundTask task = BackgroundTask::start([&](std::stop_token stop) {
+        while (!stop.stop_requested())
+            std::this_thread::yield();
+        firstSawStop = true;
+        firstEnded = true;
+    });
+    task = BackgroundTask::start([](std::stop_token) {});
+    EXPECT_TRUE(firstSawStop);
+    EXPECT_TRUE(firstEnded);
+    task.join();
+    EXPECT_TRUE(task.isStarted() == false);
+}
