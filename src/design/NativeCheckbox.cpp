@@ -28,7 +28,7 @@ NativeCheckbox::NativeCheckbox(State state, const QString& label, std::function<
     connect(this, &QAbstractButton::clicked, this, &NativeCheckbox::toggled);
 }
 
-Qt::CheckState NativeCheckbox::checkState(State state)
+Qt::CheckState NativeCheckbox::controlState(State state)
 {
     switch (state) {
     case State::off:
@@ -57,7 +57,7 @@ void NativeCheckbox::apply()
     applying = true;
     // The mixed state is allowed first: the control takes it only then.
     setTristate(shown == State::mixed);
-    setCheckState(checkState(shown));
+    setCheckState(controlState(shown));
     applying = false;
     update();
 }

@@ -47,7 +47,7 @@ public:
     std::function<void()> onToggle;
 
     // The control's check state for `state`.
-    static Qt::CheckState checkState(State state);
+    static Qt::CheckState controlState(State state);
 
     QSize sizeHint() const override { return QSize(side, side); }
     QSize minimumSizeHint() const override { return sizeHint(); }
