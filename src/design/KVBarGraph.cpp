@@ -1,7 +1,6 @@
 #include "design/KVBarGraph.h"
 
 #include "design/KVAnimation.h"
-#include "design/KVChart.h"
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
 
@@ -12,18 +11,9 @@
 
 KVBarGraph::KVBarGraph(std::vector<double> values, const QColor& color, int capacity,
                        const std::optional<QString>& accessibilityLabel, QWidget* parent)
-    : QWidget(parent),
-      samples(std::move(values)),
-      color(color),
-      slotCount(capacity),
-      label(accessibilityLabel),
-      motion(new KVAnimation(KVMotion::chart, 1.0, this))
+    : KVChart(std::move(values), color, accessibilityLabel, parent), slotCount(capacity)
 {
-    setFixedHeight(KVChart::height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fromHeights = toHeights = targetHeights();
-    connect(motion, &KVAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
 }
 
 double KVBarGraph::scale(const std::vector<double>& values)
@@ -59,7 +49,7 @@ double KVBarGraph::barHeight(std::optional<double> value, double scale)
 {
     if (!value)
         return minimumBarHeight;
-    const double height = *value / scale * KVChart::height;
+    const double height = *value / scale * chartHeight;
     return height >= minimumBarHeight ? height : minimumBarHeight; // NaN gives 2 too
 }
 
@@ -81,17 +71,15 @@ std::vector<KVBarGraph::Bar> KVBarGraph::bars(const std::vector<double>& values,
 std::vector<double> KVBarGraph::targetHeights() const
 {
     std::vector<double> heights;
-    for (const Bar& bar : bars(samples, slotCount, QSizeF(1.0, KVChart::height)))
+    for (const Bar& bar : bars(samples, slotCount, QSizeF(1.0, chartHeight)))
         heights.push_back(bar.rect.height());
     return heights;
 }
 
 void KVBarGraph::setValues(std::vector<double> values)
 {
-    if (values == samples)
+    if (!takeValues(std::move(values)))
         return;
-    samples = std::move(values);
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
     // The motion starts from the heights shown now.
     const double t = motion->value();
     for (size_t i = 0; i < fromHeights.size() && i < toHeights.size(); ++i)
@@ -103,34 +91,12 @@ void KVBarGraph::setValues(std::vector<double> values)
     update();
 }
 
-void KVBarGraph::setColor(const QColor& newColor)
-{
-    color = newColor;
-    update();
-}
-
 void KVBarGraph::setCapacity(int capacity)
 {
     slotCount = capacity;
     fromHeights = toHeights = targetHeights();
     motion->jumpTo(1.0);
     update();
-}
-
-void KVBarGraph::setAccessibilityLabel(const std::optional<QString>& newLabel)
-{
-    label = newLabel;
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
-}
-
-QSize KVBarGraph::sizeHint() const
-{
-    return QSize(160, KVChart::height);
-}
-
-QSize KVBarGraph::minimumSizeHint() const
-{
-    return QSize(0, KVChart::height);
 }
 
 void KVBarGraph::paintEvent(QPaintEvent*)
@@ -145,6 +111,6 @@ void KVBarGraph::paintEvent(QPaintEvent*)
             rect.setTop(rect.bottom() - std::max(h, 0.0));
         }
         KVPainter::fill(painter, rect, rect.width() / 2.0,
-                        target[i].holdsValue ? color : KVColor::surfaceRaised);
+                        target[i].holdsValue ? color() : KVColor::surfaceRaised);
     }
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QColor>
+#include "design/KVChart.h"
+
 #include <QRectF>
-#include <QString>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
-
-class KVAnimation;
 
 // A row of bars over a fixed number of slots, filled from the right: the
 // newest of `values` (oldest first) is the rightmost bar, empty slots stand on
@@ -22,7 +19,7 @@ class KVAnimation;
 // from screen readers unless it has an accessibility label.
 //
 // Usage: auto* disk = new KVBarGraph(history, KVColor::blue, 60);
-class KVBarGraph : public QWidget {
+class KVBarGraph : public KVChart {
     Q_OBJECT
 
 public:
@@ -43,11 +40,7 @@ public:
                QWidget* parent = nullptr);
 
     void setValues(std::vector<double> values);
-    void setColor(const QColor& color);
     void setCapacity(int capacity);
-    void setAccessibilityLabel(const std::optional<QString>& label);
-
-    const std::vector<double>& values() const { return samples; }
     int capacity() const { return slotCount; }
 
     // The value a full-height bar stands for: the largest value (values that
@@ -65,21 +58,14 @@ public:
     // Every bar in an area of `size`, left to right.
     static std::vector<Bar> bars(const std::vector<double>& values, int capacity, QSizeF size);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::vector<double> targetHeights() const;
 
-    std::vector<double> samples;
-    QColor color;
     int slotCount;
-    std::optional<QString> label;
     // Bar heights as the last motion started and as it ends.
     std::vector<double> fromHeights;
     std::vector<double> toHeights;
-    KVAnimation* motion;
 };

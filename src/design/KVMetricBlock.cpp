@@ -3,6 +3,7 @@
 #include "design/KVAccessibility.h"
 #include "design/KVBaselineRow.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVEqualColumns.h"
 #include "design/KVFont.h"
 #include "design/KVNumericText.h"
 #include "design/KVSlot.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr double symbolSize = 11.0;
-constexpr int minimumColumnWidth = 10;
 constexpr int maximumColumns = 3;
 } // namespace
 
@@ -126,9 +126,7 @@ KVMetricBlock::Cell KVMetricBlock::makeCell(const Detail& detail)
 {
     Cell cell;
     cell.widget = new QWidget;
-    // Columns share the width equally, whatever their texts.
-    cell.widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    cell.widget->setMinimumWidth(minimumColumnWidth);
+    KVEqualColumns::makeCell(cell.widget);
     auto* stack = new QVBoxLayout(cell.widget);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(cellSpacing);
@@ -166,19 +164,10 @@ void KVMetricBlock::setDetails(std::vector<Detail> details)
 
 void KVMetricBlock::placeCells()
 {
-    while (gridLayout->count() > 0)
-        delete gridLayout->takeAt(0);
-    for (int c = 0; c < gridLayout->columnCount(); ++c) {
-        gridLayout->setColumnStretch(c, 0);
-        gridLayout->setColumnMinimumWidth(c, 0);
-    }
-    const int columns = detailColumns(static_cast<int>(cells.size()));
-    for (int i = 0; i < cells.size(); ++i)
-        gridLayout->addWidget(cells[i].widget, i / columns, i % columns, Qt::AlignTop);
-    for (int c = 0; c < columns; ++c) {
-        gridLayout->setColumnStretch(c, 1);
-        gridLayout->setColumnMinimumWidth(c, minimumColumnWidth);
-    }
+    QList<QWidget*> widgets;
+    for (const Cell& cell : cells)
+        widgets << cell.widget;
+    KVEqualColumns::fill(gridLayout, widgets, detailColumns(static_cast<int>(cells.size())));
     grid->setVisible(!cells.isEmpty());
 }
 

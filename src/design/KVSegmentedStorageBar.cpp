@@ -4,6 +4,7 @@
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVEqualColumns.h"
 #include "design/KVFont.h"
 #include "design/KVNumericText.h"
 #include "design/KVPainter.h"
@@ -24,7 +25,6 @@
 namespace {
 constexpr int dotSize = 8;
 constexpr int entrySpacing = 8;
-constexpr int minimumColumnWidth = 10;
 } // namespace
 
 // The bar itself: draws the segments, follows the pointer over them, shows
@@ -139,8 +139,8 @@ public:
           size(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
                                  KVColor::textPrimary))
     {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setMinimumWidth(minimumColumnWidth);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        KVEqualColumns::makeCell(this);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(dotSize + entrySpacing, 0, 0, 0);
         row->setSpacing(entrySpacing);
@@ -447,17 +447,5 @@ void KVSegmentedStorageBar::rebuildLegend()
 
 void KVSegmentedStorageBar::placeLegend()
 {
-    while (legendGrid->count() > 0)
-        delete legendGrid->takeAt(0);
-    for (int c = 0; c < legendGrid->columnCount(); ++c) {
-        legendGrid->setColumnStretch(c, 0);
-        legendGrid->setColumnMinimumWidth(c, 0);
-    }
-    const int count = std::max(columns, 1);
-    for (int i = 0; i < entries.size(); ++i)
-        legendGrid->addWidget(entries[i], i / count, i % count, Qt::AlignTop);
-    for (int c = 0; c < count; ++c) {
-        legendGrid->setColumnStretch(c, 1);
-        legendGrid->setColumnMinimumWidth(c, minimumColumnWidth);
-    }
+    KVEqualColumns::fill(legendGrid, entries, columns);
 }

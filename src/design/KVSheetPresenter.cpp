@@ -289,20 +289,20 @@ void KVSheetPresenterBase::returnFocus()
     focusBefore = nullptr;
 }
 
-bool KVSheetPresenterBase::pressCancel()
+bool KVSheetPresenterBase::press(QAbstractButton* button) const
 {
-    QAbstractButton* button = KVSheetActions::cancelButton(shown);
     if (!presenting || !button || !button->isEnabled())
         return false;
     button->click();
     return true;
 }
 
+bool KVSheetPresenterBase::pressCancel()
+{
+    return press(KVSheetActions::cancelButton(shown));
+}
+
 bool KVSheetPresenterBase::pressDefault()
 {
-    QAbstractButton* button = KVSheetActions::defaultButton(shown);
-    if (!presenting || !button || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
+    return press(KVSheetActions::defaultButton(shown));
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 class KVAnimation;
+class QAbstractButton;
 class KVSheetOverlay;
 class KVSheetTransition;
 
@@ -62,6 +63,7 @@ protected:
 private:
     friend class KVSheetOverlay;
 
+    bool press(QAbstractButton* button) const;
     void settle();
     void placeSheet();
     void focusSheet();

@@ -1,7 +1,6 @@
 #include "design/KVSparkLine.h"
 
 #include "design/KVAnimation.h"
-#include "design/KVChart.h"
 #include "design/KVColor.h"
 #include "design/KVSparkShape.h"
 
@@ -14,18 +13,9 @@
 KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color,
                          const std::optional<Domain>& domain,
                          const std::optional<QString>& accessibilityLabel, QWidget* parent)
-    : QWidget(parent),
-      samples(std::move(values)),
-      color(color),
-      range(domain),
-      label(accessibilityLabel),
-      motion(new KVAnimation(KVMotion::chart, 1.0, this))
+    : KVChart(std::move(values), color, accessibilityLabel, parent), range(domain)
 {
-    setFixedHeight(KVChart::height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     from = to = KVAnimatableVector{normalise(samples, range)};
-    connect(motion, &KVAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
 }
 
 std::vector<double> KVSparkLine::normalise(const std::vector<double>& values,
@@ -80,15 +70,9 @@ void KVSparkLine::moveTo(const KVAnimatableVector& target)
 
 void KVSparkLine::setValues(std::vector<double> values)
 {
-    samples = std::move(values);
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
+    if (!takeValues(std::move(values)))
+        return;
     moveTo(KVAnimatableVector{normalise(samples, range)});
-}
-
-void KVSparkLine::setColor(const QColor& newColor)
-{
-    color = newColor;
-    update();
 }
 
 void KVSparkLine::setDomain(const std::optional<Domain>& domain)
@@ -97,22 +81,6 @@ void KVSparkLine::setDomain(const std::optional<Domain>& domain)
     from = to = KVAnimatableVector{normalise(samples, range)};
     motion->jumpTo(1.0);
     update();
-}
-
-void KVSparkLine::setAccessibilityLabel(const std::optional<QString>& newLabel)
-{
-    label = newLabel;
-    KVChart::applyAccessibility(this, label, static_cast<qsizetype>(samples.size()));
-}
-
-QSize KVSparkLine::sizeHint() const
-{
-    return QSize(160, KVChart::height);
-}
-
-QSize KVSparkLine::minimumSizeHint() const
-{
-    return QSize(0, KVChart::height);
 }
 
 void KVSparkLine::paintEvent(QPaintEvent*)
@@ -126,8 +94,8 @@ void KVSparkLine::paintEvent(QPaintEvent*)
     // a value on either edge is drawn whole.
     const double inset = lineWidth / 2.0;
     const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
-    painter.fillPath(KVSparkShape{points, true}.path(plot), KVColor::withOpacity(color, areaOpacity));
-    QPen pen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.fillPath(KVSparkShape{points, true}.path(plot), KVColor::withOpacity(color(), areaOpacity));
+    QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "design/KVAnimatableVector.h"
-
-#include <QColor>
-#include <QString>
-#include <QWidget>
+#include "design/KVChart.h"
 
 #include <optional>
 #include <vector>
-
-class KVAnimation;
 
 // A line chart of recent samples (`values`, oldest first): a 1.5-point line in
 // `color` (round caps and joins) over the area under it in `color` at 0.15,
@@ -23,7 +18,7 @@ class KVAnimation;
 // screen readers unless it has an accessibility label.
 //
 // Usage: auto* free = new KVSparkLine(freeHistory, KVColor::safe);
-class KVSparkLine : public QWidget {
+class KVSparkLine : public KVChart {
     Q_OBJECT
 
 public:
@@ -46,11 +41,7 @@ public:
                 QWidget* parent = nullptr);
 
     void setValues(std::vector<double> values);
-    void setColor(const QColor& color);
     void setDomain(const std::optional<Domain>& domain);
-    void setAccessibilityLabel(const std::optional<QString>& label);
-
-    const std::vector<double>& values() const { return samples; }
 
     // The points between 0 and 1 that `values` are drawn at. Values that are
     // not numbers give 0 and are left out of the minimum and maximum.
@@ -60,20 +51,13 @@ public:
     // The points drawn now (moving while an animation runs).
     KVAnimatableVector shownPoints() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void moveTo(const KVAnimatableVector& target);
 
-    std::vector<double> samples;
-    QColor color;
     std::optional<Domain> range;
-    std::optional<QString> label;
     KVAnimatableVector from;
     KVAnimatableVector to;
-    KVAnimation* motion;
 };

@@ -46,24 +46,6 @@ QString plain(const QString& toolTip)
     return document.toPlainText();
 }
 
-void moveTo(QWidget* widget, QPointF position)
-{
-    QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void clickAt(QWidget* widget, QPointF position)
-{
-    const QPointF global = widget->mapToGlobal(position);
-    QMouseEvent press(QEvent::MouseButtonPress, position, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // Applications 40 of 100, an empty row, Free 60: the bar splits into two
 // segments.
 std::vector<KVStorageSegment> twoSegments()
@@ -114,8 +96,9 @@ TEST_F(FigureViewTest, MetricBlockDetailsFillUpToThreeEqualColumns)
             EXPECT_NEAR(cell(i)->x(), (i % c.columns) * (width + 8), 1) << c.count << " cell " << i;
             EXPECT_EQ(cell(i)->y(), cell(i - i % c.columns)->y()) << "rows fill left to right";
         }
-        if (c.count == 5)
+        if (c.count == 5) {
             EXPECT_EQ(cell(3)->y(), cell(0)->geometry().bottom() + 1 + 8);
+        }
     }
 }
 

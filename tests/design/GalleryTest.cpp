@@ -153,6 +153,16 @@ std::vector<KVStorageSegment> diskSegments()
 
 constexpr qint64 diskTotal = 494'000'000'000;
 
+// A screen's content: a column with the screen's margins and spacing.
+QWidget* screenContent(QVBoxLayout*& column)
+{
+    auto* content = new QWidget;
+    column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+    return content;
+}
+
 KVTrashConfirmSheet* trashSheet(int count)
 {
     const std::vector<std::pair<QString, qint64>> files{
@@ -633,10 +643,8 @@ TEST_F(GalleryTest, Sheets)
 
 TEST_F(GalleryTest, SheetOverScreen)
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
+    QVBoxLayout* column = nullptr;
+    QWidget* content = screenContent(column);
     column->addWidget(new KVScreenHeader("Large Files", QString("18 files of 100 MB or more · 46.2 GB"),
                                          secondary("Rescan")));
     column->addWidget(list({listRow("photo.on.rectangle", KVColor::categoryMedia, "Holiday 2023.mov",
@@ -682,38 +690,31 @@ TEST_F(GalleryTest, Checkboxes)
                      {"on, keyboard focus", focusedOn, {}, focusedOn},
                      {"off, keyboard focus", focusedOff, {}, focusedOff}});
 
-    auto* rows = new QWidget;
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    const std::vector<std::tuple<State, QString, QString>> items{
-        {State::mixed, "Old Downloads", "2 of 3 selected · 4.1 GB"},
-        {State::on, "Xcode_15.dmg", "7.9 GB"},
-        {State::off, "Kuvro-Installer.pkg", "182 MB"}};
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto& [state, name, size] = items[i];
+    auto selectionRow = [&](State state, const QString& name, const QFont& font, const QString& size) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(10);
         layout->addWidget(box(state));
-        layout->addWidget(text(name, i == 0 ? KVFont::headline() : KVFont::body()), 1);
+        layout->addWidget(text(name, font), 1);
         layout->addWidget(text(size, KVFont::body(), KVColor::textSecondary));
-        rowsLayout->addWidget(new KVHoverRow(row));
-        if (i + 1 < items.size())
-            rowsLayout->addWidget(new KVRowDivider);
-    }
-    gallery.row("In list rows", {{"", new KVPanel(false, 8, rows), QSize(420, 0)}});
+        return static_cast<QWidget*>(new KVHoverRow(row));
+    };
+    gallery.row("In list rows",
+                {{"",
+                  list({selectionRow(State::mixed, "Old Downloads", KVFont::headline(),
+                                     "2 of 3 selected · 4.1 GB"),
+                        selectionRow(State::on, "Xcode_15.dmg", KVFont::body(), "7.9 GB"),
+                        selectionRow(State::off, "Kuvro-Installer.pkg", KVFont::body(), "182 MB")}),
+                  QSize(420, 0)}});
     renderAndSave(gallery, "checkboxes");
 }
 
 TEST_F(GalleryTest, ComposedOverview)
 {
     // Metric tiles and the storage bar together, as the Overview shows them.
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
+    QVBoxLayout* column = nullptr;
+    QWidget* content = screenContent(column);
     column->addWidget(new KVScreenHeader("Overview", QString("Plenty of room."), primary("Scan && free up space")));
 
     auto* tiles = new QGridLayout;
