@@ -38,13 +38,20 @@ public:
         KVAccessibility::setRole(this, QAccessible::Chart);
     }
 
-    // The index of the segment under `x`, or -1.
-    int segmentAt(double x) const
+    // The segment under `x`, or none.
+    std::optional<KVSegmentedStorageBar::Frame> frameAt(double x) const
     {
         for (const auto& frame : KVSegmentedStorageBar::frames(owner->parts, owner->whole, width()))
             if (x >= frame.x && x < frame.x + frame.width)
-                return frame.index;
-        return -1;
+                return frame;
+        return std::nullopt;
+    }
+
+    // The index of the segment under `x`, or -1.
+    int segmentAt(double x) const
+    {
+        const auto frame = frameAt(x);
+        return frame ? frame->index : -1;
     }
 
 protected:
@@ -106,16 +113,18 @@ protected:
     {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            const int index = segmentAt(help->pos().x());
-            if (index < 0) {
+            const auto frame = frameAt(help->pos().x());
+            if (!frame) {
                 QToolTip::hideText();
                 event->ignore();
             } else {
-                const KVStorageSegment& segment = owner->parts[static_cast<size_t>(index)];
+                // The tip goes when the pointer leaves its segment.
+                const KVStorageSegment& segment = owner->parts[static_cast<size_t>(frame->index)];
+                const QRect area = QRectF(frame->x, 0, frame->width, height()).toAlignedRect();
                 QToolTip::showText(help->globalPos(),
                                    KVText::plainToolTip(
                                        KVSegmentedStorageBar::toolTip(segment, owner->whole)),
-                                   this);
+                                   this, area);
             }
             return true;
         }
