@@ -8,7 +8,7 @@
 // A clock that moves only when told to: for tests. Safe to read from workers.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::UTC),
+    explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC),
                          qint64 uptimeNanoseconds = 1'000'000'000)
         : m_uptime(uptimeNanoseconds), m_now(std::move(now)) {}
 
