@@ -188,7 +188,7 @@ std::optional<StorageBreakdownService::CategoryWalk> StorageBreakdownService::wa
         tallies.push_back(std::make_unique<WorkerTally>(total, m_options.home));
         visitors.push_back(tallies.back().get());
     }
-    ParallelTreeWalk walker(ParallelTreeWalk::Options{checkInterval, m_options.openFault});
+    ParallelTreeWalk walker(ParallelTreeWalk::Options{.checkInterval = checkInterval, .openFault = m_options.openFault});
     if (!walker.run(roots, visitors, std::move(stop)))
         return std::nullopt;
 

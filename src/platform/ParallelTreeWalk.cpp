@@ -74,7 +74,7 @@ public:
     ParallelTreeWalkRun(ParallelTreeWalk& walk, const std::vector<ParallelTreeWalk::Visitor*>& visitors,
                         std::stop_token stop)
         : m_walk(walk), m_visitors(visitors), m_stop(std::move(stop)), m_queues(visitors.size()),
-          m_heldBudget(heldFolderBudget())
+          m_heldBudget(walk.m_options.maxHeldFolders > 0 ? walk.m_options.maxHeldFolders : heldFolderBudget())
     {
         for (auto& queue : m_queues)
             queue = std::make_unique<Queue>();

@@ -47,6 +47,10 @@ public:
 
     struct Options {
         int checkInterval = 500;
+        // Folder descriptors kept open for subfolders waiting to be opened
+        // relative to them; past it they are opened by their whole path.
+        // 0: half of what the process may still open, at most 4096.
+        int maxHeldFolders = 0;
         // For tests: the errno with which opening `path` fails, or 0.
         std::function<int(const FilePath& path)> openFault;
     };
