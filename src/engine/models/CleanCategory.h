@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The four kinds of cleanup candidate, one per scan rule, in their fixed order,
+// which is also the order every list sorted by category follows. The raw value
+// is the display title and is stored in the settings and the cleanup history,
+// so it must never change.
+class CleanCategory {
+public:
+    enum Value { oldInstallers, oldDownloads, heavyFiles, safeCache };
+
+    constexpr CleanCategory(Value value) : m_value(value) {}
+
+    // All four, in declaration order.
+    static const QList<CleanCategory>& allCases();
+    // The category whose raw value equals `rawValue` exactly (case-sensitive).
+    static std::optional<CleanCategory> fromRawValue(QStringView rawValue);
+
+    constexpr Value value() const { return m_value; }
+
+    QString rawValue() const;
+    QString displayName() const { return rawValue(); }
+    QString id() const { return rawValue(); }
+    // Symbol name; the design layer maps it to a glyph.
+    QString iconName() const;
+    constexpr int sortOrder() const { return static_cast<int>(m_value); }
+    // The rule description shown with the category.
+    QString explanation() const;
+    // How a removed item of this category comes back.
+    QString restoreLine() const;
+    // Singular only for exactly 1.
+    QString itemNoun(qint64 count) const;
+
+    friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator<(CleanCategory a, CleanCategory b) { return a.sortOrder() < b.sortOrder(); }
+
+private:
+    Value m_value;
+};
+
+inline size_t qHash(CleanCategory category, size_t seed = 0) noexcept
+{
+    return qHash(category.sortOrder(), seed);
+}
+
+template <>
+struct std::hash<CleanCategory> {
+    size_t operator()(CleanCategory category) const noexcept { return qHash(category); }
+};

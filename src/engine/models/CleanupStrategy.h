@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// How the cleaner removes an item: to the user's Trash, or permanently.
+class CleanupStrategy {
+public:
+    enum Value { moveToTrash, safeDelete };
+
+    constexpr CleanupStrategy(Value value) : m_value(value) {}
+
+    // The strategy whose raw value equals `rawValue` exactly.
+    static std::optional<CleanupStrategy> fromRawValue(QStringView rawValue);
+
+    constexpr Value value() const { return m_value; }
+    QString rawValue() const;
+
+    friend constexpr bool operator==(CleanupStrategy a, CleanupStrategy b) { return a.m_value == b.m_value; }
+
+private:
+    Value m_value;
+};

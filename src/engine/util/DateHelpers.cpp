@@ -1,0 +1,41 @@
+#include "DateHelpers.h"
+
+namespace DateHelpers {
+
+qint64 daysBetween(const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    const qint64 days = from.toLocalTime().date().daysTo(to.toLocalTime().date());
+    return days < 1 ? 0 : days;
+}
+
+QString relativeAgeDescription(const QDateTime& date, const QDateTime& now)
+{
+    const qint64 days = daysBetween(date, now);
+    if (days == 0)
+        return QStringLiteral("today");
+    if (days == 1)
+        return QStringLiteral("yesterday");
+    if (days < 30)
+        return QString::number(days) + QStringLiteral(" days ago");
+    if (days < 60)
+        return QStringLiteral("1 month ago");
+    if (days < 365)
+        return QString::number(days / 30) + QStringLiteral(" months ago");
+    if (days < 730)
+        return QStringLiteral("1 year ago");
+    return QString::number(days / 365) + QStringLiteral(" years ago");
+}
+
+bool isOlderThan(int days, const QDateTime& date, const QDateTime& now)
+{
+    if (!date.isValid() || !now.isValid())
+        return false;
+    const QDateTime cutoff = now.toLocalTime().addDays(-static_cast<qint64>(days));
+    if (!cutoff.isValid())
+        return false;
+    return date < cutoff;
+}
+
+} // namespace DateHelpers
