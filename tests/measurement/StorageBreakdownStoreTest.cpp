@@ -227,7 +227,10 @@ TEST_F(StorageBreakdownStoreTest, ASecondRefreshStopsTheFirstAndOnlyItsOwnRunCou
 {
     auto store = makeStore();
     Gate firstGate;
+    const std::shared_ptr<void> openAtTheEnd(nullptr, [&](void*) { firstGate.open(); });
+    std::atomic<bool> firstStarted = false;
     service->add([&](const Progress& progress, std::stop_token) {
+        firstStarted = true;
         firstGate.wait({}); // ignores the stop: only the run number keeps it out
         progress(StorageCategory::applications, 999, true);
         return std::optional(measurement(999, clock.now()));
@@ -241,6 +244,7 @@ TEST_F(StorageBreakdownStoreTest, ASecondRefreshStopsTheFirstAndOnlyItsOwnRunCou
     store->refresh();
     store->measureIfNeeded(3600); // a run is pending: nothing
     EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return firstStarted.load(); }));
     store->refresh();
     EXPECT_EQ(store->generation(), 2u);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
