@@ -1,0 +1,198 @@
+// Walks of a generated home folder: the whole cleanup scan (four rules, no
+// pauses), the directory walker alone, the walker reading every entry's
+// facts, and `find` over the same folders beside each for scale.
+// The tree is generated once per run into $KUVRO_BENCH_DIR (default: the
+// system's temporary folder) and removed at the end. Figures are for a
+// warm cache: the tree was just written.
+
+#include "TreeGenerator.h"
+
+#include "engine/safety/SafetyPolicy.h"
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/OldDownloadsRule.h"
+#include "engine/scan/OldInstallerRule.h"
+#include "engine/scan/SafeCacheRule.h"
+#include "engine/scan/ScanService.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/SystemFileFacts.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <QList>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+GeneratedTree tree;
+
+FilePath inTree(const char* relative)
+{
+    return tree.root.appending(relative);
+}
+
+// Visible entries below `folder`, package contents left out: what one rule walks.
+qint64 entriesBelow(const FilePath& folder)
+{
+    qint64 entries = 0;
+    DirectoryWalker::system()->walk(
+        folder, {true, true}, [&](const DirectoryEntry&) { ++entries; return DirectoryWalker::Step::proceed; }, {});
+    return entries;
+}
+
+double peakMemoryMegabytes()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void report(benchmark::State& state, qint64 entriesPerWalk)
+{
+    state.counters["entries"] = double(entriesPerWalk);
+    state.counters["files/s"] = benchmark::Counter(double(entriesPerWalk), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak MB"] = peakMemoryMegabytes();
+}
+
+// `find -xdev` over `folders`, printing to /dev/null, once per iteration.
+void runFind(benchmark::State& state, const QList<QByteArray>& folders)
+{
+    std::vector<char*> arguments = {const_cast<char*>("find")};
+    for (const QByteArray& folder : folders)
+        arguments.push_back(const_cast<char*>(folder.constData()));
+    arguments.push_back(const_cast<char*>("-xdev"));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (::posix_spawnp(&child, "find", &actions, nullptr, arguments.data(), environ) != 0) {
+            state.SkipWithError("find could not be started");
+            break;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// The cleanup scan of the generated home: old installers, old downloads
+// (Downloads), heavy files (Downloads, Desktop, Movies) and safe caches, with
+// no pauses. "entries" counts every entry a rule visits: Downloads three times.
+void BM_Scan(benchmark::State& state)
+{
+    const auto policy = std::make_shared<const SafetyPolicy>(tree.root);
+    const QList<std::shared_ptr<const ScanRule>> rules = {
+        std::make_shared<const OldInstallerRule>(inTree("Downloads"), 7, policy),
+        std::make_shared<const OldDownloadsRule>(inTree("Downloads"), 30, policy),
+        std::make_shared<const HeavyFilesRule>(QList<FilePath>{inTree("Downloads"), inTree("Desktop"), inTree("Movies")},
+                                               HeavyFilesRule::defaultMinSizeBytes, policy),
+        std::make_shared<const SafeCacheRule>(inTree("Library/Caches"), policy),
+    };
+    const ScanService service(rules, [](std::chrono::milliseconds, std::stop_token) {});
+    qint64 cacheEntries = 0;
+    for (const char* name : {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"})
+        cacheEntries += entriesBelow(inTree("Library/Caches").appending(name));
+    const qint64 entries = 3 * entriesBelow(inTree("Downloads")) + entriesBelow(inTree("Desktop"))
+        + entriesBelow(inTree("Movies")) + cacheEntries;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const ScanResult result = service.scan([](const ScanProgress&) {}, std::stop_token());
+        found = result.items.size();
+        benchmark::DoNotOptimize(found);
+    }
+    report(state, entries);
+    state.counters["items"] = double(found);
+}
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// find over the folders the scan reads, each once.
+void BM_FindScanFolders(benchmark::State& state)
+{
+    runFind(state, {inTree("Downloads").native(), inTree("Desktop").native(), inTree("Movies").native(),
+                    inTree("Library/Caches").native()});
+    qint64 entries = 0;
+    for (const char* folder : {"Downloads", "Desktop", "Movies", "Library/Caches"})
+        entries += entriesBelow(inTree(folder));
+    report(state, entries);
+}
+BENCHMARK(BM_FindScanFolders)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole tree as the scan rules walk it: hidden entries and package
+// contents skipped.
+void BM_Walk(benchmark::State& state)
+{
+    const DirectoryWalker::Options options{true, true};
+    qint64 entries = 0;
+    for (auto _ : state) {
+        entries = 0;
+        DirectoryWalker::system()->walk(
+            tree.root, options, [&](const DirectoryEntry&) { ++entries; return DirectoryWalker::Step::proceed; },
+            [](const FilePath&, const PlatformError&) { return true; });
+        benchmark::DoNotOptimize(entries);
+    }
+    report(state, entries);
+}
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same walk reading the facts of every entry (one statx each).
+void BM_WalkWithFacts(benchmark::State& state)
+{
+    const DirectoryWalker::Options options{true, true};
+    const SystemFileFacts facts;
+    qint64 entries = 0;
+    for (auto _ : state) {
+        entries = 0;
+        qint64 bytes = 0;
+        DirectoryWalker::system()->walk(
+            tree.root, options,
+            [&](const DirectoryEntry& entry) {
+                ++entries;
+                if (const auto read = facts.facts(entry))
+                    bytes += read->allocatedSize.value_or(read->logicalSize);
+                return DirectoryWalker::Step::proceed;
+            },
+            [](const FilePath&, const PlatformError&) { return true; });
+        benchmark::DoNotOptimize(bytes);
+    }
+    report(state, entries);
+}
+BENCHMARK(BM_WalkWithFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole tree with find: what the system's own walker does with the same
+// folders. Its entry count includes the hidden entries and package contents
+// the walks above skip.
+void BM_Find(benchmark::State& state)
+{
+    runFind(state, {tree.root.native()});
+    report(state, tree.files + tree.folders + tree.hiddenEntries + tree.packageEntries + tree.symbolicLinks);
+}
+BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const char* base = std::getenv("KUVRO_BENCH_DIR");
+    QByteArray folder = QByteArray(base && *base ? base : "/tmp") + "/kuvro-bench-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    tree = TreeGenerator::generate(FilePath(folder));
+    std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
+                 (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
+                 (long long)tree.packageEntries, (long long)tree.symbolicLinks);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TreeGenerator::remove(tree.root);
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "design/KVAccessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+
+namespace KVAccessibility {
+
+namespace {
+
+constexpr char markProperty[] = "kvAccessible";
+constexpr char modeProperty[] = "kvAccessibleMode";
+constexpr char roleProperty[] = "kvAccessibleRole";
+constexpr char selectedProperty[] = "kvAccessibleSelected";
+
+enum class Mode { plain, hidden, combined, container };
+
+Mode modeOf(const QWidget* widget)
+{
+    return static_cast<Mode>(widget->property(modeProperty).toInt());
+}
+
+
+void mark(QWidget* widget);
+
+void setMode(QWidget* widget, Mode mode)
+{
+    mark(widget);
+    widget->setProperty(modeProperty, static_cast<int>(mode));
+}
+
+bool isInteractive(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget);
+}
+
+// The child widgets of `widget` in layout order (then any others), without
+// windows.
+QList<QWidget*> orderedChildren(const QWidget* widget)
+{
+    QList<QWidget*> ordered;
+    std::function<void(const QLayout*)> walk = [&](const QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* child = item->widget())
+                ordered << child;
+            else if (const QLayout* inner = item->layout())
+                walk(inner);
+        }
+    };
+    if (const QLayout* layout = widget->layout())
+        walk(layout);
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !ordered.contains(child))
+            ordered << child;
+    }
+    return ordered;
+}
+
+// The buttons and fields inside a combined element, which stay reachable.
+void collectInteractive(const QWidget* widget, QList<QWidget*>& out)
+{
+    for (QWidget* child : orderedChildren(widget)) {
+        if (child->isHidden() || isHidden(child))
+            continue;
+        if (isInteractive(child))
+            out << child;
+        else
+            collectInteractive(child, out);
+    }
+}
+
+void collectTexts(const QWidget* widget, QStringList& out)
+{
+    for (QWidget* child : orderedChildren(widget)) {
+        if (child->isHidden() || isHidden(child) || isInteractive(child))
+            continue;
+        if (!child->accessibleName().isEmpty())
+            out << child->accessibleName();
+        else if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            if (!label->text().isEmpty())
+                out << label->text();
+        } else
+            collectTexts(child, out);
+    }
+}
+
+class KVAccessibleWidget : public QAccessibleWidget {
+public:
+    explicit KVAccessibleWidget(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::Role role() const override
+    {
+        const QVariant role = widget()->property(roleProperty);
+        if (role.isValid())
+            return static_cast<QAccessible::Role>(role.toInt());
+        switch (modeOf(widget())) {
+        case Mode::hidden:
+            return QAccessible::NoRole;
+        case Mode::container:
+            return QAccessible::Grouping;
+        case Mode::combined:
+            return QAccessible::StaticText;
+        case Mode::plain:
+            break;
+        }
+        if (button())
+            return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+        return QAccessibleWidget::role();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (modeOf(widget()) == Mode::hidden)
+            return QString();
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
+            if (modeOf(widget()) == Mode::combined)
+                return combinedText(widget());
+            if (button())
+                return QString(button()->text()).remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (modeOf(widget()) == Mode::hidden)
+            s.invisible = true;
+        const QVariant selected = widget()->property(selectedProperty);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+        }
+        return s;
+    }
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> list = children();
+        if (index < 0 || index >= list.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        return static_cast<int>(children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+    QStringList actionNames() const override
+    {
+        if (button() && widget()->isEnabled())
+            return {QAccessibleActionInterface::pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (button() && widget()->isEnabled()
+            && actionName == QAccessibleActionInterface::pressAction()) {
+            button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
+
+    QList<QWidget*> children() const
+    {
+        QList<QWidget*> list;
+        switch (modeOf(widget())) {
+        case Mode::hidden:
+            break;
+        case Mode::combined:
+            collectInteractive(widget(), list);
+            break;
+        case Mode::container:
+        case Mode::plain:
+            for (QWidget* child : orderedChildren(widget()))
+                if (!isHidden(child))
+                    list << child;
+            break;
+        }
+        return list;
+    }
+};
+
+void mark(QWidget* widget)
+{
+    if (widget->property(markProperty).toBool())
+        return;
+    widget->setProperty(markProperty, true);
+    // Qt creates and caches a widget's accessible interface as soon as the
+    // widget reports a change (setText() does). Drop one made before the mark,
+    // so the next query builds ours.
+    QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(widget);
+    if (cached && !dynamic_cast<KVAccessibleWidget*>(cached))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+}
+
+QAccessibleInterface* factory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !widget->property(markProperty).toBool())
+        return nullptr;
+    return new KVAccessibleWidget(widget);
+}
+
+} // namespace
+
+void hide(QWidget* widget)
+{
+    setMode(widget, Mode::hidden);
+}
+
+void combine(QWidget* widget, QAccessible::Role role)
+{
+    setMode(widget, Mode::combined);
+    widget->setProperty(roleProperty, static_cast<int>(role));
+}
+
+void contain(QWidget* widget, const QString& label)
+{
+    setMode(widget, Mode::container);
+    widget->setAccessibleName(label);
+}
+
+void setRole(QWidget* widget, QAccessible::Role role)
+{
+    mark(widget);
+    widget->setProperty(roleProperty, static_cast<int>(role));
+}
+
+void setSelected(QWidget* widget, bool selected)
+{
+    mark(widget);
+    const QVariant before = widget->property(selectedProperty);
+    widget->setProperty(selectedProperty, selected);
+    if (before.isValid() && before.toBool() != selected && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool isHidden(const QWidget* widget)
+{
+    return modeOf(widget) == Mode::hidden;
+}
+
+bool isSelected(const QWidget* widget)
+{
+    return widget->property(selectedProperty).toBool();
+}
+
+QString combinedText(const QWidget* widget)
+{
+    QStringList texts;
+    collectTexts(widget, texts);
+    return texts.join(QStringLiteral(", "));
+}
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+} // namespace KVAccessibility

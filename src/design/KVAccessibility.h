@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+// How the KV views present themselves to assistive technology (screen
+// readers), beyond what Qt does for plain widgets:
+//
+//  - hide: a decoration (an icon badge, a progress bar) is not announced at all.
+//  - combine: a group is read as one element whose name joins the texts inside
+//    it ("Some folders couldn't be read, ~/Library/Mail"); the buttons inside it
+//    stay reachable as its children, so its actions still work.
+//  - contain: a named group whose children stay separately reachable (the
+//    navigation bar "Sections", a chip row).
+//  - setSelected: the selected trait of a chip or tab.
+//  - setRole: the role of a custom-painted widget ("static text").
+//
+// Call these when building a widget, before anything asks for its accessible
+// interface. The rules take effect once install() has run (KVTheme::install()
+// calls it).
+namespace KVAccessibility {
+
+void hide(QWidget* widget);
+void combine(QWidget* widget, QAccessible::Role role = QAccessible::StaticText);
+void contain(QWidget* widget, const QString& label);
+void setSelected(QWidget* widget, bool selected);
+void setRole(QWidget* widget, QAccessible::Role role);
+
+bool isHidden(const QWidget* widget);
+bool isSelected(const QWidget* widget);
+
+// The name a combined element reads: the texts of the visible labels and
+// named parts inside `widget`, in layout order, joined by ", ". Hidden parts
+// and buttons are left out.
+QString combinedText(const QWidget* widget);
+
+// Registers the accessible interfaces of the KV views with Qt (once).
+void install();
+
+} // namespace KVAccessibility

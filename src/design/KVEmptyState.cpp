@@ -1,0 +1,44 @@
+#include "design/KVEmptyState.h"
+
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVSlot.h"
+#include "design/KVText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int columnSpacing = 12;
+constexpr int titleSpacing = 8;
+} // namespace
+
+KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title,
+                           const QString& message, QWidget* action, QWidget* parent)
+    : QWidget(parent),
+      column(new QVBoxLayout(this)),
+      titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary)),
+      messageText(KVText::label(message, KVFont::body(), KVColor::textSecondary))
+{
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(columnSpacing);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(titleSpacing);
+    titleRow->addWidget(new KVIconBadge(systemImage, tint));
+    titleRow->addWidget(titleText, 1);
+    column->addLayout(titleRow);
+
+    messageText->setWordWrap(true);
+    column->addWidget(messageText);
+    setAction(action);
+}
+
+void KVEmptyState::setAction(QWidget* action)
+{
+    KVSlot::replace(actionView, action,
+                    [this](QWidget* w) { column->addWidget(w, 0, Qt::AlignLeft); });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class KVIconBadge;
+class QLabel;
+class QVBoxLayout;
+
+// The placeholder where a list has nothing to show: a KVIconBadge with
+// `systemImage` in `tint` and `title` in KVFont::headline side by side (8
+// apart), `message` under them in KVFont::body and KVColor::textSecondary
+// (wrapping), then `action` when given; 12 points between the three. It has no
+// background or padding: put it in a KVPanel.
+class KVEmptyState : public QWidget {
+    Q_OBJECT
+
+public:
+    KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title,
+                 const QString& message, QWidget* action = nullptr, QWidget* parent = nullptr);
+
+    // Replaces the action view (the old one is deleted); nullptr for none.
+    void setAction(QWidget* action);
+
+    QLabel* titleLabel() const { return titleText; }
+    QLabel* messageLabel() const { return messageText; }
+
+private:
+    QVBoxLayout* column;
+    QLabel* titleText;
+    QLabel* messageText;
+    QWidget* actionView = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "design/KVHoverAnimator.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+
+#include <QEvent>
+#include <QWidget>
+
+KVHoverAnimator::KVHoverAnimator(QWidget* target)
+    : QObject(target), target(target), highlight(new KVAnimation(KVMotion::hover, 0.0, this))
+{
+    target->installEventFilter(this);
+    connect(highlight, &KVAnimation::valueChanged, target, qOverload<>(&QWidget::update));
+}
+
+double KVHoverAnimator::amount() const
+{
+    return highlight->value();
+}
+
+QColor KVHoverAnimator::mix(const QColor& rest, const QColor& hoveredColor) const
+{
+    return KVColor::mix(rest, hoveredColor, amount());
+}
+
+void KVHoverAnimator::setTracking(bool on)
+{
+    if (tracking == on)
+        return;
+    tracking = on;
+    if (!on && hovered) {
+        hovered = false;
+        highlight->jumpTo(0.0);
+        emit hoveredChanged(false);
+    }
+}
+
+void KVHoverAnimator::setHovered(bool on)
+{
+    if (!tracking || hovered == on)
+        return;
+    hovered = on;
+    highlight->setTarget(on ? 1.0 : 0.0);
+    emit hoveredChanged(on);
+}
+
+bool KVHoverAnimator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == target) {
+        if (event->type() == QEvent::Enter)
+            setHovered(true);
+        else if (event->type() == QEvent::Leave)
+            setHovered(false);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,39 @@
+#include "design/KVIconBadge.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVColor.h"
+#include "design/KVPainter.h"
+
+#include <QPainter>
+
+namespace {
+constexpr qreal radius = 6.0;
+constexpr double symbolSize = 11.0;
+constexpr double fillOpacity = 0.12;
+} // namespace
+
+KVIconBadge::KVIconBadge(const QString& systemImage, const QColor& tint, QWidget* parent)
+    : QWidget(parent), symbolName(systemImage), color(tint)
+{
+    setFixedSize(side, side);
+    KVAccessibility::hide(this);
+}
+
+void KVIconBadge::setSystemImage(const QString& systemImage)
+{
+    symbolName = systemImage;
+    update();
+}
+
+void KVIconBadge::setTint(const QColor& tint)
+{
+    color = tint;
+    update();
+}
+
+void KVIconBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(color, fillOpacity));
+    KVPainter::symbol(painter, rect(), symbolName, symbolSize, color);
+}

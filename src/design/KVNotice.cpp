@@ -1,0 +1,95 @@
+#include "design/KVNotice.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVPainter.h"
+#include "design/KVText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int padding = 16;
+constexpr int rowSpacing = 12;
+constexpr int columnSpacing = 4;
+constexpr int actionSpacing = 8;
+constexpr int actionsTopSpace = 4;
+constexpr qreal radius = 12.0;
+constexpr double fillOpacity = 0.06;
+constexpr double strokeOpacity = 0.28;
+} // namespace
+
+KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines,
+                   QWidget* parent)
+    : QWidget(parent),
+      kind(tone),
+      badge(new KVIconBadge(KVStatusPill::noticeSymbol(tone), KVStatusPill::color(tone))),
+      titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary)),
+      column(new QVBoxLayout),
+      actionsRow(new QWidget),
+      actions(new QHBoxLayout(actionsRow))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    titleText->setWordWrap(true);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(padding, padding, padding, padding);
+    row->setSpacing(rowSpacing);
+    row->addWidget(badge, 0, Qt::AlignTop);
+    row->addLayout(column, 1);
+
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(columnSpacing);
+    column->addWidget(titleText);
+    actions->setContentsMargins(0, actionsTopSpace, 0, 0);
+    actions->setSpacing(actionSpacing);
+    actions->addStretch(1);
+    column->addWidget(actionsRow);
+    actionsRow->hide();
+
+    setLines(lines);
+    KVAccessibility::combine(this);
+}
+
+void KVNotice::setTone(KVStatusPill::Tone tone)
+{
+    kind = tone;
+    badge->setSystemImage(KVStatusPill::noticeSymbol(tone));
+    badge->setTint(KVStatusPill::color(tone));
+    update();
+}
+
+void KVNotice::setTitle(const QString& title)
+{
+    titleText->setText(title);
+}
+
+void KVNotice::setLines(const QStringList& lines)
+{
+    qDeleteAll(lineTexts);
+    lineTexts.clear();
+    for (const QString& line : lines) {
+        auto* label = KVText::label(line, KVFont::caption(), KVColor::textSecondary);
+        label->setWordWrap(true);
+        column->insertWidget(column->indexOf(actionsRow), label);
+        lineTexts << label;
+    }
+}
+
+void KVNotice::addAction(QWidget* action)
+{
+    actions->insertWidget(actions->count() - 1, action);
+    actionsRow->show();
+}
+
+void KVNotice::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor tint = KVStatusPill::color(kind);
+    KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(tint, fillOpacity));
+    KVPainter::stroke(painter, rect(), radius, KVColor::withOpacity(tint, strokeOpacity));
+}

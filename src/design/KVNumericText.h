@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class KVAnimation;
+
+// One line of text whose changes roll like a counter: when the text changes,
+// the characters that differ slide up and fade out while their successors
+// rise from below and fade in (the characters that stay the same keep still
+// when the old and new texts have the same length; otherwise the whole text
+// rolls). Eased with KVMotion::fade; instant when animations are off. Digits
+// of the UI face are tabular, so counts do not shift sideways.
+//
+// Used for changing counts and sizes (the action bar's texts). Text is plain
+// and cut with "…" when the widget is too narrow.
+class KVNumericText : public QWidget {
+    Q_OBJECT
+
+public:
+    KVNumericText(const QString& text, const QFont& font, const QColor& color,
+                  QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return current; }
+    void setColor(const QColor& color);
+
+    // Whether the roll is under way (false once it has finished or when
+    // animations are off).
+    bool isRolling() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawRolling(QPainter& painter, double progress) const;
+
+    QString current;
+    QString previous;
+    QColor color;
+    KVAnimation* roll;
+};

@@ -1,0 +1,167 @@
+#include "design/KVPainter.h"
+
+#include "design/KVSymbol.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace KVPainter {
+
+namespace {
+
+// One pass of a box blur of `radius` pixels over the alpha bytes of `image`,
+// along rows (horizontal) or columns.
+void boxBlur(QImage& image, int radius, bool horizontal)
+{
+    if (radius < 1)
+        return;
+    const int width = image.width();
+    const int height = image.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    const int window = 2 * radius + 1;
+    std::vector<uchar> source(static_cast<size_t>(length));
+    for (int line = 0; line < lines; ++line) {
+        auto at = [&](int i) -> uchar& {
+            return horizontal ? image.scanLine(line)[i] : image.scanLine(i)[line];
+        };
+        for (int i = 0; i < length; ++i)
+            source[static_cast<size_t>(i)] = at(i);
+        auto value = [&](int i) -> int {
+            return (i < 0 || i >= length) ? 0 : source[static_cast<size_t>(i)];
+        };
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += value(i);
+        for (int i = 0; i < length; ++i) {
+            at(i) = static_cast<uchar>((sum + window / 2) / window);
+            sum += value(i + radius + 1) - value(i - radius);
+        }
+    }
+}
+
+// The alpha mask of a rounded rectangle of `size` device pixels, blurred with a
+// Gaussian of `sigma` device pixels, with `margin` pixels of room on every side.
+QImage blurredMask(QSize size, qreal radius, qreal sigma, int margin)
+{
+    QImage mask(size + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRect(QRectF(margin, margin, size.width(), size.height()), radius),
+                   Qt::black);
+    }
+    // Three box blurs of width w have the variance of a Gaussian of
+    // sigma^2 = 3 (w^2 - 1) / 12, so w = sqrt(4 sigma^2 + 1).
+    const double width = std::sqrt(4.0 * sigma * sigma + 1.0);
+    const int box = std::max(0, static_cast<int>(std::lround((width - 1.0) / 2.0)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(mask, box, true);
+        boxBlur(mask, box, false);
+    }
+    return mask;
+}
+
+} // namespace
+
+QPainterPath roundedRect(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    const qreal r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
+{
+    if (color.alpha() == 0 || rect.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRect(rect, radius), color);
+    painter.restore();
+}
+
+void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
+{
+    if (color.alpha() == 0 || rect.isEmpty())
+        return;
+    const qreal half = width / 2.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), radius - half));
+    painter.restore();
+}
+
+void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal blur,
+            QPointF offset)
+{
+    if (color.alpha() == 0 || rect.isEmpty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size = (rect.size() * ratio).toSize();
+    const qreal sigma = blur / 2.0 * ratio;
+    const int margin = static_cast<int>(std::ceil(sigma * 3.0)) + 1;
+
+    static QCache<QString, QImage> cache(48);
+    const QString key = QStringLiteral("%1x%2 r%3 s%4 c%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius * ratio)
+                            .arg(sigma)
+                            .arg(color.name(QColor::HexArgb));
+    QImage* image = cache.object(key);
+    if (!image) {
+        const QImage mask = blurredMask(size, radius * ratio, sigma, margin);
+        auto* tinted = new QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted->fill(Qt::transparent);
+        QPainter p(tinted);
+        p.drawImage(0, 0, mask);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted->rect(), color);
+        p.end();
+        tinted->setDevicePixelRatio(ratio);
+        cache.insert(key, tinted);
+        image = tinted;
+    }
+    const QPointF origin = rect.topLeft() + offset - QPointF(margin, margin) / ratio;
+    painter.drawImage(origin, *image);
+}
+
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size,
+            const QColor& color)
+{
+    const QString glyph = KVSymbol::glyph(name);
+    if (glyph.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(KVSymbol::font(size));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, glyph);
+    painter.restore();
+}
+
+void focusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
+{
+    stroke(painter, rect.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0), color, 2.0);
+}
+
+bool hasKeyboardFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace KVPainter

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+class QString;
+class QWidget;
+
+// The drawing every view shares: rounded shapes, their 1-point outlines,
+// soft shadows and symbols. Views call these from paintEvent() with colours
+// from KVColor, so every card, control and highlight is drawn the same way.
+//
+// Shapes: rounded rectangles with circular corners of the given radius.
+// Outlines: 1-point strokes (butt caps, miter joins, no dash) drawn after the
+// fill and never clipped by the shape. Widgets cannot paint outside their own
+// bounds, so an outline of a shape that fills its widget is drawn just inside
+// the edge: its outer side lies on the shape's edge and it stays a crisp,
+// whole line.
+//
+// Usage, in paintEvent():
+//   QPainter p(this);
+//   KVPainter::fill(p, rect(), 12, KVColor::surface);
+//   KVPainter::stroke(p, rect(), 12, KVColor::border);
+namespace KVPainter {
+
+// The rounded rectangle `rect` with corner radius `radius`.
+QPainterPath roundedRect(const QRectF& rect, qreal radius);
+
+// Fills the rounded rectangle with `color` (antialiased).
+void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+
+// Outlines the rounded rectangle with a `width`-point line of `color`, the
+// line's outer side on the shape's edge.
+void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
+            qreal width = 1.0);
+
+// The shadow the rounded rectangle casts: `color` (black at some opacity)
+// blurred by `blur` points (a Gaussian whose spread reaches about `blur` points
+// past the edge) and moved by `offset`. Draw it before the shape; the painter
+// must have room around the shape for the blur. Rendered shadows are cached.
+void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
+            qreal blur, QPointF offset);
+
+// The symbol `name` (KVSymbol) at nominal size `size`, coloured `color`,
+// centred in `rect`. Unknown names draw nothing.
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size,
+            const QColor& color);
+
+// The ring that shows keyboard focus on a control shaped like `rect`: a
+// 2-point outline just inside the shape.
+void focusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+
+// Whether `widget` has focus that came from the keyboard (Tab), the only focus
+// a focus ring shows.
+bool hasKeyboardFocus(const QWidget* widget);
+
+} // namespace KVPainter

@@ -1,0 +1,50 @@
+#include "design/KVPanel.h"
+
+#include "design/KVColor.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVPainter.h"
+#include "design/KVSlot.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
+    : QWidget(parent), hoverAnimator(new KVHoverAnimator(this)), box(new QVBoxLayout(this))
+{
+    hoverAnimator->setTracking(hoverable);
+    box->setSpacing(0);
+    setPadding(padding);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (content)
+        setContent(content);
+}
+
+void KVPanel::setContent(QWidget* content)
+{
+    KVSlot::replace(body, content, [this](QWidget* w) { box->addWidget(w); });
+}
+
+void KVPanel::setHoverable(bool hoverable)
+{
+    hoverAnimator->setTracking(hoverable);
+    update();
+}
+
+bool KVPanel::isHoverable() const
+{
+    return hoverAnimator->isTracking();
+}
+
+void KVPanel::setPadding(int padding)
+{
+    box->setContentsMargins(padding, padding, padding, padding);
+}
+
+void KVPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    KVPainter::fill(painter, rect(), cornerRadius,
+                    hoverAnimator->mix(KVColor::surface, KVColor::surfaceRaised));
+    KVPainter::stroke(painter, rect(), cornerRadius,
+                      hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
+}

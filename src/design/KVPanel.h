@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class KVHoverAnimator;
+class QVBoxLayout;
+
+// The card that groups content: the content padded by `padding` on all edges,
+// spanning the full width offered, on KVColor::surface with a 1-point
+// KVColor::border outline, rounded with radius 12. A hoverable panel changes to
+// KVColor::surfaceRaised with a KVColor::borderStrong outline while the pointer
+// is over it (eased with KVMotion::hover); one that is not hoverable never
+// changes.
+//
+// Usage: auto* panel = new KVPanel(false, 16, listWidget);
+class KVPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int cornerRadius = 12;
+
+    KVPanel(bool hoverable, int padding, QWidget* content = nullptr, QWidget* parent = nullptr);
+
+    // Replaces the content (the old one is deleted).
+    void setContent(QWidget* content);
+    QWidget* content() const { return body; }
+
+    void setHoverable(bool hoverable);
+    bool isHoverable() const;
+    void setPadding(int padding);
+
+    KVHoverAnimator* hover() const { return hoverAnimator; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KVHoverAnimator* hoverAnimator;
+    QVBoxLayout* box;
+    QWidget* body = nullptr;
+};

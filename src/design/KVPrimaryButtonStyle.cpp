@@ -1,0 +1,21 @@
+#include "design/KVPrimaryButtonStyle.h"
+
+#include "design/KVColor.h"
+
+#include <QPushButton>
+
+KVPrimaryButtonStyle::KVPrimaryButtonStyle()
+    : KVButtonStyle(Look{KVColor::accent, KVColor::accentPressed, KVColor::onAccent, std::nullopt,
+                         KVColor::onAccent})
+{
+}
+
+KVPrimaryButtonStyle* KVPrimaryButtonStyle::shared()
+{
+    return instance<KVPrimaryButtonStyle>();
+}
+
+void KVPrimaryButtonStyle::apply(QPushButton* button)
+{
+    button->setStyle(shared());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class KVAnimation;
+
+// A thin determinate bar for shares and progress: 4 points high, as wide as
+// its place; a KVColor::surfaceRaised track with a fill of `color` from the
+// leading edge, both rounded with radius 2. A new fraction moves the fill with
+// KVMotion::fill. Hidden from accessibility: the text beside it states the
+// figure.
+class KVProgressBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int barHeight = 4;
+
+    KVProgressBar(double fraction, const QColor& color, QWidget* parent = nullptr);
+
+    void setFraction(double fraction);
+    void setColor(const QColor& color);
+    double fraction() const { return value; }
+
+    // The share the fill shows: 0 below 0 and for a fraction that is not a
+    // number, 1 from 1 up, else the fraction.
+    static double clampedFraction(double fraction);
+    // The fill's width in a bar `width` points wide.
+    static double fillWidth(double fraction, double width);
+
+    QSize sizeHint() const override { return QSize(120, barHeight); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double value;
+    QColor color;
+    KVAnimation* shown;
+};

@@ -1,0 +1,121 @@
+#include "design/KVSearchField.h"
+
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVPainter.h"
+#include "design/KVSymbol.h"
+#include "design/KVText.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+constexpr int horizontalPadding = 10;
+constexpr int partSpacing = 6;
+constexpr qreal radius = 7.0;
+constexpr double symbolSize = 11.0;
+
+// A plain button that shows only a symbol.
+class SymbolButton : public QAbstractButton {
+public:
+    SymbolButton(const QString& symbol, const QString& label, QWidget* parent)
+        : QAbstractButton(parent), symbol(symbol)
+    {
+        setAccessibleName(label);
+        setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedSize(sizeHint());
+    }
+
+    QSize sizeHint() const override
+    {
+        const int side = QFontMetrics(KVSymbol::font(symbolSize)).height();
+        return QSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        KVPainter::symbol(painter, rect(), symbol, symbolSize,
+                          isDown() ? KVColor::textSecondary : KVColor::textTertiary);
+        if (KVPainter::hasKeyboardFocus(this))
+            KVPainter::focusRing(painter, rect(), width() / 2.0, KVColor::accent);
+    }
+
+private:
+    QString symbol;
+};
+
+} // namespace
+
+KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QWidget* parent)
+    : QWidget(parent),
+      edit(new QLineEdit(this)),
+      clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"),
+                             this))
+{
+    setFixedHeight(fieldHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
+    row->setSpacing(partSpacing);
+    row->addWidget(KVText::symbol(QStringLiteral("magnifyingglass"), symbolSize,
+                                  KVColor::textTertiary));
+    row->addWidget(edit, 1);
+    row->addWidget(clear);
+
+    edit->setFrame(false);
+    edit->setFont(KVFont::body());
+    edit->setPlaceholderText(placeholder);
+    edit->setAccessibleName(placeholder);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Text, KVColor::textPrimary);
+        palette.setColor(group, QPalette::PlaceholderText, KVColor::textTertiary);
+    }
+    edit->setPalette(palette);
+    edit->setTextMargins(0, 0, 0, 0);
+
+    connect(edit, &QLineEdit::textEdited, this, &KVSearchField::textEdited);
+    connect(clear, &QAbstractButton::clicked, this, [this] {
+        setText(QString());
+        edit->setFocus(Qt::OtherFocusReason);
+        if (onTextChange)
+            onTextChange(QString());
+    });
+    setText(text);
+}
+
+void KVSearchField::setText(const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+    clear->setVisible(showsClearButton(text));
+}
+
+QString KVSearchField::text() const
+{
+    return edit->text();
+}
+
+void KVSearchField::textEdited(const QString& text)
+{
+    clear->setVisible(showsClearButton(text));
+    if (onTextChange)
+        onTextChange(text);
+}
+
+void KVSearchField::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    KVPainter::fill(painter, rect(), radius, KVColor::surfaceRaised);
+    KVPainter::stroke(painter, rect(), radius, KVColor::border);
+}

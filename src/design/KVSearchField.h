@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+
+// A search box: the symbol "magnifyingglass", a one-line text field with
+// `placeholder` as its prompt, and, only while the text is not empty, a clear
+// button ("xmark.circle.fill", read as "Clear search") that empties it. 28
+// points high, 10 points left and right, 6 between the parts, on
+// KVColor::surfaceRaised with a KVColor::border outline, rounded with radius 7.
+// Text in KVFont::body and KVColor::textPrimary; symbols in
+// KVFont::captionMedium's size and KVColor::textTertiary.
+//
+// The caller owns the text: setText() shows it, and onTextChange is called
+// with the new text after every edit and after the clear button. Return and
+// focus changes do nothing else.
+class KVSearchField : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int fieldHeight = 28;
+
+    KVSearchField(const QString& placeholder, const QString& text, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const;
+
+    std::function<void(const QString&)> onTextChange;
+
+    QLineEdit* lineEdit() const { return edit; }
+    QAbstractButton* clearButton() const { return clear; }
+
+    // Whether the clear button shows for `text`: when it has any character.
+    static bool showsClearButton(const QString& text) { return !text.isEmpty(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void textEdited(const QString& text);
+
+    QLineEdit* edit;
+    QAbstractButton* clear;
+};

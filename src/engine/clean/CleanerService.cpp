@@ -1,0 +1,57 @@
+#include "CleanerService.h"
+
+#include "engine/clean/FileActions.h"
+
+namespace {
+
+CleanItem withPath(const CleanItem& item, const FilePath& path)
+{
+    return CleanItem(item.id(), path, item.name(), item.logicalSize(), item.allocatedSize(), item.modifiedAt(),
+                     item.category(), item.reason(), item.cleanupStrategy(), item.isSelected());
+}
+
+} // namespace
+
+CleanerService::CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+                               const FileManager& fileManager)
+    : m_safetyPolicy(std::move(safetyPolicy)), m_fileManager(fileManager)
+{
+}
+
+CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSpaceServiceProtocol& diskSpace,
+                                     const ProgressCallback& progress) const
+{
+    CleanupSummary summary;
+    summary.diskFreeBefore = diskSpace.getDiskSpace().freeBytes;
+    QList<CleanItem> plan;
+    for (const CleanItem& item : items) {
+        if (item.isSelected())
+            plan.append(item);
+    }
+    for (const CleanItem& item : plan) {
+        summary.results.append(cleanItem(item));
+        if (progress)
+            progress(summary.results.last(), summary.results.size(), plan.size());
+    }
+    summary.diskFreeAfter = diskSpace.getDiskSpace().freeBytes;
+    return summary;
+}
+
+ItemCleanupResult CleanerService::cleanItem(const CleanItem& item) const
+{
+    const FilePath canonical = item.url().canonical();
+    if (!m_safetyPolicy || !m_safetyPolicy->mayClean(withPath(item, canonical)))
+        return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
+    if (!m_fileManager.fileExists(canonical))
+        return {item, CleanupItemStatus::skipped(missingMessage), 0};
+
+    std::optional<PlatformError> error;
+    if (item.cleanupStrategy() == CleanupStrategy::safeDelete) {
+        error = m_fileManager.removeItem(canonical);
+    } else if (auto moved = m_fileManager.trashItem(canonical); std::holds_alternative<PlatformError>(moved)) {
+        error = std::get<PlatformError>(std::move(moved));
+    }
+    if (error)
+        return {item, CleanupItemStatus::failure(FileActions::humanMessage(*error)), 0};
+    return {item, CleanupItemStatus::success(), item.recoverableSize()};
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/FilePath.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// One thing the user never wants offered for removal: a single file or
+// folder, a folder with everything under it, or every item with a file
+// extension. Immutable; two rules are equal only when all four fields are.
+class ExclusionRule {
+public:
+    enum class Kind { file, folder, fileExtension };
+
+    static QString rawValue(Kind kind);
+    // The kind whose raw value ("file", "folder", "fileExtension") is exactly `text`.
+    static std::optional<Kind> kindFromRawValue(QStringView text);
+
+    // The rule as given, unchecked.
+    ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt);
+
+    // A new rule for the standardized path of `url` (links are not resolved).
+    static ExclusionRule file(const FilePath& url, const QDateTime& addedAt = Clock::system().now());
+    static ExclusionRule folder(const FilePath& url, const QDateTime& addedAt = Clock::system().now());
+    // A new rule for what the user typed: lower-cased, then every "." and
+    // space trimmed from both ends (" .MOV " gives "mov", ".TAR.GZ" "tar.gz").
+    static ExclusionRule fileExtension(const QString& text, const QDateTime& addedAt = Clock::system().now());
+
+    const QUuid& id() const { return m_id; }
+    Kind kind() const { return m_kind; }
+    // The standardized path as text, or the lower-case extension without a dot.
+    const QString& value() const { return m_value; }
+    const QDateTime& addedAt() const { return m_addedAt; }
+
+    // Whether the rule excludes `url`, compared by its standardized path:
+    // a file rule the path itself, a folder rule the path and everything
+    // under it, an extension rule a last component with that extension
+    // (lower-cased). Case-sensitive otherwise. A rule with an empty value
+    // matches nothing.
+    bool matches(const FilePath& url) const;
+
+    // The text lists show: the path with the home folder as "~", or ".ext".
+    QString displayName() const;
+    QString displayName(const std::optional<FilePath>& home) const;
+
+    // The stored form: {"id", "kind", "value", "addedAt"}.
+    QJsonObject toJson() const;
+    // Absent when a key is missing or holds something that does not decode.
+    static std::optional<ExclusionRule> fromJson(const QJsonValue& json);
+
+    friend bool operator==(const ExclusionRule&, const ExclusionRule&) = default;
+
+private:
+    QUuid m_id;
+    Kind m_kind;
+    QString m_value;
+    QDateTime m_addedAt;
+};
+
+size_t qHash(const ExclusionRule& rule, size_t seed = 0) noexcept;

@@ -1,0 +1,62 @@
+#include "SafetyPolicy.h"
+
+#include "engine/models/CleanItem.h"
+#include "engine/safety/ProtectedPaths.h"
+#include "platform/FileChecks.h"
+#include "platform/FileManager.h"
+
+#include <algorithm>
+
+namespace {
+bool isInsideAny(const FilePath& path, const QList<FilePath>& folders)
+{
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&](const FilePath& folder) { return path.isInside(folder); });
+}
+}
+
+SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QList<FilePath>>& customAllowedRoots)
+    : m_homeDirectory(homeDirectory.canonical())
+{
+    if (customAllowedRoots) {
+        QList<FilePath> roots;
+        roots.reserve(customAllowedRoots->size());
+        for (const FilePath& root : *customAllowedRoots)
+            roots.append(root.canonical());
+        m_customAllowedRoots = std::move(roots);
+    }
+}
+
+bool SafetyPolicy::passesFolderRules(const FilePath& path) const
+{
+    if (m_customAllowedRoots)
+        return isInsideAny(path, *m_customAllowedRoots);
+    if (isInsideAny(path, ProtectedPaths::systemRoots()))
+        return false;
+    if (m_homeDirectory.isEmpty() || !path.isInside(m_homeDirectory))
+        return false;
+    QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(m_homeDirectory);
+    for (FilePath& folder : protectedFolders)
+        folder = folder.canonical();
+    return !isInsideAny(path, protectedFolders);
+}
+
+bool SafetyPolicy::mayRecommend(const FilePath& url) const
+{
+    const FilePath path = url.canonical();
+    if (path.isEmpty() || path.native() == "/")
+        return false;
+    if (!passesFolderRules(path))
+        return false;
+    if (ProtectedPaths::blockedExactNames().contains(path.lastComponent()))
+        return false;
+    const QString extension = path.lowercasedExtension();
+    if (!extension.isEmpty() && ProtectedPaths::blockedExtensions().contains(extension))
+        return false;
+    return FileManager::defaultManager().fileExists(path);
+}
+
+bool SafetyPolicy::mayClean(const CleanItem& item) const
+{
+    return item.isSelected() && mayRecommend(item.url()) && FileChecks::isDeletable(item.url().canonical());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/safety/SafetyPolicyProtocol.h"
+
+#include <QList>
+#include <optional>
+
+// The standard policy: inside the home folder, outside system folders and the
+// protected personal folders, no blocked names or extensions, and existing.
+// With custom allowed roots, those roots replace the folder rules. Every
+// decision is made on the canonical path (links resolved).
+class SafetyPolicy : public SafetyPolicyProtocol {
+public:
+    // Keeps the canonical forms of `homeDirectory` and of each custom root.
+    explicit SafetyPolicy(const FilePath& homeDirectory,
+                          const std::optional<QList<FilePath>>& customAllowedRoots = std::nullopt);
+
+    const FilePath& homeDirectory() const { return m_homeDirectory; }
+    const std::optional<QList<FilePath>>& customAllowedRoots() const { return m_customAllowedRoots; }
+
+    bool mayRecommend(const FilePath& url) const override;
+    bool mayClean(const CleanItem& item) const override;
+
+private:
+    bool passesFolderRules(const FilePath& canonicalPath) const;
+
+    FilePath m_homeDirectory;
+    std::optional<QList<FilePath>> m_customAllowedRoots;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/FilePath.h"
+
+class CleanItem;
+
+// The gate every cleanup candidate passes: once when a scan rule finds it and
+// again right before the cleaner removes it. Answers never fail: anything in
+// doubt is refused.
+class SafetyPolicyProtocol {
+public:
+    virtual ~SafetyPolicyProtocol() = default;
+
+    // Whether a scan may offer the file or folder at `url`.
+    virtual bool mayRecommend(const FilePath& url) const = 0;
+    // Whether the cleaner may remove `item` now.
+    virtual bool mayClean(const CleanItem& item) const = 0;
+};

@@ -1,0 +1,55 @@
+#include "FileRuleWalk.h"
+
+#include "engine/scan/ProgressThrottle.h"
+#include "engine/scan/ScanCancelled.h"
+#include "engine/scan/ScanReporting.h"
+#include "engine/scan/SkippedFolderLog.h"
+#include "engine/util/SaturatingMath.h"
+#include "platform/FileManager.h"
+
+RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
+                                 const ScanProgressCallback& progress, const std::stop_token& stop) const
+{
+    ScanCancelled::check(stop);
+    progress(ScanReporting::ruleReport(ScanReporting::startMessage(m_category), m_category, 0, 0));
+
+    SkippedFolderLog log;
+    QList<CleanItem> items;
+    qint64 bytes = 0;
+    ProgressThrottle throttle(*m_environment.clock);
+    const QString checking = ScanReporting::checkingMessage(m_category);
+    DirectoryWalker::Options options;
+    options.skipsHiddenFiles = true;
+    options.skipsPackageDescendants = true;
+
+    for (const FilePath& folder : folders) {
+        ScanCancelled::check(stop);
+        if (!FileManager::defaultManager().fileExists(folder))
+            continue;
+        m_environment.walker->walk(
+            folder, options,
+            [&](const DirectoryEntry& entry) {
+                ScanCancelled::check(stop);
+                if (throttle.isDue())
+                    progress(ScanReporting::ruleReport(checking, m_category, items.size(), bytes, entry.path));
+                // Folders, links and the like fail the regular-file test
+                // whatever their facts: the listing's type spares the stat.
+                if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
+                    return DirectoryWalker::Step::proceed;
+                const std::optional<FileFacts> facts = m_environment.facts->facts(entry);
+                const FileResourceInfo info = FileResourceInfo::from(facts);
+                if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
+                    return DirectoryWalker::Step::proceed;
+                std::optional<CleanItem> item = judge(entry.path, info, facts);
+                if (!item || !m_safetyPolicy->mayRecommend(entry.path))
+                    return DirectoryWalker::Step::proceed;
+                bytes = SaturatingMath::add(bytes, item->recoverableSize());
+                items.append(std::move(*item));
+                progress(ScanReporting::ruleReport(ScanReporting::foundMessage(m_category, items.size()), m_category,
+                                                   items.size(), bytes));
+                return DirectoryWalker::Step::proceed;
+            },
+            log.handler());
+    }
+    return RuleScanOutput{items, log.folders()};
+}

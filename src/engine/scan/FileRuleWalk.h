@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/models/CleanCategory.h"
+#include "engine/models/CleanItem.h"
+#include "engine/safety/SafetyPolicyProtocol.h"
+#include "engine/scan/ScanEnvironment.h"
+#include "engine/scan/ScanRule.h"
+#include "engine/util/FileResourceInfo.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The walk the heavy-files, old-downloads and old-installers rules share:
+// each folder is walked without hidden entries and package contents; each
+// entry is checked for cancellation, may trigger a throttled report, passes
+// the rule's name test (before any facts are read), must be a regular file
+// that is neither a link nor a package, passes the rule's own test and then
+// the safety policy. Each item found is reported at once.
+class FileRuleWalk {
+public:
+    // The rule's own test on a regular file: the item to offer, or none.
+    // `facts` are the entry's raw facts (for the date added).
+    using Judge = std::function<std::optional<CleanItem>(const FilePath& path, const FileResourceInfo& info,
+                                                         const std::optional<FileFacts>& facts)>;
+    // The test on the entry's name alone; entries it refuses cost no facts.
+    using NameTest = std::function<bool(const FilePath& path)>;
+
+    FileRuleWalk(CleanCategory category, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+                 ScanEnvironment environment)
+        : m_category(category), m_safetyPolicy(std::move(safetyPolicy)), m_environment(std::move(environment)) {}
+
+    RuleScanOutput run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
+                       const ScanProgressCallback& progress, const std::stop_token& stop) const;
+
+private:
+    CleanCategory m_category;
+    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
+    ScanEnvironment m_environment;
+};

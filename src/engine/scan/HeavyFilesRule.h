@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/safety/SafetyPolicyProtocol.h"
+#include "engine/scan/ScanEnvironment.h"
+#include "engine/scan/ScanRule.h"
+#include "platform/HomeFolder.h"
+
+#include <QList>
+#include <memory>
+#include <optional>
+
+// Very large single files in Downloads, Desktop and Movies, judged by the
+// space they take on disk. Offered unselected.
+class HeavyFilesRule : public ScanRule {
+public:
+    // 500 × 1,048,576 bytes (shown in decimal units as about 524.3 MB).
+    static constexpr qint64 defaultMinSizeBytes = 524'288'000;
+
+    // Without `searchDirectories`, the user's Downloads, Desktop and Movies
+    // folders, in that order.
+    HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
+                   std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment = {});
+
+    // The Downloads, Desktop and Movies folders of `home`; none without a home folder.
+    static QList<FilePath> defaultSearchDirectories(const std::optional<FilePath>& home = HomeFolder::path());
+
+    CleanCategory category() const override { return CleanCategory::heavyFiles; }
+    const QList<FilePath>& searchDirectories() const { return m_searchDirectories; }
+    qint64 minSizeBytes() const { return m_minSizeBytes; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
+
+    RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
+
+private:
+    QList<FilePath> m_searchDirectories;
+    qint64 m_minSizeBytes;
+    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
+    ScanEnvironment m_environment;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scan/AgeScanRule.h"
+
+// Files in Downloads untouched for a number of days, installers excluded.
+class OldDownloadsRule : public AgeScanRule {
+public:
+    OldDownloadsRule(FilePath searchDirectory, int thresholdDays,
+                     std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+                     std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
+        : AgeScanRule(std::move(searchDirectory), thresholdDays, std::move(safetyPolicy), std::move(referenceDate),
+                      std::move(environment)) {}
+
+    CleanCategory category() const override { return CleanCategory::oldDownloads; }
+
+protected:
+    bool acceptsExtension(const QString& lowercasedExtension) const override;
+    QString reason(const QString& lowercasedExtension, const QString& age) const override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scan/AgeScanRule.h"
+
+// Disk images and installer packages (dmg, pkg) in Downloads older than a
+// number of days.
+class OldInstallerRule : public AgeScanRule {
+public:
+    OldInstallerRule(FilePath searchDirectory, int thresholdDays,
+                     std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+                     std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
+        : AgeScanRule(std::move(searchDirectory), thresholdDays, std::move(safetyPolicy), std::move(referenceDate),
+                      std::move(environment)) {}
+
+    CleanCategory category() const override { return CleanCategory::oldInstallers; }
+
+protected:
+    bool acceptsExtension(const QString& lowercasedExtension) const override;
+    QString reason(const QString& lowercasedExtension, const QString& age) const override;
+};

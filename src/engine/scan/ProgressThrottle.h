@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QtGlobal>
+#include <optional>
+
+// Lets a report through at most once per interval of the monotonic clock;
+// the first question is always answered yes.
+class ProgressThrottle {
+public:
+    explicit ProgressThrottle(const Clock& clock, qint64 intervalNanoseconds = 80'000'000)
+        : m_clock(clock), m_interval(intervalNanoseconds) {}
+
+    // True when a report is due now; the report is then counted as sent.
+    bool isDue();
+
+private:
+    const Clock& m_clock;
+    qint64 m_interval;
+    std::optional<qint64> m_lastReport;
+};

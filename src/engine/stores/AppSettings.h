@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/models/CleanCategory.h"
+#include "engine/scan/ScanServiceProtocol.h"
+#include "platform/FilePath.h"
+#include "platform/Preferences.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The user's five settings, kept in the preferences and written at every
+// change, and the factory of the cleanup scan service built from them.
+// Lives on the main thread.
+class AppSettings : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString oldDownloadsDaysKey = QStringLiteral("com.solvantrek.kuvro.settings.old-downloads-days");
+    static inline const QString installerDaysKey = QStringLiteral("com.solvantrek.kuvro.settings.installer-days");
+    static inline const QString enabledCategoriesKey =
+        QStringLiteral("com.solvantrek.kuvro.settings.enabled-categories");
+    static inline const QString measureAtLaunchKey = QStringLiteral("com.solvantrek.kuvro.settings.measure-at-launch");
+    static inline const QString largeFilesAutoKey = QStringLiteral("com.solvantrek.kuvro.settings.large-files-auto");
+
+    static constexpr int defaultOldDownloadsDays = 30;
+    static constexpr int defaultInstallerDays = 7;
+
+    // The threshold choices the settings window offers (other values are allowed).
+    static const QList<int>& oldDownloadsChoices();
+    static const QList<int>& installerChoices();
+
+    // Reads the stored values; writes nothing. `homeDirectory` is the folder
+    // the scan rules and their safety policy work in.
+    explicit AppSettings(Preferences& defaults, std::optional<FilePath> homeDirectory, QObject* parent = nullptr);
+    // The same for the user's home folder.
+    explicit AppSettings(Preferences& defaults, QObject* parent = nullptr);
+
+    int oldDownloadsThresholdDays() const { return m_oldDownloadsThresholdDays; }
+    int installerThresholdDays() const { return m_installerThresholdDays; }
+    const QSet<CleanCategory>& enabledCategories() const { return m_enabledCategories; }
+    bool measuresStorageAtLaunch() const { return m_measuresStorageAtLaunch; }
+    bool scansLargeFilesAutomatically() const { return m_scansLargeFilesAutomatically; }
+
+    // Each setter signals the change and then writes the value, every time,
+    // also when it is unchanged.
+    void setOldDownloadsThresholdDays(int days);
+    void setInstallerThresholdDays(int days);
+    void setEnabledCategories(const QSet<CleanCategory>& categories);
+    void setMeasuresStorageAtLaunch(bool measures);
+    void setScansLargeFilesAutomatically(bool scans);
+
+    bool isEnabled(CleanCategory category) const { return m_enabledCategories.contains(category); }
+    // Adds or removes one category, signals and writes the set once.
+    void setEnabled(CleanCategory category, bool enabled);
+
+    // A new scan service with the enabled rules in the fixed order old
+    // installers, old downloads, heavy files, safe cache, built from the
+    // current values. A threshold below 1 counts as its default.
+    std::shared_ptr<const ScanServiceProtocol> makeScanService() const;
+
+    // The folder the two age rules search: the user's Downloads folder
+    // (empty without a home folder).
+    FilePath defaultDownloadsFolder() const;
+
+signals:
+    void oldDownloadsThresholdDaysChanged(int days);
+    void installerThresholdDaysChanged(int days);
+    void enabledCategoriesChanged();
+    void measuresStorageAtLaunchChanged(bool measures);
+    void scansLargeFilesAutomaticallyChanged(bool scans);
+
+private:
+    void persistEnabledCategories();
+
+    Preferences& m_defaults;
+    std::optional<FilePath> m_homeDirectory;
+    int m_oldDownloadsThresholdDays;
+    int m_installerThresholdDays;
+    QSet<CleanCategory> m_enabledCategories;
+    bool m_measuresStorageAtLaunch;
+    bool m_scansLargeFilesAutomatically;
+};

@@ -1,0 +1,181 @@
+#include "CleanupHistoryStore.h"
+
+#include "engine/models/CleanCategory.h"
+#include "engine/util/SaturatingMath.h"
+#include "engine/util/StoredJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QString lastCleanDateKey = QStringLiteral("lastCleanDate");
+const QString lastReclaimedBytesKey = QStringLiteral("lastReclaimedBytes");
+const QString totalReclaimedBytesKey = QStringLiteral("totalReclaimedBytes");
+const QString lastScanDateKey = QStringLiteral("lastScanDate");
+const QString lastCleanableBytesKey = QStringLiteral("lastCleanableBytes");
+const QString storageSnapshotsKey = QStringLiteral("storageSnapshots");
+const QString eventsKey = QStringLiteral("events");
+
+// An optional field: unset when missing or null, else it must decode.
+template <typename T, typename Decode>
+bool readOptional(const QJsonObject& object, const QString& key, Decode decode, std::optional<T>& out)
+{
+    if (StoredJson::isUnset(object, key))
+        return true;
+    out = decode(object.value(key));
+    return out.has_value();
+}
+
+template <typename T>
+std::optional<QList<T>> readList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QList<T> list;
+    for (const QJsonValue& element : value.toArray()) {
+        std::optional<T> decoded = T::fromJson(element);
+        if (!decoded)
+            return std::nullopt;
+        list.append(std::move(*decoded));
+    }
+    return list;
+}
+
+template <typename T>
+QJsonArray writeList(const QList<T>& list)
+{
+    QJsonArray array;
+    for (const T& element : list)
+        array.append(element.toJson());
+    return array;
+}
+
+// |a − b| without overflow.
+quint64 distance(qint64 a, qint64 b)
+{
+    return a > b ? quint64(a) - quint64(b) : quint64(b) - quint64(a);
+}
+
+} // namespace
+
+CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+{
+    if (const std::optional<QByteArray> stored = m_defaults.data(storageKey)) {
+        if (std::optional<History> history = decode(*stored))
+            m_history = std::move(*history);
+    }
+}
+
+void CleanupHistoryStore::recordScan(qint64 cleanableBytes, const QDateTime& date)
+{
+    m_history.lastScanDate = date;
+    m_history.lastCleanableBytes = cleanableBytes;
+    commit();
+}
+
+void CleanupHistoryStore::recordCleanup(const CleanupSummary& summary, const QDateTime& date)
+{
+    const qint64 freed = summary.totalBytesFreed();
+    if (freed < 1)
+        return;
+    m_history.lastCleanDate = date;
+    m_history.lastReclaimedBytes = freed;
+    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, freed);
+
+    QSet<CleanCategory> succeeded;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isSuccess())
+            succeeded.insert(result.item.category());
+    }
+    QStringList categories;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (succeeded.contains(category))
+            categories.append(category.rawValue());
+    }
+    addEvent({date, freed, summary.successfulCount(), categories});
+    commit();
+}
+
+void CleanupHistoryStore::recordManualTrash(qint64 bytes, qint64 itemCount, const QString& source,
+                                            const QDateTime& date)
+{
+    if (bytes < 1 || itemCount < 1)
+        return;
+    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, bytes);
+    addEvent({date, bytes, itemCount, QStringList{source}});
+    commit();
+}
+
+void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTime& date)
+{
+    if (!m_history.storageSnapshots.isEmpty()) {
+        const StorageSnapshot& last = m_history.storageSnapshots.last();
+        const bool movedEnough = distance(last.freeBytes, freeBytes) >= quint64(snapshotChangeBytes);
+        const bool longEnough = last.date.msecsTo(date) >= snapshotIntervalSeconds * 1000;
+        if (!movedEnough && !longEnough)
+            return;
+    }
+    m_history.storageSnapshots.append({date, freeBytes});
+    if (m_history.storageSnapshots.size() > maximumSnapshots)
+        m_history.storageSnapshots.remove(0, m_history.storageSnapshots.size() - maximumSnapshots);
+    commit();
+}
+
+void CleanupHistoryStore::save()
+{
+    QJsonObject object{
+        {totalReclaimedBytesKey, m_history.totalReclaimedBytes},
+        {storageSnapshotsKey, writeList(m_history.storageSnapshots)},
+        {eventsKey, writeList(m_history.events)},
+    };
+    if (m_history.lastCleanDate)
+        object.insert(lastCleanDateKey, StoredJson::fromDate(*m_history.lastCleanDate));
+    if (m_history.lastReclaimedBytes)
+        object.insert(lastReclaimedBytesKey, *m_history.lastReclaimedBytes);
+    if (m_history.lastScanDate)
+        object.insert(lastScanDateKey, StoredJson::fromDate(*m_history.lastScanDate));
+    if (m_history.lastCleanableBytes)
+        object.insert(lastCleanableBytesKey, *m_history.lastCleanableBytes);
+    m_defaults.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Optional fields may be missing or null; "totalReclaimedBytes" and
+// "storageSnapshots" are required; missing "events" means none.
+std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    History history;
+    const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
+    const auto snapshots = readList<StorageSnapshot>(object.value(storageSnapshotsKey));
+    std::optional<QList<CleanupEvent>> events;
+    const bool optionalsDecode =
+        readOptional(object, lastCleanDateKey, StoredJson::toDate, history.lastCleanDate)
+        && readOptional(object, lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes)
+        && readOptional(object, lastScanDateKey, StoredJson::toDate, history.lastScanDate)
+        && readOptional(object, lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes)
+        && readOptional(object, eventsKey, readList<CleanupEvent>, events);
+    if (!optionalsDecode || !total || !snapshots)
+        return std::nullopt;
+    history.totalReclaimedBytes = *total;
+    history.storageSnapshots = *snapshots;
+    history.events = events.value_or(QList<CleanupEvent>());
+    return history;
+}
+
+void CleanupHistoryStore::addEvent(CleanupEvent event)
+{
+    m_history.events.prepend(std::move(event));
+    if (m_history.events.size() > maximumEvents)
+        m_history.events.resize(maximumEvents);
+}
+
+void CleanupHistoryStore::commit()
+{
+    save();
+    emit changed();
+}

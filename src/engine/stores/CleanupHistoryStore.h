@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/models/CleanupSummary.h"
+#include "engine/stores/CleanupEvent.h"
+#include "engine/stores/StorageSnapshot.h"
+#include "platform/Preferences.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <optional>
+
+// What the program has done and seen across launches: the last scan, the
+// last cleanup, the bytes freed in all, the cleanup events (newest first) and
+// free-space readings (oldest first). Kept as one JSON value in the
+// preferences and rewritten after every change. One per process, shared by
+// every window; main thread only.
+class CleanupHistoryStore : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString storageKey = QStringLiteral("com.solvantrek.kuvro.cleanup-history");
+    static constexpr qsizetype maximumEvents = 100;
+    static constexpr qsizetype maximumSnapshots = 36;
+    // A new reading is kept when the free space moved by this much...
+    static constexpr qint64 snapshotChangeBytes = 33'554'432;
+    // ...or this long has passed since the last one.
+    static constexpr qint64 snapshotIntervalSeconds = 600;
+
+    // Loads the stored history; a missing or undecodable value starts an
+    // empty one (and stays as it is until the next change is saved).
+    explicit CleanupHistoryStore(Preferences& defaults, QObject* parent = nullptr);
+
+    const std::optional<QDateTime>& lastCleanDate() const { return m_history.lastCleanDate; }
+    const std::optional<qint64>& lastReclaimedBytes() const { return m_history.lastReclaimedBytes; }
+    qint64 totalReclaimedBytes() const { return m_history.totalReclaimedBytes; }
+    const std::optional<QDateTime>& lastScanDate() const { return m_history.lastScanDate; }
+    const std::optional<qint64>& lastCleanableBytes() const { return m_history.lastCleanableBytes; }
+    const QList<StorageSnapshot>& storageSnapshots() const { return m_history.storageSnapshots; }
+    const QList<CleanupEvent>& events() const { return m_history.events; }
+    Preferences& defaults() const { return m_defaults; }
+
+    // A completed scan and the bytes it found (0 is kept as 0).
+    void recordScan(qint64 cleanableBytes, const QDateTime& date);
+    // A cleanup; recorded only when its successes freed at least one byte.
+    void recordCleanup(const CleanupSummary& summary, const QDateTime& date);
+    // A move to the Trash from another screen, labelled with its `source`;
+    // recorded only when it freed something and moved something.
+    void recordManualTrash(qint64 bytes, qint64 itemCount, const QString& source, const QDateTime& date);
+    // A free-space reading; kept when it is the first, the free space moved by
+    // snapshotChangeBytes or more, or snapshotIntervalSeconds have passed.
+    void recordStorageSnapshot(qint64 freeBytes, const QDateTime& date);
+
+    // Writes the whole history under storageKey.
+    void save();
+
+signals:
+    void changed();
+
+private:
+    // Everything the store keeps, as it is stored.
+    struct History {
+        std::optional<QDateTime> lastCleanDate;
+        std::optional<qint64> lastReclaimedBytes;
+        qint64 totalReclaimedBytes = 0;
+        std::optional<QDateTime> lastScanDate;
+        std::optional<qint64> lastCleanableBytes;
+        QList<StorageSnapshot> storageSnapshots;
+        QList<CleanupEvent> events;
+    };
+
+    // The stored value, or none when it is missing or does not decode.
+    static std::optional<History> decode(const QByteArray& data);
+    void addEvent(CleanupEvent event);
+    void commit();
+
+    Preferences& m_defaults;
+    History m_history;
+};

@@ -1,0 +1,9 @@
+#include "DiskSpaceService.h"
+
+#include "platform/VolumeCapacity.h"
+
+DiskSpaceInfo DiskSpaceService::getDiskSpace() const
+{
+    const VolumeCapacity capacity = VolumeCapacity::of(m_targetURL);
+    return {capacity.freeBytes, capacity.totalBytes, capacity.volumeName};
+}

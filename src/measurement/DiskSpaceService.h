@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/models/DiskSpaceServiceProtocol.h"
+#include "platform/FilePath.h"
+
+// Reads the volume that holds `targetURL` (the composition root passes "/").
+// Keeps no state: every call asks the file system afresh.
+class DiskSpaceService final : public DiskSpaceServiceProtocol {
+public:
+    explicit DiskSpaceService(FilePath targetURL) : m_targetURL(std::move(targetURL)) {}
+
+    const FilePath& targetURL() const { return m_targetURL; }
+    DiskSpaceInfo getDiskSpace() const override;
+
+private:
+    FilePath m_targetURL;
+};

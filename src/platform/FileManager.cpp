@@ -1,0 +1,36 @@
+#include "FileManager.h"
+
+#include "platform/ItemRemoval.h"
+#include "platform/Trash.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class SystemFileManager final : public FileManager {
+public:
+    bool fileExists(const FilePath& path) const override
+    {
+        struct stat info;
+        return !path.isEmpty() && ::stat(path.c_str(), &info) == 0;
+    }
+    std::variant<FilePath, PlatformError> trashItem(const FilePath& path) const override
+    {
+        return m_trash.moveToTrash(path);
+    }
+    std::optional<PlatformError> removeItem(const FilePath& path) const override
+    {
+        return ItemRemoval::remove(path);
+    }
+
+private:
+    Trash m_trash;
+};
+
+} // namespace
+
+const FileManager& FileManager::defaultManager()
+{
+    static const SystemFileManager manager;
+    return manager;
+}

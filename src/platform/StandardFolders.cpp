@@ -1,0 +1,120 @@
+#include "StandardFolders.h"
+
+#include <QList>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+const char* variableName(StandardFolders::Kind kind)
+{
+    switch (kind) {
+    case StandardFolders::Kind::downloads: return "XDG_DOWNLOAD_DIR";
+    case StandardFolders::Kind::desktop: return "XDG_DESKTOP_DIR";
+    case StandardFolders::Kind::movies: return "XDG_VIDEOS_DIR";
+    }
+    return "";
+}
+
+const char* fallbackName(StandardFolders::Kind kind)
+{
+    switch (kind) {
+    case StandardFolders::Kind::downloads: return "Downloads";
+    case StandardFolders::Kind::desktop: return "Desktop";
+    case StandardFolders::Kind::movies: return "Movies";
+    }
+    return "";
+}
+
+// The text between the quotes of `value`, backslash escapes undone.
+std::optional<QByteArray> unquoted(QByteArrayView value)
+{
+    if (value.size() < 2 || !value.startsWith('"') || !value.endsWith('"'))
+        return std::nullopt;
+    QByteArray out;
+    const QByteArrayView inner = value.sliced(1, value.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '\\' && i + 1 < inner.size())
+            ++i;
+        out.append(inner[i]);
+    }
+    return out;
+}
+
+// The value written for `variable` (the last line naming it), "$HOME/"
+// expanded; none when the file does not set it or sets it to something
+// that is neither below $HOME nor absolute.
+std::optional<FilePath> configuredValue(const QByteArray& file, const char* variable, const FilePath& home)
+{
+    std::optional<FilePath> found;
+    const QByteArray key = QByteArray(variable) + '=';
+    for (const QByteArray& rawLine : file.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (!line.startsWith(key))
+            continue;
+        const std::optional<QByteArray> value = unquoted(QByteArrayView(line).sliced(key.size()));
+        if (!value)
+            continue;
+        if (*value == "$HOME")
+            found = home;
+        else if (value->startsWith("$HOME/"))
+            found = home.appending(QByteArrayView(*value).sliced(6));
+        else if (value->startsWith('/'))
+            found = FilePath(*value);
+    }
+    return found;
+}
+
+// A user-directories file is a few lines; anything beyond this is not read.
+constexpr qsizetype maxUserDirsFileSize = 65536;
+
+QByteArray readSmallFile(const FilePath& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QByteArray contents;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0 || contents.size() >= maxUserDirsFileSize)
+            break;
+        contents.append(buffer, count);
+    }
+    ::close(descriptor);
+    return contents;
+}
+}
+
+namespace StandardFolders {
+
+FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
+{
+    const FilePath standardHome = home.standardized();
+    if (const std::optional<FilePath> configured = configuredValue(userDirsFile, variableName(kind), standardHome)) {
+        const FilePath candidate = configured->standardized();
+        if (candidate != standardHome && candidate.isInside(standardHome))
+            return candidate;
+    }
+    return standardHome.appending(fallbackName(kind));
+}
+
+FilePath folder(Kind kind, const FilePath& home)
+{
+    return folder(kind, home, readSmallFile(userDirsFilePath(home)));
+}
+
+FilePath userDirsFilePath(const FilePath& home)
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        return FilePath(configHome).appending("user-dirs.dirs");
+    return home.appending(".config/user-dirs.dirs");
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FilePath.h"
+
+#include <QByteArray>
+
+// The user's standard folders: the XDG user directories where the user set
+// them, otherwise the conventional names in the home folder.
+namespace StandardFolders {
+
+enum class Kind { downloads, desktop, movies };
+
+// The folder of `kind` for the home folder `home`, read from the XDG
+// user-directories file ($XDG_CONFIG_HOME/user-dirs.dirs, else
+// ~/.config/user-dirs.dirs).
+FilePath folder(Kind kind, const FilePath& home);
+
+// The folder of `kind` given the text of a user-directories file. A folder
+// the file names is taken only when it lies strictly inside `home`: one set
+// to home itself (a disabled folder), outside it or unreadable gives
+// `home` followed by "Downloads", "Desktop" or "Movies".
+FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile);
+
+// The path of the user-directories file for `home`, from the environment.
+FilePath userDirsFilePath(const FilePath& home);
+
+}

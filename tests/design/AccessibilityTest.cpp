@@ -1,0 +1,140 @@
+#include "DesignTestSupport.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVActionBar.h"
+#include "design/KVChip.h"
+#include "design/KVChipPicker.h"
+#include "design/KVColor.h"
+#include "design/KVEmptyState.h"
+#include "design/KVIconBadge.h"
+#include "design/KVNavBar.h"
+#include "design/KVNavTabButton.h"
+#include "design/KVNotice.h"
+#include "design/KVProgressBar.h"
+#include "design/KVSearchField.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVStatusPill.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QPushButton>
+
+using namespace DesignTestSupport;
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QStringList childNames(QAccessibleInterface* parent)
+{
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i)
+        names << parent->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+} // namespace
+
+class AccessibilityTest : public DesignTest {};
+
+TEST_F(AccessibilityTest, DecorationsAreHidden)
+{
+    KVIconBadge badge("info.circle", KVColor::accent);
+    KVProgressBar bar(0.3, KVColor::accent);
+    for (QWidget* decoration : std::initializer_list<QWidget*>{&badge, &bar}) {
+        QAccessibleInterface* iface = accessible(decoration);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_TRUE(iface->state().invisible);
+        EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+        EXPECT_EQ(iface->childCount(), 0);
+    }
+}
+
+TEST_F(AccessibilityTest, NoticeIsOneElementWhoseButtonsStayReachable)
+{
+    KVNotice notice(KVStatusPill::Tone::warning, "Some folders couldn't be read",
+                    {"~/Library/Mail", "~/Library/Safari"});
+    auto* open = new QPushButton("Open Settings");
+    KVSecondaryButtonStyle::apply(open);
+    notice.addAction(open);
+    render(&notice, QSize(400, 140));
+
+    QAccessibleInterface* iface = accessible(&notice);
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QStringLiteral("Some folders couldn't be read, ~/Library/Mail, ~/Library/Safari"));
+    ASSERT_EQ(iface->childCount(), 1) << "only the button, not the texts or the badge";
+    EXPECT_EQ(iface->child(0)->object(), open);
+    EXPECT_EQ(iface->child(0)->role(), QAccessible::Button);
+}
+
+TEST_F(AccessibilityTest, EmptyStateHidesItsBadge)
+{
+    KVEmptyState empty("clock", KVColor::textSecondary, "No history yet", "Scan to begin.");
+    render(&empty, QSize(300, 80));
+    QAccessibleInterface* iface = accessible(&empty);
+    QStringList visibleNames;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (!iface->child(i)->state().invisible)
+            visibleNames << iface->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(visibleNames, QStringList({"No history yet", "Scan to begin."}));
+}
+
+TEST_F(AccessibilityTest, NavBarIsANamedContainerOfSelectableTabs)
+{
+    KVNavBar bar(KVNavTab::storage);
+    QAccessibleInterface* iface = accessible(&bar);
+    EXPECT_EQ(iface->role(), QAccessible::Grouping);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Sections"));
+    EXPECT_EQ(childNames(iface),
+              QStringList({"Overview", "Storage", "Cleanup", "Large Files", "Apps"}));
+    QAccessibleInterface* storage = iface->child(1);
+    QAccessibleInterface* apps = iface->child(4);
+    EXPECT_EQ(storage->role(), QAccessible::Button);
+    EXPECT_TRUE(storage->state().selected);
+    EXPECT_FALSE(apps->state().selected);
+
+    // Pressing through accessibility selects like a click.
+    std::optional<KVNavTab::Case> written;
+    bar.onSelectionChange = [&](KVNavTab t) { written = t.id(); };
+    ASSERT_NE(apps->actionInterface(), nullptr);
+    apps->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(written, KVNavTab::apps);
+    EXPECT_TRUE(apps->state().selected);
+    EXPECT_FALSE(storage->state().selected);
+}
+
+TEST_F(AccessibilityTest, ChipPickerIsAContainerWithTheSelectedTrait)
+{
+    KVChipPicker<int> picker({{0, "All"}, {1, "> 1 GB"}}, 1);
+    QAccessibleInterface* iface = accessible(&picker);
+    EXPECT_EQ(iface->role(), QAccessible::Grouping);
+    EXPECT_EQ(childNames(iface), QStringList({"All", "> 1 GB"}));
+    EXPECT_FALSE(iface->child(0)->state().selected);
+    EXPECT_TRUE(iface->child(1)->state().selected);
+}
+
+TEST_F(AccessibilityTest, LabelsOfFieldsBarsAndPlaceholders)
+{
+    KVSearchField field("Search apps", "mail");
+    EXPECT_EQ(accessible(field.clearButton())->text(QAccessible::Name),
+              QStringLiteral("Clear search"));
+
+    KVActionBar bar("3 items", "1.2 GB");
+    QAccessibleInterface* barIface = accessible(&bar);
+    EXPECT_EQ(barIface->text(QAccessible::Name), QStringLiteral("3 items, 1.2 GB"));
+    bar.setDetail("2.0 GB");
+    EXPECT_EQ(barIface->text(QAccessible::Name), QStringLiteral("3 items, 2.0 GB"));
+    EXPECT_GT(barIface->childCount(), 0) << "its parts stay reachable";
+
+    KVSkeletonRows rows(3);
+    EXPECT_EQ(accessible(&rows)->text(QAccessible::Name), QStringLiteral("Loading"));
+
+    KVStatusPill pill("Done", KVStatusPill::Tone::safe);
+    EXPECT_EQ(accessible(&pill)->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible(&pill)->text(QAccessible::Name), QStringLiteral("Done"));
+}

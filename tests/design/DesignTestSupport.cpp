@@ -1,0 +1,121 @@
+#include "DesignTestSupport.h"
+
+#include "design/KVColor.h"
+#include "design/KVMotion.h"
+#include "design/KVTheme.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+
+#include <ostream>
+
+void DesignTest::SetUpTestSuite()
+{
+    ASSERT_TRUE(KVTheme::install()) << "the embedded fonts did not load";
+}
+
+void DesignTest::SetUp()
+{
+    KVMotion::setAnimationsEnabled(false);
+}
+
+namespace DesignTestSupport {
+
+QImage render(QWidget* widget, QSize size)
+{
+    widget->ensurePolished();
+    if (widget->layout())
+        widget->layout()->activate();
+    if (!size.isValid()) {
+        size = widget->sizeHint();
+        if (widget->hasHeightForWidth())
+            size.setHeight(widget->heightForWidth(size.width()));
+    }
+    widget->resize(size);
+    // Away from the pointer, so that showing the window sends no enter event.
+    if (widget->isWindow())
+        widget->move(3000, 3000);
+    widget->show();
+    QApplication::processEvents();
+    if (widget->layout())
+        widget->layout()->activate();
+    QApplication::processEvents();
+    // The widget's own painting over the window background, as it is seen
+    // inside a screen.
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(KVColor::background);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    auto channel = [a](double t, double b) { return t * a + b * (1.0 - a); };
+    QColor result;
+    result.setRgbF(static_cast<float>(channel(top.redF(), bottom.redF())),
+                   static_cast<float>(channel(top.greenF(), bottom.greenF())),
+                   static_cast<float>(channel(top.blueF(), bottom.blueF())));
+    return result;
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance
+           && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+void enter(QWidget* widget)
+{
+    const QPointF middle = QRectF(widget->rect()).center();
+    QEnterEvent event(middle, widget->mapToGlobal(middle), widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &event);
+}
+
+void leave(QWidget* widget)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
+}
+
+void pressKey(QWidget* widget, int key, const QString& text)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void click(QWidget* widget)
+{
+    const QPointF middle = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(middle);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace DesignTestSupport
+
+void PrintTo(const QColor& color, std::ostream* os)
+{
+    *os << color.name(QColor::HexArgb).toStdString();
+}
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+std::ostream& operator<<(std::ostream& os, const QString& text)
+{
+    return os << text.toStdString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Start-up for every design test: the theme installed (fonts, accessibility,
+// palette) and animations instant, so a hover or a new value shows at once.
+class DesignTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+};
+
+namespace DesignTestSupport {
+
+// Shows `widget` (offscreen) at `size` or its size hint, lets layouts settle
+// and renders it. The widget sits on the window background colour.
+QImage render(QWidget* widget, QSize size = QSize());
+
+// The colour `top` composed over the opaque `bottom`.
+QColor over(const QColor& top, const QColor& bottom);
+
+// Whether two colours match within `tolerance` per 0-255 channel.
+bool near(const QColor& a, const QColor& b, int tolerance = 2);
+// near() with the default tolerance, for EXPECT_PRED2 (which prints both).
+inline bool sameColour(const QColor& a, const QColor& b) { return near(a, b); }
+
+// Sends the pointer's enter or leave event to `widget`.
+void enter(QWidget* widget);
+void leave(QWidget* widget);
+
+// Presses and releases `key` on `widget`, which gets keyboard focus first.
+void pressKey(QWidget* widget, int key, const QString& text = QString());
+
+// Clicks the middle of `widget` with the left mouse button.
+void click(QWidget* widget);
+
+} // namespace DesignTestSupport
+
+// Prints colours and texts readably in failed expectations.
+void PrintTo(const QColor& color, std::ostream* os);
+void PrintTo(const QString& text, std::ostream* os);
+std::ostream& operator<<(std::ostream& os, const QString& text);

@@ -1,0 +1,425 @@
+// The gallery: every view of the design system in its states, rendered into
+// PNG files in the build folder (tests/design/gallery/) for people to look at.
+// The tests check only that each rendering succeeded at a sane size.
+#include "DesignTestSupport.h"
+#include "Gallery.h"
+
+#include "design/KVActionBar.h"
+#include "design/KVChip.h"
+#include "design/KVChipPicker.h"
+#include "design/KVColor.h"
+#include "design/KVContentColumn.h"
+#include "design/KVEmptyState.h"
+#include "design/KVFont.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVHoverRow.h"
+#include "design/KVIconBadge.h"
+#include "design/KVNavBar.h"
+#include "design/KVNavTabButton.h"
+#include "design/KVNotice.h"
+#include "design/KVPanel.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVProgressBar.h"
+#include "design/KVRowDivider.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSearchField.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVStatusPill.h"
+#include "design/KVText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Tone = KVStatusPill::Tone;
+
+namespace {
+
+QPushButton* primary(const QString& title)
+{
+    auto* button = new QPushButton(title);
+    KVPrimaryButtonStyle::apply(button);
+    return button;
+}
+
+QPushButton* secondary(const QString& title)
+{
+    auto* button = new QPushButton(title);
+    KVSecondaryButtonStyle::apply(button);
+    return button;
+}
+
+QWidget* hovered(QWidget* widget)
+{
+    DesignTestSupport::enter(widget);
+    return widget;
+}
+
+enum class SizeFilter { all, over500MB, over1GB, over5GB };
+
+KVChipPicker<SizeFilter>* sizeChips(SizeFilter selection)
+{
+    return new KVChipPicker<SizeFilter>({{SizeFilter::all, "All sizes"},
+                                         {SizeFilter::over500MB, "> 500 MB"},
+                                         {SizeFilter::over1GB, "> 1 GB"},
+                                         {SizeFilter::over5GB, "> 5 GB"}},
+                                        selection);
+}
+
+QLabel* text(const QString& value, const QFont& font = KVFont::body(),
+             const QColor& color = KVColor::textPrimary)
+{
+    return KVText::label(value, font, color);
+}
+
+// One list row: badge, name over detail, size; as in a screen's list.
+QWidget* listRow(const QString& symbol, const QColor& tint, const QString& name,
+                 const QString& detail, const QString& size)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(12);
+    layout->addWidget(new KVIconBadge(symbol, tint));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(text(name));
+    texts->addWidget(text(detail, KVFont::caption(), KVColor::textTertiary));
+    layout->addLayout(texts, 1);
+    layout->addWidget(text(size, KVFont::body(), KVColor::textSecondary));
+    return new KVHoverRow(row);
+}
+
+QWidget* list(const std::vector<QWidget*>& rows, int padding = 8)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        layout->addWidget(rows[i]);
+        if (i + 1 < rows.size())
+            layout->addWidget(new KVRowDivider);
+    }
+    return new KVPanel(false, padding, column);
+}
+
+QWidget* progress(double fraction, const QColor& color)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new KVProgressBar(fraction, color));
+    return box;
+}
+
+} // namespace
+
+class GalleryTest : public DesignTest {
+protected:
+    void renderAndSave(Gallery& gallery, const QString& name)
+    {
+        const QImage image = gallery.render();
+        EXPECT_TRUE(isSaneRendering(image)) << name.toStdString();
+        Gallery::save(image, name);
+    }
+};
+
+TEST_F(GalleryTest, Buttons)
+{
+    Gallery gallery;
+    auto primaryPressed = primary("Start scan");
+    primaryPressed->setDown(true);
+    auto primaryDisabled = primary("Move to Trash");
+    primaryDisabled->setEnabled(false);
+    auto primaryFocused = primary("Start scan");
+    gallery.row("Primary", {{"rest", primary("Start scan"), {}},
+                            {"pressed", primaryPressed, {}},
+                            {"disabled", primaryDisabled, {}},
+                            {"keyboard focus", primaryFocused, {}, primaryFocused},
+                            {"ampersand", primary("Scan && free up space"), {}}});
+    auto secondaryPressed = secondary("Cancel");
+    secondaryPressed->setDown(true);
+    auto secondaryDisabled = secondary("Refresh");
+    secondaryDisabled->setEnabled(false);
+    auto secondaryFocused = secondary("Cancel");
+    gallery.row("Secondary", {{"rest", secondary("Cancel"), {}},
+                              {"pressed", secondaryPressed, {}},
+                              {"disabled", secondaryDisabled, {}},
+                              {"keyboard focus", secondaryFocused, {}, secondaryFocused}});
+    renderAndSave(gallery, "buttons");
+}
+
+TEST_F(GalleryTest, ChipsAndSearch)
+{
+    Gallery gallery;
+    auto* hoveredIdle = sizeChips(SizeFilter::all);
+    hovered(hoveredIdle->chip(2));
+    auto* hoveredSelected = sizeChips(SizeFilter::over1GB);
+    hovered(hoveredSelected->chip(2));
+    auto* focusedPicker = sizeChips(SizeFilter::all);
+    gallery.row("Chip picker", {{"first selected", sizeChips(SizeFilter::all), {}},
+                                {"third hovered", hoveredIdle, {}}});
+    gallery.row("", {{"selected and hovered", hoveredSelected, {}},
+                     {"keyboard focus on the second", focusedPicker, {}, focusedPicker->chip(1)}});
+    auto* noneSelected = new KVChipPicker<int>({{1, "Name"}, {2, "Size"}, {3, "Last opened"}}, 0);
+    gallery.row("No chip holds the selection", {{"", noneSelected, {}}});
+
+    auto* withText = new KVSearchField("Search apps", "Mail");
+    auto* focusedField = new KVSearchField("Search apps", "Xcode");
+    gallery.row("Search field", {{"empty", new KVSearchField("Search apps", ""), QSize(240, 28)},
+                                 {"with text", withText, QSize(240, 28)},
+                                 {"focused", focusedField, QSize(240, 28), focusedField->lineEdit()}});
+    renderAndSave(gallery, "chips-and-search");
+}
+
+TEST_F(GalleryTest, NavigationBar)
+{
+    Gallery gallery;
+    for (KVNavTab tab : KVNavTab::allCases())
+        gallery.row(tab.rawValue() + " selected", {{"", new KVNavBar(tab), {}}});
+    auto* hoveredBar = new KVNavBar(KVNavTab::overview);
+    hovered(hoveredBar->button(KVNavTab::storage));
+    auto* hoveredSelected = new KVNavBar(KVNavTab::overview);
+    hovered(hoveredSelected->button(KVNavTab::overview));
+    gallery.row("Hover", {{"Storage hovered", hoveredBar, {}},
+                          {"selected tab hovered", hoveredSelected, {}}});
+    auto* focusedBar = new KVNavBar(KVNavTab::overview);
+    gallery.row("Keyboard focus", {{"on Cleanup", focusedBar, {}, focusedBar->button(KVNavTab::cleanup)}});
+    renderAndSave(gallery, "navigation-bar");
+}
+
+TEST_F(GalleryTest, PanelsAndHeaders)
+{
+    Gallery gallery;
+    auto* restPanel = new KVPanel(true, 16, text("A hoverable panel at rest"));
+    auto* hoveredPanel = new KVPanel(true, 16, text("The same panel under the pointer"));
+    hovered(hoveredPanel);
+    auto* stillPanel = new KVPanel(false, 16, text("Not hoverable: never changes"));
+    hovered(stillPanel);
+    gallery.row("Panel", {{"hoverable, rest", restPanel, QSize(260, 0)},
+                          {"hoverable, hovered", hoveredPanel, QSize(260, 0)},
+                          {"not hoverable, hovered", stillPanel, QSize(260, 0)}});
+
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(secondary("Export"));
+    row->addWidget(primary("Scan again"));
+    gallery.row("Screen header",
+                {{"title, subtitle, trailing buttons",
+                  new KVScreenHeader("Cleanup", QString("14 items · 3.2 GB can be freed"), buttons),
+                  QSize(620, 0)}});
+    gallery.row("", {{"title only", new KVScreenHeader("Storage", std::nullopt), QSize(620, 0)}});
+
+    gallery.row("Section header",
+                {{"caption",
+                  new KVSectionHeader("What Kuvro inspects",
+                                      text("4 checks", KVFont::caption(), KVColor::textTertiary)),
+                  QSize(300, 0)},
+                 {"pill", new KVSectionHeader("Free space over time",
+                                              new KVStatusPill("Live", Tone::accent)),
+                  QSize(300, 0)},
+                 {"nothing trailing", new KVSectionHeader("History"), QSize(300, 0)}});
+    renderAndSave(gallery, "panels-and-headers");
+}
+
+TEST_F(GalleryTest, Notices)
+{
+    Gallery gallery;
+    const QSize size(460, 0);
+    auto* warning = new KVNotice(Tone::warning, "Some folders couldn't be read",
+                                 {"~/Library/Mail", "~/Library/Safari and 3 more folders were skipped "
+                                                    "because Kuvro may not read them."});
+    warning->addAction(secondary("Open Settings"));
+    auto* danger = new KVNotice(Tone::danger, "2 items couldn't be moved to the Trash",
+                                {"“Report.pdf” is in use by another app."});
+    danger->addAction(secondary("Try again"));
+    danger->addAction(secondary("Show in Files"));
+    gallery.row("Notice", {{"warning, lines and an action", warning, size},
+                           {"danger, two actions", danger, size}});
+    gallery.row("", {{"safe", new KVNotice(Tone::safe, "Moved to the Trash", {"3 files · 2.4 GB"}), size},
+                     {"accent", new KVNotice(Tone::accent, "Measuring sizes", {"This takes a moment."}), size}});
+    gallery.row("", {{"neutral, no lines", new KVNotice(Tone::neutral, "Nothing to report", {}), size}});
+    renderAndSave(gallery, "notices");
+}
+
+TEST_F(GalleryTest, PlaceholdersBadgesAndPills)
+{
+    Gallery gallery;
+    auto* empty = new KVPanel(false, 16,
+                              new KVEmptyState("clock", KVColor::textSecondary, "No scans yet",
+                                               "Run a scan to see what can be freed. Nothing is "
+                                               "changed until you confirm.",
+                                               primary("Start scan")));
+    auto* noMatch = new KVPanel(false, 16,
+                                new KVEmptyState("line.3.horizontal.decrease.circle",
+                                                 KVColor::accent, "Nothing matches these filters",
+                                                 "Try a smaller size or another kind."));
+    gallery.row("Empty state", {{"with an action", empty, QSize(380, 0)},
+                                {"without", noMatch, QSize(380, 0)}});
+
+    auto badges = [](std::vector<std::pair<QString, QColor>> list) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        for (const auto& [symbol, tint] : list)
+            row->addWidget(new KVIconBadge(symbol, tint));
+        return box;
+    };
+    gallery.row("Icon badge",
+                {{"tones",
+                  badges({{"info.circle", KVColor::textSecondary},
+                          {"checkmark.circle", KVColor::safe},
+                          {"exclamationmark.triangle", KVColor::warning},
+                          {"xmark.octagon", KVColor::danger},
+                          {"info.circle", KVColor::accent}}),
+                  {}},
+                 {"cleanup categories",
+                  badges({{"shippingbox.fill", KVColor::warning},
+                          {"arrow.down.circle.fill", KVColor::blue},
+                          {"scalemass.fill", KVColor::purple},
+                          {"internaldrive.fill", KVColor::safe}}),
+                  {}},
+                 {"storage categories",
+                  badges({{"app", KVColor::categoryApplications},
+                          {"arrow.down.circle", KVColor::categoryDownloads},
+                          {"doc", KVColor::categoryDocuments},
+                          {"photo.on.rectangle", KVColor::categoryMedia},
+                          {"hammer", KVColor::categoryDeveloper},
+                          {"internaldrive", KVColor::categoryCaches}}),
+                  {}}});
+
+    auto* pills = new QWidget;
+    auto* pillRow = new QHBoxLayout(pills);
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    pillRow->setSpacing(8);
+    pillRow->addWidget(new KVStatusPill("Waiting", Tone::neutral));
+    pillRow->addWidget(new KVStatusPill("Done", Tone::safe));
+    pillRow->addWidget(new KVStatusPill("Checking", Tone::warning));
+    pillRow->addWidget(new KVStatusPill("2 items", Tone::danger));
+    pillRow->addWidget(new KVStatusPill("Live", Tone::accent));
+    gallery.row("Status pill", {{"neutral, safe, warning, danger, accent", pills, {}}});
+
+    gallery.row("Skeleton rows", {{"4 rows", new KVPanel(false, 8, new KVSkeletonRows(4)), QSize(480, 0)},
+                                  {"1 row", new KVPanel(false, 8, new KVSkeletonRows(1)), QSize(480, 0)}});
+    renderAndSave(gallery, "placeholders");
+}
+
+TEST_F(GalleryTest, ListsAndProgress)
+{
+    Gallery gallery;
+    QWidget* hoveredRow = listRow("arrow.down.circle.fill", KVColor::blue, "Xcode_15.dmg",
+                                  "~/Downloads · 94 days old", "7.9 GB");
+    hovered(hoveredRow);
+    gallery.row("Rows in a panel, the second hovered",
+                {{"",
+                  list({listRow("shippingbox.fill", KVColor::warning, "Kuvro-Installer.pkg",
+                                "~/Downloads · 12 days old", "182 MB"),
+                        hoveredRow,
+                        listRow("scalemass.fill", KVColor::purple, "Holiday 2023.mov",
+                                "~/Movies · 221 days old", "4.1 GB")}),
+                  QSize(520, 0)}});
+
+    gallery.row("Progress bar",
+                {{"0.5 safe", progress(0.5, KVColor::safe), QSize(200, 4)},
+                 {"0.12 accent", progress(0.12, KVColor::accent), QSize(200, 4)},
+                 {"1.7 (full)", progress(1.7, KVColor::blue), QSize(200, 4)},
+                 {"-0.2 (empty)", progress(-0.2, KVColor::purple), QSize(200, 4)}});
+    renderAndSave(gallery, "lists-and-progress");
+}
+
+TEST_F(GalleryTest, ActionBar)
+{
+    Gallery gallery;
+    auto makeBar = [] {
+        auto* bar = new KVActionBar("3 files selected", "12.4 GB");
+        bar->addAction(secondary("Exclude"));
+        bar->addAction(primary("Move to Trash"));
+        return bar;
+    };
+    gallery.row("Action bar", {{"in a 1200-point window: 1072 wide, centred", makeBar(), QSize(1200, -1)}});
+    gallery.row("", {{"in a 640-point window: 24 from each side", makeBar(), QSize(640, -1)}});
+    renderAndSave(gallery, "action-bar");
+}
+
+TEST_F(GalleryTest, ComposedScreen)
+{
+    // A screen built only from the views, to judge them together.
+    auto* window = new QWidget;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(16, 12, 16, 0);
+    top->addWidget(new KVNavBar(KVNavTab::largeFiles));
+    top->addStretch(1);
+    outer->addLayout(top);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(new KVScreenHeader("Large Files",
+                                         QString("18 files of 100 MB or more · 46.2 GB"),
+                                         secondary("Rescan")));
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(12);
+    filters->addWidget(sizeChips(SizeFilter::over1GB));
+    filters->addStretch(1);
+    auto* search = new KVSearchField("Search files", "");
+    search->setFixedWidth(220);
+    filters->addWidget(search);
+    column->addLayout(filters);
+
+    auto* notice = new KVNotice(Tone::warning, "Some folders couldn't be read",
+                                {"2 folders were skipped. Their files are not listed."});
+    column->addWidget(notice);
+
+    auto* section = new QVBoxLayout;
+    section->setSpacing(8);
+    auto* counts = text("3 shown", KVFont::caption(), KVColor::textTertiary);
+    section->addWidget(new KVSectionHeader("Files", counts));
+    QWidget* second = listRow("doc.zipper", KVColor::accent, "Backup-2024-03.zip",
+                              "~/Documents/Archives", "11.8 GB");
+    hovered(second);
+    section->addWidget(list({listRow("photo.on.rectangle", KVColor::categoryMedia,
+                                     "Holiday 2023.mov", "~/Movies", "24.1 GB"),
+                             second,
+                             listRow("internaldrive", KVColor::blue, "ubuntu-24.04-desktop-amd64.iso",
+                                     "~/Downloads", "6.1 GB")}));
+    column->addLayout(section);
+
+    auto* usage = new QWidget;
+    auto* usageLayout = new QVBoxLayout(usage);
+    usageLayout->setContentsMargins(0, 0, 0, 0);
+    usageLayout->setSpacing(8);
+    auto* usageText = new QHBoxLayout;
+    usageText->addWidget(text("Share of home folder", KVFont::caption(), KVColor::textSecondary));
+    usageText->addStretch(1);
+    usageText->addWidget(text("38 %", KVFont::caption(), KVColor::textSecondary));
+    usageLayout->addLayout(usageText);
+    usageLayout->addWidget(new KVProgressBar(0.38, KVColor::accent));
+    column->addWidget(new KVPanel(true, 16, usage));
+    column->addStretch(1);
+
+    outer->addWidget(new KVContentColumn(content), 1);
+    auto* bar = new KVActionBar("2 files selected", "35.9 GB");
+    bar->addAction(secondary("Exclude"));
+    bar->addAction(primary("Move to Trash"));
+    outer->addWidget(bar);
+
+    const QImage image = Gallery::renderWidget(window, QSize(1100, 820));
+    EXPECT_TRUE(isSaneRendering(image));
+    Gallery::save(image, "screen");
+    delete window;
+}

@@ -1,0 +1,174 @@
+// The pure geometry and text rules of the views, as tables.
+#include "design/ColumnCount.h"
+#include "design/KVActionBar.h"
+#include "design/KVContentColumn.h"
+#include "design/KVNavTab.h"
+#include "design/KVProgressBar.h"
+#include "design/KVSearchField.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVStatusPill.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(ColumnCountTest, FirstCandidateThatFitsElseTheLast)
+{
+    struct Case {
+        std::vector<int> candidates;
+        double width;
+        int expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases{
+        {{4, 2, 1}, 776, 4},   {{4, 2, 1}, 775.9, 2}, {{4, 2, 1}, 388, 2},
+        {{4, 2, 1}, 387.9, 1}, {{4, 2, 1}, 0, 1},     {{4, 2, 1}, -50, 1},
+        {{4, 2, 1}, nan, 1},   {{4, 2, 1}, 5000, 4},  {{3}, 100, 3},
+        {{}, 1000, 1},         {{2, 3}, 600, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(columnCount(c.candidates, c.width, 194), c.expected) << "width " << c.width;
+}
+
+TEST(ProgressBarRuleTest, FillIsClampedToTheTrack)
+{
+    struct Case {
+        double fraction;
+        double fill;
+    };
+    const std::vector<Case> cases{
+        {0.5, 100},  {0.0, 0},    {-0.2, 0},  {1.0, 200},
+        {1.7, 200},  {0.25, 50},  {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 200},
+        {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KVProgressBar::fillWidth(c.fraction, 200), c.fill) << c.fraction;
+    EXPECT_DOUBLE_EQ(KVProgressBar::fillWidth(0.5, -10), 0);
+}
+
+TEST(ContentColumnRuleTest, ColumnIsCentredAndAtMost1120Wide)
+{
+    struct Case {
+        int offered;
+        int left;
+        int width;
+    };
+    const std::vector<Case> cases{
+        {1400, 164, 1072}, {800, 24, 752}, {1120, 24, 1072}, {1121, 24, 1072},
+        {30, 24, 0},       {0, 24, 0},
+    };
+    for (const Case& c : cases) {
+        const QRect r = KVContentColumn::contentRect(QSize(c.offered, 500));
+        EXPECT_EQ(r.left(), c.left) << c.offered;
+        EXPECT_EQ(r.width(), c.width) << c.offered;
+        EXPECT_EQ(r.top(), 24);
+        EXPECT_EQ(r.height(), 452);
+    }
+}
+
+TEST(ActionBarRuleTest, BarKeepsItsMarginsAndMaximumWidth)
+{
+    struct Case {
+        int offered;
+        int left;
+        int width;
+    };
+    const std::vector<Case> cases{{1400, 164, 1072}, {1120, 24, 1072}, {600, 24, 552}, {40, 20, 0}};
+    for (const Case& c : cases) {
+        const QRect r = KVActionBar::barRect(QSize(c.offered, 80));
+        EXPECT_EQ(r.left(), c.left) << c.offered;
+        EXPECT_EQ(r.width(), c.width) << c.offered;
+        EXPECT_EQ(r.height(), 56) << "24 points stay free below the bar";
+    }
+}
+
+TEST(ActionBarRuleTest, AccessibilityLabelJoinsTitleAndDetail)
+{
+    EXPECT_EQ(KVActionBar::accessibilityLabel("3 items", "1.2 GB selected"),
+              QStringLiteral("3 items, 1.2 GB selected"));
+    EXPECT_EQ(KVActionBar::accessibilityLabel("a, b", ""), QStringLiteral("a, b, "));
+}
+
+TEST(SkeletonRowsRuleTest, RowsAndDividers)
+{
+    struct Case {
+        int count;
+        int height;
+        size_t dividers;
+    };
+    const std::vector<Case> cases{{4, 4 * 38 + 3, 3}, {1, 38, 0}, {0, 0, 0}, {-2, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KVSkeletonRows::heightFor(c.count), c.height) << c.count;
+        EXPECT_EQ(KVSkeletonRows::dividers(c.count, 400).size(), c.dividers) << c.count;
+    }
+    // Dividers sit between rows, inset by 8 on both sides.
+    const auto lines = KVSkeletonRows::dividers(2, 400);
+    EXPECT_EQ(lines[0], QRectF(8, 38, 384, 1));
+    // A row: the block, the two text bars and the trailing bar.
+    const auto blocks = KVSkeletonRows::rowBlocks(1, 400);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].rect, QRectF(8, 39 + 8, 22, 22));
+    EXPECT_EQ(blocks[2].rect.size(), QSizeF(255, 8));
+    EXPECT_DOUBLE_EQ(blocks[2].opacity, 0.55);
+    EXPECT_EQ(blocks[3].rect.right(), 400 - 8);
+}
+
+TEST(SearchFieldRuleTest, ClearButtonShowsForAnyCharacter)
+{
+    EXPECT_FALSE(KVSearchField::showsClearButton(QString()));
+    EXPECT_TRUE(KVSearchField::showsClearButton(QStringLiteral(" ")));
+    EXPECT_TRUE(KVSearchField::showsClearButton(QStringLiteral("a")));
+}
+
+TEST(NavTabTest, TitlesSymbolsAndOrder)
+{
+    const auto& tabs = KVNavTab::allCases();
+    ASSERT_EQ(tabs.size(), 5u);
+    QStringList titles;
+    for (KVNavTab tab : tabs)
+        titles << tab.rawValue();
+    EXPECT_EQ(titles, QStringList({"Overview", "Storage", "Cleanup", "Large Files", "Apps"}));
+    EXPECT_EQ(KVNavTab(KVNavTab::largeFiles).subtitle(),
+              QStringLiteral("Files of 100 MB or more in your home folders"));
+    EXPECT_EQ(KVNavTab(KVNavTab::overview).systemImage(), QStringLiteral("square.grid.2x2"));
+}
+
+TEST(NavTabTest, FromRawValueIsExact)
+{
+    struct Case {
+        const char* text;
+        std::optional<KVNavTab::Case> expected;
+    };
+    const std::vector<Case> cases{
+        {"Large Files", KVNavTab::largeFiles},
+        {"Overview", KVNavTab::overview},
+        {"Apps", KVNavTab::apps},
+        {"large files", std::nullopt},
+        {" Large Files", std::nullopt},
+        {"Large Files ", std::nullopt},
+        {"largeFiles", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto tab = KVNavTab::fromRawValue(QString::fromUtf8(c.text));
+        ASSERT_EQ(tab.has_value(), c.expected.has_value()) << c.text;
+        if (tab) {
+            EXPECT_EQ(tab->id(), *c.expected) << c.text;
+        }
+    }
+}
+
+TEST(StatusPillToneTest, NoticeSymbols)
+{
+    using Tone = KVStatusPill::Tone;
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::neutral), QStringLiteral("info.circle"));
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::accent), QStringLiteral("info.circle"));
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::safe), QStringLiteral("checkmark.circle"));
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::warning),
+              QStringLiteral("exclamationmark.triangle"));
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::danger), QStringLiteral("xmark.octagon"));
+    // The two info tones tell themselves apart by colour only.
+    EXPECT_NE(KVStatusPill::color(Tone::neutral), KVStatusPill::color(Tone::accent));
+}

@@ -1,0 +1,193 @@
+#include "DesignTestSupport.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVMotion.h"
+#include "design/KVSymbol.h"
+
+#include <QFontInfo>
+#include <QRawFont>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using DesignTestSupport::near;
+
+namespace {
+
+const std::vector<std::pair<const char*, QColor>>& allColours()
+{
+    static const std::vector<std::pair<const char*, QColor>> colours{
+        {"background", KVColor::background},
+        {"surface", KVColor::surface},
+        {"surfaceRaised", KVColor::surfaceRaised},
+        {"surfaceHover", KVColor::surfaceHover},
+        {"border", KVColor::border},
+        {"borderStrong", KVColor::borderStrong},
+        {"textPrimary", KVColor::textPrimary},
+        {"textSecondary", KVColor::textSecondary},
+        {"textTertiary", KVColor::textTertiary},
+        {"accent", KVColor::accent},
+        {"accentPressed", KVColor::accentPressed},
+        {"accentSoft", KVColor::accentSoft},
+        {"safe", KVColor::safe},
+        {"warning", KVColor::warning},
+        {"danger", KVColor::danger},
+        {"blue", KVColor::blue},
+        {"purple", KVColor::purple},
+        {"categoryApplications", KVColor::categoryApplications},
+        {"categoryDeveloper", KVColor::categoryDeveloper},
+        {"categoryDocuments", KVColor::categoryDocuments},
+        {"categoryMedia", KVColor::categoryMedia},
+        {"categoryDownloads", KVColor::categoryDownloads},
+        {"categoryOther", KVColor::categoryOther},
+        {"categoryCaches", KVColor::categoryCaches},
+        {"onAccent", KVColor::onAccent},
+    };
+    return colours;
+}
+
+} // namespace
+
+class ThemeTest : public DesignTest {};
+
+TEST_F(ThemeTest, OnlyTheHairlinesAndTheSoftAccentAreTranslucent)
+{
+    ASSERT_EQ(allColours().size(), 25u);
+    for (const auto& [name, colour] : allColours()) {
+        const std::string token = name;
+        double expected = 1.0;
+        if (token == "border")
+            expected = 0.08;
+        else if (token == "borderStrong")
+            expected = 0.14;
+        else if (token == "accentSoft")
+            expected = 0.12;
+        EXPECT_NEAR(colour.alphaF(), expected, 1e-4) << token;
+    }
+    EXPECT_EQ(KVColor::accentSoft.rgb(), KVColor::accent.rgb());
+    EXPECT_EQ(KVColor::border.rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(KVColor::onAccent, QColor(Qt::white));
+    EXPECT_NE(KVColor::textPrimary.rgb(), KVColor::onAccent.rgb());
+}
+
+TEST_F(ThemeTest, MixingFromClearKeepsTheTargetHue)
+{
+    // Premultiplied mixing: half way from clear to a colour is that colour at
+    // half opacity, not a darker shade.
+    const QColor half = KVColor::mix(Qt::transparent, KVColor::surfaceHover, 0.5);
+    EXPECT_TRUE(near(QColor(half.rgb()), QColor(KVColor::surfaceHover.rgb()), 1)) << half.name();
+    EXPECT_NEAR(half.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(KVColor::mix(KVColor::surface, KVColor::surfaceRaised, 0.0), KVColor::surface);
+    EXPECT_EQ(KVColor::mix(KVColor::surface, KVColor::surfaceRaised, 1.0), KVColor::surfaceRaised);
+    EXPECT_EQ(KVColor::mix(KVColor::surface, KVColor::surfaceRaised, 7.0), KVColor::surfaceRaised);
+}
+
+TEST_F(ThemeTest, FontsAreTheEmbeddedFaceAtTheirPixelSizes)
+{
+    struct Case {
+        const char* name;
+        const QFont& font;
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    const std::vector<Case> cases{
+        {"display", KVFont::display(), 32, QFont::Bold},
+        {"title", KVFont::title(), 20, QFont::DemiBold},
+        {"headline", KVFont::headline(), 13, QFont::DemiBold},
+        {"body", KVFont::body(), 13, QFont::Normal},
+        {"caption", KVFont::caption(), 11, QFont::Normal},
+        {"captionMedium", KVFont::captionMedium(), 11, QFont::DemiBold},
+    };
+    for (const Case& c : cases) {
+        const QFontInfo info(c.font);
+        EXPECT_EQ(info.family(), QStringLiteral("Open Sans")) << c.name;
+        EXPECT_EQ(info.pixelSize(), c.pixelSize) << c.name;
+        EXPECT_EQ(c.font.weight(), c.weight) << c.name;
+        EXPECT_EQ(info.weight(), c.weight) << c.name << ": the matching face is not embedded";
+    }
+    // The 13- and 11-point pairs differ only in weight.
+    QFont body = KVFont::body();
+    body.setWeight(KVFont::headline().weight());
+    EXPECT_EQ(body, KVFont::headline());
+    QFont caption = KVFont::caption();
+    caption.setWeight(KVFont::captionMedium().weight());
+    EXPECT_EQ(caption, KVFont::captionMedium());
+}
+
+TEST_F(ThemeTest, EverySymbolNameHasAGlyphInTheEmbeddedIconFont)
+{
+    const QFont font = KVSymbol::font(11);
+    EXPECT_EQ(QFontInfo(font).family(), KVSymbol::family());
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid());
+    ASSERT_EQ(KVSymbol::names().size(), 34);
+    for (const QString& name : KVSymbol::names()) {
+        const QString glyph = KVSymbol::glyph(name);
+        ASSERT_EQ(glyph.size(), 1) << name.toStdString();
+        EXPECT_TRUE(raw.supportsCharacter(glyph.at(0))) << name.toStdString();
+    }
+    EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("no.such.symbol")).isEmpty());
+    EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("Info.circle")).isEmpty());
+}
+
+TEST_F(ThemeTest, EaseOutCurvesStartFastAndLastTheirDuration)
+{
+    EXPECT_EQ(KVMotion::hover.durationMs(), 150);
+    EXPECT_EQ(KVMotion::fade.durationMs(), 250);
+    EXPECT_EQ(KVMotion::chart.durationMs(), 300);
+    const KVMotion::Curve& curve = KVMotion::hover;
+    EXPECT_EQ(curve.valueAt(0.0), 0.0);
+    EXPECT_EQ(curve.valueAt(1.0), 1.0);
+    EXPECT_EQ(curve.valueAt(std::nan("")), 0.0);
+    // cubic-bezier(0, 0, 0.58, 1) at half time is about 0.69 of the way.
+    EXPECT_NEAR(curve.valueAt(0.5), 0.69, 0.02);
+    double previous = 0.0;
+    for (int i = 1; i <= 20; ++i) {
+        const double value = curve.valueAt(i / 20.0);
+        EXPECT_GE(value, previous);
+        previous = value;
+    }
+}
+
+TEST_F(ThemeTest, SpringsSettleOnTheTargetAndOvershootOnlySlightly)
+{
+    for (const KVMotion::Curve& spring : {KVMotion::fill, KVMotion::state, KVMotion::reveal}) {
+        EXPECT_EQ(spring.blendDuration, 0.0);
+        EXPECT_GT(spring.durationMs(), static_cast<int>(spring.response * 1000));
+        EXPECT_LT(spring.durationMs(), 1000);
+        double peak = 0.0;
+        for (int i = 0; i <= 200; ++i)
+            peak = std::max(peak, spring.valueAt(i / 200.0));
+        EXPECT_GT(peak, 1.0) << "an underdamped spring passes its target";
+        EXPECT_LT(peak, 1.05);
+        EXPECT_NEAR(spring.valueAt(0.999), 1.0, 0.002);
+        EXPECT_EQ(spring.valueAt(1.0), 1.0);
+    }
+    // A critically damped spring never passes its target.
+    for (int i = 0; i <= 50; ++i)
+        EXPECT_LE(KVMotion::springPosition(0.4, 1.0, i * 0.02), 1.0);
+    EXPECT_NEAR(KVMotion::springPosition(0.4, 1.5, 2.0), 1.0, 1e-3);
+}
+
+TEST_F(ThemeTest, TheSwitchMakesEveryAnimationInstant)
+{
+    KVAnimation animation(KVMotion::fill, 0.0);
+    int steps = 0;
+    QObject::connect(&animation, &KVAnimation::valueChanged, [&] { ++steps; });
+
+    animation.setTarget(0.75);
+    EXPECT_EQ(animation.value(), 0.75);
+    EXPECT_FALSE(animation.isRunning());
+    EXPECT_EQ(steps, 1);
+
+    KVMotion::setAnimationsEnabled(true);
+    animation.setTarget(0.25);
+    EXPECT_TRUE(animation.isRunning());
+    EXPECT_GT(animation.value(), 0.25) << "the value moves over time, not at once";
+    animation.jumpTo(0.5);
+    EXPECT_FALSE(animation.isRunning());
+    EXPECT_EQ(animation.value(), 0.5);
+}

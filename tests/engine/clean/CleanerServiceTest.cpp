@@ -1,0 +1,200 @@
+#include "engine/clean/CleanerService.h"
+#include "engine/clean/FileActions.h"
+
+#include "FakeFileManager.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Refuses the paths it is told to; notes the path of every item it is asked about.
+class FakePolicy : public SafetyPolicyProtocol {
+public:
+    bool mayRecommend(const FilePath& url) const override { return !refused.contains(url); }
+    bool mayClean(const CleanItem& item) const override
+    {
+        asked.append(item.url());
+        return item.isSelected() && !refused.contains(item.url());
+    }
+
+    QSet<FilePath> refused;
+    mutable QList<FilePath> asked;
+};
+
+// Answers with the given free-space figures in turn.
+class FakeDiskSpace : public DiskSpaceServiceProtocol {
+public:
+    explicit FakeDiskSpace(QList<qint64> readings) : m_readings(std::move(readings)) {}
+    DiskSpaceInfo getDiskSpace() const override
+    {
+        const qint64 free = m_readings.value(calls, 0);
+        ++calls;
+        return {free, 1'000'000, std::nullopt};
+    }
+    mutable int calls = 0;
+
+private:
+    QList<qint64> m_readings;
+};
+
+CleanItem item(const QByteArray& path, qint64 logicalSize, std::optional<qint64> allocatedSize = std::nullopt,
+               bool isSelected = true, CleanupStrategy strategy = CleanupStrategy::moveToTrash)
+{
+    return CleanItem(QUuid::createUuid(), FilePath(path), std::nullopt, logicalSize, allocatedSize, std::nullopt,
+                     CleanCategory::oldDownloads, QStringLiteral("Untouched for 40 days"), strategy, isSelected);
+}
+
+struct ProgressCall {
+    QUuid id;
+    qsizetype completed;
+    qsizetype total;
+    friend bool operator==(const ProgressCall&, const ProgressCall&) = default;
+};
+
+class CleanerServiceTest : public ::testing::Test {
+protected:
+    CleanupSummary clean(const QList<CleanItem>& items)
+    {
+        return cleaner.clean(items, diskSpace, [this](const ItemCleanupResult& result, qsizetype done, qsizetype total) {
+            progress.append({result.item.id(), done, total});
+        });
+    }
+
+    std::shared_ptr<FakePolicy> policy = std::make_shared<FakePolicy>();
+    FakeFileManager files;
+    FakeDiskSpace diskSpace{{5000, 4000}};
+    CleanerService cleaner{policy, files};
+    QList<ProgressCall> progress;
+};
+
+} // namespace
+
+TEST_F(CleanerServiceTest, NothingSelectedStillReadsTheDiskTwice)
+{
+    const CleanupSummary summary = clean({item("/h/a", 10, std::nullopt, false)});
+
+    EXPECT_TRUE(summary.results.isEmpty());
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(diskSpace.calls, 2);
+    EXPECT_EQ(summary.diskFreeBefore, 5000);
+    EXPECT_EQ(summary.diskFreeAfter, 4000);
+    EXPECT_TRUE(files.asked.isEmpty());
+}
+
+TEST_F(CleanerServiceTest, WorksThroughThePlanInOrderReportingEachItem)
+{
+    const CleanItem first = item("/h/first.dmg", 10, 4096);
+    const CleanItem unselected = item("/h/unselected.dmg", 99, std::nullopt, false);
+    const CleanItem vanished = item("/h/vanished.dmg", 20);
+    const CleanItem third = item("/h/third.dmg", 300, 0);
+    files.existing = {first.url(), unselected.url(), third.url()};
+
+    const CleanupSummary summary = clean({first, unselected, vanished, third});
+
+    ASSERT_EQ(summary.results.size(), 3);
+    EXPECT_EQ(summary.results[0], (ItemCleanupResult{first, CleanupItemStatus::success(), 4096}));
+    EXPECT_EQ(summary.results[1],
+              (ItemCleanupResult{vanished, CleanupItemStatus::skipped(QStringLiteral("File no longer exists")), 0}));
+    EXPECT_EQ(summary.results[2], (ItemCleanupResult{third, CleanupItemStatus::success(), 300}));
+    EXPECT_EQ(progress, (QList<ProgressCall>{{first.id(), 1, 3}, {vanished.id(), 2, 3}, {third.id(), 3, 3}}));
+    EXPECT_EQ(summary.totalBytesFreed(), 4396);
+    EXPECT_EQ(files.trashed, (QList<FilePath>{first.url(), third.url()}));
+    // Two independent readings, never adjusted by the bytes freed.
+    EXPECT_EQ(summary.diskFreeBefore, 5000);
+    EXPECT_EQ(summary.diskFreeAfter, 4000);
+}
+
+TEST_F(CleanerServiceTest, ARefusedItemIsSkippedWithoutTouchingTheDisk)
+{
+    const CleanItem refused = item("/h/Documents/report.pdf", 10);
+    files.existing = {refused.url()};
+    policy->refused = {refused.url()};
+
+    const CleanupSummary summary = clean({refused});
+
+    ASSERT_EQ(summary.results.size(), 1);
+    EXPECT_EQ(summary.results[0].status,
+              CleanupItemStatus::skipped(QStringLiteral("Safety policy rejected item at cleanup time")));
+    EXPECT_EQ(summary.results[0].bytesFreed, 0);
+    EXPECT_TRUE(files.asked.isEmpty());
+    EXPECT_TRUE(files.trashed.isEmpty());
+}
+
+TEST_F(CleanerServiceTest, ChecksAndMovesTheResolvedLocation)
+{
+    TempDir temp;
+    const QByteArray real = temp.makeFile("real/clip.mov", 1);
+    ASSERT_EQ(::symlink(temp.file("real").constData(), temp.file("alias").constData()), 0);
+    const CleanItem linked = item(temp.file("alias/./clip.mov"), 1000);
+    files.existing = {FilePath(real)};
+
+    const CleanupSummary summary = clean({linked});
+
+    EXPECT_EQ(policy->asked, QList<FilePath>{FilePath(real)});
+    EXPECT_EQ(files.asked, QList<FilePath>{FilePath(real)});
+    EXPECT_EQ(files.trashed, QList<FilePath>{FilePath(real)});
+    ASSERT_EQ(summary.results.size(), 1);
+    EXPECT_EQ(summary.results[0].item.url(), linked.url());
+    EXPECT_TRUE(summary.results[0].status.isSuccess());
+}
+
+TEST_F(CleanerServiceTest, RemovesSafeDeleteItemsAndReportsFailures)
+{
+    const CleanItem removable = item("/h/cache", 10, 8192, true, CleanupStrategy::safeDelete);
+    const CleanItem locked = item("/h/locked.iso", 10);
+    const CleanItem stuck = item("/h/stuck", 10, std::nullopt, true, CleanupStrategy::safeDelete);
+    files.existing = {removable.url(), locked.url(), stuck.url()};
+    files.trashErrors.insert(locked.url(), PlatformError::posix(EACCES));
+    files.removeErrors.insert(stuck.url(), PlatformError::posix(EBUSY));
+
+    const CleanupSummary summary = clean({removable, locked, stuck});
+
+    EXPECT_EQ(files.removed, QList<FilePath>{removable.url()});
+    EXPECT_TRUE(files.trashed.isEmpty());
+    ASSERT_EQ(summary.results.size(), 3);
+    EXPECT_EQ(summary.results[0], (ItemCleanupResult{removable, CleanupItemStatus::success(), 8192}));
+    EXPECT_EQ(summary.results[1],
+              (ItemCleanupResult{locked, CleanupItemStatus::failure(QStringLiteral(
+                                             "macOS didn't allow Kuvro to touch it. Granting Full Disk Access in "
+                                             "System Settings usually fixes this.")),
+                                 0}));
+    EXPECT_EQ(summary.results[2].status, CleanupItemStatus::failure(QStringLiteral(
+                                             "It is in use by another app. Quit that app and try again.")));
+    EXPECT_EQ(summary.successfulCount(), 1);
+    EXPECT_EQ(summary.failureCount(), 2);
+}
+
+// With the machine's own file manager, a cleaned file lands in the Trash with
+// an info file that says where it came from, so it can be put back by hand.
+TEST(CleanerServiceOnDisk, MovesFilesIntoTheTrashSoTheyCanBeRestored)
+{
+    TempDir temp;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.file("data"));
+    const QByteArray original = temp.makeFile("Downloads/old setup.dmg", 2048);
+    const auto policy = std::make_shared<FakePolicy>();
+    const CleanerService cleaner(policy);
+    const FakeDiskSpace diskSpace({0, 0});
+
+    const CleanupSummary summary = cleaner.clean({item(original, 2048)}, diskSpace);
+
+    ASSERT_EQ(summary.successfulCount(), 1);
+    const QByteArray trashed = temp.file("data/Trash/files/old setup.dmg");
+    QFile info(QFile::decodeName(temp.file("data/Trash/info/old setup.dmg.trashinfo")));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = info.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "[Trash Info]");
+    EXPECT_EQ(lines[1], "Path=" + QByteArray(original).replace(" ", "%20"));
+    EXPECT_TRUE(lines[2].startsWith("DeletionDate="));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(original)));
+
+    ASSERT_EQ(::rename(trashed.constData(), original.constData()), 0);
+    EXPECT_EQ(QFileInfo(QFile::decodeName(original)).size(), 2048);
+}

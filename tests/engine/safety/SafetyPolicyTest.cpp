@@ -1,0 +1,112 @@
+#include "engine/models/CleanItem.h"
+#include "engine/safety/SafetyPolicy.h"
+
+#include "TempDir.h"
+
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+class SafetyPolicyTest : public ::testing::Test {
+protected:
+    SafetyPolicyTest() : home(FilePath(tmp.makeDir("home")).canonical())
+    {
+        for (const char* file : {"Downloads/archive.zip", "Downloads/.env", "Downloads/Notes.PY", "Downloads/id_rsa",
+                                 "Downloads/id_ed25519", "Downloads/key.ID_RSA", "Downloads/id_rsa.pub",
+                                 "Documents/report.pdf", "Documents2/file", "Library/Caches/x",
+                                 "Library/Application Support/App/data", ".ssh/config", ".config/app.conf",
+                                 "Desktop/.gitignore", "Desktop/backup.sqlite3", "Desktop/setup.dmg"})
+            tmp.makeFile("home/" + QByteArray(file), 10);
+    }
+
+    FilePath inHome(const char* relative) const { return home.appending(relative); }
+
+    TempDir tmp;
+    FilePath home;
+};
+
+CleanItem itemFor(const FilePath& path, bool selected)
+{
+    return CleanItem(QUuid::createUuid(), path, std::nullopt, 10, std::nullopt, std::nullopt,
+                     CleanCategory::oldDownloads, QStringLiteral("reason"), CleanupStrategy::moveToTrash, selected);
+}
+}
+
+TEST_F(SafetyPolicyTest, StandardRules)
+{
+    ASSERT_EQ(::symlink(inHome("Library/Application Support/App/data").c_str(), inHome("Downloads/shortcut").c_str()),
+              0);
+    ASSERT_EQ(::symlink(inHome("Downloads/archive.zip").c_str(), inHome("Desktop/zip-link").c_str()), 0);
+    const SafetyPolicy policy(home);
+    const struct { FilePath path; bool allowed; const char* why; } cases[] = {
+        {FilePath(""), false, "empty"},
+        {FilePath("/"), false, "root"},
+        {inHome("Downloads/archive.zip"), true, "ordinary download"},
+        {inHome("Downloads"), true, "a folder of the home"},
+        {home, true, "the home folder itself passes the folder tests"},
+        {inHome("Library/Caches/x"), true, "user caches"},
+        {FilePath("/Library/Caches/x"), false, "system root /Library"},
+        {FilePath("/usr/bin/env"), false, "system root /usr"},
+        {FilePath("/Libraryx/file"), false, "outside home (not inside /Library)"},
+        {FilePath("/tmp"), false, "outside home"},
+        {inHome("Documents"), false, "protected folder"},
+        {inHome("Documents/report.pdf"), false, "inside a protected folder"},
+        {inHome("Documents2/file"), true, "only shares a prefix with Documents"},
+        {inHome(".ssh/config"), false, "protected .ssh"},
+        {inHome(".config/app.conf"), false, "protected .config"},
+        {inHome("Library/Application Support/App/data"), false, "protected Library folder"},
+        {inHome("Downloads/shortcut"), false, "link into a protected folder"},
+        {inHome("Desktop/zip-link"), true, "link to an ordinary file is judged at its target"},
+        {inHome("Downloads/x/../archive.zip"), true, "standardized before judging"},
+        {inHome("Downloads/.env"), false, "blocked name"},
+        {inHome("Desktop/.gitignore"), false, "blocked name"},
+        {inHome("Downloads/Notes.PY"), false, "blocked extension, lower-cased"},
+        {inHome("Desktop/backup.sqlite3"), false, "blocked extension"},
+        {inHome("Downloads/id_rsa"), false, "SSH key without extension"},
+        {inHome("Downloads/id_ed25519"), false, "SSH key without extension"},
+        {inHome("Downloads/key.ID_RSA"), false, "blocked extension"},
+        {inHome("Downloads/id_rsa.pub"), true, "public key"},
+        {inHome("Downloads/missing.zip"), false, "missing file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(policy.mayRecommend(c.path), c.allowed) << c.path.native().constData() << ": " << c.why;
+}
+
+TEST_F(SafetyPolicyTest, HomeGivenThroughALinkIsResolved)
+{
+    ASSERT_EQ(::symlink(home.c_str(), tmp.file("home-link").constData()), 0);
+    const SafetyPolicy policy(FilePath(tmp.file("home-link")));
+    EXPECT_EQ(policy.homeDirectory(), home);
+    EXPECT_TRUE(policy.mayRecommend(FilePath(tmp.file("home-link/Downloads/archive.zip"))));
+    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("home-link/Documents/report.pdf"))));
+}
+
+TEST_F(SafetyPolicyTest, CustomRootsReplaceTheFolderRules)
+{
+    const FilePath scanRoot = FilePath(tmp.makeDir("scan")).canonical();
+    tmp.makeFile("scan/a.dmg", 1);
+    tmp.makeFile("scan/.netrc", 1);
+    tmp.makeFile("other/a.dmg", 1);
+    const SafetyPolicy policy(home, QList<FilePath>{FilePath(tmp.file("scan"))});
+    EXPECT_TRUE(policy.mayRecommend(scanRoot.appending("a.dmg")));
+    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("other/a.dmg"))));
+    EXPECT_FALSE(policy.mayRecommend(inHome("Downloads/archive.zip")));
+    EXPECT_FALSE(policy.mayRecommend(scanRoot.appending(".netrc")));
+    EXPECT_FALSE(policy.mayRecommend(FilePath("/")));
+
+    const SafetyPolicy none(home, QList<FilePath>{});
+    EXPECT_FALSE(none.mayRecommend(inHome("Downloads/archive.zip")));
+    EXPECT_FALSE(none.mayRecommend(scanRoot.appending("a.dmg")));
+}
+
+TEST_F(SafetyPolicyTest, MayCleanNeedsSelectionAndAnExistingFile)
+{
+    const SafetyPolicy policy(home);
+    const FilePath file = inHome("Desktop/setup.dmg");
+    EXPECT_TRUE(policy.mayClean(itemFor(file, true)));
+    EXPECT_FALSE(policy.mayClean(itemFor(file, false)));
+    EXPECT_FALSE(policy.mayClean(itemFor(inHome("Documents/report.pdf"), true)));
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    EXPECT_FALSE(policy.mayClean(itemFor(file, true)));
+}

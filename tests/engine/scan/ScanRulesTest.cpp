@@ -1,0 +1,230 @@
+#include "engine/safety/SafetyPolicy.h"
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/OldDownloadsRule.h"
+#include "engine/scan/OldInstallerRule.h"
+#include "engine/scan/ScanCancelled.h"
+#include "platform/ManualClock.h"
+
+#include "FakeFileFacts.h"
+#include "FaultyWalker.h"
+#include "TempDir.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 heavy = HeavyFilesRule::defaultMinSizeBytes;
+
+QDateTime local(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+// A home folder in a temporary folder, read through injected facts, walker and clock.
+class ScanRulesTest : public ::testing::Test {
+protected:
+    ScanRulesTest()
+    {
+        tmp.makeDir("home/Downloads");
+        home = FilePath(tmp.file("home")).canonical();
+        policy = std::make_shared<SafetyPolicy>(home);
+        environment.walker = walker;
+        environment.facts = facts;
+        environment.clock = &clock;
+    }
+
+    QByteArray file(const char* relative, qint64 size = 1) { return tmp.makeFile("home/" + QByteArray(relative), size); }
+    QByteArray path(const char* relative) const { return home.appending(relative).native(); }
+    FilePath folder(const char* relative) const { return home.appending(relative); }
+
+    void setAllocated(const QByteArray& path, std::optional<qint64> allocated, qint64 logical = 1)
+    {
+        facts->set(path, [=](FileFacts& f) {
+            f.allocatedSize = allocated;
+            f.logicalSize = logical;
+        });
+    }
+    void setDates(const QByteArray& path, std::optional<QDateTime> modified, std::optional<QDateTime> added)
+    {
+        facts->set(path, [=](FileFacts& f) {
+            f.modifiedAt = modified;
+            f.createdAt.reset();
+            f.addedAt = added;
+        });
+    }
+
+    RuleScanOutput run(const ScanRule& rule, std::stop_token stop = {})
+    {
+        return rule.scan([&](const ScanProgress& report) { reports.append(report); }, stop);
+    }
+
+    static QStringList names(const RuleScanOutput& output)
+    {
+        QStringList list;
+        for (const CleanItem& item : output.items)
+            list.append(item.name());
+        list.sort();
+        return list;
+    }
+
+    TempDir tmp;
+    FilePath home;
+    std::shared_ptr<SafetyPolicy> policy;
+    std::shared_ptr<FakeFileFacts> facts = std::make_shared<FakeFileFacts>();
+    std::shared_ptr<FaultyWalker> walker = std::make_shared<FaultyWalker>();
+    ManualClock clock;
+    ScanEnvironment environment;
+    QList<ScanProgress> reports;
+};
+}
+
+TEST_F(ScanRulesTest, HeavyFilesAreJudgedByAllocatedSizeAtTheThreshold)
+{
+    setAllocated(file("Downloads/at-threshold.bin"), heavy);
+    setAllocated(file("Downloads/one-byte-less.bin"), heavy - 1, heavy + 10);
+    setAllocated(file("Desktop/unknown-allocation.mov"), std::nullopt, heavy);
+    setAllocated(file("Movies/deep/nested/film.mkv"), heavy * 2);
+    // A real sparse file: large logical size, almost nothing allocated.
+    file("Downloads/sparse.img", heavy * 2);
+    // Never offered: hidden, inside a package, a link to a heavy file, a package itself.
+    setAllocated(file("Downloads/.hidden.bin"), heavy);
+    setAllocated(file("Downloads/Tool.app/Contents/payload"), heavy);
+    ASSERT_EQ(::symlink(path("Downloads/at-threshold.bin").constData(), path("Desktop/link.bin").constData()), 0);
+    setAllocated(path("Desktop/link.bin"), heavy);
+    // Refused by the safety policy: a blocked extension.
+    setAllocated(file("Downloads/huge.sqlite"), heavy);
+
+    const HeavyFilesRule rule({{folder("Downloads"), folder("Desktop"), folder("Movies")}}, heavy, policy, environment);
+    const RuleScanOutput output = run(rule);
+
+    EXPECT_EQ(names(output), (QStringList{"at-threshold.bin", "film.mkv", "unknown-allocation.mov"}));
+    EXPECT_TRUE(output.skippedFolders.isEmpty());
+    EXPECT_EQ(facts->reads(path("Downloads/Tool.app/Contents/payload")), 0);
+    EXPECT_EQ(facts->reads(path("Downloads/.hidden.bin")), 0);
+    for (const CleanItem& item : output.items) {
+        EXPECT_FALSE(item.isSelected());
+        EXPECT_EQ(item.category(), CleanCategory::heavyFiles);
+        EXPECT_EQ(item.cleanupStrategy(), CleanupStrategy::moveToTrash);
+        if (item.name() == "at-threshold.bin") {
+            EXPECT_EQ(item.url().native(), path("Downloads/at-threshold.bin"));
+            EXPECT_EQ(item.reason(), QStringLiteral("Large file using 524.3 MB"));
+            EXPECT_EQ(item.allocatedSize(), heavy);
+        }
+        if (item.name() == "film.mkv") {
+            EXPECT_EQ(item.reason(), QStringLiteral("Large file using 1.05 GB"));
+        }
+    }
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.first(), (ScanProgress{"Finding heavy files…", CleanCategory::heavyFiles, 0, 0, {}, {}}));
+    EXPECT_EQ(reports.last().statusMessage, QStringLiteral("Found 3 heavy files…"));
+    EXPECT_EQ(reports.last().itemsFoundCount, 3);
+    EXPECT_EQ(reports.last().bytesFoundCount, heavy + heavy + heavy * 2);
+}
+
+TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
+{
+    const QDateTime reference = local(2024, 3, 31, 12, 0);
+    setDates(file("Downloads/old.zip"), local(2024, 3, 1, 11, 59), local(2024, 2, 1, 0, 0));
+    setDates(file("Downloads/at-cutoff.zip"), local(2024, 3, 1, 12, 0), std::nullopt);
+    // Copied in today with an old modification date: the arrival date wins.
+    setDates(file("Downloads/copied-in.zip"), local(2023, 1, 1, 0, 0), local(2024, 3, 31, 9, 0));
+    setDates(file("Downloads/no-dates.zip"), std::nullopt, std::nullopt);
+    setDates(file("Downloads/report.DMG"), local(2024, 3, 28, 12, 0), std::nullopt);
+    setDates(file("Downloads/tool.pkg"), local(2024, 3, 30, 10, 0), std::nullopt);
+    setDates(file("Downloads/fresh.dmg"), local(2024, 3, 30, 13, 0), std::nullopt);
+
+    const OldDownloadsRule downloads(folder("Downloads"), 30, policy, reference, environment);
+    const RuleScanOutput old = run(downloads);
+    ASSERT_EQ(names(old), QStringList{"old.zip"});
+    const CleanItem& item = old.items.first();
+    EXPECT_TRUE(item.isSelected());
+    EXPECT_EQ(item.reason(), QStringLiteral("Downloaded 1 month ago"));
+    EXPECT_EQ(item.modifiedAt(), local(2024, 3, 1, 11, 59));
+    // Installers cost the old-downloads rule no facts at all.
+    EXPECT_EQ(facts->reads(path("Downloads/report.DMG")), 0);
+    EXPECT_EQ(facts->reads(path("Downloads/tool.pkg")), 0);
+
+    const OldInstallerRule installers(folder("Downloads"), 1, policy, reference, environment);
+    const RuleScanOutput found = run(installers);
+    ASSERT_EQ(names(found), (QStringList{"report.DMG", "tool.pkg"}));
+    for (const CleanItem& installer : found.items) {
+        const QString expected = installer.name() == "report.DMG" ? QStringLiteral("DMG installer downloaded 3 days ago")
+                                                                  : QStringLiteral("PKG installer downloaded yesterday");
+        EXPECT_EQ(installer.reason(), expected);
+    }
+    EXPECT_EQ(facts->reads(path("Downloads/old.zip")), 1);   // read once, by the old-downloads rule
+    EXPECT_EQ(reports.last().statusMessage, QStringLiteral("Found 2 old installers…"));
+}
+
+TEST_F(ScanRulesTest, WithoutAReferenceDateTheClockGivesTheTime)
+{
+    clock.setNow(local(2024, 6, 10, 12, 0).toUTC());
+    setDates(file("Downloads/a.zip"), local(2024, 6, 2, 12, 0), std::nullopt);
+    EXPECT_EQ(run(OldDownloadsRule(folder("Downloads"), 7, policy, std::nullopt, environment)).items.size(), 1);
+    EXPECT_EQ(run(OldDownloadsRule(folder("Downloads"), 8, policy, std::nullopt, environment)).items.size(), 0);
+}
+
+TEST_F(ScanRulesTest, MissingFolderGivesOnlyTheStartReport)
+{
+    const OldDownloadsRule rule(folder("Nowhere"), 30, policy, std::nullopt, environment);
+    const RuleScanOutput output = run(rule);
+    EXPECT_TRUE(output.items.isEmpty());
+    EXPECT_TRUE(output.skippedFolders.isEmpty());
+    EXPECT_EQ(reports, (QList<ScanProgress>{{"Checking Downloads…", CleanCategory::oldDownloads, 0, 0, {}, {}}}));
+}
+
+TEST_F(ScanRulesTest, UnreadableSubfolderIsRecordedAndTheWalkGoesOn)
+{
+    file("Desktop/locked/inside.bin");
+    file("Desktop/broken/inside.bin");
+    setAllocated(file("Desktop/zzz/after.bin"), heavy);
+    walker->failures[path("Desktop/locked")] = EACCES;
+    walker->failures[path("Desktop/broken")] = EIO;
+
+    const RuleScanOutput output = run(HeavyFilesRule({{folder("Desktop")}}, heavy, policy, environment));
+    EXPECT_EQ(names(output), QStringList{"after.bin"});
+    QList<SkippedFolder> skipped = output.skippedFolders;
+    std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    EXPECT_EQ(skipped, (QList<SkippedFolder>{{folder("Desktop/broken"), "couldn't read"},
+                                             {folder("Desktop/locked"), "no permission"}}));
+}
+
+TEST_F(ScanRulesTest, ProgressIsThrottledByTheMonotonicClock)
+{
+    for (int i = 0; i < 10; ++i)
+        file(("Downloads/f" + std::to_string(i) + ".txt").c_str());
+    // Each entry examined takes 30 ms: a throttled report every third entry.
+    facts->onRead = [&](const FilePath&) { clock.advanceMilliseconds(30); };
+    run(HeavyFilesRule({{folder("Downloads")}}, heavy, policy, environment));
+
+    int checking = 0;
+    for (const ScanProgress& report : reports) {
+        if (report.statusMessage == QStringLiteral("Checking Heavy Files…")) {
+            ++checking;
+            ASSERT_TRUE(report.currentPath);
+            EXPECT_TRUE(report.currentPath->isInside(folder("Downloads")));
+        }
+    }
+    // Reports before entries 1, 4, 7 and 10 (0, 90, 180, 270 ms).
+    EXPECT_EQ(checking, 4);
+    EXPECT_EQ(reports[1].statusMessage, QStringLiteral("Checking Heavy Files…"));
+}
+
+TEST_F(ScanRulesTest, CancellationMidWalkEndsTheRule)
+{
+    for (int i = 0; i < 20; ++i)
+        file(("Downloads/f" + std::to_string(i) + ".bin").c_str());
+    std::stop_source stop;
+    facts->onRead = [&](const FilePath&) {
+        if (facts->totalReads() == 5)
+            stop.request_stop();
+    };
+    const HeavyFilesRule rule({{folder("Downloads")}}, heavy, policy, environment);
+    EXPECT_THROW(run(rule, stop.get_token()), ScanCancelled);
+    EXPECT_EQ(facts->totalReads(), 5);
+
+    reports.clear();
+    EXPECT_THROW(run(rule, stop.get_token()), ScanCancelled);
+    EXPECT_TRUE(reports.isEmpty());
+}

@@ -1,0 +1,143 @@
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/OldDownloadsRule.h"
+#include "engine/scan/OldInstallerRule.h"
+#include "engine/scan/SafeCacheRule.h"
+#include "engine/scan/ScanService.h"
+#include "engine/stores/AppSettings.h"
+#include "platform/MemoryPreferences.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const FilePath home("/home/ann");
+
+QList<CleanCategory> ruleOrder(const AppSettings& settings)
+{
+    const auto service = std::dynamic_pointer_cast<const ScanService>(settings.makeScanService());
+    QList<CleanCategory> order;
+    for (const auto& rule : service->rules())
+        order.append(rule->category());
+    return order;
+}
+
+template <typename Rule>
+std::shared_ptr<const Rule> ruleOf(const AppSettings& settings)
+{
+    const auto service = std::dynamic_pointer_cast<const ScanService>(settings.makeScanService());
+    for (const auto& rule : service->rules()) {
+        if (auto typed = std::dynamic_pointer_cast<const Rule>(rule))
+            return typed;
+    }
+    return nullptr;
+}
+}
+
+TEST(AppSettings, EmptyStoreGivesDefaultsAndWritesNothing)
+{
+    MemoryPreferences preferences;
+    const AppSettings settings(preferences, home);
+    EXPECT_EQ(settings.oldDownloadsThresholdDays(), 30);
+    EXPECT_EQ(settings.installerThresholdDays(), 7);
+    EXPECT_EQ(settings.enabledCategories().size(), 4);
+    EXPECT_TRUE(settings.measuresStorageAtLaunch());
+    EXPECT_TRUE(settings.scansLargeFilesAutomatically());
+    EXPECT_TRUE(preferences.values().isEmpty());
+    EXPECT_EQ(ruleOrder(settings), (QList<CleanCategory>{CleanCategory::oldInstallers, CleanCategory::oldDownloads,
+                                                         CleanCategory::heavyFiles, CleanCategory::safeCache}));
+}
+
+TEST(AppSettings, StoredValuesAndTheirFallbacks)
+{
+    const struct { PreferenceValue downloads; int expected; } thresholds[] = {
+        {qint64(0), 30}, {qint64(-5), 30}, {qint64(45), 45}, {QByteArray("45"), 30},
+        {qint64(1) << 40, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : thresholds) {
+        MemoryPreferences preferences;
+        preferences.setRaw(AppSettings::oldDownloadsDaysKey, c.downloads);
+        const AppSettings settings(preferences, home);
+        EXPECT_EQ(settings.oldDownloadsThresholdDays(), c.expected);
+        EXPECT_EQ(ruleOf<OldDownloadsRule>(settings)->thresholdDays(), c.expected);
+    }
+
+    MemoryPreferences preferences;
+    preferences.setStringArray(AppSettings::enabledCategoriesKey, {"Heavy Files", "Large Files", "heavy files"});
+    preferences.setRaw(AppSettings::measureAtLaunchKey, QByteArray("no"));
+    preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
+    preferences.setInteger(AppSettings::installerDaysKey, 3);
+    const AppSettings settings(preferences, home);
+    EXPECT_EQ(settings.enabledCategories(), QSet<CleanCategory>{CleanCategory::heavyFiles});
+    EXPECT_EQ(ruleOrder(settings), QList<CleanCategory>{CleanCategory::heavyFiles});
+    EXPECT_TRUE(settings.measuresStorageAtLaunch());
+    EXPECT_FALSE(settings.scansLargeFilesAutomatically());
+    EXPECT_EQ(settings.installerThresholdDays(), 3);
+
+    MemoryPreferences none;
+    none.setStringArray(AppSettings::enabledCategoriesKey, {});
+    EXPECT_TRUE(ruleOrder(AppSettings(none, home)).isEmpty());
+
+    MemoryPreferences notAnArray;
+    notAnArray.setRaw(AppSettings::enabledCategoriesKey, QByteArray("Heavy Files"));
+    EXPECT_EQ(AppSettings(notAnArray, home).enabledCategories().size(), 4);
+}
+
+TEST(AppSettings, SettersSignalAndWriteEveryTime)
+{
+    MemoryPreferences preferences;
+    AppSettings settings(preferences, home);
+    int thresholdSignals = 0;
+    int categorySignals = 0;
+    QObject::connect(&settings, &AppSettings::oldDownloadsThresholdDaysChanged, [&](int) { ++thresholdSignals; });
+    QObject::connect(&settings, &AppSettings::enabledCategoriesChanged, [&] { ++categorySignals; });
+
+    settings.setOldDownloadsThresholdDays(30);
+    settings.setOldDownloadsThresholdDays(60);
+    EXPECT_EQ(thresholdSignals, 2);
+    EXPECT_EQ(preferences.integer(AppSettings::oldDownloadsDaysKey), 60);
+    EXPECT_EQ(AppSettings(preferences, home).oldDownloadsThresholdDays(), 60);
+
+    settings.setEnabled(CleanCategory::oldDownloads, false);
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
+              (QStringList{"Old Installers", "Heavy Files", "Safe Cache"}));
+    settings.setEnabled(CleanCategory::oldDownloads, true);
+    EXPECT_EQ(categorySignals, 2);
+    EXPECT_EQ(ruleOrder(settings), (QList<CleanCategory>{CleanCategory::oldInstallers, CleanCategory::oldDownloads,
+                                                         CleanCategory::heavyFiles, CleanCategory::safeCache}));
+
+    settings.setMeasuresStorageAtLaunch(false);
+    settings.setScansLargeFilesAutomatically(false);
+    EXPECT_EQ(preferences.boolean(AppSettings::measureAtLaunchKey), false);
+    EXPECT_EQ(preferences.boolean(AppSettings::largeFilesAutoKey), false);
+}
+
+TEST(AppSettings, ThresholdsBelowOneReachTheRulesAsTheDefault)
+{
+    MemoryPreferences preferences;
+    AppSettings settings(preferences, home);
+    settings.setOldDownloadsThresholdDays(0);
+    settings.setInstallerThresholdDays(-3);
+    EXPECT_EQ(settings.oldDownloadsThresholdDays(), 0);     // kept as set, and stored
+    EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), -3);
+    EXPECT_EQ(ruleOf<OldDownloadsRule>(settings)->thresholdDays(), 30);
+    EXPECT_EQ(ruleOf<OldInstallerRule>(settings)->thresholdDays(), 7);
+}
+
+TEST(AppSettings, ScanServiceWorksInTheHomeFolder)
+{
+    MemoryPreferences preferences;
+    AppSettings settings(preferences, home);
+    settings.setInstallerThresholdDays(14);
+    const auto installers = ruleOf<OldInstallerRule>(settings);
+    EXPECT_EQ(installers->thresholdDays(), 14);
+    EXPECT_EQ(installers->searchDirectory(), settings.defaultDownloadsFolder());
+    EXPECT_TRUE(settings.defaultDownloadsFolder().isInside(home));
+    EXPECT_FALSE(installers->referenceDate());
+    EXPECT_EQ(ruleOf<HeavyFilesRule>(settings)->minSizeBytes(), 524'288'000);
+    EXPECT_EQ(ruleOf<HeavyFilesRule>(settings)->searchDirectories().size(), 3);
+    EXPECT_EQ(ruleOf<SafeCacheRule>(settings)->cacheRootDirectory(), FilePath("/home/ann/Library/Caches"));
+
+    // Without a home folder the rules have nothing to walk and the policy refuses everything.
+    const AppSettings homeless(preferences, std::optional<FilePath>());
+    EXPECT_TRUE(homeless.defaultDownloadsFolder().isEmpty());
+    EXPECT_TRUE(ruleOf<HeavyFilesRule>(homeless)->searchDirectories().isEmpty());
+}

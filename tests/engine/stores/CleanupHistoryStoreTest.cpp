@@ -1,0 +1,253 @@
+#include "engine/stores/CleanupHistoryStore.h"
+
+#include "platform/MemoryPreferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime start(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
+
+ItemCleanupResult result(CleanCategory category, CleanupItemStatus status, qint64 bytes)
+{
+    const CleanItem item(QUuid::createUuid(), FilePath("/home/ann/Downloads/x"), std::nullopt, bytes, std::nullopt,
+                         std::nullopt, category, QStringLiteral("reason"), CleanupStrategy::moveToTrash, true);
+    return {item, std::move(status), bytes};
+}
+
+CleanupSummary summaryOf(QList<ItemCleanupResult> results)
+{
+    return {std::move(results), 1000, 2000};
+}
+
+QJsonObject storedObject(const MemoryPreferences& preferences)
+{
+    return QJsonDocument::fromJson(preferences.data(CleanupHistoryStore::storageKey).value_or(QByteArray())).object();
+}
+
+class CleanupHistoryStoreTest : public ::testing::Test {
+protected:
+    CleanupHistoryStoreTest()
+    {
+        QObject::connect(&store, &CleanupHistoryStore::changed, [this] { ++notifications; });
+    }
+
+    MemoryPreferences preferences;
+    CleanupHistoryStore store{preferences};
+    int notifications = 0;
+};
+
+} // namespace
+
+TEST_F(CleanupHistoryStoreTest, StartsEmpty)
+{
+    EXPECT_EQ(store.lastCleanDate(), std::nullopt);
+    EXPECT_EQ(store.lastReclaimedBytes(), std::nullopt);
+    EXPECT_EQ(store.totalReclaimedBytes(), 0);
+    EXPECT_EQ(store.lastScanDate(), std::nullopt);
+    EXPECT_EQ(store.lastCleanableBytes(), std::nullopt);
+    EXPECT_TRUE(store.storageSnapshots().isEmpty());
+    EXPECT_TRUE(store.events().isEmpty());
+    EXPECT_FALSE(preferences.contains(CleanupHistoryStore::storageKey));
+}
+
+TEST_F(CleanupHistoryStoreTest, RecordsScansIncludingEmptyOnes)
+{
+    store.recordScan(0, start);
+
+    EXPECT_EQ(store.lastScanDate(), start);
+    EXPECT_EQ(store.lastCleanableBytes(), 0);
+    EXPECT_TRUE(store.events().isEmpty());
+    EXPECT_EQ(storedObject(preferences).value("lastCleanableBytes"), QJsonValue(0));
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(CleanupHistoryStoreTest, RecordsACleanupWithItsSuccessfulCategoriesInOrder)
+{
+    store.recordCleanup(summaryOf({
+                            result(CleanCategory::heavyFiles, CleanupItemStatus::success(), 600),
+                            result(CleanCategory::safeCache, CleanupItemStatus::failure("no"), 0),
+                            result(CleanCategory::oldInstallers, CleanupItemStatus::success(), 0),
+                            result(CleanCategory::oldDownloads, CleanupItemStatus::skipped("gone"), 0),
+                            result(CleanCategory::heavyFiles, CleanupItemStatus::success(), 400),
+                        }),
+                        start);
+
+    EXPECT_EQ(store.lastCleanDate(), start);
+    EXPECT_EQ(store.lastReclaimedBytes(), 1000);
+    EXPECT_EQ(store.totalReclaimedBytes(), 1000);
+    ASSERT_EQ(store.events().size(), 1);
+    EXPECT_EQ(store.events()[0],
+              (CleanupEvent{start, 1000, 3, QStringList{QStringLiteral("Old Installers"), QStringLiteral("Heavy Files")}}));
+}
+
+TEST_F(CleanupHistoryStoreTest, ACleanupThatFreedNothingLeavesTheHistoryAlone)
+{
+    store.recordCleanup(summaryOf({result(CleanCategory::oldDownloads, CleanupItemStatus::success(), 50)}), start);
+    const QByteArray stored = *preferences.data(CleanupHistoryStore::storageKey);
+
+    store.recordCleanup(summaryOf({result(CleanCategory::heavyFiles, CleanupItemStatus::failure("x"), 0),
+                                   result(CleanCategory::heavyFiles, CleanupItemStatus::skipped("y"), 0)}),
+                        start.addDays(1));
+    store.recordCleanup(summaryOf({result(CleanCategory::heavyFiles, CleanupItemStatus::success(), 0)}),
+                        start.addDays(2));
+    store.recordCleanup(summaryOf({}), start.addDays(3));
+
+    EXPECT_EQ(store.lastCleanDate(), start);
+    EXPECT_EQ(store.lastReclaimedBytes(), 50);
+    EXPECT_EQ(store.events().size(), 1);
+    EXPECT_EQ(*preferences.data(CleanupHistoryStore::storageKey), stored);
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(CleanupHistoryStoreTest, ManualMovesCountTowardTheTotalOnly)
+{
+    store.recordCleanup(summaryOf({result(CleanCategory::oldDownloads, CleanupItemStatus::success(), 50)}), start);
+
+    store.recordManualTrash(700, 2, QStringLiteral("Large Files"), start.addSecs(60));
+    store.recordManualTrash(0, 1, QStringLiteral("Apps"), start.addSecs(120));
+    store.recordManualTrash(10, 0, QStringLiteral("Apps"), start.addSecs(180));
+
+    EXPECT_EQ(store.totalReclaimedBytes(), 750);
+    EXPECT_EQ(store.lastCleanDate(), start);
+    EXPECT_EQ(store.lastReclaimedBytes(), 50);
+    ASSERT_EQ(store.events().size(), 2);
+    EXPECT_EQ(store.events()[0], (CleanupEvent{start.addSecs(60), 700, 2, QStringList{QStringLiteral("Large Files")}}));
+    EXPECT_EQ(notifications, 2);
+}
+
+TEST_F(CleanupHistoryStoreTest, KeepsTheNewestHundredEvents)
+{
+    for (int i = 0; i < 101; ++i)
+        store.recordManualTrash(i + 1, 1, QStringLiteral("Apps"), start.addSecs(i));
+
+    ASSERT_EQ(store.events().size(), 100);
+    EXPECT_EQ(store.events().first().bytesFreed, 101);
+    EXPECT_EQ(store.events().last().bytesFreed, 2);
+    EXPECT_EQ(store.totalReclaimedBytes(), 101 * 102 / 2);
+}
+
+TEST_F(CleanupHistoryStoreTest, AddsAReadingWhenFreeSpaceMovedOrTimePassed)
+{
+    const qint64 free = 50'000'000'000;
+    store.recordStorageSnapshot(free, start);
+    store.recordStorageSnapshot(free + 33'554'431, start.addSecs(599));
+    store.recordStorageSnapshot(free - 33'554'431, start.addSecs(599));
+    ASSERT_EQ(store.storageSnapshots().size(), 1);
+
+    store.recordStorageSnapshot(free - 33'554'432, start.addSecs(10));
+    store.recordStorageSnapshot(free - 33'554'432, start.addSecs(610));
+    store.recordStorageSnapshot(free, start.addSecs(5)); // an earlier date, but a large move
+    store.recordStorageSnapshot(free, start.addSecs(4)); // earlier and unchanged
+
+    EXPECT_EQ(store.storageSnapshots(), (QList<StorageSnapshot>{{start, free},
+                                                                {start.addSecs(10), free - 33'554'432},
+                                                                {start.addSecs(610), free - 33'554'432},
+                                                                {start.addSecs(5), free}}));
+    EXPECT_EQ(notifications, 4);
+}
+
+TEST_F(CleanupHistoryStoreTest, KeepsTheLatestThirtySixReadings)
+{
+    for (int i = 0; i < 37; ++i)
+        store.recordStorageSnapshot(1000 + i, start.addSecs(600 * i));
+
+    ASSERT_EQ(store.storageSnapshots().size(), 36);
+    EXPECT_EQ(store.storageSnapshots().first().freeBytes, 1001);
+    EXPECT_EQ(store.storageSnapshots().last().freeBytes, 1036);
+}
+
+TEST_F(CleanupHistoryStoreTest, StoresEveryValueAndReadsItBack)
+{
+    store.recordScan(123, start);
+    store.recordCleanup(summaryOf({result(CleanCategory::safeCache, CleanupItemStatus::success(), 9'000'000'000'000'000'001)}),
+                        QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1, 250), Qt::UTC));
+    store.recordStorageSnapshot(42, start);
+
+    const QJsonObject stored = storedObject(preferences);
+    EXPECT_EQ(stored.value("lastCleanDate").toDouble(), 1.25);
+    EXPECT_EQ(stored.value("totalReclaimedBytes").toInteger(), 9'000'000'000'000'000'001);
+    EXPECT_EQ(stored.value("events").toArray().first().toObject().keys(),
+              (QStringList{"bytesFreed", "categories", "date", "itemCount"}));
+
+    const CleanupHistoryStore reloaded(preferences);
+    EXPECT_EQ(reloaded.lastScanDate(), store.lastScanDate());
+    EXPECT_EQ(reloaded.lastCleanableBytes(), 123);
+    EXPECT_EQ(reloaded.lastCleanDate(), store.lastCleanDate());
+    EXPECT_EQ(reloaded.lastReclaimedBytes(), 9'000'000'000'000'000'001);
+    EXPECT_EQ(reloaded.totalReclaimedBytes(), 9'000'000'000'000'000'001);
+    EXPECT_EQ(reloaded.storageSnapshots(), store.storageSnapshots());
+    EXPECT_EQ(reloaded.events(), store.events());
+}
+
+TEST_F(CleanupHistoryStoreTest, OmitsUnsetValues)
+{
+    store.recordStorageSnapshot(42, start);
+
+    EXPECT_EQ(storedObject(preferences).keys(), (QStringList{"events", "storageSnapshots", "totalReclaimedBytes"}));
+}
+
+TEST(CleanupHistoryLoading, StoredValuesThatDoNotDecodeGiveAnEmptyHistory)
+{
+    const QByteArray cases[] = {
+        R"({"storageSnapshots":[]})",
+        R"({"totalReclaimedBytes":5})",
+        R"({"totalReclaimedBytes":5.5,"storageSnapshots":[]})",
+        R"({"totalReclaimedBytes":"5","storageSnapshots":[]})",
+        R"({"totalReclaimedBytes":5,"storageSnapshots":[{"date":1}]})",
+        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":[{"date":1,"bytesFreed":1,"itemCount":1}]})",
+        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":[{"date":1,"bytesFreed":1,"itemCount":1,"categories":[3]}]})",
+        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"lastScanDate":"yesterday"})",
+        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":{}})",
+        R"([1,2])",
+        R"({"totalReclaimedBytes":5,)",
+    };
+    for (const QByteArray& stored : cases) {
+        MemoryPreferences preferences;
+        preferences.setData(CleanupHistoryStore::storageKey, stored);
+        const CleanupHistoryStore store(preferences);
+        EXPECT_EQ(store.totalReclaimedBytes(), 0) << stored.constData();
+        EXPECT_EQ(store.lastScanDate(), std::nullopt) << stored.constData();
+        EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), stored);
+    }
+    MemoryPreferences wrongType;
+    wrongType.setStringArray(CleanupHistoryStore::storageKey, {QStringLiteral("x")});
+    EXPECT_EQ(CleanupHistoryStore(wrongType).totalReclaimedBytes(), 0);
+}
+
+TEST(CleanupHistoryLoading, OptionalValuesMayBeMissingOrNull)
+{
+    MemoryPreferences preferences;
+    preferences.setData(CleanupHistoryStore::storageKey,
+                        R"({"totalReclaimedBytes":77,"storageSnapshots":[{"date":0,"freeBytes":9,"extra":true}],
+                            "lastCleanDate":null,"lastScanDate":60,"unknown":"ignored"})");
+
+    const CleanupHistoryStore store(preferences);
+
+    EXPECT_EQ(store.totalReclaimedBytes(), 77);
+    EXPECT_EQ(store.lastCleanDate(), std::nullopt);
+    EXPECT_EQ(store.lastScanDate(), QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC));
+    EXPECT_TRUE(store.events().isEmpty());
+    EXPECT_EQ(store.storageSnapshots(),
+              QList<StorageSnapshot>{(StorageSnapshot{QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC), 9})});
+}
+
+TEST(CleanupHistoryLoading, LongerStoredListsAreCutOnlyByTheNextRecord)
+{
+    QJsonArray events;
+    for (int i = 0; i < 120; ++i)
+        events.append(CleanupEvent{start.addSecs(-i), 1, 1, {QStringLiteral("Apps")}}.toJson());
+    QJsonObject object{{"totalReclaimedBytes", 120}, {"storageSnapshots", QJsonArray()}, {"events", events}};
+    MemoryPreferences preferences;
+    preferences.setData(CleanupHistoryStore::storageKey, QJsonDocument(object).toJson());
+
+    CleanupHistoryStore store(preferences);
+    EXPECT_EQ(store.events().size(), 120);
+
+    store.recordManualTrash(5, 1, QStringLiteral("Apps"), start.addSecs(1));
+    EXPECT_EQ(store.events().size(), 100);
+    EXPECT_EQ(store.events().first().bytesFreed, 5);
+}

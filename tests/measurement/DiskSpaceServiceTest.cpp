@@ -1,0 +1,45 @@
+#include "measurement/DiskSpaceService.h"
+
+#include "TempDir.h"
+
+#include <QStorageInfo>
+#include <gtest/gtest.h>
+
+TEST(DiskSpaceInfo, UsedSpaceIsNeverNegative)
+{
+    EXPECT_EQ((DiskSpaceInfo{40, 100, std::nullopt}.usedBytes()), 60);
+    EXPECT_EQ((DiskSpaceInfo{120, 100, std::nullopt}.usedBytes()), 0);
+    EXPECT_EQ((DiskSpaceInfo{100, 100, std::nullopt}.usedBytes()), 0);
+    EXPECT_EQ(DiskSpaceInfo{}.usedBytes(), 0);
+}
+
+TEST(DiskSpaceInfo, EqualityTakesTheVolumeNameIntoAccount)
+{
+    EXPECT_NE((DiskSpaceInfo{1, 2, QStringLiteral("Data")}), (DiskSpaceInfo{1, 2, QStringLiteral("Backup")}));
+    EXPECT_NE((DiskSpaceInfo{1, 2, QStringLiteral("Data")}), (DiskSpaceInfo{1, 2, std::nullopt}));
+    EXPECT_EQ((DiskSpaceInfo{1, 2, std::nullopt}), (DiskSpaceInfo{1, 2, std::nullopt}));
+}
+
+TEST(DiskSpaceService, ReadsTheVolumeOfItsTarget)
+{
+    TempDir temp;
+    const DiskSpaceService service{FilePath(temp.path())};
+
+    const DiskSpaceInfo reading = service.getDiskSpace();
+
+    EXPECT_EQ(reading.totalBytes, QStorageInfo(QString::fromLocal8Bit(temp.path())).bytesTotal());
+    EXPECT_GT(reading.totalBytes, 0);
+    EXPECT_GE(reading.freeBytes, 0);
+    EXPECT_LE(reading.freeBytes, reading.totalBytes);
+}
+
+TEST(DiskSpaceService, AnUnreadableTargetReadsAsZero)
+{
+    TempDir temp;
+    const DiskSpaceService service{FilePath(temp.file("no/such/folder"))};
+
+    const DiskSpaceInfo reading = service.getDiskSpace();
+
+    EXPECT_EQ(reading, DiskSpaceInfo{});
+    EXPECT_EQ(reading.usedBytes(), 0);
+}

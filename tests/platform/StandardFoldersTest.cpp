@@ -1,0 +1,31 @@
+#include "platform/StandardFolders.h"
+
+#include <gtest/gtest.h>
+
+TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
+{
+    using Kind = StandardFolders::Kind;
+    const FilePath home("/home/ann");
+    const struct { Kind kind; const char* file; const char* expected; } cases[] = {
+        {Kind::downloads, "", "/home/ann/Downloads"},
+        {Kind::desktop, "", "/home/ann/Desktop"},
+        {Kind::movies, "", "/home/ann/Movies"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n", "/home/ann/Telechargements"},
+        {Kind::movies, "# comment\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n", "/home/ann/Videos"},
+        {Kind::desktop, "XDG_DESKTOP_DIR=\"/home/ann/My Desk\"", "/home/ann/My Desk"},
+        {Kind::desktop, "XDG_DESKTOP_DIR=\"$HOME/a\\\"b\"", "/home/ann/a\"b"},
+        // A disabled folder points at home itself: never the whole home.
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"$HOME/\"", "/home/ann/Downloads"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"$HOME\"", "/home/ann/Downloads"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"$HOME/x/..\"", "/home/ann/Downloads"},
+        // Outside home, a sibling that only shares the prefix, or relative: ignored.
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"/srv/share\"", "/home/ann/Downloads"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"/home/anna/Downloads\"", "/home/ann/Downloads"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=\"Downloads\"", "/home/ann/Downloads"},
+        {Kind::downloads, "XDG_DOWNLOAD_DIR=$HOME/unquoted", "/home/ann/Downloads"},
+        // The folder of another kind does not count.
+        {Kind::movies, "XDG_DOWNLOAD_DIR=\"$HOME/Dl\"", "/home/ann/Movies"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StandardFolders::folder(c.kind, home, c.file).native(), QByteArray(c.expected)) << c.file;
+}
