@@ -1,6 +1,7 @@
 #include "StorageBreakdownStore.h"
 
 #include "platform/MainThread.h"
+#include "platform/ThreadPriority.h"
 
 #include <numeric>
 
@@ -65,6 +66,7 @@ void StorageBreakdownStore::refresh()
     Run run;
     run.number = number;
     run.task = BackgroundTask::start([this, service, number](std::stop_token stop) {
+        ThreadPriority::setUtility();
         const auto progress = [this, number](StorageCategory category, qint64 bytes, bool done) {
             MainThread::post(this, [this, number, category, bytes, done] {
                 applyProgress(number, category, bytes, done);
