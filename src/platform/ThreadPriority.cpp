@@ -1,5 +1,6 @@
 #include "ThreadPriority.h"
 
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,8 +17,12 @@ constexpr int ioprioClassShift = 13;
 void setUtility()
 {
     const pid_t thread = pid_t(::syscall(SYS_gettid));
-    // On Linux the nice value belongs to the thread named by its id.
-    (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
+    // On Linux the nice value belongs to the thread named by its id. A
+    // thread already lower stays as it is.
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0 && nice < 10)
+        (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
     (void)::syscall(SYS_ioprio_set, ioprioWhoProcess, thread, (ioprioClassBestEffort << ioprioClassShift) | 7);
 }
 

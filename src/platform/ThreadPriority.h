@@ -5,7 +5,7 @@
 namespace ThreadPriority {
 
 // Background work the user waits for but need not feel: long measurements.
-// Lowers the thread's CPU priority (nice 10) and puts its disk requests in
+// Lowers the thread's CPU priority (to nice 10, unless already lower) and puts its disk requests in
 // the lowest best-effort level. Failures are ignored: it is a hint.
 void setUtility();
 
