@@ -187,16 +187,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const char* base = std::getenv("KUVRO_BENCH_DIR");
-    QByteArray folder = QByteArray(base && *base ? base : "/tmp") + "/kuvro-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        std::perror("mkdtemp");
+    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
+    if (!folder)
         return 1;
-    }
     TreeSpec spec;
     if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
         spec.folders = std::max(1, std::atoi(folders));
-    tree = TreeGenerator::generate(FilePath(folder), spec);
+    tree = TreeGenerator::generate(*folder, spec);
 
     ParallelTreeWalk counting;
     FileCounter counter;

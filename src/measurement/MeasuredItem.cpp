@@ -1,6 +1,6 @@
 #include "MeasuredItem.h"
 
-#include "measurement/JsonNumbers.h"
+#include "engine/util/StoredJson.h"
 
 #include <QUtf8StringView>
 
@@ -21,7 +21,7 @@ std::optional<MeasuredItem> MeasuredItem::fromJson(const QJsonValue& json)
         return std::nullopt;
     const QJsonObject object = json.toObject();
     const QJsonValue path = object.value(QStringLiteral("path"));
-    const std::optional<qint64> bytes = JsonNumbers::wholeNumber(object.value(QStringLiteral("bytes")));
+    const std::optional<qint64> bytes = StoredJson::toWholeNumber(object.value(QStringLiteral("bytes")));
     const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
     if (!path.isString() || !bytes || !isDirectory.isBool())
         return std::nullopt;

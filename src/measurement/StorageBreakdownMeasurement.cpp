@@ -1,6 +1,6 @@
 #include "StorageBreakdownMeasurement.h"
 
-#include "measurement/JsonNumbers.h"
+#include "engine/util/StoredJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,18 +50,13 @@ std::optional<std::map<StorageCategory, Value>> categoryMapFromJson(const QJsonV
     return map;
 }
 
-bool isAbsent(const QJsonObject& object, const QString& key)
-{
-    return !object.contains(key) || object.value(key).isNull();
-}
-
 } // namespace
 
 QByteArray StorageBreakdownMeasurement::toJson() const
 {
     QJsonObject object;
     object.insert(sizesKey, categoryMapToJson(sizes, [](qint64 bytes) { return QJsonValue(bytes); }));
-    object.insert(measuredAtKey, JsonNumbers::secondsSinceReferenceDate(measuredAt));
+    object.insert(measuredAtKey, StoredJson::fromDate(measuredAt));
     object.insert(unreadableKey, unreadableFolders);
     if (protectedFolders)
         object.insert(protectedKey, *protectedFolders);
@@ -81,12 +76,9 @@ std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson
         return std::nullopt;
     const QJsonObject object = document.object();
 
-    auto sizes = categoryMapFromJson<qint64>(object.value(sizesKey), JsonNumbers::wholeNumber);
-    const QJsonValue seconds = object.value(measuredAtKey);
-    const auto measuredAt = seconds.isDouble()
-                                ? JsonNumbers::dateFromSecondsSinceReferenceDate(seconds.toDouble())
-                                : std::nullopt;
-    const auto unreadable = JsonNumbers::wholeNumber(object.value(unreadableKey));
+    auto sizes = categoryMapFromJson<qint64>(object.value(sizesKey), StoredJson::toWholeNumber);
+    const auto measuredAt = StoredJson::toDate(object.value(measuredAtKey));
+    const auto unreadable = StoredJson::toWholeNumber(object.value(unreadableKey));
     if (!sizes || !measuredAt || !unreadable)
         return std::nullopt;
 
@@ -94,12 +86,12 @@ std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson
     measurement.sizes = std::move(*sizes);
     measurement.measuredAt = *measuredAt;
     measurement.unreadableFolders = *unreadable;
-    if (!isAbsent(object, protectedKey)) {
-        measurement.protectedFolders = JsonNumbers::wholeNumber(object.value(protectedKey));
+    if (!StoredJson::isUnset(object, protectedKey)) {
+        measurement.protectedFolders = StoredJson::toWholeNumber(object.value(protectedKey));
         if (!measurement.protectedFolders)
             return std::nullopt;
     }
-    if (!isAbsent(object, detailsKey)) {
+    if (!StoredJson::isUnset(object, detailsKey)) {
         measurement.details = categoryMapFromJson<StorageCategoryDetail>(object.value(detailsKey),
                                                                          StorageCategoryDetail::fromJson);
         if (!measurement.details)

@@ -11,56 +11,45 @@ std::optional<StorageCategory> StorageCategory::fromRawValue(QStringView rawValu
     return std::nullopt;
 }
 
+namespace {
+
+struct Texts {
+    const char* rawValue;
+    const char* title;
+    const char* systemImage;
+    const char* detail;
+};
+
+// By category, in declaration order.
+constexpr Texts texts[] = {
+    {"applications", "Applications", "app", "/Applications and ~/Applications"},
+    {"downloads", "Downloads", "arrow.down.circle", "~/Downloads"},
+    {"documents", "Documents", "doc", "~/Documents and ~/Desktop"},
+    {"media", "Media", "photo.on.rectangle", "~/Pictures, ~/Movies and ~/Music"},
+    {"developer", "Developer", "hammer", "~/Library/Developer"},
+    {"caches", "Caches & logs", "internaldrive", "~/Library/Caches and ~/Library/Logs"},
+};
+
+} // namespace
+
 QString StorageCategory::rawValue() const
 {
-    switch (m_value) {
-    case applications: return QStringLiteral("applications");
-    case downloads: return QStringLiteral("downloads");
-    case documents: return QStringLiteral("documents");
-    case media: return QStringLiteral("media");
-    case developer: return QStringLiteral("developer");
-    case caches: return QStringLiteral("caches");
-    }
-    return {};
+    return QString::fromLatin1(texts[m_value].rawValue);
 }
 
 QString StorageCategory::title() const
 {
-    switch (m_value) {
-    case applications: return QStringLiteral("Applications");
-    case downloads: return QStringLiteral("Downloads");
-    case documents: return QStringLiteral("Documents");
-    case media: return QStringLiteral("Media");
-    case developer: return QStringLiteral("Developer");
-    case caches: return QStringLiteral("Caches & logs");
-    }
-    return {};
+    return QString::fromLatin1(texts[m_value].title);
 }
 
 QString StorageCategory::systemImage() const
 {
-    switch (m_value) {
-    case applications: return QStringLiteral("app");
-    case downloads: return QStringLiteral("arrow.down.circle");
-    case documents: return QStringLiteral("doc");
-    case media: return QStringLiteral("photo.on.rectangle");
-    case developer: return QStringLiteral("hammer");
-    case caches: return QStringLiteral("internaldrive");
-    }
-    return {};
+    return QString::fromLatin1(texts[m_value].systemImage);
 }
 
 QString StorageCategory::detail() const
 {
-    switch (m_value) {
-    case applications: return QStringLiteral("/Applications and ~/Applications");
-    case downloads: return QStringLiteral("~/Downloads");
-    case documents: return QStringLiteral("~/Documents and ~/Desktop");
-    case media: return QStringLiteral("~/Pictures, ~/Movies and ~/Music");
-    case developer: return QStringLiteral("~/Library/Developer");
-    case caches: return QStringLiteral("~/Library/Caches and ~/Library/Logs");
-    }
-    return {};
+    return QString::fromLatin1(texts[m_value].detail);
 }
 
 QList<FilePath> StorageCategory::locations() const

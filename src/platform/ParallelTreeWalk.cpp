@@ -138,28 +138,28 @@ private:
     {
         if (m_queued.load() == 0)
             return std::nullopt;
-        {
-            Queue& own = *m_queues[worker];
-            std::lock_guard lock(own.mutex);
-            if (!own.tasks.empty()) {
-                Task task = std::move(own.tasks.back());
-                own.tasks.pop_back();
-                m_queued.fetch_sub(1);
-                return task;
-            }
-        }
+        if (auto task = takeFrom(*m_queues[worker], true))
+            return task;
         const int count = int(m_queues.size());
         for (int i = 1; i < count; ++i) {
-            Queue& other = *m_queues[(worker + i) % count];
-            std::lock_guard lock(other.mutex);
-            if (!other.tasks.empty()) {
-                Task task = std::move(other.tasks.front());
-                other.tasks.pop_front();
-                m_queued.fetch_sub(1);
+            if (auto task = takeFrom(*m_queues[(worker + i) % count], false))
                 return task;
-            }
         }
         return std::nullopt;
+    }
+
+    std::optional<Task> takeFrom(Queue& queue, bool newest)
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.tasks.empty())
+            return std::nullopt;
+        Task task = std::move(newest ? queue.tasks.back() : queue.tasks.front());
+        if (newest)
+            queue.tasks.pop_back();
+        else
+            queue.tasks.pop_front();
+        m_queued.fetch_sub(1);
+        return task;
     }
 
     void work(int worker)
