@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
