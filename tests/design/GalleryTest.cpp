@@ -33,6 +33,7 @@
 #include "design/KVSkeletonRows.h"
 #include "design/KVSparkLine.h"
 #include "design/KVStatusPill.h"
+#include "design/KVStorageComposition.h"
 #include "design/KVText.h"
 #include "design/KVTrashConfirmSheet.h"
 #include "design/NativeCheckbox.h"
@@ -743,7 +744,16 @@ TEST_F(GalleryTest, ComposedOverview)
 
     column->addWidget(new KVSectionHeader("Where the space goes",
                                           text("494 GB disk", KVFont::caption(), KVColor::textTertiary)));
-    auto* bar = new KVSegmentedStorageBar(diskSegments(), diskTotal,
+    // The split as the root view builds it, halfway through a measurement.
+    const StorageComposition composition(
+        DiskSpaceInfo{248'400'000'000, diskTotal, std::nullopt},
+        {{StorageCategory::applications, 38'200'000'000},
+         {StorageCategory::downloads, 12'400'000'000},
+         {StorageCategory::documents, 21'700'000'000},
+         {StorageCategory::media, 64'100'000'000}},
+        {StorageCategory::applications, StorageCategory::downloads, StorageCategory::documents},
+        StorageCategory::media);
+    auto* bar = new KVSegmentedStorageBar(KVStorageComposition::segments(composition), diskTotal,
                                           KVSegmentedStorageBar::Height::regular, true, 4);
     column->addWidget(new KVPanel(false, 16, bar));
     column->addStretch(1);
