@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -217,6 +219,17 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 }
 
 namespace TreeGenerator {
+
+std::optional<FilePath> makeScratchFolder()
+{
+    const char* base = std::getenv("KUVRO_BENCH_DIR");
+    QByteArray folder = QByteArray(base && *base ? base : "/tmp") + "/kuvro-bench-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        return std::nullopt;
+    }
+    return FilePath(folder);
+}
 
 GeneratedTree generate(const FilePath& root, const TreeSpec& spec)
 {

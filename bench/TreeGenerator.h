@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <cstdint>
+#include <optional>
 
 // The shape of a generated tree. The defaults give a home folder of about
 // 300,000 files in 20,000 folders.
@@ -36,6 +37,11 @@ struct GeneratedTree {
 // application packages, symbolic links to files and folders and one link
 // that loops back to the top. Used by the benchmarks of every walk.
 namespace TreeGenerator {
+
+// A new empty folder for a tree, below $KUVRO_BENCH_DIR (default: the
+// system's temporary folder); absent, with the reason printed, when it
+// cannot be made.
+std::optional<FilePath> makeScratchFolder();
 
 // Fills `root`, which must exist and be empty.
 GeneratedTree generate(const FilePath& root, const TreeSpec& spec = {});

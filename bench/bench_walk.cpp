@@ -234,13 +234,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const char* base = std::getenv("KUVRO_BENCH_DIR");
-    QByteArray folder = QByteArray(base && *base ? base : "/tmp") + "/kuvro-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        std::perror("mkdtemp");
+    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
+    if (!folder)
         return 1;
-    }
-    tree = TreeGenerator::generate(FilePath(folder));
+    tree = TreeGenerator::generate(*folder);
     std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
                  (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
                  (long long)tree.packageEntries, (long long)tree.symbolicLinks);

@@ -223,9 +223,11 @@ QAccessibleInterface* factory(const QString&, QObject* object)
 
 } // namespace
 
-void hide(QWidget* widget)
+void hide(QWidget* widget, bool hidden)
 {
-    setMode(widget, Mode::hidden);
+    if (!hidden && !widget->property(markProperty).toBool())
+        return;
+    setMode(widget, hidden ? Mode::hidden : Mode::plain);
 }
 
 void combine(QWidget* widget, QAccessible::Role role)

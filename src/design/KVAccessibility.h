@@ -8,7 +8,9 @@ class QWidget;
 // How the KV views present themselves to assistive technology (screen
 // readers), beyond what Qt does for plain widgets:
 //
-//  - hide: a decoration (an icon badge, a progress bar) is not announced at all.
+//  - hide: a decoration (an icon badge, a progress bar) is not announced at all;
+//    hide(widget, false) makes it an ordinary element again (a chart that is
+//    given a label).
 //  - combine: a group is read as one element whose name joins the texts inside
 //    it ("Some folders couldn't be read, ~/Library/Mail"); the buttons inside it
 //    stay reachable as its children, so its actions still work.
@@ -22,7 +24,7 @@ class QWidget;
 // calls it).
 namespace KVAccessibility {
 
-void hide(QWidget* widget);
+void hide(QWidget* widget, bool hidden = true);
 void combine(QWidget* widget, QAccessible::Role role = QAccessible::StaticText);
 void contain(QWidget* widget, const QString& label);
 void setSelected(QWidget* widget, bool selected);

@@ -18,6 +18,7 @@ KVAnimation::KVAnimation(KVMotion::Curve curve, double initial, QObject* parent)
     clock->setDuration(std::max(curve.durationMs(), 1));
     connect(clock, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& progress) { step(progress.toDouble()); });
+    connect(clock, &QVariantAnimation::finished, this, &KVAnimation::finished);
 }
 
 bool KVAnimation::isRunning() const
@@ -47,6 +48,7 @@ void KVAnimation::jumpTo(double value)
         current = value;
         emit valueChanged();
     }
+    emit finished();
 }
 
 void KVAnimation::step(double progress)

@@ -34,6 +34,9 @@ public:
 
 signals:
     void valueChanged();
+    // The value has arrived at its target: the motion ended, or a jump or an
+    // instant change (animations off) put it there.
+    void finished();
 
 private:
     void step(double progress);

@@ -4,6 +4,7 @@
 #include "design/KVAnimation.h"
 #include "design/KVText.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -39,6 +40,16 @@ void KVNumericText::setText(const QString& text)
     update();
 }
 
+void KVNumericText::changeEvent(QEvent* event)
+{
+    // A new font moves the baseline that rows line up on.
+    if (event->type() == QEvent::FontChange) {
+        setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
 void KVNumericText::setColor(const QColor& newColor)
 {
     color = newColor;
@@ -53,13 +64,13 @@ bool KVNumericText::isRolling() const
 QSize KVNumericText::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(current), metrics.height());
+    return QSize(KVText::textWidth(font(), current), metrics.height());
 }
 
 QSize KVNumericText::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(std::min(metrics.horizontalAdvance(current), metrics.horizontalAdvance(QStringLiteral("…")) * 4),
+    return QSize(std::min(KVText::textWidth(font(), current), KVText::textWidth(font(), QStringLiteral("…")) * 4),
                  metrics.height());
 }
 
@@ -70,7 +81,7 @@ void KVNumericText::paintEvent(QPaintEvent*)
     painter.setPen(color);
     const double progress = roll->value();
     const QFontMetrics metrics(font());
-    if (progress >= 1.0 || metrics.horizontalAdvance(current) > width()) {
+    if (progress >= 1.0 || KVText::textWidth(font(), current) > width()) {
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(current, Qt::ElideRight, width()));
         return;

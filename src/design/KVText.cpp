@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace KVText {
 
 void style(QLabel* label, const QFont& font, const QColor& color)
@@ -39,6 +41,11 @@ QLabel* symbol(const QString& name, double size, const QColor& color, QWidget* p
     label->setAlignment(Qt::AlignCenter);
     KVAccessibility::hide(label);
     return label;
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 QString plainToolTip(const QString& text)

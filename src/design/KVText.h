@@ -22,6 +22,10 @@ void style(QLabel* label, const QFont& font, const QColor& color);
 // from accessibility, as a symbol beside a text says nothing the text does not.
 QLabel* symbol(const QString& name, double size, const QColor& color, QWidget* parent = nullptr);
 
+// The whole points `text` needs in `font`: its advance rounded up, so that a
+// widget of that width shows it without cutting it.
+int textWidth(const QFont& font, const QString& text);
+
 // Sets `text` as `widget`'s tooltip, shown exactly as written (markup escaped).
 void setPlainToolTip(QWidget* widget, const QString& text);
 

@@ -85,6 +85,11 @@ void leave(QWidget* widget)
 void pressKey(QWidget* widget, int key, const QString& text)
 {
     widget->setFocus(Qt::TabFocusReason);
+    sendKey(widget, key, text);
+}
+
+void sendKey(QWidget* widget, int key, const QString& text)
+{
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -93,14 +98,25 @@ void pressKey(QWidget* widget, int key, const QString& text)
 
 void click(QWidget* widget)
 {
-    const QPointF middle = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(middle);
-    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+    clickAt(widget, QRectF(widget->rect()).center());
+}
+
+void clickAt(QWidget* widget, QPointF position)
+{
+    const QPointF global = widget->mapToGlobal(position);
+    QMouseEvent press(QEvent::MouseButtonPress, position, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+void moveTo(QWidget* widget, QPointF position)
+{
+    QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace DesignTestSupport

@@ -36,9 +36,15 @@ void leave(QWidget* widget);
 
 // Presses and releases `key` on `widget`, which gets keyboard focus first.
 void pressKey(QWidget* widget, int key, const QString& text = QString());
+// Presses and releases `key` on `widget` as it is (focus unchanged).
+void sendKey(QWidget* widget, int key, const QString& text = QString());
 
 // Clicks the middle of `widget` with the left mouse button.
 void click(QWidget* widget);
+// Clicks `widget` at `position` (its own coordinates).
+void clickAt(QWidget* widget, QPointF position);
+// Moves the pointer over `widget` to `position` (mouse tracking on).
+void moveTo(QWidget* widget, QPointF position);
 
 } // namespace DesignTestSupport
 

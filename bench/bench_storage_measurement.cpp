@@ -1,0 +1,216 @@
+// The storage measurement over a generated home folder, with one worker and
+// with one per hardware thread, beside `du -s` on the same folders and gdu
+// (when installed) on the home folder that holds only them. Each program is
+// run once before the timings, so every figure is for a warm cache. Peak
+// memory is measured in a child process that runs one measurement (or is the
+// tool itself), so the tree generation does not count. The tree goes to
+// $KUVRO_BENCH_DIR (default: the system's temporary folder) and is removed
+// at the end; KUVRO_BENCH_FOLDERS sets the number of folders (15 files each
+// on average; the default gives about 300,000 files).
+
+#include "TreeGenerator.h"
+
+#include "measurement/StorageBreakdownService.h"
+#include "platform/ParallelTreeWalk.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+GeneratedTree tree;
+qint64 regularFiles = 0;
+
+StorageBreakdownService service(int threads)
+{
+    StorageBreakdownService::Options options;
+    options.home = tree.root;
+    options.threadCount = threads;
+    // Only the generated home: no system-wide folder.
+    options.locations = [](StorageCategory category) {
+        QList<FilePath> folders = category.locations(tree.root);
+        folders.removeIf([](const FilePath& folder) { return !folder.isInside(tree.root); });
+        return folders;
+    };
+    return StorageBreakdownService(options);
+}
+
+QList<FilePath> measuredFolders()
+{
+    QList<FilePath> folders;
+    for (StorageCategory category : StorageCategory::allCases()) {
+        for (const FilePath& folder : category.locations(tree.root)) {
+            if (folder.isInside(tree.root) && ::access(folder.c_str(), F_OK) == 0)
+                folders.append(folder);
+        }
+    }
+    return folders;
+}
+
+// Counts the regular files the measurement sums.
+class FileCounter final : public ParallelTreeWalk::Visitor {
+public:
+    void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override { ++files; }
+    void folderError(const FilePath&, const PlatformError&) override {}
+    qint64 files = 0;
+};
+
+double mebibytes(long kilobytes)
+{
+    return double(kilobytes) / 1024.0;
+}
+
+// Runs a program to its end with its output thrown away; its peak memory in
+// KiB, or -1 when it could not be started.
+long runTool(const std::vector<QByteArray>& arguments)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// The peak memory of a process forked from this one that runs one
+// measurement (workers > 0) or nothing (0), in KiB.
+long measurementPeakMemory(int threads)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (threads == 0)
+            ::_exit(0);
+        const auto measured = service(threads).measure({}, {});
+        ::_exit(measured ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+std::vector<QByteArray> duArguments()
+{
+    std::vector<QByteArray> arguments{"du", "-s"};
+    for (const FilePath& folder : measuredFolders())
+        arguments.push_back(folder.native());
+    return arguments;
+}
+
+std::vector<QByteArray> gduArguments()
+{
+    return {"gdu", "-n", "-p", "-s", "-x", tree.root.native()};
+}
+
+bool gduInstalled()
+{
+    return ::system("command -v gdu >/dev/null 2>&1") == 0;
+}
+
+void reportFiles(benchmark::State& state)
+{
+    state.counters["files"] = double(regularFiles);
+    state.counters["files/s"] = benchmark::Counter(double(regularFiles), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Argument: workers (0: one per hardware thread).
+void BM_Measure(benchmark::State& state)
+{
+    const int threads = int(state.range(0)) > 0 ? int(state.range(0)) : ParallelTreeWalk::defaultThreadCount();
+    const StorageBreakdownService measuring = service(threads);
+    for (auto _ : state) {
+        auto measured = measuring.measure({}, {});
+        benchmark::DoNotOptimize(measured);
+    }
+    reportFiles(state);
+    state.counters["workers"] = threads;
+    state.counters["peak MiB"] = mebibytes(measurementPeakMemory(threads));
+    // What the forked process holds before it measures anything.
+    state.counters["base MiB"] = mebibytes(measurementPeakMemory(0));
+}
+BENCHMARK(BM_Measure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_DuS(benchmark::State& state)
+{
+    const std::vector<QByteArray> arguments = duArguments();
+    long peak = 0;
+    for (auto _ : state)
+        peak = runTool(arguments);
+    if (peak < 0)
+        state.SkipWithError("du could not be started");
+    reportFiles(state);
+    state.counters["peak MiB"] = mebibytes(peak);
+}
+BENCHMARK(BM_DuS)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_Gdu(benchmark::State& state)
+{
+    if (!gduInstalled()) {
+        state.SkipWithError("gdu is not installed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::vector<QByteArray> arguments = gduArguments();
+    long peak = 0;
+    for (auto _ : state)
+        peak = runTool(arguments);
+    reportFiles(state);
+    state.counters["peak MiB"] = mebibytes(peak);
+}
+BENCHMARK(BM_Gdu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
+    if (!folder)
+        return 1;
+    TreeSpec spec;
+    if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
+        spec.folders = std::max(1, std::atoi(folders));
+    tree = TreeGenerator::generate(*folder, spec);
+
+    ParallelTreeWalk counting;
+    FileCounter counter;
+    counting.run(measuredFolders(), {&counter});
+    regularFiles = counter.files;
+    std::fprintf(stderr, "tree: %lld regular files measured (%lld folders, %lld hidden entries, %lld in packages)\n",
+                 (long long)regularFiles, (long long)tree.folders, (long long)tree.hiddenEntries,
+                 (long long)tree.packageEntries);
+
+    // Warm the cache for everyone.
+    runTool(duArguments());
+    if (gduInstalled())
+        runTool(gduArguments());
+    service(0).measure({}, {});
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TreeGenerator::remove(tree.root);
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "design/KVBarGraph.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+#include "design/KVPainter.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+KVBarGraph::KVBarGraph(std::vector<double> values, const QColor& color, int capacity,
+                       const std::optional<QString>& accessibilityLabel, QWidget* parent)
+    : KVChart(std::move(values), color, accessibilityLabel, parent), slotCount(capacity)
+{
+    fromHeights = toHeights = targetHeights();
+}
+
+double KVBarGraph::scale(const std::vector<double>& values)
+{
+    double largest = 0.0;
+    for (double value : values)
+        if (value > largest) // NaN never passes
+            largest = value;
+    return largest < 1.0 ? 1.0 : largest;
+}
+
+std::vector<std::optional<double>> KVBarGraph::slotValues(const std::vector<double>& values,
+                                                     int capacity)
+{
+    if (capacity <= 0)
+        return {};
+    const size_t count = static_cast<size_t>(capacity);
+    const size_t shown = std::min(values.size(), count);
+    std::vector<std::optional<double>> result(count - shown);
+    result.insert(result.end(), values.end() - static_cast<std::ptrdiff_t>(shown), values.end());
+    return result;
+}
+
+double KVBarGraph::barWidth(double width, int capacity)
+{
+    if (capacity <= 0)
+        return 0.0;
+    const double share = (width - (capacity - 1) * barSpacing) / capacity;
+    return share >= 1.0 ? share : 1.0; // NaN gives 1 too
+}
+
+double KVBarGraph::barHeight(std::optional<double> value, double scale)
+{
+    if (!value)
+        return minimumBarHeight;
+    const double height = *value / scale * chartHeight;
+    return height >= minimumBarHeight ? height : minimumBarHeight; // NaN gives 2 too
+}
+
+std::vector<KVBarGraph::Bar> KVBarGraph::bars(const std::vector<double>& values, int capacity,
+                                              QSizeF size)
+{
+    const double s = scale(values);
+    const double w = barWidth(size.width(), capacity);
+    std::vector<Bar> result;
+    double x = 0.0;
+    for (const std::optional<double>& slot : slotValues(values, capacity)) {
+        const double h = barHeight(slot, s);
+        result.push_back({QRectF(x, size.height() - h, w, h), slot.has_value()});
+        x += w + barSpacing;
+    }
+    return result;
+}
+
+std::vector<double> KVBarGraph::targetHeights() const
+{
+    std::vector<double> heights;
+    for (const Bar& bar : bars(samples, slotCount, QSizeF(1.0, chartHeight)))
+        heights.push_back(bar.rect.height());
+    return heights;
+}
+
+void KVBarGraph::setValues(std::vector<double> values)
+{
+    if (!takeValues(std::move(values)))
+        return;
+    // The motion starts from the heights shown now.
+    const double t = motion->value();
+    for (size_t i = 0; i < fromHeights.size() && i < toHeights.size(); ++i)
+        fromHeights[i] += (toHeights[i] - fromHeights[i]) * t;
+    toHeights = targetHeights();
+    fromHeights.resize(toHeights.size(), minimumBarHeight);
+    motion->jumpTo(0.0);
+    motion->setTarget(1.0);
+    update();
+}
+
+void KVBarGraph::setCapacity(int capacity)
+{
+    slotCount = capacity;
+    fromHeights = toHeights = targetHeights();
+    motion->jumpTo(1.0);
+    update();
+}
+
+void KVBarGraph::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const double t = motion->value();
+    const std::vector<Bar> target = bars(samples, slotCount, size());
+    for (size_t i = 0; i < target.size(); ++i) {
+        QRectF rect = target[i].rect;
+        if (i < fromHeights.size() && i < toHeights.size()) {
+            const double h = fromHeights[i] + (toHeights[i] - fromHeights[i]) * t;
+            rect.setTop(rect.bottom() - std::max(h, 0.0));
+        }
+        KVPainter::fill(painter, rect, rect.width() / 2.0,
+                        target[i].holdsValue ? color() : KVColor::surfaceRaised);
+    }
+}

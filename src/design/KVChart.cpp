@@ -1,0 +1,65 @@
+#include "design/KVChart.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVAnimation.h"
+
+KVChart::KVChart(std::vector<double> values, const QColor& color,
+                 const std::optional<QString>& accessibilityLabel, QWidget* parent)
+    : QWidget(parent),
+      samples(std::move(values)),
+      motion(new KVAnimation(KVMotion::chart, 1.0, this)),
+      ink(color),
+      label(accessibilityLabel)
+{
+    setFixedHeight(chartHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(motion, &KVAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    relabel();
+}
+
+QString KVChart::accessibilityText(const QString& label, qsizetype sampleCount)
+{
+    return label + QStringLiteral(", ") + QString::number(sampleCount) + QStringLiteral(" samples");
+}
+
+void KVChart::setColor(const QColor& color)
+{
+    ink = color;
+    update();
+}
+
+void KVChart::setAccessibilityLabel(const std::optional<QString>& newLabel)
+{
+    label = newLabel;
+    relabel();
+}
+
+bool KVChart::takeValues(std::vector<double> values)
+{
+    if (values == samples)
+        return false;
+    samples = std::move(values);
+    relabel();
+    return true;
+}
+
+void KVChart::relabel()
+{
+    KVAccessibility::hide(this, !label.has_value());
+    if (label) {
+        KVAccessibility::setRole(this, QAccessible::Chart);
+        setAccessibleName(accessibilityText(*label, static_cast<qsizetype>(samples.size())));
+    } else {
+        setAccessibleName(QString());
+    }
+}
+
+QSize KVChart::sizeHint() const
+{
+    return QSize(160, chartHeight);
+}
+
+QSize KVChart::minimumSizeHint() const
+{
+    return QSize(0, chartHeight);
+}

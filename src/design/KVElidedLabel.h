@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// One line of plain text that never wraps: when the widget is narrower than
+// the text, the text is cut with "…" at the end (Qt::ElideRight) or in the
+// middle (Qt::ElideMiddle, for names whose beginning and end both matter).
+// Screen readers read the whole text. Publishes its first baseline, so it
+// lines up in a KVBaselineRow.
+//
+// Usage: auto* name = new KVElidedLabel(fileName, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+class KVElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
+                  Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return current; }
+    void setColor(const QColor& color);
+    QColor color() const { return ink; }
+
+    // The text as drawn in `width` points: whole, or cut with "…".
+    QString shownText(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString current;
+    QColor ink;
+    Qt::TextElideMode mode;
+};

@@ -1,0 +1,185 @@
+#include "design/KVMetricBlock.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVBaselineRow.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEqualColumns.h"
+#include "design/KVFont.h"
+#include "design/KVNumericText.h"
+#include "design/KVSlot.h"
+#include "design/KVSymbol.h"
+#include "design/KVText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr double symbolSize = 11.0;
+constexpr int maximumColumns = 3;
+} // namespace
+
+KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>& systemImage,
+                             const QString& value, const std::optional<QString>& unit,
+                             const QColor& tint, Size size, std::vector<Detail> details,
+                             QWidget* chart, QWidget* parent)
+    : QWidget(parent),
+      column(new QVBoxLayout(this)),
+      symbol(KVText::symbol(QString(), symbolSize, symbolColor(tint))),
+      caption(KVText::label(label, KVFont::caption(), KVColor::textSecondary)),
+      valueRow(new KVBaselineRow),
+      valueView(new KVNumericText(value, valueFont(size), tint)),
+      unitView(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)),
+      grid(new QWidget),
+      gridLayout(new QGridLayout(grid)),
+      tintColor(tint)
+{
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(headerSpacing);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->setContentsMargins(0, 0, 0, 0);
+    captionRow->setSpacing(captionSpacing);
+    captionRow->addWidget(symbol);
+    captionRow->addWidget(caption);
+    captionRow->addStretch(1);
+    header->addLayout(captionRow);
+    valueRow->setSpacing(valueSpacing);
+    valueRow->addWidget(valueView);
+    valueRow->addWidget(unitView);
+    header->addLayout(valueRow);
+    column->addLayout(header);
+
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setHorizontalSpacing(gridSpacing);
+    gridLayout->setVerticalSpacing(gridSpacing);
+    column->addWidget(grid);
+
+    setSystemImage(systemImage);
+    setUnit(unit);
+    setDetails(std::move(details));
+    setChart(chart);
+    KVAccessibility::combine(this);
+}
+
+const QFont& KVMetricBlock::valueFont(Size size)
+{
+    return size == Size::large ? KVFont::display() : KVFont::title();
+}
+
+QColor KVMetricBlock::symbolColor(const QColor& tint)
+{
+    return tint == KVColor::textPrimary ? KVColor::textSecondary : tint;
+}
+
+int KVMetricBlock::detailColumns(int count)
+{
+    return std::min(std::max(count, 1), maximumColumns);
+}
+
+void KVMetricBlock::setLabel(const QString& label)
+{
+    caption->setText(label);
+}
+
+void KVMetricBlock::setSystemImage(const std::optional<QString>& systemImage)
+{
+    symbol->setText(systemImage ? KVSymbol::glyph(*systemImage) : QString());
+    symbol->setVisible(systemImage.has_value());
+}
+
+void KVMetricBlock::setValue(const QString& value)
+{
+    valueView->setText(value);
+}
+
+QString KVMetricBlock::value() const
+{
+    return valueView->text();
+}
+
+void KVMetricBlock::setUnit(const std::optional<QString>& unit)
+{
+    unitView->setText(unit.value_or(QString()));
+    unitView->setVisible(unit.has_value());
+}
+
+void KVMetricBlock::setTint(const QColor& tint)
+{
+    tintColor = tint;
+    valueView->setColor(tint);
+    KVText::style(symbol, symbol->font(), symbolColor(tint));
+}
+
+void KVMetricBlock::setSize(Size size)
+{
+    valueView->setFont(valueFont(size));
+}
+
+KVMetricBlock::Cell KVMetricBlock::makeCell(const Detail& detail)
+{
+    Cell cell;
+    cell.widget = new QWidget;
+    KVEqualColumns::makeCell(cell.widget);
+    auto* stack = new QVBoxLayout(cell.widget);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(cellSpacing);
+    cell.label = new KVElidedLabel(detail.label, KVFont::caption(), KVColor::textTertiary);
+    cell.value = new KVNumericText(detail.value, KVFont::body(),
+                                   detail.tint.value_or(KVColor::textPrimary));
+    stack->addWidget(cell.label);
+    stack->addWidget(cell.value);
+    return cell;
+}
+
+void KVMetricBlock::setDetails(std::vector<Detail> details)
+{
+    QList<Cell> next;
+    for (const Detail& detail : details) {
+        const auto reused = std::find_if(cells.begin(), cells.end(), [&](const Cell& cell) {
+            return cell.label->text() == detail.label;
+        });
+        if (reused == cells.end()) {
+            next << makeCell(detail);
+            continue;
+        }
+        Cell cell = *reused;
+        cells.erase(reused);
+        cell.value->setText(detail.value);
+        cell.value->setColor(detail.tint.value_or(KVColor::textPrimary));
+        next << cell;
+    }
+    for (const Cell& unused : cells)
+        delete unused.widget;
+    cells = next;
+    pairs = std::move(details);
+    placeCells();
+}
+
+void KVMetricBlock::placeCells()
+{
+    QList<QWidget*> widgets;
+    for (const Cell& cell : cells)
+        widgets << cell.widget;
+    KVEqualColumns::fill(gridLayout, widgets, detailColumns(static_cast<int>(cells.size())));
+    grid->setVisible(!cells.isEmpty());
+}
+
+KVNumericText* KVMetricBlock::detailValue(const QString& label) const
+{
+    for (const Cell& cell : cells)
+        if (cell.label->text() == label)
+            return cell.value;
+    return nullptr;
+}
+
+void KVMetricBlock::setChart(QWidget* chart)
+{
+    KVSlot::replace(chartView, chart, [this](QWidget* w) { column->addWidget(w); });
+}

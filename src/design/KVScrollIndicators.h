@@ -1,0 +1,13 @@
+#pragma once
+
+class QAbstractScrollArea;
+
+// Quiet scroll bars for scrolling areas inside cards and panels: 8 points
+// wide, no arrows, no track, a rounded handle in KVColor::borderStrong that
+// brightens to KVColor::textTertiary under the pointer. They show only while
+// there is something to scroll.
+namespace KVScrollIndicators {
+
+void apply(QAbstractScrollArea* area);
+
+} // namespace KVScrollIndicators

@@ -1,0 +1,460 @@
+#include "design/KVSegmentedStorageBar.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEqualColumns.h"
+#include "design/KVFont.h"
+#include "design/KVNumericText.h"
+#include "design/KVPainter.h"
+#include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int dotSize = 8;
+constexpr int entrySpacing = 8;
+} // namespace
+
+// The bar itself: draws the segments, follows the pointer over them, shows
+// their tooltips and reports clicks. One element for screen readers.
+class KVStorageBarTrack : public QWidget {
+public:
+    explicit KVStorageBarTrack(KVSegmentedStorageBar* owner) : QWidget(owner), owner(owner)
+    {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        KVAccessibility::setRole(this, QAccessible::Chart);
+    }
+
+    // The segment under `x`, or none.
+    std::optional<KVSegmentedStorageBar::Frame> frameAt(double x) const
+    {
+        for (const auto& frame : KVSegmentedStorageBar::frames(owner->parts, owner->whole, width()))
+            if (x >= frame.x && x < frame.x + frame.width)
+                return frame;
+        return std::nullopt;
+    }
+
+    // The index of the segment under `x`, or -1.
+    int segmentAt(double x) const
+    {
+        const auto frame = frameAt(x);
+        return frame ? frame->index : -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = KVPainter::roundedRect(rect(), KVSegmentedStorageBar::cornerRadius);
+        painter.fillPath(shape, KVColor::surfaceRaised);
+        for (const auto& frame : owner->shownFrames(width())) {
+            if (frame.width <= 0.0)
+                continue;
+            const KVStorageSegment& segment = owner->parts[static_cast<size_t>(frame.index)];
+            QPainterPath part;
+            part.addRect(QRectF(frame.x, 0, frame.width, height()));
+            part = shape.intersected(part);
+            const auto look = owner->shownLook(segment.label);
+            painter.fillPath(part, KVColor::withOpacity(segment.color, look.opacity));
+            if (look.highlight > 0.0)
+                painter.fillPath(part, KVColor::withOpacity(Qt::white, look.highlight));
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const int index = segmentAt(event->position().x());
+        const std::optional<QString> label =
+            index < 0 ? std::nullopt
+                      : std::optional<QString>(owner->parts[static_cast<size_t>(index)].label);
+        if (label == pointed)
+            return;
+        if (pointed)
+            owner->pointerLeft(*pointed);
+        pointed = label;
+        if (pointed)
+            owner->pointerEntered(*pointed);
+    }
+
+    void leaveEvent(QEvent*) override
+    {
+        if (pointed)
+            owner->pointerLeft(*std::exchange(pointed, std::nullopt));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed = event->button() == Qt::LeftButton ? segmentAt(event->position().x()) : -1;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int index = std::exchange(pressed, -1);
+        if (event->button() == Qt::LeftButton && index >= 0
+            && index == segmentAt(event->position().x()))
+            owner->select(index);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const auto frame = frameAt(help->pos().x());
+            if (!frame) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                // The tip goes when the pointer leaves its segment.
+                const KVStorageSegment& segment = owner->parts[static_cast<size_t>(frame->index)];
+                const QRect area = QRectF(frame->x, 0, frame->width, height()).toAlignedRect();
+                QToolTip::showText(help->globalPos(),
+                                   KVText::plainToolTip(
+                                       KVSegmentedStorageBar::toolTip(segment, owner->whole)),
+                                   this, area);
+            }
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    KVSegmentedStorageBar* owner;
+    std::optional<QString> pointed;
+    int pressed = -1;
+};
+
+// One legend entry: the segment's dot, label and size. Pointing at it
+// highlights its segment; a click selects it.
+class KVStorageLegendEntry : public QWidget {
+public:
+    KVStorageLegendEntry(KVSegmentedStorageBar* owner, const KVStorageSegment& segment)
+        : QWidget(nullptr),
+          owner(owner),
+          name(new KVElidedLabel(segment.label, KVFont::caption(), KVColor::textSecondary)),
+          size(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
+                                 KVColor::textPrimary))
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        KVEqualColumns::makeCell(this);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(dotSize + entrySpacing, 0, 0, 0);
+        row->setSpacing(entrySpacing);
+        row->addWidget(name, 0, Qt::AlignVCenter);
+        row->addWidget(size, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        KVAccessibility::combine(this);
+        present(segment);
+    }
+
+    QString label() const { return name->text(); }
+
+    void present(const KVStorageSegment& segment)
+    {
+        dot = segment.color;
+        name->setText(segment.label);
+        size->setText(ByteFormatter::format(segment.bytes));
+        KVText::setPlainToolTip(this, KVSegmentedStorageBar::toolTip(segment, owner->whole));
+        update();
+    }
+
+    void setPointedAt(bool on)
+    {
+        name->setColor(on ? KVColor::textPrimary : KVColor::textSecondary);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dot);
+        painter.drawEllipse(QRectF(0, (height() - dotSize) / 2.0, dotSize, dotSize));
+    }
+
+    void enterEvent(QEnterEvent*) override { owner->pointerEntered(label()); }
+    void leaveEvent(QEvent*) override { owner->pointerLeft(label()); }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed = event->button() == Qt::LeftButton;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (std::exchange(pressed, false) && event->button() == Qt::LeftButton
+            && rect().contains(event->position().toPoint())) {
+            const auto& parts = owner->parts;
+            const auto it = std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) {
+                return s.label == label();
+            });
+            if (it != parts.end())
+                owner->select(static_cast<int>(it - parts.begin()));
+        }
+    }
+
+private:
+    KVSegmentedStorageBar* owner;
+    KVElidedLabel* name;
+    KVNumericText* size;
+    QColor dot;
+    bool pressed = false;
+};
+
+KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total,
+                                             Height height, bool showsLegend, int legendColumns,
+                                             QWidget* parent)
+    : QWidget(parent),
+      parts(std::move(segments)),
+      whole(total),
+      previousWhole(total),
+      thickness(height),
+      columns(legendColumns),
+      track(new KVStorageBarTrack(this)),
+      legendView(new QWidget),
+      legendGrid(new QGridLayout(legendView)),
+      slide(new KVAnimation(KVMotion::fill, 1.0, this)),
+      highlight(new KVAnimation(KVMotion::hover, 1.0, this))
+{
+    previousParts = parts;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    track->setFixedHeight(barHeight(thickness));
+    column->addWidget(track);
+    legendGrid->setContentsMargins(0, 0, 0, 0);
+    legendGrid->setHorizontalSpacing(legendSpacing);
+    legendGrid->setVerticalSpacing(legendSpacing);
+    column->addWidget(legendView);
+    legendView->setVisible(showsLegend);
+
+    connect(slide, &KVAnimation::valueChanged, track, qOverload<>(&QWidget::update));
+    connect(highlight, &KVAnimation::valueChanged, track, qOverload<>(&QWidget::update));
+    track->setAccessibleName(accessibilityLabel(parts));
+    rebuildLegend();
+}
+
+int KVSegmentedStorageBar::barHeight(Height height)
+{
+    return height == Height::large ? 14 : 8;
+}
+
+double KVSegmentedStorageBar::share(qint64 bytes, qint64 total)
+{
+    if (total <= 0)
+        return 0.0;
+    return std::clamp(static_cast<double>(bytes) / static_cast<double>(total), 0.0, 1.0);
+}
+
+std::vector<KVSegmentedStorageBar::Frame>
+KVSegmentedStorageBar::frames(const std::vector<KVStorageSegment>& segments, qint64 total,
+                              double width)
+{
+    const auto visible =
+        std::count_if(segments.begin(), segments.end(), [](const auto& s) { return s.bytes > 0; });
+    const double gaps = visible > 1 ? static_cast<double>(visible - 1) * segmentGap : 0.0;
+    const double available = std::max(width - gaps, 0.0);
+    std::vector<Frame> result;
+    double x = 0.0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].bytes <= 0)
+            continue;
+        const double w = available * share(segments[i].bytes, total);
+        result.push_back({static_cast<int>(i), x, w});
+        x += w + segmentGap;
+    }
+    return result;
+}
+
+QString KVSegmentedStorageBar::percentText(qint64 bytes, qint64 total, const QLocale& locale)
+{
+    if (total < 1)
+        return QString();
+    const double percent =
+        std::round(static_cast<double>(bytes) / static_cast<double>(total) * 100.0);
+    return locale.toString(percent, 'f', 0) + locale.percent();
+}
+
+QString KVSegmentedStorageBar::toolTip(const KVStorageSegment& segment, qint64 total,
+                                       const QLocale& locale)
+{
+    const QString separator = QStringLiteral(" · ");
+    return segment.label + separator + ByteFormatter::format(segment.bytes, locale) + separator
+           + percentText(segment.bytes, total, locale);
+}
+
+QString KVSegmentedStorageBar::accessibilityLabel(const std::vector<KVStorageSegment>& segments,
+                                                  const QLocale& locale)
+{
+    QStringList parts;
+    for (const KVStorageSegment& segment : segments)
+        parts << segment.label + QLatin1Char(' ') + ByteFormatter::format(segment.bytes, locale);
+    return parts.join(QStringLiteral(", "));
+}
+
+KVSegmentedStorageBar::Look KVSegmentedStorageBar::look(const QString& label,
+                                                        const std::optional<QString>& hovered)
+{
+    if (!hovered)
+        return {1.0, 0.0};
+    if (*hovered == label)
+        return {1.0, highlightOpacity};
+    return {dimmedOpacity, 0.0};
+}
+
+void KVSegmentedStorageBar::setSegments(std::vector<KVStorageSegment> segments)
+{
+    if (segments == parts)
+        return;
+    previousParts = std::exchange(parts, std::move(segments));
+    previousWhole = whole;
+    track->setAccessibleName(accessibilityLabel(parts));
+    slide->jumpTo(0.0);
+    slide->setTarget(1.0);
+    rebuildLegend();
+    track->update();
+}
+
+void KVSegmentedStorageBar::setTotal(qint64 total)
+{
+    if (total == whole)
+        return;
+    previousParts = parts;
+    previousWhole = std::exchange(whole, total);
+    slide->jumpTo(0.0);
+    slide->setTarget(1.0);
+    for (QWidget* entry : entries) {
+        auto* legendEntry = static_cast<KVStorageLegendEntry*>(entry);
+        const auto it = std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) {
+            return s.label == legendEntry->label();
+        });
+        if (it != parts.end())
+            legendEntry->present(*it);
+    }
+    track->update();
+}
+
+void KVSegmentedStorageBar::setHeight(Height height)
+{
+    thickness = height;
+    track->setFixedHeight(barHeight(height));
+}
+
+void KVSegmentedStorageBar::setShowsLegend(bool shows)
+{
+    legendView->setVisible(shows);
+}
+
+void KVSegmentedStorageBar::setLegendColumns(int legendColumns)
+{
+    columns = legendColumns;
+    placeLegend();
+}
+
+void KVSegmentedStorageBar::pointerEntered(const QString& label)
+{
+    if (hovered == label)
+        return;
+    previousHovered = std::exchange(hovered, label);
+    highlight->jumpTo(0.0);
+    highlight->setTarget(1.0);
+    for (QWidget* entry : entries)
+        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(
+            static_cast<KVStorageLegendEntry*>(entry)->label() == label);
+    track->update();
+}
+
+void KVSegmentedStorageBar::pointerLeft(const QString& label)
+{
+    if (hovered != label)
+        return;
+    previousHovered = std::exchange(hovered, std::nullopt);
+    highlight->jumpTo(0.0);
+    highlight->setTarget(1.0);
+    for (QWidget* entry : entries)
+        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(false);
+    track->update();
+}
+
+void KVSegmentedStorageBar::select(int index)
+{
+    if (!onSelect || index < 0 || index >= static_cast<int>(parts.size()))
+        return;
+    const KVStorageSegment segment = parts[static_cast<size_t>(index)];
+    onSelect(segment);
+}
+
+std::vector<KVSegmentedStorageBar::Frame> KVSegmentedStorageBar::shownFrames(double width) const
+{
+    std::vector<Frame> target = frames(parts, whole, width);
+    if (!slide->isRunning())
+        return target;
+    const double t = slide->value();
+    const std::vector<Frame> before = frames(previousParts, previousWhole, width);
+    for (Frame& frame : target) {
+        const QString& label = parts[static_cast<size_t>(frame.index)].label;
+        const auto old = std::find_if(before.begin(), before.end(), [&](const Frame& f) {
+            return previousParts[static_cast<size_t>(f.index)].label == label;
+        });
+        const double fromX = old == before.end() ? frame.x : old->x;
+        const double fromWidth = old == before.end() ? 0.0 : old->width;
+        frame.x = fromX + (frame.x - fromX) * t;
+        frame.width = std::max(fromWidth + (frame.width - fromWidth) * t, 0.0);
+    }
+    return target;
+}
+
+KVSegmentedStorageBar::Look KVSegmentedStorageBar::shownLook(const QString& label) const
+{
+    const Look target = look(label, hovered);
+    if (!highlight->isRunning())
+        return target;
+    const Look before = look(label, previousHovered);
+    const double t = std::clamp(highlight->value(), 0.0, 1.0);
+    return {before.opacity + (target.opacity - before.opacity) * t,
+            before.highlight + (target.highlight - before.highlight) * t};
+}
+
+void KVSegmentedStorageBar::rebuildLegend()
+{
+    QList<QWidget*> next;
+    for (const KVStorageSegment& segment : parts) {
+        const auto reused = std::find_if(entries.begin(), entries.end(), [&](QWidget* entry) {
+            return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
+        });
+        if (reused == entries.end()) {
+            auto* entry = new KVStorageLegendEntry(this, segment);
+            entry->setPointedAt(hovered == segment.label);
+            next << entry;
+            continue;
+        }
+        auto* entry = static_cast<KVStorageLegendEntry*>(*reused);
+        entries.erase(reused);
+        entry->present(segment);
+        next << entry;
+    }
+    qDeleteAll(entries);
+    entries = next;
+    placeLegend();
+}
+
+void KVSegmentedStorageBar::placeLegend()
+{
+    KVEqualColumns::fill(legendGrid, entries, columns);
+}

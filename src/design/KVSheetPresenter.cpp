@@ -1,0 +1,308 @@
+#include "design/KVSheetPresenter.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+#include "design/KVSheetActions.h"
+#include "design/KVSheetCard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+// Scales the overlay about its centre and fades it while it comes and goes.
+// Off while the overlay rests, so the sheet is then drawn directly.
+class KVSheetTransition : public QGraphicsEffect {
+public:
+    explicit KVSheetTransition(QObject* parent) : QGraphicsEffect(parent) {}
+
+    void setAmount(double value)
+    {
+        amount = value;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        if (pixmap.isNull())
+            return;
+        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        const double scale =
+            KVSheetPresenterBase::startScale + (1.0 - KVSheetPresenterBase::startScale) * amount;
+        painter->save();
+        painter->setOpacity(std::clamp(amount, 0.0, 1.0));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(centre);
+        painter->scale(scale, scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    double amount = 1.0;
+};
+
+// The dimmer with the sheet on it. Takes every click and key meant for what
+// lies below while it is shown.
+class KVSheetOverlay : public QWidget {
+public:
+    explicit KVSheetOverlay(KVSheetPresenterBase* owner) : QWidget(owner), owner(owner)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override { return QSize(0, 0); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
+    // Where the sheet lies: centred, as large as it wants within the overlay
+    // (a fixed-width card keeps its width).
+    QRect sheetRect(const QWidget* sheet) const
+    {
+        const int width = std::min(sheet->sizeHint().width(), this->width());
+        const int wanted = sheet->hasHeightForWidth()
+                               ? sheet->heightForWidth(std::max(width, sheet->minimumWidth()))
+                               : sheet->sizeHint().height();
+        const int height = std::min(wanted, this->height());
+        return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), KVColor::withOpacity(Qt::black, KVSheetPresenterBase::dimmerOpacity));
+        if (QWidget* sheet = owner->sheet(); sheet && qobject_cast<KVSheetCard*>(sheet))
+            KVSheetCard::paintShadow(painter, sheet->geometry());
+    }
+
+    void resizeEvent(QResizeEvent*) override { owner->placeSheet(); }
+
+    bool onDimmer(const QPointF& position) const
+    {
+        const QWidget* sheet = owner->sheet();
+        return !sheet || !sheet->geometry().contains(position.toPoint());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressedOnDimmer = event->button() == Qt::LeftButton && onDimmer(event->position());
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool click = std::exchange(pressedOnDimmer, false)
+                           && event->button() == Qt::LeftButton && onDimmer(event->position());
+        event->accept();
+        if (click)
+            owner->dimmerClicked();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+    static bool isSheetKey(const QKeyEvent* key)
+    {
+        return key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier
+                   ? key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
+                         || key->key() == Qt::Key_Enter
+                   : false;
+    }
+
+    bool event(QEvent* event) override
+    {
+        // Escape and Return belong to the sheet: no shortcut of the screen
+        // below may take them first.
+        if (event->type() == QEvent::ShortcutOverride
+            && isSheetKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!isSheetKey(event)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (event->key() == Qt::Key_Escape)
+            owner->pressCancel();
+        else
+            owner->pressDefault();
+    }
+
+    // Tab and Backtab go round the sheet's own controls only.
+    bool focusNextPrevChild(bool next) override
+    {
+        QList<QWidget*> chain;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus))
+                chain << w;
+        if (chain.isEmpty())
+            return true;
+        const qsizetype at = chain.indexOf(QApplication::focusWidget());
+        qsizetype target;
+        if (at < 0)
+            target = next ? 0 : chain.size() - 1;
+        else
+            target = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+        chain[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    KVSheetPresenterBase* owner;
+    bool pressedOnDimmer = false;
+};
+
+KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
+    : QWidget(parent),
+      body(content),
+      cover(new KVSheetOverlay(this)),
+      effect(new KVSheetTransition(this)),
+      transition(new KVAnimation(KVMotion::state, 0.0, this))
+{
+    auto* stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(body, 0, 0);
+    stack->addWidget(cover, 0, 0);
+    cover->hide();
+    cover->setGraphicsEffect(effect);
+    effect->setEnabled(false);
+    connect(transition, &KVAnimation::valueChanged, this,
+            [this] { effect->setAmount(transition->value()); });
+    connect(transition, &KVAnimation::finished, this, &KVSheetPresenterBase::settle);
+}
+
+KVSheetPresenterBase::~KVSheetPresenterBase() = default;
+
+QWidget* KVSheetPresenterBase::overlay() const
+{
+    return cover;
+}
+
+void KVSheetPresenterBase::showSheet(QWidget* sheet)
+{
+    if (shown) {
+        shown->hide();
+        shown->deleteLater();
+    }
+    shown = sheet;
+    sheet->setParent(cover);
+    sheet->installEventFilter(this);
+    placeSheet();
+    sheet->show();
+    if (!presenting) {
+        if (QWidget* focused = QApplication::focusWidget(); focused && !cover->isAncestorOf(focused))
+            focusBefore = focused;
+        presenting = true;
+        cover->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        cover->raise();
+        cover->show();
+        effect->setEnabled(true);
+        effect->setAmount(transition->value());
+        transition->setTarget(1.0);
+    }
+    cover->update();
+    focusSheet();
+}
+
+void KVSheetPresenterBase::removeSheet()
+{
+    if (!presenting)
+        return;
+    presenting = false;
+    // On its way out the overlay lets clicks through to the screen.
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    returnFocus();
+    effect->setEnabled(true);
+    effect->setAmount(transition->value());
+    transition->setTarget(0.0);
+}
+
+void KVSheetPresenterBase::settle()
+{
+    if (presenting && transition->value() == 1.0) {
+        effect->setEnabled(false);
+    } else if (!presenting && transition->value() == 0.0) {
+        effect->setEnabled(false);
+        cover->hide();
+        if (shown) {
+            shown->hide();
+            shown->deleteLater();
+            shown = nullptr;
+        }
+    }
+}
+
+void KVSheetPresenterBase::placeSheet()
+{
+    if (shown)
+        shown->setGeometry(cover->sheetRect(shown));
+}
+
+bool KVSheetPresenterBase::eventFilter(QObject* watched, QEvent* event)
+{
+    // A sheet whose content changes size is centred again.
+    if (watched == shown && event->type() == QEvent::LayoutRequest)
+        placeSheet();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KVSheetPresenterBase::focusSheet()
+{
+    QWidget* first = nullptr;
+    for (QWidget* w = shown ? shown->nextInFocusChain() : nullptr; w && w != shown;
+         w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && w->isVisibleTo(shown) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    }
+    (first ? first : static_cast<QWidget*>(cover))->setFocus(Qt::OtherFocusReason);
+}
+
+void KVSheetPresenterBase::returnFocus()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !cover->isAncestorOf(focused) && focused != cover)
+        return; // the focus has moved elsewhere already
+    if (focusBefore && focusBefore->isVisible() && focusBefore->isEnabled())
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (focused)
+        focused->clearFocus();
+    focusBefore = nullptr;
+}
+
+bool KVSheetPresenterBase::press(QAbstractButton* button) const
+{
+    if (!presenting || !button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+bool KVSheetPresenterBase::pressCancel()
+{
+    return press(KVSheetActions::cancelButton(shown));
+}
+
+bool KVSheetPresenterBase::pressDefault()
+{
+    return press(KVSheetActions::defaultButton(shown));
+}

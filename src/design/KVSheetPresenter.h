@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class KVAnimation;
+class QAbstractButton;
+class KVSheetOverlay;
+class KVSheetTransition;
+
+// The part of KVSheetPresenter that does not depend on the item type: holds a
+// screen's content and, while a sheet is shown, an overlay above it (a sibling
+// of the content, never inside it): a black dimmer at 0.45 over the whole
+// content and the sheet centred on it, with the shadow of a KVSheetCard.
+//
+// The overlay comes and goes by scaling from 0.98 about its centre and fading,
+// with KVMotion::state; replacing one sheet by another shows the new one at
+// once. While a sheet is shown:
+//  - the keyboard focus is inside it (on its first control reached with Tab,
+//    else on the overlay), Tab cycles within it, and when it goes the focus
+//    returns to where it was;
+//  - Escape presses its cancel button and Return (or Enter) its default button
+//    while that is enabled (KVSheetActions); the screen below gets neither key;
+//  - a single click on the dimmer presses the cancel button and then, if the
+//    sheet is still there, dismisses it; clicks on the sheet stay on it.
+class KVSheetPresenterBase : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double dimmerOpacity = 0.45;
+    static constexpr double startScale = 0.98;
+
+    QWidget* content() const { return body; }
+    // The sheet shown (also while it fades in or out), or nullptr.
+    QWidget* sheet() const { return shown; }
+    QWidget* overlay() const;
+    // Whether a sheet is shown and not on its way out.
+    bool isPresenting() const { return presenting; }
+
+    // Escape and Return as the sheet's buttons take them; false when there is
+    // no such button or it is disabled.
+    bool pressCancel();
+    bool pressDefault();
+
+protected:
+    KVSheetPresenterBase(QWidget* content, QWidget* parent);
+    ~KVSheetPresenterBase() override;
+
+    // Shows `sheet` (the presenter owns it), with the transition when no sheet
+    // is shown, else in place of the current one at once.
+    void showSheet(QWidget* sheet);
+    // Takes the sheet away with the transition.
+    void removeSheet();
+    // A single click on the dimmer.
+    virtual void dimmerClicked() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class KVSheetOverlay;
+
+    bool press(QAbstractButton* button) const;
+    void settle();
+    void placeSheet();
+    void focusSheet();
+    void returnFocus();
+
+    QWidget* body;
+    KVSheetOverlay* cover;
+    KVSheetTransition* effect;
+    KVAnimation* transition;
+    QPointer<QWidget> shown;
+    QPointer<QWidget> focusBefore;
+    bool presenting = false;
+};
+
+// A screen's content with an in-window sheet for an optional item (compared
+// with ==): while the item is present the sheet built for it by `sheet` is
+// shown over the dimmed content (see KVSheetPresenterBase). The caller owns
+// the item: setItem() shows or removes the sheet; a click on the dimmer
+// clears it and reports that through onItemChange. Setting an item that is
+// equal to the present one changes nothing; a different one rebuilds the
+// sheet in place.
+//
+// Usage:
+//   auto* screen = new KVSheetPresenter<FilePath>(list, [this](const FilePath& p) {
+//       return new KVTrashConfirmSheet(...);
+//   });
+//   screen->onItemChange = [this](const std::optional<FilePath>& item) { pending = item; };
+//   screen->setItem(path);
+template <typename Item>
+class KVSheetPresenter : public KVSheetPresenterBase {
+public:
+    using SheetBuilder = std::function<QWidget*(const Item&)>;
+
+    KVSheetPresenter(QWidget* content, SheetBuilder sheet, QWidget* parent = nullptr)
+        : KVSheetPresenterBase(content, parent), build(std::move(sheet))
+    {
+    }
+
+    void setItem(std::optional<Item> item)
+    {
+        if (item == current)
+            return;
+        current = std::move(item);
+        if (current)
+            showSheet(build(*current));
+        else
+            removeSheet();
+    }
+
+    const std::optional<Item>& item() const { return current; }
+
+    // Called with none when a click on the dimmer cleared the item.
+    std::function<void(const std::optional<Item>&)> onItemChange;
+
+protected:
+    void dimmerClicked() override
+    {
+        pressCancel();
+        if (!current)
+            return;
+        current.reset();
+        removeSheet();
+        if (onItemChange)
+            onItemChange(current);
+    }
+
+private:
+    SheetBuilder build;
+    std::optional<Item> current;
+};

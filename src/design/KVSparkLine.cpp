@@ -1,0 +1,103 @@
+#include "design/KVSparkLine.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+#include "design/KVSparkShape.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color,
+                         const std::optional<Domain>& domain,
+                         const std::optional<QString>& accessibilityLabel, QWidget* parent)
+    : KVChart(std::move(values), color, accessibilityLabel, parent), range(domain)
+{
+    from = to = KVAnimatableVector{normalise(samples, range)};
+}
+
+std::vector<double> KVSparkLine::normalise(const std::vector<double>& values,
+                                           const std::optional<Domain>& domain)
+{
+    std::vector<double> points;
+    points.reserve(values.size());
+    auto held = [](double point) {
+        if (!(point > 0.0)) // NaN too
+            return 0.0;
+        return std::min(point, 1.0);
+    };
+    if (domain) {
+        const double span = std::max(domain->upper - domain->lower, smallestSpan);
+        for (double value : values)
+            points.push_back(held((value - domain->lower) / span));
+        return points;
+    }
+    double lowest = 0.0;
+    double highest = 0.0;
+    bool any = false;
+    for (double value : values) {
+        if (std::isnan(value))
+            continue;
+        lowest = any ? std::min(lowest, value) : value;
+        highest = any ? std::max(highest, value) : value;
+        any = true;
+    }
+    const double span = highest - lowest;
+    for (double value : values)
+        points.push_back(span > 0.0 ? held((value - lowest) / span) : 0.5);
+    return points;
+}
+
+KVAnimatableVector KVSparkLine::shownPoints() const
+{
+    if (!motion->isRunning())
+        return to;
+    return from + (to - from).scaled(motion->value());
+}
+
+void KVSparkLine::moveTo(const KVAnimatableVector& target)
+{
+    if (target == to)
+        return;
+    from = shownPoints();
+    to = target;
+    motion->jumpTo(0.0);
+    motion->setTarget(1.0);
+    update();
+}
+
+void KVSparkLine::setValues(std::vector<double> values)
+{
+    if (!takeValues(std::move(values)))
+        return;
+    moveTo(KVAnimatableVector{normalise(samples, range)});
+}
+
+void KVSparkLine::setDomain(const std::optional<Domain>& domain)
+{
+    range = domain;
+    from = to = KVAnimatableVector{normalise(samples, range)};
+    motion->jumpTo(1.0);
+    update();
+}
+
+void KVSparkLine::paintEvent(QPaintEvent*)
+{
+    const KVAnimatableVector points = shownPoints();
+    if (points.values.empty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The line is kept half its width inside the top and bottom edges, so that
+    // a value on either edge is drawn whole.
+    const double inset = lineWidth / 2.0;
+    const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
+    painter.fillPath(KVSparkShape{points, true}.path(plot), KVColor::withOpacity(color(), areaOpacity));
+    QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(KVSparkShape{points, false}.path(plot));
+}

@@ -1,0 +1,192 @@
+#include "design/KVTrashConfirmSheet.h"
+
+#include "design/KVBaselineRow.h"
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
+#include "design/KVPanel.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVRowDivider.h"
+#include "design/KVScrollIndicators.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSheetActions.h"
+#include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/SaturatingMath.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int partSpacing = 16;
+constexpr int headingSpacing = 4;
+constexpr int listPadding = 12;
+constexpr int rowSpacing = 8;
+constexpr int rowPadding = 6;
+constexpr int moreTopPadding = 8;
+constexpr int noteSpacing = 6;
+constexpr int footerSpacing = 8;
+constexpr double noteSymbolSize = 11.0;
+} // namespace
+
+// The scrolling list: as tall as its rows, up to the maximum height.
+class KVTrashListArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget* list = widget();
+        const int height = list ? list->sizeHint().height() : 0;
+        return QSize(QScrollArea::sizeHint().width(),
+                     std::min(height, KVTrashConfirmSheet::maximumListHeight));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+};
+
+KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message,
+                                         std::vector<Line> lines, const QString& note,
+                                         const QString& confirmTitle,
+                                         std::function<void()> onCancel,
+                                         std::function<void()> onConfirm, QWidget* parent)
+    : KVSheetCard(cardWidth, nullptr, parent), items(std::move(lines))
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(partSpacing);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(headingSpacing);
+    auto* titleLabel = KVText::label(title, KVFont::title(), KVColor::textPrimary);
+    titleLabel->setWordWrap(true);
+    auto* messageLabel = KVText::label(message, KVFont::body(), KVColor::textSecondary);
+    messageLabel->setWordWrap(true);
+    heading->addWidget(titleLabel);
+    heading->addWidget(messageLabel);
+    column->addLayout(heading);
+
+    column->addWidget(new KVPanel(false, listPadding, buildList()));
+
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setSpacing(noteSpacing);
+    noteRow->addWidget(KVText::symbol(QStringLiteral("trash"), noteSymbolSize, KVColor::textSecondary),
+                       0, Qt::AlignVCenter);
+    auto* noteLabel = KVText::label(note, KVFont::caption(), KVColor::textSecondary);
+    noteLabel->setWordWrap(true);
+    noteRow->addWidget(noteLabel, 1, Qt::AlignVCenter);
+    column->addLayout(noteRow);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(footerSpacing);
+    summary = KVText::label(summaryText(items), KVFont::caption(), KVColor::textTertiary);
+    cancel = new QPushButton(QStringLiteral("Cancel"));
+    KVSecondaryButtonStyle::apply(cancel);
+    KVSheetActions::setCancelButton(cancel);
+    // The caller's title is plain text: an '&' in it is shown, not a mnemonic.
+    confirm = new QPushButton(QString(confirmTitle).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    KVPrimaryButtonStyle::apply(confirm);
+    KVSheetActions::setDefaultButton(confirm);
+    confirm->setEnabled(!items.empty());
+    footer->addWidget(summary, 0, Qt::AlignVCenter);
+    footer->addStretch(1);
+    footer->addWidget(cancel, 0, Qt::AlignVCenter);
+    footer->addWidget(confirm, 0, Qt::AlignVCenter);
+    column->addLayout(footer);
+
+    connect(cancel, &QPushButton::clicked, this, [handler = std::move(onCancel)] {
+        if (handler)
+            handler();
+    });
+    connect(confirm, &QPushButton::clicked, this, [handler = std::move(onConfirm)] {
+        if (handler)
+            handler();
+    });
+    setContent(content);
+}
+
+int KVTrashConfirmSheet::shownLineCount(qsizetype count)
+{
+    return static_cast<int>(std::clamp<qsizetype>(count, 0, shownLineLimit));
+}
+
+std::optional<QString> KVTrashConfirmSheet::moreText(qsizetype count)
+{
+    if (count <= shownLineLimit)
+        return std::nullopt;
+    return QStringLiteral("and ") + QString::number(count - shownLineLimit) + QStringLiteral(" more");
+}
+
+qint64 KVTrashConfirmSheet::totalBytes(const std::vector<Line>& lines)
+{
+    qint64 sum = 0;
+    for (const Line& line : lines)
+        sum = SaturatingMath::add(sum, line.bytes);
+    return sum;
+}
+
+QString KVTrashConfirmSheet::summaryText(const std::vector<Line>& lines, const QLocale& locale)
+{
+    const qsizetype count = static_cast<qsizetype>(lines.size());
+    return QString::number(count) + QLatin1Char(' ')
+           + (count == 1 ? QStringLiteral("item") : QStringLiteral("items")) + QStringLiteral(" · ")
+           + ByteFormatter::format(totalBytes(lines), locale);
+}
+
+QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
+{
+    auto* row = new QWidget;
+    auto* layout = new KVBaselineRow(row);
+    layout->setContentsMargins(0, rowPadding, 0, rowPadding);
+    layout->setSpacing(0);
+
+    auto* texts = new QWidget;
+    auto* stack = new QVBoxLayout(texts);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(new KVElidedLabel(line.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle));
+    if (line.detail)
+        stack->addWidget(new KVElidedLabel(*line.detail, KVFont::caption(), KVColor::textTertiary,
+                                           Qt::ElideMiddle));
+    layout->addWidget(texts);
+    layout->addStretch(rowSpacing);
+    layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(),
+                                    KVColor::textSecondary));
+    return row;
+}
+
+QWidget* KVTrashConfirmSheet::buildList()
+{
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const int shown = shownLineCount(static_cast<qsizetype>(items.size()));
+    for (int i = 0; i < shown; ++i) {
+        rows->addWidget(buildRow(items[static_cast<size_t>(i)]));
+        if (i < shown - 1)
+            rows->addWidget(new KVRowDivider);
+    }
+    if (const auto text = moreText(static_cast<qsizetype>(items.size()))) {
+        more = KVText::label(*text, KVFont::caption(), KVColor::textTertiary);
+        more->setContentsMargins(0, moreTopPadding, 0, 0);
+        rows->addWidget(more);
+    }
+    rows->addStretch(1);
+
+    scroll = new KVTrashListArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KVScrollIndicators::apply(scroll);
+    scroll->setWidget(list);
+    // The panel's surface shows through the list.
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    return scroll;
+}

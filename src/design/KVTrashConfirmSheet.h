@@ -1,0 +1,84 @@
+#pragma once
+
+#include "design/KVSheetCard.h"
+#include "platform/FilePath.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// The card that asks before files or application bundles go to the Trash,
+// 460 points wide, top to bottom, 16 apart:
+//  - `title` (KVFont::title) over `message` (KVFont::body,
+//    KVColor::textSecondary, wrapping), 4 apart;
+//  - a panel (padding 12) listing the first twelve lines, scrolling when taller
+//    than 230: each row the line's name over its detail (both one line, cut
+//    in the middle) and its size at the trailing edge, rows split by dividers;
+//    then "and N more" when there are more than twelve;
+//  - the Trash symbol beside `note` (KVFont::caption, wrapping);
+//  - the summary ("13 items · 4.2 GB"), then "Cancel" and the confirm button
+//    titled `confirmTitle`, disabled while there are no lines.
+//
+// Escape presses Cancel and Return the confirm button (KVSheetActions, when
+// shown by a KVSheetPresenter). The sheet never closes itself: onCancel and
+// onConfirm are called once per press and the caller decides.
+class KVTrashConfirmSheet : public KVSheetCard {
+    Q_OBJECT
+
+public:
+    // One thing to be moved, identified by its path.
+    struct Line {
+        FilePath id;
+        QString name;
+        std::optional<QString> detail;
+        qint64 bytes = 0;
+
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+
+    static constexpr int cardWidth = 460;
+    static constexpr int shownLineLimit = 12;
+    static constexpr int maximumListHeight = 230;
+
+    KVTrashConfirmSheet(const QString& title, const QString& message, std::vector<Line> lines,
+                        const QString& note, const QString& confirmTitle,
+                        std::function<void()> onCancel, std::function<void()> onConfirm,
+                        QWidget* parent = nullptr);
+
+    const std::vector<Line>& lines() const { return items; }
+
+    // The parts, for tests.
+    QPushButton* cancelButton() const { return cancel; }
+    QPushButton* confirmButton() const { return confirm; }
+    QScrollArea* listArea() const { return scroll; }
+    QLabel* summaryLabel() const { return summary; }
+    // "and N more", or nullptr with twelve lines or fewer.
+    QLabel* moreLabel() const { return more; }
+
+    // How many rows show for `count` lines: at most twelve.
+    static int shownLineCount(qsizetype count);
+    // The text under the rows: "and " N " more" for more than twelve lines.
+    static std::optional<QString> moreText(qsizetype count);
+    // All lines' bytes added up (held within the qint64 range).
+    static qint64 totalBytes(const std::vector<Line>& lines);
+    // "1 item · 4.2 GB", "13 items · 9 GB", "0 items · 0 B".
+    static QString summaryText(const std::vector<Line>& lines, const QLocale& locale = QLocale());
+
+private:
+    QWidget* buildList();
+    QWidget* buildRow(const Line& line);
+
+    std::vector<Line> items;
+    QScrollArea* scroll = nullptr;
+    QLabel* more = nullptr;
+    QLabel* summary = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCheckBox>
+
+#include <functional>
+
+class KVHoverAnimator;
+
+// The selection box of list rows: a small checkbox with three states (off,
+// mixed, on), no visible title, an accessibility label, and a callback for
+// every click. It keeps no selection of its own: the owner holds the truth,
+// changes it in onToggle and passes the new state back with setState(). A
+// click never changes what the box shows by itself, so it always shows the
+// owner's state, and a box that is on or off never reaches mixed.
+//
+// Drawn as a 14-point rounded box (radius 4) in a 20 x 20 control of fixed
+// size: off, KVColor::surfaceRaised with a KVColor::borderStrong outline
+// (KVColor::surfaceHover under the pointer); on and mixed, KVColor::accent
+// (KVColor::accentPressed while pressed) with a white check mark or dash.
+// Space toggles it when it has keyboard focus (reached with Tab, which shows a
+// focus ring). Screen readers see a checkbox with the label and the state; the
+// toggle they offer calls onToggle like a click.
+//
+// Usage:
+//   auto* box = new NativeCheckbox(NativeCheckbox::State::on, item.name, [this, id] { toggle(id); });
+class NativeCheckbox : public QCheckBox {
+    Q_OBJECT
+
+public:
+    enum class State { off, mixed, on };
+
+    static constexpr int side = 20;
+    static constexpr int boxSide = 14;
+    static constexpr int boxRadius = 4;
+
+    NativeCheckbox(State state, const QString& label, std::function<void()> onToggle,
+                   QWidget* parent = nullptr);
+
+    // Shows `state`: mixed is allowed exactly while the state is mixed.
+    void setState(State state);
+    State state() const { return shown; }
+    // The accessibility label; never drawn.
+    void setLabel(const QString& label);
+    QString label() const { return accessibleName(); }
+
+    // Called once for every click (and every toggle by a screen reader).
+    std::function<void()> onToggle;
+
+    // The control's check state for `state`.
+    static Qt::CheckState controlState(State state);
+
+    QSize sizeHint() const override { return QSize(side, side); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& position) const override;
+    void nextCheckState() override;
+    void checkStateSet() override;
+
+private:
+    void apply();
+    void toggled();
+
+    State shown;
+    bool applying = false;
+    KVHoverAnimator* hover;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "measurement/StorageCategory.h"
+#include "measurement/StorageCategoryDetail.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <map>
+#include <optional>
+
+// One finished storage measurement: allocated bytes per category, when it
+// finished, the folder errors met (protected by the system, or otherwise
+// unreadable) and each category's largest items.
+struct StorageBreakdownMeasurement {
+    std::map<StorageCategory, qint64> sizes;
+    QDateTime measuredAt;
+    qint64 unreadableFolders = 0;
+    std::optional<qint64> protectedFolders;
+    std::optional<std::map<StorageCategory, StorageCategoryDetail>> details;
+
+    // The stored form: compact JSON; maps keyed by category are flat arrays
+    // alternating the category's raw value and the value; the date is
+    // seconds since 2001-01-01 00:00:00 UTC; absent optionals leave their
+    // key out.
+    QByteArray toJson() const;
+    // Absent when anything required is missing or of the wrong type; unknown
+    // keys are ignored.
+    static std::optional<StorageBreakdownMeasurement> fromJson(const QByteArray& json);
+
+    friend bool operator==(const StorageBreakdownMeasurement&, const StorageBreakdownMeasurement&) = default;
+};

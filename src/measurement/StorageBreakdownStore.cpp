@@ -1,0 +1,147 @@
+#include "StorageBreakdownStore.h"
+
+#include "platform/MainThread.h"
+#include "platform/ThreadPriority.h"
+
+#include <numeric>
+
+StorageBreakdownStore::StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service,
+                                             Preferences& preferences, const Clock& clock, QObject* parent)
+    : QObject(parent), m_service(std::move(service)), m_preferences(preferences), m_clock(clock)
+{
+    restore();
+}
+
+StorageBreakdownStore::~StorageBreakdownStore()
+{
+    for (Run& run : m_runs)
+        run.task.requestStop();
+    for (Run& run : m_runs)
+        run.task.join();
+}
+
+std::optional<StorageCategory> StorageBreakdownStore::measuringCategory() const
+{
+    if (const auto* measuring = std::get_if<Measuring>(&m_phase))
+        return measuring->category;
+    return std::nullopt;
+}
+
+qint64 StorageBreakdownStore::measuredBytes() const
+{
+    return std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0),
+                           [](qint64 sum, const auto& entry) { return sum + entry.second; });
+}
+
+void StorageBreakdownStore::restore()
+{
+    const std::optional<QByteArray> stored = m_preferences.data(cacheKey);
+    if (!stored)
+        return;
+    if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored))
+        apply(*measurement);
+}
+
+void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
+{
+    m_sizes = measurement.sizes;
+    m_measuredAt = measurement.measuredAt;
+    m_unreadableFolders = measurement.unreadableFolders;
+    m_protectedFolders = measurement.protectedFolders.value_or(0);
+    m_details = measurement.details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
+    m_completed.clear();
+    for (const auto& entry : m_sizes)
+        m_completed.insert(entry.first);
+    m_phase = Ready{};
+}
+
+void StorageBreakdownStore::refresh()
+{
+    stopCurrentRun();
+    m_completed.clear();
+    const quint64 number = ++m_generation;
+    m_pending = true;
+
+    auto service = m_service;
+    Run run;
+    run.number = number;
+    run.task = BackgroundTask::start([this, service, number](std::stop_token stop) {
+        ThreadPriority::setUtility();
+        const auto progress = [this, number](StorageCategory category, qint64 bytes, bool done) {
+            MainThread::post(this, [this, number, category, bytes, done] {
+                applyProgress(number, category, bytes, done);
+            });
+        };
+        std::optional<StorageBreakdownMeasurement> result;
+        try {
+            result = service->measure(progress, stop);
+        } catch (...) {
+            result.reset(); // a failure like any other
+        }
+        MainThread::post(this, [this, number, result = std::move(result)] { finish(number, result); });
+    });
+    m_runs.push_back(std::move(run));
+    emit changed();
+}
+
+void StorageBreakdownStore::measureIfNeeded(double maxAgeSeconds)
+{
+    if (m_pending)
+        return;
+    if (!m_measuredAt) {
+        refresh();
+        return;
+    }
+    const double age = double(m_measuredAt->msecsTo(m_clock.now())) / 1000.0;
+    if (age < 0 || age >= maxAgeSeconds || !std::holds_alternative<Ready>(m_phase))
+        refresh();
+}
+
+void StorageBreakdownStore::cancel()
+{
+    stopCurrentRun();
+    m_pending = false;
+    emit changed();
+}
+
+void StorageBreakdownStore::stopCurrentRun()
+{
+    if (m_pending && !m_runs.empty() && m_runs.back().number == m_generation)
+        m_runs.back().task.requestStop();
+}
+
+void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done)
+{
+    if (run != m_generation)
+        return;
+    m_sizes[category] = bytes;
+    if (done)
+        m_completed.insert(category);
+    else
+        m_phase = Measuring{category};
+    emit changed();
+}
+
+void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result)
+{
+    // The run's worker has handed over its last value: let it end.
+    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        if (it->number == run) {
+            it->task.join();
+            m_runs.erase(it);
+            break;
+        }
+    }
+    if (run != m_generation)
+        return;
+    if (result) {
+        apply(*result);
+        m_preferences.setData(cacheKey, result->toJson());
+    } else if (m_measuredAt) {
+        m_phase = Ready{};
+    } else {
+        m_phase = Idle{};
+    }
+    m_pending = false;
+    emit changed();
+}

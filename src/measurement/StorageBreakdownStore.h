@@ -1,0 +1,112 @@
+#pragma once
+
+#include "measurement/StorageBreakdownMeasurement.h"
+#include "measurement/StorageBreakdownServiceProtocol.h"
+#include "platform/BackgroundTask.h"
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <variant>
+#include <vector>
+
+// The one holder of the storage breakdown, on the main thread: runs
+// measurements on a worker, applies their reports and result here, keeps the
+// last finished measurement in the preferences and restores it at start.
+// Every run has a number; reports, results and failures of any run but the
+// current one are ignored, and starting a run asks the one it replaces to stop.
+class StorageBreakdownStore : public QObject {
+    Q_OBJECT
+
+public:
+    // Nothing measured or restored (or a run failed while nothing was).
+    struct Idle {
+        friend bool operator==(const Idle&, const Idle&) = default;
+    };
+    // A report of the current run said this category is being walked.
+    struct Measuring {
+        StorageCategory category;
+        friend bool operator==(const Measuring&, const Measuring&) = default;
+    };
+    // A measurement has been applied or restored.
+    struct Ready {
+        friend bool operator==(const Ready&, const Ready&) = default;
+    };
+    using Phase = std::variant<Idle, Measuring, Ready>;
+
+    static inline const QString cacheKey = QStringLiteral("com.solvantrek.kuvro.storage-breakdown");
+
+    // Restores the stored measurement, if one decodes; starts no work.
+    StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service, Preferences& preferences,
+                          const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // Asks every run still going to stop and waits for it.
+    ~StorageBreakdownStore() override;
+
+    const Phase& phase() const { return m_phase; }
+    // Bytes per category: running totals while a run reports, final totals after a result.
+    const std::map<StorageCategory, qint64>& sizes() const { return m_sizes; }
+    const std::optional<QDateTime>& measuredAt() const { return m_measuredAt; }
+    qint64 unreadableFolders() const { return m_unreadableFolders; }
+    qint64 protectedFolders() const { return m_protectedFolders; }
+    const std::map<StorageCategory, StorageCategoryDetail>& details() const { return m_details; }
+    // Categories finished in the current run; after a result or a restore,
+    // the categories that have a size.
+    const std::set<StorageCategory>& completed() const { return m_completed; }
+
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(m_phase); }
+    // The category of the measuring phase.
+    std::optional<StorageCategory> measuringCategory() const;
+    // The sum of sizes().
+    qint64 measuredBytes() const;
+    // The current run's number: 0 before the first run.
+    quint64 generation() const { return m_generation; }
+    // True from refresh() until the current run's result or failure, or cancel().
+    bool hasPendingRun() const { return m_pending; }
+    // Runs whose worker has not handed back its outcome yet, replaced ones included.
+    int unfinishedRuns() const { return int(m_runs.size()); }
+
+    // Starts a new run; the previous one is asked to stop and is ignored from now on.
+    void refresh();
+    // Starts a run unless one is pending, or the figures are younger than
+    // `maxAgeSeconds` and ready. A date in the future counts as stale.
+    void measureIfNeeded(double maxAgeSeconds);
+    // Asks the current run to stop; its failure then returns the phase to
+    // ready or idle. The run number stays.
+    void cancel();
+
+signals:
+    // Any of the published values changed.
+    void changed();
+
+private:
+    struct Run {
+        quint64 number = 0;
+        BackgroundTask task;
+    };
+
+    void restore();
+    void apply(const StorageBreakdownMeasurement& measurement);
+    void applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done);
+    void finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result);
+    void stopCurrentRun();
+
+    std::shared_ptr<const StorageBreakdownServiceProtocol> m_service;
+    Preferences& m_preferences;
+    const Clock& m_clock;
+
+    Phase m_phase = Idle{};
+    std::map<StorageCategory, qint64> m_sizes;
+    std::optional<QDateTime> m_measuredAt;
+    qint64 m_unreadableFolders = 0;
+    qint64 m_protectedFolders = 0;
+    std::map<StorageCategory, StorageCategoryDetail> m_details;
+    std::set<StorageCategory> m_completed;
+
+    quint64 m_generation = 0;
+    bool m_pending = false;
+    std::vector<Run> m_runs; // every run whose worker has not ended, the current one last
+};

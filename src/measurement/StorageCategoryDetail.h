@@ -1,0 +1,21 @@
+#pragma once
+
+#include "measurement/MeasuredItem.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <optional>
+
+// The largest items of one category: at most 10 files and 10 folders
+// directly below its folders, largest first (as measured; a decoded value
+// is taken as it is).
+struct StorageCategoryDetail {
+    QList<MeasuredItem> largestFiles;
+    QList<MeasuredItem> largestChildren;
+
+    QJsonObject toJson() const;
+    // Absent when either list is missing or holds an item that does not decode.
+    static std::optional<StorageCategoryDetail> fromJson(const QJsonValue& json);
+
+    friend bool operator==(const StorageCategoryDetail&, const StorageCategoryDetail&) = default;
+};

@@ -1,0 +1,73 @@
+#include "StorageComposition.h"
+
+#include "engine/util/SaturatingMath.h"
+
+#include <algorithm>
+
+StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
+                                       const std::set<StorageCategory>& measured,
+                                       std::optional<StorageCategory> measuringCategory)
+    : m_diskSpace(diskSpace)
+{
+    const double divisor = diskSpace.totalBytes >= 1 ? double(diskSpace.totalBytes) : 1.0;
+    const auto fraction = [divisor](qint64 bytes) { return double(bytes) / divisor; };
+
+    qint64 categorySum = 0;
+    int categoryRows = 0;
+    for (StorageCategory category : StorageCategory::allCases()) {
+        const auto size = sizes.find(category);
+        if (size == sizes.end())
+            continue;
+        m_rows.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
+                          color(category), fraction(size->second),
+                          measuringCategory == category && !measured.contains(category)});
+        categorySum = SaturatingMath::add(categorySum, size->second);
+        ++categoryRows;
+    }
+    m_isComplete = categoryRows == 6 && measured.size() == 6;
+
+    const qint64 used = diskSpace.usedBytes();
+    if (categoryRows > 0) {
+        const qint64 remainder = std::max<qint64>(0, used - categorySum);
+        if (m_isComplete) {
+            m_rows.append(Row{remainderId, QStringLiteral("System & other"),
+                              QStringLiteral("macOS, shared libraries and everything outside the folders above"),
+                              QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                              fraction(remainder), false});
+        } else {
+            m_rows.append(Row{remainderId, QStringLiteral("Not yet measured"),
+                              QStringLiteral("Used space in folders that haven't been summed yet"),
+                              QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                              fraction(remainder), true});
+        }
+    } else {
+        m_rows.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
+                          ColorToken::categoryOther, fraction(used), measuringCategory.has_value()});
+    }
+    m_rows.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
+                      diskSpace.freeBytes, ColorToken::safe, fraction(diskSpace.freeBytes), false});
+}
+
+QList<StorageComposition::Row> StorageComposition::categoryRows() const
+{
+    QList<Row> rows;
+    for (const Row& row : m_rows) {
+        if (row.id != remainderId && row.id != freeId)
+            rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.bytes > b.bytes; });
+    return rows;
+}
+
+StorageComposition::ColorToken StorageComposition::color(StorageCategory category)
+{
+    switch (category) {
+    case StorageCategory::applications: return ColorToken::categoryApplications;
+    case StorageCategory::downloads: return ColorToken::categoryDownloads;
+    case StorageCategory::documents: return ColorToken::categoryDocuments;
+    case StorageCategory::media: return ColorToken::categoryMedia;
+    case StorageCategory::developer: return ColorToken::categoryDeveloper;
+    case StorageCategory::caches: return ColorToken::categoryCaches;
+    }
+    return ColorToken::categoryOther;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/models/DiskSpaceInfo.h"
+#include "measurement/StorageCategory.h"
+
+#include <QList>
+#include <QString>
+#include <map>
+#include <optional>
+#include <set>
+
+// The split of the disk the Overview and Storage screens draw: a row per
+// category that has a size (even while it is being measured), a row for the
+// used space outside them, and a row for the free space. Every share is of
+// the whole disk. A plain value, rebuilt on every render.
+class StorageComposition {
+public:
+    // The theme colour a row is drawn in, by the theme token's name; the
+    // design library maps each to its colour.
+    enum class ColorToken {
+        categoryApplications,
+        categoryDownloads,
+        categoryDocuments,
+        categoryMedia,
+        categoryDeveloper,
+        categoryCaches,
+        categoryOther,
+        safe,
+    };
+
+    struct Row {
+        QString id; // the category's raw value, "remainder" or "free"
+        QString title;
+        std::optional<QString> detail;
+        QString systemImage;
+        qint64 bytes = 0;
+        ColorToken color = ColorToken::categoryOther;
+        double fraction = 0; // bytes of the whole disk
+        bool isMeasuring = false;
+
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
+    static inline const QString remainderId = QStringLiteral("remainder");
+    static inline const QString freeId = QStringLiteral("free");
+
+    // `sizes`: the breakdown's running or final sizes; `measured`: the
+    // categories finished in the current measurement; `measuringCategory`:
+    // the one being walked, if any.
+    StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
+                       const std::set<StorageCategory>& measured, std::optional<StorageCategory> measuringCategory);
+
+    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
+    // The category rows in category order, the remainder row, the free row.
+    const QList<Row>& rows() const { return m_rows; }
+    // Every category has a size and has finished in the current measurement.
+    bool isComplete() const { return m_isComplete; }
+
+    // The category rows, largest first; equal sizes keep the category order.
+    QList<Row> categoryRows() const;
+
+    static ColorToken color(StorageCategory category);
+
+    friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
+
+private:
+    DiskSpaceInfo m_diskSpace;
+    QList<Row> m_rows;
+    bool m_isComplete = false;
+};

@@ -1,0 +1,385 @@
+#include "ParallelTreeWalk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The head of a record getdents64 fills in; the entry's name, ending in a
+// NUL byte, follows it.
+struct DirectoryEntry64 {
+    ino64_t inode;
+    off64_t offset;
+    unsigned short recordLength;
+    unsigned char type;
+};
+constexpr size_t entryNameOffset = offsetof(DirectoryEntry64, type) + 1;
+
+constexpr size_t listingBufferSize = 64 * 1024;
+
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// A folder's descriptor, kept open while subfolders found in it still wait
+// to be opened relative to it; closed by the last of them.
+struct SharedFolder {
+    explicit SharedFolder(int descriptor) : fd(descriptor) {}
+    int fd;
+    std::atomic<int> users{1};
+};
+
+struct Task {
+    SharedFolder* parent = nullptr; // none: open by the whole path
+    QByteArray path;
+    qsizetype nameOffset = 0;       // where the last component starts in `path`
+    int root = 0;
+    int topLevel = -1;
+    dev_t device = 0;
+    bool isRoot = false;
+};
+
+// How many folder descriptors may be held open for waiting subfolders: well
+// below the process's limit, whatever else the program has open.
+int heldFolderBudget()
+{
+    struct rlimit limit {};
+    rlim_t soft = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        soft = limit.rlim_cur;
+    const long budget = (long(soft) - 128) / 2;
+    return int(std::clamp(budget, 16L, 4096L));
+}
+
+} // namespace
+
+// The state of one run(): the work queues, one per worker, and the workers.
+class ParallelTreeWalkRun {
+public:
+    ParallelTreeWalkRun(ParallelTreeWalk& walk, const std::vector<ParallelTreeWalk::Visitor*>& visitors,
+                        std::stop_token stop)
+        : m_walk(walk), m_visitors(visitors), m_stop(std::move(stop)), m_queues(visitors.size()),
+          m_heldBudget(walk.m_options.maxHeldFolders > 0 ? walk.m_options.maxHeldFolders : heldFolderBudget())
+    {
+        for (auto& queue : m_queues)
+            queue = std::make_unique<Queue>();
+    }
+
+    void seed(const QList<FilePath>& roots)
+    {
+        for (int i = 0; i < roots.size(); ++i) {
+            Task task;
+            task.path = roots[i].standardized().native();
+            task.root = i;
+            task.isRoot = true;
+            std::vector<Task> one;
+            one.push_back(std::move(task));
+            push(i % int(m_queues.size()), one);
+        }
+    }
+
+    bool run()
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(m_queues.size() - 1);
+        for (size_t worker = 1; worker < m_queues.size(); ++worker)
+            helpers.emplace_back([this, worker] { work(int(worker)); });
+        work(0);
+        for (auto& helper : helpers)
+            helper.join();
+        drain();
+        return !m_stop.stop_requested();
+    }
+
+private:
+    struct Queue {
+        std::mutex mutex;
+        std::deque<Task> tasks;
+    };
+
+    void push(int worker, std::vector<Task>& tasks)
+    {
+        if (tasks.empty())
+            return;
+        const auto count = qint64(tasks.size());
+        m_outstanding.fetch_add(count);
+        {
+            Queue& queue = *m_queues[worker];
+            std::lock_guard lock(queue.mutex);
+            for (Task& task : tasks)
+                queue.tasks.push_back(std::move(task));
+        }
+        tasks.clear();
+        m_queued.fetch_add(count);
+        if (m_sleeping.load() > 0) {
+            std::lock_guard lock(m_idleMutex);
+            m_idle.notify_all();
+        }
+    }
+
+    // The newest task of the worker's own queue (depth first, so few folders
+    // wait at once), else the oldest of another's (a large part of the tree).
+    std::optional<Task> take(int worker)
+    {
+        if (m_queued.load() == 0)
+            return std::nullopt;
+        if (auto task = takeFrom(*m_queues[worker], true))
+            return task;
+        const int count = int(m_queues.size());
+        for (int i = 1; i < count; ++i) {
+            if (auto task = takeFrom(*m_queues[(worker + i) % count], false))
+                return task;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Task> takeFrom(Queue& queue, bool newest)
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.tasks.empty())
+            return std::nullopt;
+        Task task = std::move(newest ? queue.tasks.back() : queue.tasks.front());
+        if (newest)
+            queue.tasks.pop_back();
+        else
+            queue.tasks.pop_front();
+        m_queued.fetch_sub(1);
+        return task;
+    }
+
+    void work(int worker)
+    {
+        std::unique_ptr<char[]> buffer(new char[listingBufferSize]);
+        std::vector<Task> found;
+        qint64 items = 0;
+        for (;;) {
+            if (m_stop.stop_requested())
+                break;
+            std::optional<Task> task = take(worker);
+            if (!task) {
+                if (m_outstanding.load() == 0)
+                    break;
+                waitForWork();
+                continue;
+            }
+            readFolder(*task, worker, buffer.get(), found, items);
+            if (m_outstanding.fetch_sub(1) == 1) {
+                std::lock_guard lock(m_idleMutex);
+                m_idle.notify_all();
+            }
+        }
+        std::lock_guard lock(m_idleMutex);
+        m_idle.notify_all();
+    }
+
+    void waitForWork()
+    {
+        std::unique_lock lock(m_idleMutex);
+        m_sleeping.fetch_add(1);
+        m_idle.wait_for(lock, std::chrono::milliseconds(2), [this] {
+            return m_queued.load() > 0 || m_outstanding.load() == 0 || m_stop.stop_requested();
+        });
+        m_sleeping.fetch_sub(1);
+    }
+
+    void releaseHeld(SharedFolder* folder)
+    {
+        if (folder && folder->users.fetch_sub(1) == 1) {
+            ::close(folder->fd);
+            delete folder;
+            m_held.fetch_sub(1);
+        }
+    }
+
+    // Opens the task's folder; -1 when it is not to be read (an error was
+    // reported, it is gone, no longer a folder, or on another file system).
+    int open(Task& task, ParallelTreeWalk::Visitor& visitor)
+    {
+        const int fault = m_walk.m_options.openFault ? m_walk.m_options.openFault(FilePath(task.path)) : 0;
+        int fd = -1;
+        int error = fault;
+        if (!fault) {
+            if (task.isRoot) {
+                fd = ::open(task.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            } else if (task.parent) {
+                fd = ::openat(task.parent->fd, task.path.constData() + task.nameOffset,
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            } else {
+                fd = ::open(task.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            }
+            error = fd < 0 ? errno : 0;
+        }
+        releaseHeld(task.parent);
+        task.parent = nullptr;
+        if (fd < 0) {
+            // A subfolder that vanished or was replaced by a link or a file
+            // since it was listed is simply no longer part of the tree.
+            if (!task.isRoot && (error == ENOENT || error == ELOOP || error == ENOTDIR))
+                return -1;
+            visitor.folderError(FilePath(task.path), PlatformError::posix(error));
+            return -1;
+        }
+        struct stat facts {};
+        if (::fstat(fd, &facts) != 0) {
+            visitor.folderError(FilePath(task.path), PlatformError::posix(errno));
+            ::close(fd);
+            return -1;
+        }
+        if (task.isRoot) {
+            task.device = facts.st_dev;
+        } else if (facts.st_dev != task.device) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void readFolder(Task& task, int worker, char* buffer, std::vector<Task>& found, qint64& items)
+    {
+        ParallelTreeWalk::Visitor& visitor = *m_visitors[worker];
+        const int fd = open(task, visitor);
+        if (fd < 0)
+            return;
+        const ParallelTreeWalk::Folder folder{task.path, task.root, task.isRoot ? -1 : task.topLevel};
+        const int interval = std::max(1, m_walk.m_options.checkInterval);
+        SharedFolder* shared = nullptr;
+        bool stopped = false;
+        while (!stopped) {
+            const long length = ::syscall(SYS_getdents64, fd, buffer, listingBufferSize);
+            if (length == 0)
+                break;
+            if (length < 0) {
+                if (errno == EINTR)
+                    continue;
+                visitor.folderError(FilePath(task.path), PlatformError::posix(errno));
+                break;
+            }
+            for (long offset = 0; offset < length;) {
+                const auto* entry = reinterpret_cast<const DirectoryEntry64*>(buffer + offset);
+                const char* name = buffer + offset + entryNameOffset;
+                offset += entry->recordLength;
+                if (isDotOrDotDot(name))
+                    continue;
+                if (m_stop.stop_requested()) {
+                    stopped = true;
+                    break;
+                }
+                if (++items % interval == 0) {
+                    visitor.checkpoint(items);
+                    if (m_stop.stop_requested()) {
+                        stopped = true;
+                        break;
+                    }
+                }
+                unsigned char type = entry->type;
+                struct stat facts {};
+                if (type == DT_REG || type == DT_UNKNOWN) {
+                    if (::fstatat(fd, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+                        continue; // gone since it was listed: it counts nowhere
+                    type = S_ISREG(facts.st_mode) ? DT_REG : S_ISDIR(facts.st_mode) ? DT_DIR : DT_UNKNOWN;
+                }
+                if (type == DT_REG) {
+                    visitor.file(folder, QByteArrayView(name), qint64(facts.st_blocks) * 512);
+                } else if (type == DT_DIR) {
+                    if (!shared && m_held.load() < m_heldBudget) {
+                        shared = new SharedFolder(fd);
+                        m_held.fetch_add(1);
+                    }
+                    found.push_back(subfolder(task, name, shared));
+                }
+            }
+        }
+        if (stopped) {
+            for (Task& waiting : found)
+                releaseHeld(waiting.parent);
+            found.clear();
+        } else {
+            push(worker, found);
+        }
+        if (shared)
+            releaseHeld(shared);
+        else
+            ::close(fd);
+    }
+
+    Task subfolder(const Task& folder, const char* name, SharedFolder* shared)
+    {
+        Task task;
+        task.path.reserve(folder.path.size() + qsizetype(std::strlen(name)) + 1);
+        task.path.append(folder.path);
+        if (!task.path.endsWith('/'))
+            task.path.append('/');
+        task.nameOffset = task.path.size();
+        task.path.append(name);
+        task.root = folder.root;
+        task.device = folder.device;
+        task.topLevel = folder.isRoot ? m_walk.registerTopLevel(task.path) : folder.topLevel;
+        if (shared) {
+            shared->users.fetch_add(1);
+            task.parent = shared;
+        }
+        return task;
+    }
+
+    // Folders still waiting when a stop ended the run.
+    void drain()
+    {
+        for (auto& queue : m_queues) {
+            for (Task& task : queue->tasks)
+                releaseHeld(task.parent);
+            queue->tasks.clear();
+        }
+    }
+
+    ParallelTreeWalk& m_walk;
+    const std::vector<ParallelTreeWalk::Visitor*>& m_visitors;
+    std::stop_token m_stop;
+    std::vector<std::unique_ptr<Queue>> m_queues;
+    const int m_heldBudget;
+    std::atomic<int> m_held{0};
+    std::atomic<qint64> m_outstanding{0}; // folders queued or being read
+    std::atomic<qint64> m_queued{0};      // folders queued
+    std::atomic<int> m_sleeping{0};
+    std::mutex m_idleMutex;
+    std::condition_variable m_idle;
+};
+
+bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop)
+{
+    {
+        std::lock_guard lock(m_topLevelMutex);
+        m_topLevel.clear();
+    }
+    if (visitors.empty())
+        return !stop.stop_requested();
+    ParallelTreeWalkRun walk(*this, visitors, std::move(stop));
+    walk.seed(roots);
+    return walk.run();
+}
+
+int ParallelTreeWalk::registerTopLevel(const QByteArray& path)
+{
+    std::lock_guard lock(m_topLevelMutex);
+    m_topLevel.emplace_back(path);
+    return int(m_topLevel.size() - 1);
+}
+
+int ParallelTreeWalk::defaultThreadCount()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}

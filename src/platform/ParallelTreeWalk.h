@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/FilePath.h"
+#include "platform/PlatformError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <vector>
+
+// Sums folder trees fast: several workers read folders at once, each folder
+// opened relative to its parent's descriptor (O_NOFOLLOW), entries listed
+// with getdents64 and typed by the directory entry, so only regular files
+// are stat'ed (fstatat, links not followed). Symbolic links are neither
+// followed nor reported; hidden entries and package contents are walked like
+// anything else; a folder on another file system than its root is not
+// entered. A root that is a symbolic link to a folder is followed.
+//
+// Memory stays flat: the walk keeps only the folders waiting to be read,
+// never the tree. What it learns goes to one Visitor per worker, called on
+// that worker's thread only, so visitors need no locks; the caller merges
+// them after run().
+class ParallelTreeWalk {
+public:
+    // The folder whose entries are being handed to a visitor.
+    struct Folder {
+        const QByteArray& path; // root path (as given) followed by the relative path
+        int root;               // index into the roots given to run()
+        int topLevel;           // index into topLevelFolders(); -1 for a root itself
+    };
+
+    class Visitor {
+    public:
+        virtual ~Visitor() = default;
+        // A regular file of `folder` and its allocated size (blocks × 512).
+        virtual void file(const Folder& folder, QByteArrayView name, qint64 allocatedBytes) = 0;
+        // A folder that could not be opened or listed.
+        virtual void folderError(const FilePath& path, const PlatformError& error) = 0;
+        // Called after every `checkInterval` entries this worker has listed
+        // (`items` is the worker's count so far). The place to publish
+        // progress; a stop requested here is seen before the next entry.
+        virtual void checkpoint(qint64 items) { (void)items; }
+    };
+
+    struct Options {
+        int checkInterval = 500;
+        // Folder descriptors kept open for subfolders waiting to be opened
+        // relative to them; past it they are opened by their whole path.
+        // 0: half of what the process may still open, at most 4096.
+        int maxHeldFolders = 0;
+        // For tests: the errno with which opening `path` fails, or 0.
+        std::function<int(const FilePath& path)> openFault;
+    };
+
+    ParallelTreeWalk() = default;
+    explicit ParallelTreeWalk(Options options) : m_options(std::move(options)) {}
+
+    // One worker per visitor, the calling thread being the first. Returns
+    // false when `stop` was requested before the walk ended; the stop is
+    // looked at before every entry.
+    bool run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop = {});
+
+    // The folders directly below the roots that the last run() entered,
+    // indexed by Folder::topLevel.
+    const std::vector<FilePath>& topLevelFolders() const { return m_topLevel; }
+
+    // One worker per hardware thread.
+    static int defaultThreadCount();
+
+private:
+    friend class ParallelTreeWalkRun;
+    int registerTopLevel(const QByteArray& path);
+
+    Options m_options;
+    std::mutex m_topLevelMutex;
+    std::vector<FilePath> m_topLevel;
+};

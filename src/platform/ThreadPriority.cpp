@@ -1,0 +1,29 @@
+#include "ThreadPriority.h"
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ThreadPriority {
+namespace {
+
+constexpr int ioprioWhoProcess = 1;   // IOPRIO_WHO_PROCESS: one thread, by id
+constexpr int ioprioClassBestEffort = 2;
+constexpr int ioprioClassShift = 13;
+
+} // namespace
+
+void setUtility()
+{
+    const pid_t thread = pid_t(::syscall(SYS_gettid));
+    // On Linux the nice value belongs to the thread named by its id. A
+    // thread already lower stays as it is.
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0 && nice < 10)
+        (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
+    (void)::syscall(SYS_ioprio_set, ioprioWhoProcess, thread, (ioprioClassBestEffort << ioprioClassShift) | 7);
+}
+
+} // namespace ThreadPriority

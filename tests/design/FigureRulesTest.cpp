@@ -1,0 +1,355 @@
+// The pure geometry and text rules of the metric block, the charts, the
+// storage bar and the Trash confirmation, as tables.
+#include "design/KVAnimatableVector.h"
+#include "design/KVBarGraph.h"
+#include "design/KVChart.h"
+#include "design/KVColor.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVSegmentedStorageBar.h"
+#include "design/KVSparkLine.h"
+#include "design/KVSparkShape.h"
+#include "design/KVTrashConfirmSheet.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+// The points a path passes through, in order.
+std::vector<QPointF> pointsOf(const QPainterPath& path)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.push_back(path.elementAt(i));
+    return points;
+}
+
+} // namespace
+
+TEST(MetricBlockRuleTest, DetailColumnsAndSymbolColour)
+{
+    const std::vector<std::pair<int, int>> cases{{0, 1}, {1, 1}, {2, 2}, {3, 3}, {5, 3}, {12, 3}};
+    for (const auto& [count, columns] : cases)
+        EXPECT_EQ(KVMetricBlock::detailColumns(count), columns) << count;
+    EXPECT_EQ(KVMetricBlock::symbolColor(KVColor::textPrimary), KVColor::textSecondary)
+        << "an untinted block draws its symbol in the secondary text colour";
+    EXPECT_EQ(KVMetricBlock::symbolColor(KVColor::safe), KVColor::safe);
+}
+
+TEST(MetricBlockRuleTest, DetailsCompareLabelValueAndTint)
+{
+    using Detail = KVMetricBlock::Detail;
+    EXPECT_EQ((Detail{"Used", "70%"}), (Detail{"Used", "70%", std::nullopt}));
+    EXPECT_NE((Detail{"Used", "70%"}), (Detail{"Used", "70%", KVColor::textPrimary}))
+        << "no tint and a tint are different even when they draw alike";
+    EXPECT_NE((Detail{"Used", "70%"}), (Detail{"Used", "71%"}));
+}
+
+TEST(BarGraphRuleTest, ScaleIsTheLargestValueButAtLeastOne)
+{
+    struct Case {
+        std::vector<double> values;
+        double scale;
+    };
+    const std::vector<Case> cases{
+        {{}, 1},        {{0.5, 0.2}, 1}, {{400, 100}, 400}, {{-3, -1}, 1},
+        {{notANumber, 5}, 5},  {{2, notANumber}, 2},   {{notANumber}, 1},        {{1}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KVBarGraph::scale(c.values), c.scale) << c.values.size();
+}
+
+TEST(BarGraphRuleTest, SlotsFillFromTheRight)
+{
+    using Slots = std::vector<std::optional<double>>;
+    EXPECT_EQ(KVBarGraph::slotValues({1, 2}, 4), (Slots{std::nullopt, std::nullopt, 1.0, 2.0}));
+    EXPECT_EQ(KVBarGraph::slotValues({1, 2, 3, 4, 5}, 3), (Slots{3.0, 4.0, 5.0}))
+        << "only the newest values";
+    EXPECT_EQ(KVBarGraph::slotValues({}, 2), (Slots{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(KVBarGraph::slotValues({1, 2}, 0).empty());
+    EXPECT_TRUE(KVBarGraph::slotValues({1, 2}, -3).empty());
+}
+
+TEST(BarGraphRuleTest, BarWidthsNeverBelowOne)
+{
+    struct Case {
+        double width;
+        int capacity;
+        double barWidth;
+    };
+    const std::vector<Case> cases{
+        {238, 60, 2},   {600, 60, 482.0 / 60}, {100, 1, 100}, {80, 60, 1},
+        {0, 10, 1},     {-20, 3, 1},           {notANumber, 4, 1},   {100, 0, 0},
+        {100, -2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KVBarGraph::barWidth(c.width, c.capacity), c.barWidth)
+            << c.width << " / " << c.capacity;
+}
+
+TEST(BarGraphRuleTest, BarHeightsAreSharesOf32WithATwoPointFloor)
+{
+    struct Case {
+        std::optional<double> value;
+        double scale;
+        double height;
+    };
+    const std::vector<Case> cases{
+        {0.5, 1, 16},   {100, 400, 8}, {400, 400, 32}, {1, 1, 32},        {0, 1, 2},
+        {-4, 1, 2},     {notANumber, 1, 2},   {0.01, 1, 2},   {std::nullopt, 1, 2}, {inf, inf, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KVBarGraph::barHeight(c.value, c.scale), c.height)
+            << c.value.value_or(-999) << " of " << c.scale;
+}
+
+TEST(BarGraphRuleTest, BarsStandBottomAlignedTwoApart)
+{
+    const auto bars = KVBarGraph::bars({0.5, 0.0, 1.0}, 4, QSizeF(38, 32));
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0], (KVBarGraph::Bar{QRectF(0, 30, 8, 2), false})) << "an empty stub";
+    EXPECT_EQ(bars[1], (KVBarGraph::Bar{QRectF(10, 16, 8, 16), true}));
+    EXPECT_EQ(bars[2], (KVBarGraph::Bar{QRectF(20, 30, 8, 2), true})) << "a zero value stub";
+    EXPECT_EQ(bars[3], (KVBarGraph::Bar{QRectF(30, 0, 8, 32), true}));
+    EXPECT_TRUE(KVBarGraph::bars({1, 2, 3}, 0, QSizeF(100, 32)).empty())
+        << "a capacity of 0 draws nothing";
+}
+
+TEST(SparkLineRuleTest, NormalisesToTheValuesOwnRange)
+{
+    using Points = std::vector<double>;
+    struct Case {
+        Points values;
+        Points points;
+    };
+    const std::vector<Case> cases{
+        {{}, {}},
+        {{7}, {0.5}},
+        {{3, 3, 3}, {0.5, 0.5, 0.5}},
+        {{10, 20, 15}, {0, 1, 0.5}},
+        {{-5, 5}, {0, 1}},
+        {{notANumber, 2, 4}, {0, 0, 1}},
+        {{notANumber, notANumber}, {0.5, 0.5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KVSparkLine::normalise(c.values, std::nullopt), c.points) << c.values.size();
+}
+
+TEST(SparkLineRuleTest, DomainHoldsPointsToTheEdges)
+{
+    using Domain = KVSparkLine::Domain;
+    using Points = std::vector<double>;
+    EXPECT_EQ(KVSparkLine::normalise({150, -5, 50, 25}, Domain{0, 100}), (Points{1, 0, 0.5, 0.25}));
+    EXPECT_EQ(KVSparkLine::normalise({notANumber, inf, -inf}, Domain{0, 100}), (Points{0, 1, 0}));
+    // Equal bounds: the span counts as 0.000001.
+    EXPECT_EQ(KVSparkLine::normalise({5, 4, 5.000001, 6}, Domain{5, 5}), (Points{0, 0, 1, 1}));
+    EXPECT_EQ(KVSparkLine::normalise({3, 12}, Domain{10, 0}), (Points{0, 1}))
+        << "a reversed domain counts as the smallest span at its lower bound";
+}
+
+TEST(SparkShapeTest, PointsSpreadAcrossTheWidthFromTheBottom)
+{
+    const QRectF rect(10, 20, 100, 40);
+    const auto points = pointsOf((KVSparkShape{{{0, 1, 0.5}}, false}.path(rect)));
+    EXPECT_EQ(points, (std::vector<QPointF>{{10, 60}, {60, 20}, {110, 40}}));
+
+    EXPECT_EQ(pointsOf((KVSparkShape{{{0.25}}, false}.path(rect))),
+              (std::vector<QPointF>{{10, 50}, {110, 50}}))
+        << "one point is a flat line across the whole width";
+    EXPECT_EQ(pointsOf((KVSparkShape{{{2.0, -1.0, notANumber}}, false}.path(rect))),
+              (std::vector<QPointF>{{10, 20}, {60, 60}, {110, 60}}))
+        << "points are held to the rectangle; not a number counts as 0";
+    EXPECT_TRUE((KVSparkShape{{}, true}.path(rect).isEmpty()));
+}
+
+TEST(SparkShapeTest, ClosedShapeReachesDownToTheBottomCorners)
+{
+    const QRectF rect(0, 0, 100, 32);
+    const QPainterPath area = (KVSparkShape{{{0.5, 1}}, true}.path(rect));
+    const auto points = pointsOf(area);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[2], QPointF(100, 32));
+    EXPECT_EQ(points[3], QPointF(0, 32));
+    EXPECT_EQ(points[4], QPointF(0, 16)) << "closed back to the first point";
+}
+
+TEST(AnimatableVectorTest, ArithmeticPadsTheShorterOperandWithItsLastElement)
+{
+    using V = KVAnimatableVector;
+    struct Case {
+        V a;
+        V b;
+        V sum;
+        V difference;
+    };
+    const std::vector<Case> cases{
+        {{{1, 2}}, {{1, 1, 1}}, {{2, 3, 3}}, {{0, 1, 1}}},
+        {{{1, 2, 3}}, {{1}}, {{2, 3, 4}}, {{0, 1, 2}}},
+        {{}, {{1, 2}}, {{1, 2}}, {{-1, -2}}},
+        {{{4}}, {}, {{4}}, {{4}}},
+        {{}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a + c.b, c.sum);
+        EXPECT_EQ(c.a - c.b, c.difference);
+        V inPlace = c.a;
+        inPlace += c.b;
+        EXPECT_EQ(inPlace, c.sum);
+        inPlace = c.a;
+        inPlace -= c.b;
+        EXPECT_EQ(inPlace, c.difference);
+    }
+}
+
+TEST(AnimatableVectorTest, PaddingScaleMagnitudeAndEquality)
+{
+    using V = KVAnimatableVector;
+    EXPECT_EQ((V{{1, 5}}.padded(4)), (V{{1, 5, 5, 5}}));
+    EXPECT_EQ(V{}.padded(2), (V{{0, 0}}));
+    EXPECT_EQ((V{{1, 2, 3}}.padded(2)), (V{{1, 2, 3}})) << "never shortened";
+    EXPECT_EQ((V{{1, -2}}.scaled(0.5)), (V{{0.5, -1}}));
+    EXPECT_DOUBLE_EQ((V{{3, 4}}).magnitudeSquared(), 25);
+    EXPECT_EQ(V::zero(), V{});
+    EXPECT_NE((V{{1}}), (V{{1, 1}})) << "equal lists have equal lengths";
+
+    // A line gaining a sample: halfway, the new point has risen half way from
+    // the old last point.
+    const V from{{0.2, 0.6}};
+    const V to{{0.2, 0.4, 1.0}};
+    const V halfway = from + (to - from).scaled(0.5);
+    ASSERT_EQ(halfway.values.size(), 3u);
+    EXPECT_DOUBLE_EQ(halfway.values[1], 0.5);
+    EXPECT_DOUBLE_EQ(halfway.values[2], 0.8);
+}
+
+TEST(ChartRuleTest, AccessibilityTextCountsEverySample)
+{
+    EXPECT_EQ(KVChart::accessibilityText("CPU", 45), QStringLiteral("CPU, 45 samples"));
+    EXPECT_EQ(KVChart::accessibilityText("Free space", 0), QStringLiteral("Free space, 0 samples"));
+}
+
+TEST(StorageBarRuleTest, SegmentWidthsAreSharesOfTheRoomLeftBetweenGaps)
+{
+    using Frame = KVSegmentedStorageBar::Frame;
+    const std::vector<KVStorageSegment> segments{{"A", 50, Qt::red},
+                                                 {"Empty", 0, Qt::green},
+                                                 {"B", 25, Qt::blue},
+                                                 {"Negative", -10, Qt::gray},
+                                                 {"C", 25, Qt::white}};
+    // Three visible segments: two gaps of 2 leave 100 of 104.
+    EXPECT_EQ(KVSegmentedStorageBar::frames(segments, 100, 104),
+              (std::vector<Frame>{{0, 0, 50}, {2, 52, 25}, {4, 79, 25}}));
+    // Total 0: every visible segment is 0 wide.
+    EXPECT_EQ(KVSegmentedStorageBar::frames(segments, 0, 104),
+              (std::vector<Frame>{{0, 0, 0}, {2, 2, 0}, {4, 4, 0}}));
+    // One segment taking the whole total fills the bar without a gap.
+    EXPECT_EQ(KVSegmentedStorageBar::frames({{"All", 7, Qt::red}}, 7, 300),
+              (std::vector<Frame>{{0, 0, 300}}));
+    // More than the total: shares are held to 1 and the row runs past the end.
+    const auto over = KVSegmentedStorageBar::frames({{"A", 80, Qt::red}, {"B", 80, Qt::blue}}, 100, 102);
+    EXPECT_DOUBLE_EQ(over[1].x, 82);
+    EXPECT_DOUBLE_EQ(over[1].x + over[1].width, 162);
+    // Narrower than the gaps: no room for segments.
+    const auto narrow =
+        KVSegmentedStorageBar::frames({{"A", 1, Qt::red}, {"B", 1, Qt::blue}, {"C", 1, Qt::white}}, 3, 3);
+    EXPECT_DOUBLE_EQ(narrow[0].width, 0);
+    EXPECT_TRUE(KVSegmentedStorageBar::frames({}, 100, 100).empty());
+}
+
+TEST(StorageBarRuleTest, SharesAndHeights)
+{
+    EXPECT_DOUBLE_EQ(KVSegmentedStorageBar::share(25, 100), 0.25);
+    EXPECT_DOUBLE_EQ(KVSegmentedStorageBar::share(250, 100), 1.0);
+    EXPECT_DOUBLE_EQ(KVSegmentedStorageBar::share(-5, 100), 0.0);
+    EXPECT_DOUBLE_EQ(KVSegmentedStorageBar::share(5, 0), 0.0);
+    EXPECT_DOUBLE_EQ(KVSegmentedStorageBar::share(5, -100), 0.0);
+    EXPECT_EQ(KVSegmentedStorageBar::barHeight(KVSegmentedStorageBar::Height::regular), 8);
+    EXPECT_EQ(KVSegmentedStorageBar::barHeight(KVSegmentedStorageBar::Height::large), 14);
+}
+
+TEST(StorageBarRuleTest, ToolTipsNameLabelSizeAndPercent)
+{
+    struct Case {
+        KVStorageSegment segment;
+        qint64 total;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {{"Media", 64'100'000'000, Qt::green}, 494'000'000'000, "Media · 64.1 GB · 13%"},
+        {{"Free", 123, Qt::green}, 1000, "Free · 123 bytes · 12%"},
+        {{"Used", 0, Qt::gray}, 1000, "Used · 0 B · 0%"},
+        {{"Over", 3000, Qt::gray}, 1000, "Over · 3 KB · 300%"},
+        {{"Nothing", 500, Qt::gray}, 0, "Nothing · 500 bytes · "},
+        {{"Negative", 500, Qt::gray}, -1, "Negative · 500 bytes · "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KVSegmentedStorageBar::toolTip(c.segment, c.total, english),
+                  QString::fromUtf8(c.text));
+    EXPECT_EQ(KVSegmentedStorageBar::percentText(12'345, 1, QLocale(QLocale::German)),
+              QStringLiteral("1.234.500%"))
+        << "written the locale's way";
+}
+
+TEST(StorageBarRuleTest, AccessibilityLabelListsEverySegment)
+{
+    EXPECT_EQ(KVSegmentedStorageBar::accessibilityLabel({{"Applications", 38'200'000'000, Qt::blue},
+                                                         {"Not yet measured", 0, Qt::gray},
+                                                         {"Free", 1'000'000, Qt::green}},
+                                                        english),
+              QStringLiteral("Applications 38.2 GB, Not yet measured 0 B, Free 1 MB"));
+    EXPECT_EQ(KVSegmentedStorageBar::accessibilityLabel({}, english), QString());
+}
+
+TEST(StorageBarRuleTest, HoverLookHighlightsOneAndDimsTheOthers)
+{
+    using Look = KVSegmentedStorageBar::Look;
+    EXPECT_EQ(KVSegmentedStorageBar::look("A", std::nullopt), (Look{1.0, 0.0}));
+    EXPECT_EQ(KVSegmentedStorageBar::look("A", QString("A")), (Look{1.0, 0.28}));
+    EXPECT_EQ(KVSegmentedStorageBar::look("A", QString("B")), (Look{0.55, 0.0}));
+}
+
+TEST(TrashConfirmRuleTest, RowsAndTheTextAboutTheRest)
+{
+    struct Case {
+        qsizetype count;
+        int rows;
+        std::optional<QString> more;
+    };
+    const std::vector<Case> cases{
+        {0, 0, std::nullopt},  {1, 1, std::nullopt},           {12, 12, std::nullopt},
+        {13, 12, "and 1 more"}, {40, 12, "and 28 more"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KVTrashConfirmSheet::shownLineCount(c.count), c.rows) << c.count;
+        EXPECT_EQ(KVTrashConfirmSheet::moreText(c.count), c.more) << c.count;
+    }
+}
+
+TEST(TrashConfirmRuleTest, SummaryCountsEveryLineAndAddsTheirSizes)
+{
+    using Line = KVTrashConfirmSheet::Line;
+    auto lines = [](std::vector<qint64> sizes) {
+        std::vector<Line> result;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            result.push_back({FilePath(QByteArray("/f") + QByteArray::number(qulonglong(i))),
+                              "f", std::nullopt, sizes[i]});
+        return result;
+    };
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText({}, english), QStringLiteral("0 items · 0 B"));
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText(lines({4'200'000'000}), english),
+              QStringLiteral("1 item · 4.2 GB"));
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText(lines(std::vector<qint64>(13, 1'000'000'000)), english),
+              QStringLiteral("13 items · 13 GB"))
+        << "all thirteen, not only the twelve shown";
+    const qint64 max = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(KVTrashConfirmSheet::totalBytes(lines({max, max})), max) << "the sum never wraps";
+    EXPECT_EQ(KVTrashConfirmSheet::totalBytes(lines({5, -2})), 3);
+}

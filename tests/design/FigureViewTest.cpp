@@ -1,0 +1,363 @@
+// Layout, hover, clicks, accessibility and looks of the metric block, the
+// charts and the segmented storage bar.
+#include "DesignTestSupport.h"
+
+#include "design/KVBarGraph.h"
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVMotion.h"
+#include "design/KVNumericText.h"
+#include "design/KVSegmentedStorageBar.h"
+#include "design/KVSparkLine.h"
+#include "design/KVText.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
+using namespace DesignTestSupport;
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QColor at(const QImage& image, int x, int y)
+{
+    return QColor(image.pixel(x, y));
+}
+
+QColor labelColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+QString plain(const QString& toolTip)
+{
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+// Applications 40 of 100, an empty row, Free 60: the bar splits into two
+// segments.
+std::vector<KVStorageSegment> twoSegments()
+{
+    return {{"Applications", 40, KVColor::categoryApplications},
+            {"Not yet measured", 0, KVColor::categoryOther},
+            {"Free", 58, KVColor::safe}};
+}
+
+} // namespace
+
+class FigureViewTest : public DesignTest {};
+
+TEST_F(FigureViewTest, MetricBlockWithoutDetailsPutsTheChartRightUnderTheValue)
+{
+    KVMetricBlock block("CPU", QString("cpu"), "23", QString("%"), KVColor::textPrimary,
+                        KVMetricBlock::Size::medium, {}, new KVSparkLine({1, 2}, KVColor::accent));
+    render(&block, QSize(240, 0));
+    EXPECT_FALSE(block.detailGrid()->isVisible());
+    EXPECT_EQ(block.chart()->y(), block.valueText()->geometry().bottom() + 1 + 12);
+    EXPECT_EQ(block.valueText()->y(), block.captionLabel()->geometry().bottom() + 1 + 4);
+    EXPECT_EQ(block.unitLabel()->x(), block.valueText()->geometry().right() + 1 + 4);
+    EXPECT_EQ(KVText::firstBaseline(block.unitLabel(), block.unitLabel()->height())
+                  + block.unitLabel()->y(),
+              KVText::firstBaseline(block.valueText(), block.valueText()->height())
+                  + block.valueText()->y())
+        << "value and unit stand on one baseline";
+}
+
+TEST_F(FigureViewTest, MetricBlockDetailsFillUpToThreeEqualColumns)
+{
+    struct Case {
+        int count;
+        int columns;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{5, 3}}) {
+        std::vector<KVMetricBlock::Detail> details;
+        for (int i = 0; i < c.count; ++i)
+            details.push_back({QStringLiteral("Label %1").arg(i), QStringLiteral("%1 GB").arg(i)});
+        KVMetricBlock block("Cleanup potential", std::nullopt, "9.8", QString("GB"),
+                            KVColor::accent, KVMetricBlock::Size::medium, details);
+        render(&block, QSize(300, 0));
+        ASSERT_TRUE(block.detailGrid()->isVisible());
+        auto cell = [&](int i) { return block.detailValue(QStringLiteral("Label %1").arg(i))->parentWidget(); };
+        const int width = cell(0)->width();
+        EXPECT_NEAR(width, (300 - (c.columns - 1) * 8) / c.columns, 1) << c.count;
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_NEAR(cell(i)->x(), (i % c.columns) * (width + 8), 1) << c.count << " cell " << i;
+            EXPECT_EQ(cell(i)->y(), cell(i - i % c.columns)->y()) << "rows fill left to right";
+        }
+        if (c.count == 5) {
+            EXPECT_EQ(cell(3)->y(), cell(0)->geometry().bottom() + 1 + 8);
+        }
+    }
+}
+
+TEST_F(FigureViewTest, MetricBlockSymbolAndCaption)
+{
+    KVMetricBlock plain("Items found", std::nullopt, "1,284", std::nullopt);
+    render(&plain, QSize(200, 0));
+    EXPECT_FALSE(plain.symbolLabel()->isVisible());
+    EXPECT_FALSE(plain.unitLabel()->isVisible());
+    EXPECT_EQ(plain.captionLabel()->x(), 0) << "no gap before the caption";
+
+    KVMetricBlock tinted("Free space", QString("internaldrive"), "248", QString("GB"));
+    render(&tinted, QSize(200, 0));
+    EXPECT_EQ(labelColour(tinted.symbolLabel()), KVColor::textSecondary);
+    EXPECT_EQ(tinted.captionLabel()->x(), tinted.symbolLabel()->geometry().right() + 1 + 6);
+    tinted.setTint(KVColor::safe);
+    EXPECT_EQ(labelColour(tinted.symbolLabel()), KVColor::safe);
+    EXPECT_EQ(labelColour(tinted.captionLabel()), KVColor::textSecondary);
+}
+
+TEST_F(FigureViewTest, MetricBlockReadsAsOneElement)
+{
+    KVMetricBlock block("Memory", QString("memorychip"), "11.2", QString("GB"),
+                        KVColor::textPrimary, KVMetricBlock::Size::medium,
+                        {{"Used", "70%"}, {"Total", "16 GB"}}, new KVSparkLine({1, 2}, KVColor::purple));
+    render(&block, QSize(240, 0));
+    QAccessibleInterface* iface = accessible(&block);
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB"))
+        << "an unlabelled chart says nothing";
+    static_cast<KVSparkLine*>(block.chart())->setAccessibilityLabel(QString("Memory history"));
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB, Memory history, 2 samples"));
+}
+
+TEST_F(FigureViewTest, MetricBlockRollsChangedValuesOnly)
+{
+    KVMetricBlock block("Memory", std::nullopt, "12", QString("GB"), KVColor::textPrimary,
+                        KVMetricBlock::Size::large, {{"Used", "70%"}, {"Total", "16 GB"}});
+    render(&block, QSize(240, 0));
+    KVNumericText* used = block.detailValue("Used");
+    KVMotion::setAnimationsEnabled(true);
+    block.setLabel("Memory in use");
+    block.setValue("12");
+    EXPECT_FALSE(block.valueText()->isRolling()) << "the same value does not move";
+    block.setValue("13");
+    EXPECT_TRUE(block.valueText()->isRolling());
+
+    block.setDetails({{"Used", "71%"}, {"Total", "16 GB"}, {"Free", "4 GB"}});
+    EXPECT_EQ(block.detailValue("Used"), used) << "a detail keeps its place by its label";
+    EXPECT_TRUE(used->isRolling());
+    EXPECT_FALSE(block.detailValue("Total")->isRolling());
+    EXPECT_FALSE(block.detailValue("Free")->isRolling()) << "a new detail appears without rolling";
+    EXPECT_EQ(used->text(), QStringLiteral("71%"));
+    block.setDetails({});
+    EXPECT_EQ(block.detailValue("Used"), nullptr);
+    EXPECT_FALSE(block.detailGrid()->isVisibleTo(&block));
+}
+
+TEST_F(FigureViewTest, ChartsAreHiddenFromScreenReadersUnlessLabelled)
+{
+    KVBarGraph bars(std::vector<double>(50, 1.0), KVColor::blue, 10);
+    KVSparkLine line({}, KVColor::accent);
+    render(&bars);
+    render(&line);
+    for (QWidget* chart : std::initializer_list<QWidget*>{&bars, &line}) {
+        QAccessibleInterface* iface = accessible(chart);
+        EXPECT_TRUE(iface->state().invisible);
+        EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+    }
+    bars.setAccessibilityLabel(QString("Disk activity"));
+    EXPECT_FALSE(accessible(&bars)->state().invisible);
+    EXPECT_EQ(accessible(&bars)->role(), QAccessible::Chart);
+    EXPECT_EQ(accessible(&bars)->text(QAccessible::Name), QStringLiteral("Disk activity, 50 samples"))
+        << "every sample counts, not only the ten drawn";
+    bars.setValues({1, 2, 3});
+    EXPECT_EQ(accessible(&bars)->text(QAccessible::Name), QStringLiteral("Disk activity, 3 samples"));
+    bars.setAccessibilityLabel(std::nullopt);
+    EXPECT_TRUE(accessible(&bars)->state().invisible);
+
+    KVSparkLine labelled({}, KVColor::accent, std::nullopt, QString("Free space"));
+    render(&labelled);
+    EXPECT_EQ(accessible(&labelled)->text(QAccessible::Name), QStringLiteral("Free space, 0 samples"));
+}
+
+TEST_F(FigureViewTest, BarGraphDrawsBarsAndStubsFromTheBottom)
+{
+    KVBarGraph graph({0.5}, KVColor::blue, 2);
+    const QImage image = render(&graph, QSize(42, 100));
+    EXPECT_EQ(graph.height(), 32);
+    // Slot 0 is an empty stub, slot 1 a bar 16 high; each bar is 20 wide.
+    EXPECT_PRED2(sameColour, at(image, 10, 31), KVColor::surfaceRaised);
+    EXPECT_PRED2(sameColour, at(image, 10, 26), KVColor::background);
+    EXPECT_PRED2(sameColour, at(image, 32, 24), KVColor::blue);
+    EXPECT_PRED2(sameColour, at(image, 32, 12), KVColor::background);
+    EXPECT_PRED2(sameColour, at(image, 21, 28), KVColor::background) << "2 points between bars";
+}
+
+TEST_F(FigureViewTest, SparkLineDrawsALineOverItsArea)
+{
+    // One value: a flat line at mid height (y 16, 1.5 thick) over its area.
+    KVSparkLine flat({7}, KVColor::safe);
+    const QImage image = render(&flat, QSize(100, 32));
+    const QColor area = over(KVColor::withOpacity(KVColor::safe, 0.15), KVColor::background);
+    EXPECT_TRUE(near(at(image, 50, 15), over(KVColor::withOpacity(KVColor::safe, 0.75), KVColor::background), 8));
+    EXPECT_TRUE(near(at(image, 50, 16), over(KVColor::withOpacity(KVColor::safe, 0.75), area), 8));
+    EXPECT_PRED2(sameColour, at(image, 50, 28), area);
+    EXPECT_PRED2(sameColour, at(image, 50, 6), KVColor::background);
+
+    KVSparkLine empty({}, KVColor::safe);
+    const QImage nothing = render(&empty, QSize(100, 32));
+    EXPECT_EQ(empty.height(), 32) << "an empty chart keeps its height";
+    EXPECT_PRED2(sameColour, at(nothing, 50, 28), KVColor::background);
+
+    // Beyond the domain: held to the edges, and drawn whole there.
+    KVSparkLine edges({150, 150, -5, -5}, KVColor::accent, KVSparkLine::Domain{0, 100});
+    const QImage clamped = render(&edges, QSize(99, 32));
+    EXPECT_PRED2(sameColour, at(clamped, 15, 0), KVColor::accent) << "the top edge";
+    EXPECT_PRED2(sameColour, at(clamped, 85, 31), KVColor::accent) << "the bottom edge";
+}
+
+TEST_F(FigureViewTest, SparkLineGrowsANewPointOutOfTheOldLastOne)
+{
+    KVSparkLine line({0, 10}, KVColor::accent, KVSparkLine::Domain{0, 10});
+    KVMotion::setAnimationsEnabled(true);
+    line.setValues({0, 10, 5});
+    // At the start of the motion the old line is drawn with its last point
+    // repeated to the new count.
+    EXPECT_EQ(line.shownPoints(), (KVAnimatableVector{{0, 1, 1}}));
+    KVMotion::setAnimationsEnabled(false);
+    line.setValues({0, 10, 5, 0});
+    EXPECT_EQ(line.shownPoints(), (KVAnimatableVector{{0, 1, 0.5, 0}}));
+}
+
+TEST_F(FigureViewTest, StorageBarHoverFollowsEnterAndLeave)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100);
+    bar.pointerEntered("Applications");
+    bar.pointerEntered("Free");
+    bar.pointerLeft("Applications");
+    EXPECT_EQ(bar.hoveredID(), QString("Free")) << "a late leave of A keeps B";
+    bar.pointerLeft("Free");
+    EXPECT_EQ(bar.hoveredID(), std::nullopt);
+
+    // The same through the pointer over the bar: 100 points, 98 shared.
+    render(&bar, QSize(100, 0));
+    moveTo(bar.bar(), {10, 4});
+    EXPECT_EQ(bar.hoveredID(), QString("Applications"));
+    moveTo(bar.bar(), {80, 4});
+    EXPECT_EQ(bar.hoveredID(), QString("Free"));
+    moveTo(bar.bar(), {40.5, 4});
+    EXPECT_EQ(bar.hoveredID(), std::nullopt) << "the gap belongs to no segment";
+    moveTo(bar.bar(), {80, 4});
+    leave(bar.bar());
+    EXPECT_EQ(bar.hoveredID(), std::nullopt);
+}
+
+TEST_F(FigureViewTest, StorageBarHighlightsOneSegmentAndDimsTheRest)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100, KVSegmentedStorageBar::Height::large);
+    auto pixel = [&](int x) { return at(render(&bar, QSize(100, 0)), x, 7); };
+    EXPECT_PRED2(sameColour, pixel(20), KVColor::categoryApplications);
+    EXPECT_PRED2(sameColour, pixel(80), KVColor::safe);
+
+    enter(bar.legendEntry(0));
+    EXPECT_PRED2(sameColour, pixel(20),
+                 over(KVColor::withOpacity(Qt::white, 0.28), KVColor::categoryApplications));
+    EXPECT_PRED2(sameColour, pixel(80),
+                 over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
+    leave(bar.legendEntry(0));
+
+    enter(bar.legendEntry(1)); // the 0-byte segment: no highlight, all dimmed
+    EXPECT_PRED2(sameColour, pixel(20),
+                 over(KVColor::withOpacity(KVColor::categoryApplications, 0.55), KVColor::surfaceRaised));
+    EXPECT_PRED2(sameColour, pixel(80),
+                 over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
+}
+
+TEST_F(FigureViewTest, StorageBarLegendEntryColoursItsLabelWhilePointedAt)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100);
+    render(&bar, QSize(400, 0));
+    auto label = [&](int i) { return bar.legendEntry(i)->findChild<KVElidedLabel*>(); };
+    EXPECT_EQ(label(0)->color(), KVColor::textSecondary);
+    moveTo(bar.bar(), {10, 4});
+    EXPECT_EQ(label(0)->color(), KVColor::textPrimary) << "pointing at the bar lights the legend";
+    EXPECT_EQ(label(2)->color(), KVColor::textSecondary);
+    leave(bar.bar());
+    EXPECT_EQ(label(0)->color(), KVColor::textSecondary);
+}
+
+TEST_F(FigureViewTest, StorageBarReportsClickedSegments)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100);
+    render(&bar, QSize(100, 0));
+    clickAt(bar.bar(), {10, 4}); // no callback: nothing happens
+    std::vector<KVStorageSegment> selected;
+    bar.onSelect = [&](const KVStorageSegment& segment) { selected.push_back(segment); };
+    clickAt(bar.bar(), {80, 4});
+    clickAt(bar.bar(), {40.5, 4}); // the gap
+    click(bar.legendEntry(1));
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], twoSegments()[2]);
+    EXPECT_EQ(selected[1], twoSegments()[1]) << "the legend entry of a 0-byte segment";
+
+    // A press on one segment released on another is no click.
+    const QPointF from(10, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, from, bar.bar()->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.bar(), &press);
+    const QPointF to(80, 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar.bar()->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.bar(), &release);
+    EXPECT_EQ(selected.size(), 2u);
+}
+
+TEST_F(FigureViewTest, StorageBarToolTipsAndScreenReaderTexts)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100);
+    render(&bar, QSize(200, 0));
+    EXPECT_EQ(plain(bar.legendEntry(2)->toolTip()), QStringLiteral("Free · 58 bytes · 58%"));
+    EXPECT_EQ(plain(bar.legendEntry(1)->toolTip()), QStringLiteral("Not yet measured · 0 B · 0%"));
+
+    const QPoint point(150, 4);
+    QHelpEvent help(QEvent::ToolTip, point, bar.bar()->mapToGlobal(point));
+    QApplication::sendEvent(bar.bar(), &help);
+    EXPECT_EQ(plain(QToolTip::text()), QStringLiteral("Free · 58 bytes · 58%"));
+    QToolTip::hideText();
+
+    QAccessibleInterface* iface = accessible(bar.bar());
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QStringLiteral("Applications 40 bytes, Not yet measured 0 B, Free 58 bytes"));
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_EQ(accessible(bar.legendEntry(2))->text(QAccessible::Name),
+              QStringLiteral("Free, 58 bytes"));
+}
+
+TEST_F(FigureViewTest, StorageBarLegendColumnsAndUpdates)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100, KVSegmentedStorageBar::Height::regular, true, 0);
+    render(&bar, QSize(300, 0));
+    EXPECT_EQ(bar.bar()->height(), 8);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar.legendEntry(i)->x(), 0) << "0 columns lay out as one";
+    EXPECT_EQ(bar.legendEntry(0)->mapTo(&bar, QPoint()).y(), 8 + 12);
+
+    bar.setLegendColumns(3);
+    bar.setHeight(KVSegmentedStorageBar::Height::large);
+    render(&bar, QSize(300, 0));
+    EXPECT_EQ(bar.bar()->height(), 14);
+    EXPECT_EQ(bar.legendEntry(1)->x(), bar.legendEntry(0)->width() + 8);
+    EXPECT_EQ(bar.legendEntry(2)->y(), bar.legendEntry(0)->y());
+
+    QWidget* free = bar.legendEntry(2);
+    bar.setSegments({{"Free", 70, KVColor::safe}, {"Applications", 30, KVColor::blue}});
+    EXPECT_EQ(bar.legendEntry(0), free) << "entries follow their segment";
+    EXPECT_EQ(bar.legendEntry(2), nullptr);
+    EXPECT_EQ(plain(free->toolTip()), QStringLiteral("Free · 70 bytes · 70%"));
+    bar.setShowsLegend(false);
+    EXPECT_FALSE(bar.legend()->isVisibleTo(&bar));
+}

@@ -1,0 +1,325 @@
+// The in-window sheet: presenting over the content, the dimmer, the keyboard,
+// the focus, and the Trash confirmation's rows and buttons.
+#include "DesignTestSupport.h"
+
+#include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
+#include "design/KVMotion.h"
+#include "design/KVRowDivider.h"
+#include "design/KVSheetCard.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVTrashConfirmSheet.h"
+
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace DesignTestSupport;
+using Line = KVTrashConfirmSheet::Line;
+
+namespace {
+
+std::vector<Line> makeLines(int count)
+{
+    std::vector<Line> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back({FilePath(QByteArray("/home/ada/file") + QByteArray::number(i)),
+                         QStringLiteral("file %1").arg(i), QString("~"), 1'000'000});
+    return lines;
+}
+
+} // namespace
+
+// A screen with an "Open" button under a presenter whose item is a number of
+// lines; the sheet's buttons count their presses, and Cancel clears the item
+// the way a screen does.
+class SheetTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        auto* screen = new QWidget;
+        auto* column = new QVBoxLayout(screen);
+        open = new QPushButton("Open");
+        column->addWidget(open);
+        column->addStretch(1);
+        presenter = std::make_unique<KVSheetPresenter<int>>(screen, [this](int count) {
+            return new KVTrashConfirmSheet(
+                "Move to the Trash?", "You can put them back.", makeLines(count), "Nothing is deleted.",
+                "Move to Trash",
+                [this] {
+                    ++cancels;
+                    if (cancelClears)
+                        presenter->setItem(std::nullopt);
+                },
+                [this] { ++confirms; });
+        });
+        presenter->onItemChange = [this](const std::optional<int>& item) { written.push_back(item); };
+        render(presenter.get(), QSize(800, 600));
+        presenter->activateWindow();
+        QApplication::processEvents();
+    }
+
+    KVTrashConfirmSheet* sheet() const { return static_cast<KVTrashConfirmSheet*>(presenter->sheet()); }
+
+    std::unique_ptr<KVSheetPresenter<int>> presenter;
+    QPushButton* open = nullptr;
+    int cancels = 0;
+    int confirms = 0;
+    bool cancelClears = true;
+    std::vector<std::optional<int>> written;
+};
+
+TEST_F(SheetTest, SheetLiesOverTheContentAsItsSibling)
+{
+    EXPECT_FALSE(presenter->overlay()->isVisible());
+    presenter->setItem(3);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(presenter->isPresenting());
+    EXPECT_TRUE(presenter->overlay()->isVisible());
+    EXPECT_EQ(presenter->overlay()->parentWidget(), presenter.get());
+    EXPECT_FALSE(presenter->content()->isAncestorOf(presenter->overlay()));
+    EXPECT_EQ(presenter->overlay()->geometry(), presenter->rect());
+    EXPECT_TRUE(presenter->overlay()->isAncestorOf(presenter->childAt(5, 5)) ||
+                presenter->childAt(5, 5) == presenter->overlay())
+        << "the overlay is on top";
+    EXPECT_EQ(sheet()->width(), 460);
+    EXPECT_EQ(sheet()->geometry().center(), presenter->rect().center());
+}
+
+TEST_F(SheetTest, DimmerClickPressesCancel)
+{
+    presenter->setItem(3);
+    clickAt(presenter->overlay(), {5, 5});
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(presenter->item(), std::nullopt);
+    EXPECT_FALSE(presenter->overlay()->isVisible());
+    EXPECT_TRUE(written.empty()) << "the caller cleared the item itself";
+}
+
+TEST_F(SheetTest, DimmerClickClearsTheItemWhenCancelLeavesIt)
+{
+    cancelClears = false;
+    presenter->setItem(3);
+    clickAt(presenter->overlay(), {5, 5});
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(presenter->item(), std::nullopt);
+    EXPECT_EQ(written, (std::vector<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(confirms, 0);
+}
+
+TEST_F(SheetTest, ClicksOnTheCardStayOnTheCard)
+{
+    presenter->setItem(3);
+    QLabel* title = sheet()->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    click(title);
+    click(sheet());
+    // A press on the card released on the dimmer is no click on the dimmer.
+    const QPoint inside = sheet()->geometry().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), presenter->overlay()->mapToGlobal(QPointF(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(presenter->overlay(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                        presenter->overlay()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(presenter->overlay(), &release);
+    EXPECT_EQ(presenter->item(), 3);
+    EXPECT_EQ(cancels, 0);
+}
+
+TEST_F(SheetTest, EscapeCancelsAndReturnConfirms)
+{
+    presenter->setItem(3);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(presenter->overlay()->isAncestorOf(focused)) << "the focus went into the sheet";
+    sendKey(focused, Qt::Key_Return);
+    sendKey(focused, Qt::Key_Enter);
+    EXPECT_EQ(confirms, 2);
+    EXPECT_EQ(presenter->item(), 3) << "the sheet never closes itself";
+    sendKey(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(presenter->item(), std::nullopt);
+}
+
+TEST_F(SheetTest, ReturnDoesNothingWhileTheConfirmButtonIsDisabled)
+{
+    presenter->setItem(0);
+    EXPECT_FALSE(sheet()->confirmButton()->isEnabled());
+    sendKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(confirms, 0);
+    sendKey(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1) << "Cancel still works";
+}
+
+TEST_F(SheetTest, TheScreenBelowGetsNeitherKey)
+{
+    presenter->setItem(3);
+    // A shortcut of the screen would run first unless the sheet claims the key.
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        override.ignore();
+        QApplication::sendEvent(QApplication::focusWidget(), &override);
+        EXPECT_TRUE(override.isAccepted()) << key;
+    }
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_R, Qt::ControlModifier);
+    other.ignore();
+    QApplication::sendEvent(QApplication::focusWidget(), &other);
+    EXPECT_FALSE(other.isAccepted()) << "other shortcuts stay with the window";
+}
+
+TEST_F(SheetTest, FocusStaysInsideAndReturnsWhenTheSheetGoes)
+{
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+    presenter->setItem(3);
+    for (int i = 0; i < 5; ++i) {
+        sendKey(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(presenter->overlay()->isAncestorOf(QApplication::focusWidget())) << i;
+    }
+    sendKey(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(presenter->overlay()->isAncestorOf(QApplication::focusWidget()));
+    presenter->setItem(std::nullopt);
+    EXPECT_EQ(QApplication::focusWidget(), open);
+}
+
+TEST_F(SheetTest, AnotherItemSwapsTheSheetWithoutTransition)
+{
+    presenter->setItem(3);
+    QWidget* first = sheet();
+    presenter->setItem(3);
+    EXPECT_EQ(sheet(), first) << "an equal item keeps its sheet";
+
+    KVMotion::setAnimationsEnabled(true);
+    presenter->setItem(5);
+    EXPECT_NE(sheet(), first);
+    EXPECT_EQ(sheet()->lines().size(), 5u);
+    EXPECT_FALSE(presenter->overlay()->graphicsEffect()->isEnabled()) << "no scale and fade";
+
+    presenter->setItem(std::nullopt);
+    EXPECT_FALSE(presenter->isPresenting());
+    EXPECT_TRUE(presenter->overlay()->graphicsEffect()->isEnabled()) << "fading out";
+    EXPECT_TRUE(presenter->overlay()->isVisible());
+    EXPECT_TRUE(presenter->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "clicks reach the screen while the sheet fades";
+}
+
+TEST_F(SheetTest, SheetCardKeepsItsWidthAndPadding)
+{
+    auto* content = new QLabel("Detail");
+    KVSheetCard card(556, content);
+    render(&card);
+    EXPECT_EQ(card.width(), 556);
+    EXPECT_EQ(content->geometry(), QRect(24, 24, 556 - 48, content->sizeHint().height()));
+    EXPECT_EQ(card.height(), content->sizeHint().height() + 48);
+}
+
+class TrashConfirmSheetTest : public DesignTest {
+protected:
+    static std::unique_ptr<KVTrashConfirmSheet> make(std::vector<Line> lines)
+    {
+        auto sheet = std::make_unique<KVTrashConfirmSheet>("Title", "Message", std::move(lines),
+                                                           "Note", "Move to Trash", nullptr, nullptr);
+        render(sheet.get());
+        return sheet;
+    }
+
+    static int rows(const KVTrashConfirmSheet& sheet)
+    {
+        int count = 0;
+        for (const KVElidedLabel* label : sheet.listArea()->widget()->findChildren<KVElidedLabel*>())
+            if (label->font() == KVFont::body())
+                ++count;
+        return count;
+    }
+
+    static int dividers(const KVTrashConfirmSheet& sheet)
+    {
+        return static_cast<int>(sheet.listArea()->widget()->findChildren<KVRowDivider*>().size());
+    }
+};
+
+TEST_F(TrashConfirmSheetTest, TwelveRowsAtMostThenTheRestCounted)
+{
+    struct Case {
+        int lines;
+        int rows;
+        int dividers;
+        const char* more;
+        const char* summary;
+    };
+    const std::vector<Case> cases{
+        {12, 12, 11, nullptr, "12 items · 12 MB"},
+        {13, 12, 11, "and 1 more", "13 items · 13 MB"},
+        {1, 1, 0, nullptr, "1 item · 1 MB"},
+        {0, 0, 0, nullptr, "0 items · 0 B"},
+    };
+    for (const Case& c : cases) {
+        const auto sheet = make(makeLines(c.lines));
+        EXPECT_EQ(rows(*sheet), c.rows) << c.lines;
+        EXPECT_EQ(dividers(*sheet), c.dividers) << c.lines;
+        EXPECT_EQ(sheet->moreLabel() ? sheet->moreLabel()->text() : QString(),
+                  c.more ? QString::fromUtf8(c.more) : QString());
+        EXPECT_EQ(sheet->summaryLabel()->text(), QString::fromUtf8(c.summary));
+        EXPECT_EQ(sheet->confirmButton()->isEnabled(), c.lines > 0);
+    }
+}
+
+TEST_F(TrashConfirmSheetTest, LongListsScrollInsideThePanel)
+{
+    const auto shortList = make(makeLines(2));
+    EXPECT_LT(shortList->listArea()->height(), 230);
+    EXPECT_EQ(shortList->listArea()->verticalScrollBar()->maximum(), 0);
+
+    const auto longList = make(makeLines(13));
+    EXPECT_EQ(longList->listArea()->height(), 230);
+    EXPECT_GT(longList->listArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(longList->width(), 460);
+}
+
+TEST_F(TrashConfirmSheetTest, RowsShowNameDetailAndSize)
+{
+    const QString longName = QStringLiteral("Screen Recording 2024-02-11 at 14.32.07 — a very long "
+                                            "name for the final cut of the client review.mov");
+    const auto sheet = make({{FilePath("/a"), longName, std::nullopt, 3'400'000'000},
+                             {FilePath("/b"), "b.zip", QString("~/Downloads"), 5}});
+    QList<KVElidedLabel*> labels = sheet->listArea()->widget()->findChildren<KVElidedLabel*>();
+    ASSERT_EQ(labels.size(), 3) << "a line without detail shows one text";
+    KVElidedLabel* name = labels[0];
+    const QString shown = name->shownText(name->width());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Screen Rec"))) << shown;
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("review.mov"))) << shown;
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown;
+    EXPECT_EQ(labels[2]->text(), QStringLiteral("~/Downloads"));
+    EXPECT_EQ(labels[2]->font(), KVFont::caption());
+    QStringList sizes;
+    for (const QLabel* label : sheet->listArea()->widget()->findChildren<QLabel*>())
+        sizes << label->text();
+    EXPECT_EQ(sizes, QStringList({"3.4 GB", "5 bytes"}));
+}
+
+TEST_F(TrashConfirmSheetTest, ButtonsCallTheirCallbacksOncePerPress)
+{
+    int cancels = 0;
+    int confirms = 0;
+    KVTrashConfirmSheet sheet("Title", "Message", makeLines(1), "Note", "Uninstall “Notes & Tasks”",
+                              [&] { ++cancels; }, [&] { ++confirms; });
+    render(&sheet);
+    click(sheet.cancelButton());
+    click(sheet.confirmButton());
+    click(sheet.confirmButton());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(confirms, 2);
+    EXPECT_EQ(sheet.cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(QString(sheet.confirmButton()->text()).replace("&&", "&"),
+              QStringLiteral("Uninstall “Notes & Tasks”"))
+        << "an ampersand in the title is shown, not taken as a mnemonic";
+    EXPECT_TRUE(sheet.confirmButton()->shortcut().isEmpty());
+}

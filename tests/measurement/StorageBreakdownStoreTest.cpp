@@ -1,0 +1,322 @@
+#include "measurement/StorageBreakdownStore.h"
+
+#include "EventLoop.h"
+#include "platform/ManualClock.h"
+#include "platform/MemoryPreferences.h"
+
+#include <QCoreApplication>
+#include <condition_variable>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using Progress = StorageBreakdownServiceProtocol::Progress;
+using Script = std::function<std::optional<StorageBreakdownMeasurement>(const Progress&, std::stop_token)>;
+
+// A gate a scripted run waits at until the test opens it or the run is stopped.
+class Gate {
+public:
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // False when the run was stopped first.
+    bool wait(std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait(lock, stop, [&] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    bool m_open = false;
+};
+
+// Plays one script per call to measure, in order; records whether each run
+// saw a stop request.
+class ScriptedService : public StorageBreakdownServiceProtocol {
+public:
+    void add(Script script)
+    {
+        std::lock_guard lock(m_mutex);
+        m_scripts.push_back(std::move(script));
+    }
+    std::optional<StorageBreakdownMeasurement> measure(const Progress& progress, std::stop_token stop) const override
+    {
+        Script script;
+        {
+            std::lock_guard lock(m_mutex);
+            script = std::move(m_scripts.front());
+            m_scripts.pop_front();
+        }
+        auto result = script(progress, stop);
+        std::lock_guard lock(m_mutex);
+        m_sawStop.push_back(stop.stop_requested());
+        return result;
+    }
+    std::vector<bool> sawStop() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_sawStop;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::deque<Script> m_scripts;
+    mutable std::vector<bool> m_sawStop;
+};
+
+StorageBreakdownMeasurement measurement(qint64 bytesEach, QDateTime at)
+{
+    StorageBreakdownMeasurement m;
+    for (StorageCategory category : StorageCategory::allCases())
+        m.sizes[category] = bytesEach;
+    m.measuredAt = std::move(at);
+    m.unreadableFolders = 1;
+    m.protectedFolders = 2;
+    m.details = std::map<StorageCategory, StorageCategoryDetail>{
+        {StorageCategory::media, {{{FilePath("/m/a.mov"), bytesEach, false}}, {}}}};
+    return m;
+}
+
+// Reports each category's start and done with `bytesEach`, up to `categories` of them.
+void reportCategories(const Progress& progress, qint64 bytesEach, int categories = 6)
+{
+    for (StorageCategory category : StorageCategory::allCases()) {
+        if (categories-- == 0)
+            return;
+        progress(category, 0, false);
+        progress(category, bytesEach, true);
+    }
+}
+
+class StorageBreakdownStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StorageBreakdownStore> makeStore()
+    {
+        return std::make_unique<StorageBreakdownStore>(service, preferences, clock);
+    }
+    void storeMeasurement(const StorageBreakdownMeasurement& m) { preferences.setData(StorageBreakdownStore::cacheKey, m.toJson()); }
+    static bool settled(const StorageBreakdownStore& store) { return !store.hasPendingRun(); }
+
+    std::shared_ptr<ScriptedService> service = std::make_shared<ScriptedService>();
+    MemoryPreferences preferences;
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(StorageBreakdownStoreTest, StartsIdleWithoutStoredDataAndMeasuresWhenAsked)
+{
+    auto store = makeStore();
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Idle{}));
+    EXPECT_TRUE(store->sizes().empty());
+    EXPECT_EQ(store->measuredBytes(), 0);
+
+    const auto result = measurement(100, clock.now());
+    service->add([&](const Progress& progress, std::stop_token) {
+        reportCategories(progress, 100);
+        return result;
+    });
+    store->measureIfNeeded(3600);
+    EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
+    EXPECT_EQ(store->measuredBytes(), 600);
+    EXPECT_EQ(store->unreadableFolders(), 1);
+    EXPECT_EQ(store->protectedFolders(), 2);
+    EXPECT_EQ(store->details(), *result.details);
+    EXPECT_EQ(store->completed().size(), 6u);
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), result.toJson());
+}
+
+TEST_F(StorageBreakdownStoreTest, RestoresTheStoredMeasurementAndMeasuresOnlyWhenItIsOld)
+{
+    StorageBreakdownMeasurement old;
+    old.sizes = {{StorageCategory::downloads, 10}, {StorageCategory::caches, 20}};
+    old.measuredAt = clock.now().addSecs(-600);
+    old.unreadableFolders = 3;
+    storeMeasurement(old); // without protected count and details
+
+    auto store = makeStore();
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
+    EXPECT_EQ(store->protectedFolders(), 0);
+    EXPECT_TRUE(store->details().empty());
+    EXPECT_EQ(store->completed(), (std::set<StorageCategory>{StorageCategory::downloads, StorageCategory::caches}));
+    EXPECT_EQ(store->measuredAt(), old.measuredAt);
+
+    store->measureIfNeeded(3600);
+    EXPECT_EQ(store->generation(), 0u);
+
+    clock.advanceMilliseconds(3000 * 1000); // now exactly 3600 s old
+    service->add([&](const Progress&, std::stop_token) { return std::nullopt; });
+    store->measureIfNeeded(3600);
+    EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+}
+
+TEST_F(StorageBreakdownStoreTest, AMeasurementDatedInTheFutureIsStale)
+{
+    storeMeasurement(measurement(5, clock.now().addSecs(120)));
+    auto store = makeStore();
+    service->add([&](const Progress&, std::stop_token) { return std::nullopt; });
+    store->measureIfNeeded(3600);
+    EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+}
+
+TEST_F(StorageBreakdownStoreTest, UndecodableStoredDataLeavesTheStoreIdleAndTheDataInPlace)
+{
+    preferences.setData(StorageBreakdownStore::cacheKey, "{\"sizes\":{}}");
+    auto store = makeStore();
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Idle{}));
+    EXPECT_FALSE(store->measuredAt());
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), QByteArray("{\"sizes\":{}}"));
+}
+
+TEST_F(StorageBreakdownStoreTest, AppliesReportsOfTheCurrentRunAsTheyCome)
+{
+    auto store = makeStore();
+    Gate afterReports;
+    service->add([&](const Progress& progress, std::stop_token stop) -> std::optional<StorageBreakdownMeasurement> {
+        reportCategories(progress, 7);
+        if (!afterReports.wait(stop))
+            return std::nullopt;
+        return measurement(7, clock.now());
+    });
+    store->refresh();
+    EXPECT_FALSE(store->isMeasuring());
+    EXPECT_TRUE(store->completed().empty());
+    EXPECT_TRUE(store->hasPendingRun());
+
+    // Every done report applied, the result not yet there.
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->completed().size() == 6; }));
+    EXPECT_EQ(store->measuringCategory(), StorageCategory::caches);
+    EXPECT_EQ(store->measuredBytes(), 42);
+    EXPECT_FALSE(store->measuredAt());
+
+    afterReports.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
+}
+
+TEST_F(StorageBreakdownStoreTest, TheFirstReportMarksItsCategoryAsMeasuring)
+{
+    auto store = makeStore();
+    Gate end;
+    service->add([&](const Progress& progress, std::stop_token stop) -> std::optional<StorageBreakdownMeasurement> {
+        progress(StorageCategory::applications, 0, false);
+        end.wait(stop);
+        return std::nullopt;
+    });
+    store->refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->isMeasuring(); }));
+    EXPECT_EQ(store->measuringCategory(), StorageCategory::applications);
+    EXPECT_EQ(store->sizes(), (std::map<StorageCategory, qint64>{{StorageCategory::applications, 0}}));
+    end.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Idle{}));
+}
+
+TEST_F(StorageBreakdownStoreTest, ASecondRefreshStopsTheFirstAndOnlyItsOwnRunCounts)
+{
+    auto store = makeStore();
+    Gate firstGate;
+    const std::shared_ptr<void> openAtTheEnd(nullptr, [&](void*) { firstGate.open(); });
+    std::atomic<bool> firstStarted = false;
+    service->add([&](const Progress& progress, std::stop_token) {
+        firstStarted = true;
+        firstGate.wait({}); // ignores the stop: only the run number keeps it out
+        progress(StorageCategory::applications, 999, true);
+        return std::optional(measurement(999, clock.now()));
+    });
+    const auto second = measurement(1, clock.now());
+    service->add([&](const Progress& progress, std::stop_token) {
+        reportCategories(progress, 1);
+        return std::optional(second);
+    });
+
+    store->refresh();
+    store->measureIfNeeded(3600); // a run is pending: nothing
+    EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return firstStarted.load(); }));
+    store->refresh();
+    EXPECT_EQ(store->generation(), 2u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->measuredBytes(), 6);
+
+    EXPECT_EQ(store->unfinishedRuns(), 1);
+    firstGate.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->unfinishedRuns() == 0; }));
+    EXPECT_EQ(service->sawStop(), (std::vector<bool>{false, true})); // the first run was asked to stop
+    EXPECT_EQ(store->measuredBytes(), 6);
+    EXPECT_EQ(store->sizes().at(StorageCategory::applications), 1);
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), second.toJson());
+}
+
+TEST_F(StorageBreakdownStoreTest, AFailedRunKeepsItsReportsAndThePreviousFiguresAndStoresNothing)
+{
+    const auto previous = measurement(50, clock.now().addSecs(-7200));
+    storeMeasurement(previous);
+    auto store = makeStore();
+    service->add([&](const Progress& progress, std::stop_token) -> std::optional<StorageBreakdownMeasurement> {
+        reportCategories(progress, 8, 2);
+        progress(StorageCategory::documents, 0, false);
+        progress(StorageCategory::documents, 3, false);
+        return std::nullopt;
+    });
+    store->refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
+    EXPECT_EQ(store->sizes(), (std::map<StorageCategory, qint64>{{StorageCategory::applications, 8},
+                                                                 {StorageCategory::downloads, 8},
+                                                                 {StorageCategory::documents, 3},
+                                                                 {StorageCategory::media, 50},
+                                                                 {StorageCategory::developer, 50},
+                                                                 {StorageCategory::caches, 50}}));
+    EXPECT_EQ(store->completed(), (std::set<StorageCategory>{StorageCategory::applications, StorageCategory::downloads}));
+    EXPECT_EQ(store->measuredAt(), previous.measuredAt);
+    EXPECT_EQ(store->details(), *previous.details);
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), previous.toJson());
+}
+
+TEST_F(StorageBreakdownStoreTest, CancelStopsTheRunWhichThenReturnsTheStoreToItsPhase)
+{
+    auto store = makeStore();
+    service->add([&](const Progress& progress, std::stop_token stop) -> std::optional<StorageBreakdownMeasurement> {
+        progress(StorageCategory::applications, 0, false);
+        Gate never;
+        never.wait(stop);
+        return std::nullopt;
+    });
+    store->refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->isMeasuring(); }));
+    store->cancel();
+    EXPECT_FALSE(store->hasPendingRun());
+    EXPECT_EQ(store->generation(), 1u);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store->isMeasuring(); }));
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Idle{}));
+    EXPECT_EQ(service->sawStop(), std::vector<bool>{true});
+}
+
+TEST_F(StorageBreakdownStoreTest, GoingAwayStopsARunningMeasurement)
+{
+    auto store = makeStore();
+    std::atomic<bool> started = false;
+    service->add([&](const Progress&, std::stop_token stop) -> std::optional<StorageBreakdownMeasurement> {
+        started = true;
+        Gate never;
+        never.wait(stop);
+        return std::nullopt;
+    });
+    store->refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return started.load(); }));
+    store.reset();
+    EXPECT_EQ(service->sawStop(), std::vector<bool>{true});
+    QCoreApplication::sendPostedEvents(); // its last report goes nowhere
+}

@@ -1,0 +1,122 @@
+#include "measurement/StorageComposition.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Color = StorageComposition::ColorToken;
+using Sizes = std::map<StorageCategory, qint64>;
+using Set = std::set<StorageCategory>;
+
+const DiskSpaceInfo disk{200'000'000'000, 500'000'000'000, QStringLiteral("Disk")};
+
+Sizes allSix(qint64 each)
+{
+    Sizes sizes;
+    for (StorageCategory category : StorageCategory::allCases())
+        sizes[category] = each;
+    return sizes;
+}
+
+Set allMeasured()
+{
+    const auto all = StorageCategory::allCases();
+    return Set(all.begin(), all.end());
+}
+
+QStringList ids(const QList<StorageComposition::Row>& rows)
+{
+    QStringList out;
+    for (const auto& row : rows)
+        out.append(row.id);
+    return out;
+}
+
+} // namespace
+
+TEST(StorageComposition, NothingSizedGivesUsedAndFree)
+{
+    const StorageComposition idle(disk, {}, {}, std::nullopt);
+    ASSERT_EQ(idle.rows().size(), 2);
+    EXPECT_EQ(idle.rows()[0], (StorageComposition::Row{"remainder", "Used", std::nullopt, "internaldrive",
+                                                       300'000'000'000, Color::categoryOther, 0.6, false}));
+    EXPECT_EQ(idle.rows()[1], (StorageComposition::Row{"free", "Free", std::nullopt, "checkmark.circle",
+                                                       200'000'000'000, Color::safe, 0.4, false}));
+    EXPECT_FALSE(idle.isComplete());
+    EXPECT_EQ(idle.diskSpace(), disk);
+
+    const StorageComposition starting(disk, {}, {}, StorageCategory::applications);
+    EXPECT_TRUE(starting.rows()[0].isMeasuring);
+}
+
+TEST(StorageComposition, AllSixFinishedGivesSystemAndOther)
+{
+    const StorageComposition done(disk, allSix(10'000'000'000), allMeasured(), std::nullopt);
+    EXPECT_EQ(ids(done.rows()),
+              QStringList({"applications", "downloads", "documents", "media", "developer", "caches", "remainder", "free"}));
+    EXPECT_TRUE(done.isComplete());
+    const auto& remainder = done.rows()[6];
+    EXPECT_EQ(remainder.title, "System & other");
+    EXPECT_EQ(remainder.detail, "macOS, shared libraries and everything outside the folders above");
+    EXPECT_EQ(remainder.bytes, 240'000'000'000);
+    EXPECT_DOUBLE_EQ(remainder.fraction, 0.48);
+    for (const auto& row : done.rows())
+        EXPECT_FALSE(row.isMeasuring) << row.id.toStdString();
+    const auto& media = done.rows()[3];
+    EXPECT_EQ(media, (StorageComposition::Row{"media", "Media", "~/Pictures, ~/Movies and ~/Music", "photo.on.rectangle",
+                                              10'000'000'000, Color::categoryMedia, 0.02, false}));
+}
+
+TEST(StorageComposition, AMissingOrUnfinishedCategoryLeavesTheRemainderUnmeasured)
+{
+    Set fiveMeasured = allMeasured();
+    fiveMeasured.erase(StorageCategory::caches);
+    Sizes fiveSized = allSix(1);
+    fiveSized.erase(StorageCategory::developer);
+    const struct {
+        Sizes sizes;
+        Set measured;
+    } cases[] = {{allSix(1), fiveMeasured}, {fiveSized, allMeasured()}};
+    for (const auto& c : cases) {
+        const StorageComposition split(disk, c.sizes, c.measured, std::nullopt);
+        EXPECT_FALSE(split.isComplete());
+        const auto& remainder = split.rows()[split.rows().size() - 2];
+        EXPECT_EQ(remainder.title, "Not yet measured");
+        EXPECT_EQ(remainder.detail, "Used space in folders that haven't been summed yet");
+        EXPECT_TRUE(remainder.isMeasuring);
+    }
+}
+
+TEST(StorageComposition, CategoryRowsFollowCategoryOrderAndMeasuringFlag)
+{
+    const StorageComposition some(disk, {{StorageCategory::caches, 5}, {StorageCategory::media, 900}}, {},
+                                  StorageCategory::caches);
+    EXPECT_EQ(ids(some.rows()), QStringList({"media", "caches", "remainder", "free"}));
+    EXPECT_FALSE(some.rows()[0].isMeasuring);
+    EXPECT_TRUE(some.rows()[1].isMeasuring);
+
+    const Sizes downloads{{StorageCategory::downloads, 0}};
+    EXPECT_TRUE(StorageComposition(disk, downloads, {}, StorageCategory::downloads).rows()[0].isMeasuring);
+    EXPECT_FALSE(StorageComposition(disk, downloads, {StorageCategory::downloads}, StorageCategory::downloads)
+                     .rows()[0]
+                     .isMeasuring);
+}
+
+TEST(StorageComposition, RemainderNeverGoesBelowZeroAndAnUnreadableVolumeDividesByOne)
+{
+    const StorageComposition over(disk, {{StorageCategory::media, 400'000'000'000}}, {}, std::nullopt);
+    EXPECT_EQ(over.rows()[1].bytes, 0);
+    EXPECT_EQ(over.rows()[1].fraction, 0.0);
+
+    const StorageComposition unreadable(DiskSpaceInfo{}, {{StorageCategory::media, 7}}, {}, std::nullopt);
+    EXPECT_EQ(unreadable.rows()[0].fraction, 7.0);
+    EXPECT_EQ(unreadable.rows().last().fraction, 0.0);
+}
+
+TEST(StorageComposition, CategoryRowsRankLargestFirstKeepingCategoryOrderOnTies)
+{
+    const StorageComposition split(
+        disk, {{StorageCategory::applications, 10}, {StorageCategory::downloads, 30}, {StorageCategory::documents, 30}},
+        {}, std::nullopt);
+    EXPECT_EQ(ids(split.categoryRows()), QStringList({"downloads", "documents", "applications"}));
+}
