@@ -1,5 +1,7 @@
 #include "InstalledAppsService.h"
 
+#include "measurement/StorageBreakdownService.h"
+#include "platform/HomeFolder.h"
 #include "platform/PropertyList.h"
 
 #include <QCollator>
@@ -29,6 +31,11 @@ std::optional<QVariantMap> bundleInfo(const FilePath& bundle)
 }
 
 } // namespace
+
+InstalledAppsService::InstalledAppsService()
+    : InstalledAppsService(defaultFolders(HomeFolder::path()), allocatedSizeWalk())
+{
+}
 
 InstalledAppsService::InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk)
     : m_folders(std::move(folders)), m_sizeWalk(std::move(sizeWalk))
@@ -78,6 +85,21 @@ QList<FilePath> InstalledAppsService::bundlesIn(const FilePath& folder)
     }
     ::closedir(listing);
     return bundles;
+}
+
+InstalledAppsService::SizeWalk InstalledAppsService::allocatedSizeWalk()
+{
+    StorageBreakdownService::Options options;
+    // Sizing runs beside everything else, one bundle at a time: it need not
+    // take every core.
+    options.threadCount = 2;
+    const auto storage = std::make_shared<const StorageBreakdownService>(std::move(options));
+    return [storage](const FilePath& bundle, std::stop_token stop) -> std::optional<qint64> {
+        const std::optional<StorageBreakdownService::WalkResult> walked = storage->allocatedSize(bundle, stop);
+        if (!walked)
+            return std::nullopt;
+        return walked->bytes;
+    };
 }
 
 QList<FilePath> InstalledAppsService::defaultFolders(const std::optional<FilePath>& home)

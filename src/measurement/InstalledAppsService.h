@@ -17,6 +17,8 @@ public:
     // and package contents included; absent when stopped.
     using SizeWalk = std::function<std::optional<qint64>(const FilePath& bundle, std::stop_token stop)>;
 
+    // The default folders of the current user's home, sized by allocatedSizeWalk().
+    InstalledAppsService();
     InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk);
 
     const QList<FilePath>& folders() const { return m_folders; }
@@ -24,6 +26,9 @@ public:
     QList<InstalledApp> discover() const override;
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override;
 
+    // The storage measurement's allocated-size walk, with two workers: what
+    // every bundle is sized with.
+    static SizeWalk allocatedSizeWalk();
     // The default folders for a home folder (none below home when there is none).
     static QList<FilePath> defaultFolders(const std::optional<FilePath>& home);
     // An application's record from its bundle as listed: the name, and the

@@ -1,6 +1,7 @@
 #include "InstalledAppsStore.h"
 
 #include "platform/MainThread.h"
+#include "platform/ThreadPriority.h"
 
 
 InstalledAppsStore::InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent)
@@ -36,6 +37,8 @@ void InstalledAppsStore::reload()
         if (stop.stop_requested())
             return;
         MainThread::post(this, [this, run, apps] { applyListing(run, apps); });
+        // The listing is what the user waits for; the sizes come in behind it.
+        ThreadPriority::setUtility();
         for (qsizetype i = 0; i < apps.size(); ++i) {
             if (stop.stop_requested())
                 return;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,4 +118,36 @@ TEST(InstalledAppsService, NamesThatCompareEqualKeepTheirOrder)
     for (const InstalledApp& a : apps)
         paths << a.url.toString();
     EXPECT_EQ(paths, QStringList({"/D/Atlas.app", "/A/Notes.app", "/C/notes.app", "/B/zebra.app"}));
+}
+
+TEST(InstalledAppsService, SizesABundleByAllocatedBytesOfEverythingInside)
+{
+    TempDir dir;
+    // Writes real bytes (a sparse file would allocate nothing) and answers the
+    // file's allocated size.
+    const auto write = [&](const QByteArray& relative) -> qint64 {
+        QFile file(QFile::decodeName(dir.makeFile(relative)));
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        file.write(QByteArray(20'000, 'x'));
+        file.close();
+        struct stat facts {};
+        ::stat(dir.file(relative).constData(), &facts);
+        return qint64(facts.st_blocks) * 512;
+    };
+    qint64 expected = 0;
+    for (const char* relative : {"Big.app/Contents/MacOS/Big", "Big.app/Contents/.hidden-cache",
+                                 "Big.app/Contents/Frameworks/Kit.framework/Kit", "Big.app/Contents/Info.plist"})
+        expected += write(relative);
+    // A link inside the bundle counts as nothing, whatever it points to.
+    ASSERT_GT(write("Elsewhere/huge"), 0);
+    ASSERT_EQ(::symlink(dir.file("Elsewhere").constData(), dir.file("Big.app/Contents/Resources").constData()), 0);
+
+    const InstalledAppsService::SizeWalk walk = InstalledAppsService::allocatedSizeWalk();
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(walk(FilePath(dir.file("Big.app")), {}), expected);
+    EXPECT_EQ(walk(FilePath(dir.file("Gone.app")), {}), 0);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(walk(FilePath(dir.file("Big.app")), stopped.get_token()).has_value());
 }

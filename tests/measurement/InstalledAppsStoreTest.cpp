@@ -1,5 +1,5 @@
 #include "measurement/InstalledAppsStore.h"
-#include "SpinUntil.h"
+#include "EventLoop.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -83,7 +83,7 @@ TEST(InstalledAppsStore, ListsAtOnceThenSizesInListOrder)
 
     store.loadIfNeeded();
     EXPECT_TRUE(store.hasTask());
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
     const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 3}, Measuring{1, 3}, Measuring{2, 3}, Ready{}};
     EXPECT_EQ(recorder.phases, expected);
@@ -105,7 +105,7 @@ TEST(InstalledAppsStore, AnEmptyListingIsReadyAtOnce)
     service->listings = {{}};
     InstalledAppsStore store(service);
     store.reload();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
     EXPECT_TRUE(store.apps().isEmpty());
 }
@@ -119,11 +119,11 @@ TEST(InstalledAppsStore, ARemovedApplicationGetsNoSizeButStillAdvancesThePhase)
     service->held = "never";
     InstalledAppsStore store(service);
     store.reload();
-    ASSERT_TRUE(spinUntil([&] { return store.apps().size() == 3; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store.apps().size() == 3; }));
     // Both rows of a URL listed twice go; sizes for them are stored nowhere.
     store.remove(FilePath("/Applications/Twin.app"));
     store.remove(FilePath("/Applications/Missing.app"));
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     ASSERT_EQ(store.apps().size(), 1);
     EXPECT_EQ(store.apps()[0].sizeBytes, 7);
     EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
@@ -145,7 +145,7 @@ TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
     store.reload();
     EXPECT_TRUE(store.apps().isEmpty());
     EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Idle{}));
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
     const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 1}, Ready{}};
     EXPECT_EQ(recorder.phases, expected);

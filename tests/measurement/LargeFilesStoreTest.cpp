@@ -1,7 +1,7 @@
 #include "measurement/LargeFilesStore.h"
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
-#include "SpinUntil.h"
+#include "EventLoop.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -98,7 +98,7 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
     EXPECT_EQ(store.totalBytes(), 0);
 
     store.scanIfNeeded();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     const std::vector<LargeFilesStore::Phase> expected = {Scanning{downloads}, Scanning{found}, Ready{firstDate}};
     EXPECT_EQ(recorder.phases, expected);
     EXPECT_EQ(store.files().size(), 2);
@@ -115,7 +115,7 @@ TEST(LargeFilesStore, AScanWithoutReportsGoesStraightToReady)
     LargeFilesStore store(service, nullptr);
     Recorder recorder(store);
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     const std::vector<LargeFilesStore::Phase> expected = {Ready{firstDate}};
     EXPECT_EQ(recorder.phases, expected);
 }
@@ -142,7 +142,7 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
     store.rescan();
     reported.waitUntilReached(); // its report is posted, not yet applied
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
     const std::vector<LargeFilesStore::Phase> expected = {Scanning{fresh}, Ready{secondDate}};
     EXPECT_EQ(recorder.phases, expected);
@@ -161,16 +161,16 @@ TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
         auto service = std::make_shared<ScriptedService>(std::vector<Scan>{failing});
         LargeFilesStore store(service, nullptr, clock);
         store.rescan();
-        ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
         EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
     }
     auto service = std::make_shared<ScriptedService>(
         std::vector<Scan>{finding(result({file("/h/a", 300)}, 1, firstDate)), failing});
     LargeFilesStore store(service, nullptr, clock);
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
     EXPECT_EQ(store.files().size(), 1);
     EXPECT_EQ(store.unreadableFolders(), 1);
@@ -185,7 +185,7 @@ TEST(LargeFilesStore, SelectionAndRemoval)
         std::vector<Scan>{finding(result({a, b, c}, 0, firstDate)), finding(result({c}, 0, secondDate))});
     LargeFilesStore store(service, nullptr);
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
     store.toggle(a);
     store.toggle(b);
@@ -205,7 +205,7 @@ TEST(LargeFilesStore, SelectionAndRemoval)
     EXPECT_TRUE(store.selection().isEmpty());
     EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({c}));
 }
 
@@ -222,7 +222,7 @@ TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
 
     // No rules: the whole result.
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), found);
 
     exclusions.add(ExclusionRule::folder(FilePath("/h/Movies/skip")));
@@ -231,6 +231,6 @@ TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
     // A rule added after a scan changes nothing until the next result.
     EXPECT_EQ(store.files(), found);
     store.rescan();
-    ASSERT_TRUE(spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({found[3], found[4]}));
 }

@@ -1,6 +1,6 @@
 #include "platform/BackgroundTask.h"
 #include "platform/MainThread.h"
-#include "SpinUntil.h"
+#include "EventLoop.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,7 +24,7 @@ TEST(MainThread, CallsFromAWorkerArriveOnTheMainThreadInOrder)
             });
         }
     });
-    ASSERT_TRUE(spinUntil([&] { return received.size() == 1000; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return received.size() == 1000; }));
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(received[i], i);
         ASSERT_TRUE(onMainThread[i]);
