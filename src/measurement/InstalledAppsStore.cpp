@@ -72,6 +72,9 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
         return;
     m_apps = std::move(apps);
     emit appsChanged();
+    // An observer may have reloaded meanwhile: the newer run owns the phase.
+    if (run != m_run)
+        return;
     if (m_apps.isEmpty())
         setPhase(Ready{});
     else
@@ -89,6 +92,8 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
             break;
         }
     }
+    if (run != m_run)
+        return;
     if (index + 1 == total)
         setPhase(Ready{});
     else
