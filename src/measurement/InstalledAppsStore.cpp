@@ -25,13 +25,12 @@ void InstalledAppsStore::reload()
 {
     m_task.requestStop();
     const quint64 run = ++m_run;
-    m_apps.clear();
-    emit appsChanged();
-    setPhase(Idle{});
 
-    // Calls posted to this store are dropped once it is gone; its destructor
-    // stops and joins the worker first. Replacing the task waits for the old worker, which stops before its
-    // next application (or within its current walk).
+    // The new run is held before observers hear of the empty list, so one
+    // that asks for a listing then finds it under way. Calls posted to this
+    // store are dropped once it is gone; its destructor stops and joins the
+    // worker first. Replacing the task waits for the old worker, which stops
+    // before its next application (or within its current walk).
     m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
         const QList<InstalledApp> apps = service->discover();
         if (stop.stop_requested())
@@ -51,6 +50,9 @@ void InstalledAppsStore::reload()
         }
         MainThread::post(this, [this, run] { finishRun(run); });
     });
+    m_apps.clear();
+    emit appsChanged();
+    setPhase(Idle{});
 }
 
 void InstalledAppsStore::loadIfNeeded()

@@ -180,6 +180,28 @@ TEST(InstalledAppsStore, AReloadFromAnObserverEndsTheUpdateBeingApplied)
     EXPECT_EQ(store.apps()[0].sizeBytes, 4);
 }
 
+TEST(InstalledAppsStore, AnObserverThatLoadsWhenTheListEmptiesStartsOneRun)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A")}};
+    service->sizes = {{"/Applications/A.app", 10}};
+    InstalledAppsStore store(service);
+    // A view that asks for a listing whenever it sees none (a few times at
+    // most, so that a store that would start a run for each ask fails here
+    // rather than recurse).
+    int asks = 0;
+    QObject::connect(&store, &InstalledAppsStore::appsChanged, [&] {
+        if (store.apps().isEmpty() && ++asks < 5)
+            store.loadIfNeeded();
+    });
+    store.reload();
+    EXPECT_EQ(asks, 1);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 10);
+}
+
 TEST(InstalledAppsStore, DestroyingTheStoreStopsItsRun)
 {
     auto service = std::make_shared<FakeAppsService>();
