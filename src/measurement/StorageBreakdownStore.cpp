@@ -1,5 +1,6 @@
 #include "StorageBreakdownStore.h"
 
+#include "engine/util/SaturatingMath.h"
 #include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
@@ -30,7 +31,7 @@ std::optional<StorageCategory> StorageBreakdownStore::measuringCategory() const
 qint64 StorageBreakdownStore::measuredBytes() const
 {
     return std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0),
-                           [](qint64 sum, const auto& entry) { return sum + entry.second; });
+                           [](qint64 sum, const auto& entry) { return SaturatingMath::add(sum, entry.second); });
 }
 
 void StorageBreakdownStore::restore()

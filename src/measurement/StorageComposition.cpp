@@ -3,6 +3,7 @@
 #include "engine/util/SaturatingMath.h"
 
 #include <algorithm>
+#include <limits>
 
 StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                                        const std::set<StorageCategory>& measured,
@@ -28,7 +29,12 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
 
     const qint64 used = diskSpace.usedBytes();
     if (categoryRows > 0) {
-        const qint64 remainder = std::max<qint64>(0, used - categorySum);
+        // Sizes restored from stored data may be negative; a difference past
+        // the qint64 range sticks at its end.
+        qint64 remainder = 0;
+        if (__builtin_sub_overflow(used, categorySum, &remainder))
+            remainder = std::numeric_limits<qint64>::max();
+        remainder = std::max<qint64>(0, remainder);
         if (m_isComplete) {
             m_rows.append(Row{remainderId, QStringLiteral("System & other"),
                               QStringLiteral("macOS, shared libraries and everything outside the folders above"),

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int ioprioWhoProcess = 1;   // IOPRIO_WHO_PROCESS: one thread, by id
 constexpr int ioprioClassBestEffort = 2;
+constexpr int ioprioClassIdle = 3;
 constexpr int ioprioClassShift = 13;
 
 } // namespace
@@ -23,6 +24,10 @@ void setUtility()
     const int nice = ::getpriority(PRIO_PROCESS, id_t(thread));
     if (errno == 0 && nice < 10)
         (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
+    // A thread whose disk requests already wait for an idle disk keeps them there.
+    const long ioPriority = ::syscall(SYS_ioprio_get, ioprioWhoProcess, thread);
+    if (ioPriority >= 0 && (ioPriority >> ioprioClassShift) == ioprioClassIdle)
+        return;
     (void)::syscall(SYS_ioprio_set, ioprioWhoProcess, thread, (ioprioClassBestEffort << ioprioClassShift) | 7);
 }
 

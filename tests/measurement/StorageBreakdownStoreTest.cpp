@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -152,6 +153,7 @@ TEST_F(StorageBreakdownStoreTest, RestoresTheStoredMeasurementAndMeasuresOnlyWhe
 
     store->measureIfNeeded(3600);
     EXPECT_EQ(store->generation(), 0u);
+    EXPECT_EQ(store->measuredBytes(), 30);
 
     clock.advanceMilliseconds(3000 * 1000); // now exactly 3600 s old
     service->add([&](const Progress&, std::stop_token) { return std::nullopt; });
@@ -168,6 +170,15 @@ TEST_F(StorageBreakdownStoreTest, AMeasurementDatedInTheFutureIsStale)
     store->measureIfNeeded(3600);
     EXPECT_EQ(store->generation(), 1u);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+}
+
+TEST_F(StorageBreakdownStoreTest, MeasuredBytesOfRestoredSizesSticksAtTheLimitsInsteadOfWrapping)
+{
+    StorageBreakdownMeasurement huge;
+    huge.sizes = {{StorageCategory::downloads, std::numeric_limits<qint64>::max()}, {StorageCategory::caches, 1}};
+    huge.measuredAt = clock.now();
+    storeMeasurement(huge);
+    EXPECT_EQ(makeStore()->measuredBytes(), std::numeric_limits<qint64>::max());
 }
 
 TEST_F(StorageBreakdownStoreTest, UndecodableStoredDataLeavesTheStoreIdleAndTheDataInPlace)

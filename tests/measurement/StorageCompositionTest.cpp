@@ -1,6 +1,7 @@
 #include "measurement/StorageComposition.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -107,6 +108,13 @@ TEST(StorageComposition, RemainderNeverGoesBelowZeroAndAnUnreadableVolumeDivides
     const StorageComposition over(disk, {{StorageCategory::media, 400'000'000'000}}, {}, std::nullopt);
     EXPECT_EQ(over.rows()[1].bytes, 0);
     EXPECT_EQ(over.rows()[1].fraction, 0.0);
+
+    // Restored sizes can be anything a stored value held: the remainder
+    // saturates instead of wrapping.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    const StorageComposition corrupt(disk, {{StorageCategory::media, lowest}, {StorageCategory::caches, -1}}, {},
+                                     std::nullopt);
+    EXPECT_EQ(corrupt.rows()[2].bytes, std::numeric_limits<qint64>::max());
 
     const StorageComposition unreadable(DiskSpaceInfo{}, {{StorageCategory::media, 7}}, {}, std::nullopt);
     EXPECT_EQ(unreadable.rows()[0].fraction, 7.0);

@@ -30,3 +30,20 @@ TEST(ThreadPriority, UtilityLowersOnlyTheCallingThreadAndWhatItStarts)
     EXPECT_EQ(started, worker);
     EXPECT_EQ(niceOfThisThread(), before);
 }
+
+TEST(ThreadPriority, UtilityLeavesDiskRequestsOfTheIdleClassThere)
+{
+    constexpr int whoThread = 1;
+    constexpr int idleClass = 3 << 13;
+    long after = -1;
+    std::thread([&] {
+        const auto thread = ::syscall(SYS_gettid);
+        if (::syscall(SYS_ioprio_set, whoThread, thread, idleClass) != 0)
+            return;
+        ThreadPriority::setUtility();
+        after = ::syscall(SYS_ioprio_get, whoThread, thread);
+    }).join();
+    if (after == -1)
+        GTEST_SKIP() << "the idle disk class cannot be set here";
+    EXPECT_EQ(after >> 13, 3);
+}
