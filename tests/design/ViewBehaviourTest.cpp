@@ -6,6 +6,7 @@
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
+#include "design/KVEmptyState.h"
 #include "design/KVFont.h"
 #include "design/KVHoverAnimator.h"
 #include "design/KVMotion.h"
@@ -261,6 +262,23 @@ TEST_F(ViewBehaviourTest, NoticeBreaksALongFileNameInsteadOfWideningItsPlace)
     EXPECT_GE(line->height(), 3 * line->fontMetrics().height() - 3) << "the name wraps";
     EXPECT_EQ(line->text(), name);
     EXPECT_EQ(line->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ViewBehaviourTest, EmptyStateWrapsALongSearchTextInItsTitle)
+{
+    const QString title = QStringLiteral("No apps match \u201c") + QString(QLatin1Char('x')).repeated(150)
+                          + QStringLiteral("\u201d");
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* empty = new KVEmptyState(QStringLiteral("magnifyingglass"), KVColor::textSecondary, title,
+                                   QStringLiteral("Try a shorter name."));
+    column->addWidget(empty);
+    EXPECT_LT(host.minimumSizeHint().width(), 360);
+    render(&host, QSize(360, 300));
+    EXPECT_LE(empty->titleLabel()->geometry().right(), 360);
+    EXPECT_GE(empty->titleLabel()->height(), 2 * empty->titleLabel()->fontMetrics().height() - 2);
+    EXPECT_EQ(empty->titleLabel()->text(), title);
 }
 
 TEST_F(ViewBehaviourTest, ContentColumnCentresTheScreenInAScrollArea)
