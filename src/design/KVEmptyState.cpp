@@ -4,7 +4,7 @@
 #include "design/KVFont.h"
 #include "design/KVIconBadge.h"
 #include "design/KVSlot.h"
-#include "design/KVText.h"
+#include "design/KVWrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +19,8 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
                            const QString& message, QWidget* action, QWidget* parent)
     : QWidget(parent),
       column(new QVBoxLayout(this)),
-      titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary)),
-      messageText(KVText::label(message, KVFont::body(), KVColor::textSecondary))
+      titleText(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
+      messageText(new KVWrappingLabel(message, KVFont::body(), KVColor::textSecondary))
 {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
@@ -29,10 +29,9 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(titleSpacing);
     titleRow->addWidget(new KVIconBadge(systemImage, tint));
-    titleRow->addWidget(titleText, 1);
+    titleRow->addWidget(titleText, 1, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    messageText->setWordWrap(true);
     column->addWidget(messageText);
     setAction(action);
 }

@@ -11,8 +11,9 @@ class QVBoxLayout;
 // The placeholder where a list has nothing to show: a KVIconBadge with
 // `systemImage` in `tint` and `title` in KVFont::headline side by side (8
 // apart), `message` under them in KVFont::body and KVColor::textSecondary
-// (wrapping), then `action` when given; 12 points between the three. It has no
-// background or padding: put it in a KVPanel.
+// (wrapping), then `action` when given; 12 points between the three. Title and
+// message wrap, also inside a word wider than the view (a long search text),
+// so they never widen it. It has no background or padding: put it in a KVPanel.
 class KVEmptyState : public QWidget {
     Q_OBJECT
 

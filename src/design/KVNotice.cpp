@@ -5,7 +5,7 @@
 #include "design/KVFont.h"
 #include "design/KVIconBadge.h"
 #include "design/KVPainter.h"
-#include "design/KVText.h"
+#include "design/KVWrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,13 +28,12 @@ KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringL
     : QWidget(parent),
       kind(tone),
       badge(new KVIconBadge(KVStatusPill::noticeSymbol(tone), KVStatusPill::color(tone))),
-      titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary)),
+      titleText(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
       column(new QVBoxLayout),
       actionsRow(new QWidget),
       actions(new QHBoxLayout(actionsRow))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    titleText->setWordWrap(true);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
@@ -73,8 +72,7 @@ void KVNotice::setLines(const QStringList& lines)
     qDeleteAll(lineTexts);
     lineTexts.clear();
     for (const QString& line : lines) {
-        auto* label = KVText::label(line, KVFont::caption(), KVColor::textSecondary);
-        label->setWordWrap(true);
+        auto* label = new KVWrappingLabel(line, KVFont::caption(), KVColor::textSecondary);
         column->insertWidget(column->indexOf(actionsRow), label);
         lineTexts << label;
     }

@@ -12,10 +12,11 @@ class QVBoxLayout;
 
 // A message block tinted by its tone: the tone's symbol in a KVIconBadge;
 // beside it `title` in KVFont::headline, each of `lines` under it in
-// KVFont::caption and KVColor::textSecondary (wrapping, never cut), then the
-// actions in a row (spacing 8, 4 points of extra space above). Padded 16 on all
-// edges, full width, on the tone's colour at 0.06 with an outline of the tone's
-// colour at 0.28, rounded with radius 12.
+// KVFont::caption and KVColor::textSecondary (wrapping, never cut; a long file
+// name breaks where it must), then the actions in a row (spacing 8, 4 points
+// of extra space above). Padded 16 on all edges, full width, on the tone's
+// colour at 0.06 with an outline of the tone's colour at 0.28, rounded with
+// radius 12.
 //
 // Read by a screen reader as one element (title and lines together); its
 // action buttons stay reachable inside it. A notice without actions shows no

@@ -11,6 +11,7 @@
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSheetActions.h"
 #include "design/KVText.h"
+#include "design/KVWrappingLabel.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
 
@@ -61,10 +62,10 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(headingSpacing);
-    auto* titleLabel = KVText::label(title, KVFont::title(), KVColor::textPrimary);
-    titleLabel->setWordWrap(true);
-    auto* messageLabel = KVText::label(message, KVFont::body(), KVColor::textSecondary);
-    messageLabel->setWordWrap(true);
+    // Title, message and note may name an application: they wrap, also inside
+    // a name wider than the card, and are never cut.
+    auto* titleLabel = new KVWrappingLabel(title, KVFont::title(), KVColor::textPrimary);
+    auto* messageLabel = new KVWrappingLabel(message, KVFont::body(), KVColor::textSecondary);
     heading->addWidget(titleLabel);
     heading->addWidget(messageLabel);
     column->addLayout(heading);
@@ -75,8 +76,7 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
     noteRow->setSpacing(noteSpacing);
     noteRow->addWidget(KVText::symbol(QStringLiteral("trash"), noteSymbolSize, KVColor::textSecondary),
                        0, Qt::AlignVCenter);
-    auto* noteLabel = KVText::label(note, KVFont::caption(), KVColor::textSecondary);
-    noteLabel->setWordWrap(true);
+    auto* noteLabel = new KVWrappingLabel(note, KVFont::caption(), KVColor::textSecondary);
     noteRow->addWidget(noteLabel, 1, Qt::AlignVCenter);
     column->addLayout(noteRow);
 

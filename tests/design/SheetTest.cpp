@@ -305,6 +305,31 @@ TEST_F(TrashConfirmSheetTest, RowsShowNameDetailAndSize)
     EXPECT_EQ(sizes, QStringList({"3.4 GB", "5 bytes"}));
 }
 
+TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
+{
+    const QString name = QString(QStringLiteral("Application")).repeated(8);
+    const QString title = QStringLiteral("Move ") + name + QStringLiteral(" to the Trash?");
+    const QString note = QStringLiteral("Quit ") + name
+                         + QStringLiteral(" first if it is running. You can restore it from the Trash.");
+    KVTrashConfirmSheet sheet(title, "Message", makeLines(1), note, "Move to Trash", nullptr, nullptr);
+    render(&sheet);
+    EXPECT_EQ(sheet.width(), 460);
+    for (const QString& text : {title, note}) {
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : sheet.findChildren<QLabel*>())
+            if (candidate->text() == text)
+                label = candidate;
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_LE(label->mapTo(&sheet, QPoint(label->width(), 0)).x(), 460 - 24) << text;
+        // The long name breaks inside the label rather than running past
+        // its edge (a label that wraps only between words would need the
+        // name's whole width, more than the card has).
+        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << text;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text;
+        EXPECT_GE(label->height(), 2 * label->fontMetrics().height() - 2) << text;
+    }
+}
+
 TEST_F(TrashConfirmSheetTest, ButtonsCallTheirCallbacksOncePerPress)
 {
     int cancels = 0;

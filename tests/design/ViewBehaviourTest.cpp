@@ -6,6 +6,7 @@
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
+#include "design/KVEmptyState.h"
 #include "design/KVFont.h"
 #include "design/KVHoverAnimator.h"
 #include "design/KVMotion.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 using namespace DesignTestSupport;
 
@@ -237,6 +239,46 @@ TEST_F(ViewBehaviourTest, NoticeLinesWrapAndActionsRowOnlyWithActions)
     // Title, then nothing: the block is the title's height plus the padding.
     EXPECT_EQ(bare.sizeHint().height(),
               std::max(bare.titleLabel()->sizeHint().height(), 22) + 32);
+}
+
+TEST_F(ViewBehaviourTest, NoticeBreaksALongFileNameInsteadOfWideningItsPlace)
+{
+    // A failure line names a file; a name without spaces wider than the
+    // notice must wrap too, not make the notice (and the screen) wider.
+    const QString name = QString(QStringLiteral("Screen_Recording_")).repeated(12)
+                         + QStringLiteral(".mov: The file is in use by another program.");
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* notice = new KVNotice(KVStatusPill::Tone::danger, QStringLiteral("1 file couldn't be moved"),
+                                {name});
+    column->addWidget(notice);
+    EXPECT_LT(host.minimumSizeHint().width(), 360);
+    render(&host, QSize(360, 300));
+    EXPECT_EQ(notice->width(), 360);
+    QLabel* line = notice->lineLabels().value(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->geometry().right(), notice->width() - 16);
+    EXPECT_GE(line->height(), 3 * line->fontMetrics().height() - 3) << "the name wraps";
+    EXPECT_EQ(line->text(), name);
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ViewBehaviourTest, EmptyStateWrapsALongSearchTextInItsTitle)
+{
+    const QString title = QStringLiteral("No apps match \u201c") + QString(QLatin1Char('x')).repeated(150)
+                          + QStringLiteral("\u201d");
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* empty = new KVEmptyState(QStringLiteral("magnifyingglass"), KVColor::textSecondary, title,
+                                   QStringLiteral("Try a shorter name."));
+    column->addWidget(empty);
+    EXPECT_LT(host.minimumSizeHint().width(), 360);
+    render(&host, QSize(360, 300));
+    EXPECT_LE(empty->titleLabel()->geometry().right(), 360);
+    EXPECT_GE(empty->titleLabel()->height(), 2 * empty->titleLabel()->fontMetrics().height() - 2);
+    EXPECT_EQ(empty->titleLabel()->text(), title);
 }
 
 TEST_F(ViewBehaviourTest, ContentColumnCentresTheScreenInAScrollArea)
