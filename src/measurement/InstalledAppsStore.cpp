@@ -25,13 +25,12 @@ void InstalledAppsStore::reload()
 {
     m_task.requestStop();
     const quint64 run = ++m_run;
-    m_apps.clear();
-    emit appsChanged();
-    setPhase(Idle{});
 
-    // Calls posted to this store are dropped once it is gone; its destructor
-    // stops and joins the worker first. Replacing the task waits for the old worker, which stops before its
-    // next application (or within its current walk).
+    // The new run is held before observers hear of the empty list, so one
+    // that asks for a listing then finds it under way. Calls posted to this
+    // store are dropped once it is gone; its destructor stops and joins the
+    // worker first. Replacing the task waits for the old worker, which stops
+    // before its next application (or within its current walk).
     m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
         const QList<InstalledApp> apps = service->discover();
         if (stop.stop_requested())
@@ -51,6 +50,9 @@ void InstalledAppsStore::reload()
         }
         MainThread::post(this, [this, run] { finishRun(run); });
     });
+    m_apps.clear();
+    emit appsChanged();
+    setPhase(Idle{});
 }
 
 void InstalledAppsStore::loadIfNeeded()
@@ -72,6 +74,9 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
         return;
     m_apps = std::move(apps);
     emit appsChanged();
+    // An observer may have reloaded meanwhile: the newer run owns the phase.
+    if (run != m_run)
+        return;
     if (m_apps.isEmpty())
         setPhase(Ready{});
     else
@@ -89,6 +94,8 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
             break;
         }
     }
+    if (run != m_run)
+        return;
     if (index + 1 == total)
         setPhase(Ready{});
     else

@@ -101,6 +101,9 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
     } else {
         setPhase(Ready{m_clock.now()});
     }
+    // An observer may have started a newer scan meanwhile: its task stays.
+    if (run != m_run)
+        return;
     // The walk has posted its last call and is ending.
     m_task.join();
     m_task = BackgroundTask();

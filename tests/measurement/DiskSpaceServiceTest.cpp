@@ -4,6 +4,7 @@
 
 #include <QStorageInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(DiskSpaceInfo, UsedSpaceIsNeverNegative)
 {
@@ -11,6 +12,9 @@ TEST(DiskSpaceInfo, UsedSpaceIsNeverNegative)
     EXPECT_EQ((DiskSpaceInfo{120, 100, std::nullopt}.usedBytes()), 0);
     EXPECT_EQ((DiskSpaceInfo{100, 100, std::nullopt}.usedBytes()), 0);
     EXPECT_EQ(DiskSpaceInfo{}.usedBytes(), 0);
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    EXPECT_EQ((DiskSpaceInfo{-1, largest, std::nullopt}.usedBytes()), largest);
+    EXPECT_EQ((DiskSpaceInfo{std::numeric_limits<qint64>::min(), 1, std::nullopt}.usedBytes()), largest);
 }
 
 TEST(DiskSpaceInfo, EqualityTakesTheVolumeNameIntoAccount)

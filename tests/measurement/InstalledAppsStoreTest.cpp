@@ -154,6 +154,54 @@ TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
     EXPECT_EQ(store.apps()[0].sizeBytes, 4);
 }
 
+TEST(InstalledAppsStore, AReloadFromAnObserverEndsTheUpdateBeingApplied)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
+                         {app("/Applications/D.app", "D")}};
+    service->sizes = {{"/Applications/A.app", 10}, {"/Applications/D.app", 4}};
+    InstalledAppsStore store(service);
+    Recorder recorder(store);
+    bool reloaded = false;
+    // An observer that reloads as soon as the first size shows.
+    QObject::connect(&store, &InstalledAppsStore::appsChanged, [&] {
+        if (!reloaded && !store.apps().isEmpty() && store.apps()[0].sizeBytes.has_value()) {
+            reloaded = true;
+            store.reload();
+        }
+    });
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return reloaded && !store.hasTask(); }));
+
+    // The update that was being applied changes the phase no further.
+    const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 3}, Idle{}, Measuring{0, 1}, Ready{}};
+    EXPECT_EQ(recorder.phases, expected);
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 4);
+}
+
+TEST(InstalledAppsStore, AnObserverThatLoadsWhenTheListEmptiesStartsOneRun)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/Applications/A.app", "A")}};
+    service->sizes = {{"/Applications/A.app", 10}};
+    InstalledAppsStore store(service);
+    // A view that asks for a listing whenever it sees none (a few times at
+    // most, so that a store that would start a run for each ask fails here
+    // rather than recurse).
+    int asks = 0;
+    QObject::connect(&store, &InstalledAppsStore::appsChanged, [&] {
+        if (store.apps().isEmpty() && ++asks < 5)
+            store.loadIfNeeded();
+    });
+    store.reload();
+    EXPECT_EQ(asks, 1);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 10);
+}
+
 TEST(InstalledAppsStore, DestroyingTheStoreStopsItsRun)
 {
     auto service = std::make_shared<FakeAppsService>();

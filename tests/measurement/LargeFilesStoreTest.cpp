@@ -4,6 +4,7 @@
 #include "EventLoop.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -149,6 +150,37 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
     ASSERT_EQ(store.files().size(), 1);
     EXPECT_EQ(store.files()[0].url, FilePath("/new/y"));
     EXPECT_EQ(store.unreadableFolders(), 0);
+}
+
+TEST(LargeFilesStore, AScanStartedWhileAResultIsAppliedKeepsItsTask)
+{
+    Gate released;
+    // The second scan holds until the test has looked at the store (or,
+    // should the store wait for it on the main thread, until a limit passes).
+    const Scan held = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
+        std::unique_lock lock(released.mutex);
+        released.changed.wait_for(lock, std::chrono::seconds(10), [&] { return released.reached; });
+        return std::optional(result({file("/h/new", 100)}, 0, secondDate));
+    };
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{finding(result({file("/h/old", 300)}, 0, firstDate)), held});
+    LargeFilesStore store(service, nullptr);
+    bool rescanned = false;
+    // An observer that starts the next scan as soon as the first one is shown.
+    QObject::connect(&store, &LargeFilesStore::phaseChanged, [&] {
+        if (!rescanned && store.phase() == LargeFilesStore::Phase(Ready{firstDate})) {
+            rescanned = true;
+            store.rescan();
+        }
+    });
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return rescanned; }));
+    EXPECT_TRUE(store.hasTask());
+    released.reach();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{secondDate}));
+    ASSERT_EQ(store.files().size(), 1);
+    EXPECT_EQ(store.files()[0].url, FilePath("/h/new"));
 }
 
 TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
