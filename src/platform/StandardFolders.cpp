@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,11 +72,18 @@ std::optional<FilePath> configuredValue(const QByteArray& file, const char* vari
 // A user-directories file is a few lines; anything beyond this is not read.
 constexpr qsizetype maxUserDirsFileSize = 65536;
 
+// Only a regular file is read: a pipe or a device in its place must not
+// block the caller.
 QByteArray readSmallFile(const FilePath& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return {};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {};
+    }
     QByteArray contents;
     char buffer[4096];
     for (;;) {

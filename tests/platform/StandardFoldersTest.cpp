@@ -1,6 +1,21 @@
 #include "platform/StandardFolders.h"
 
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+void writeFile(const QByteArray& path, const QByteArray& contents)
+{
+    QFile file(QFile::decodeName(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+}
 
 TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
 {
@@ -28,4 +43,20 @@ TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StandardFolders::folder(c.kind, home, c.file).native(), QByteArray(c.expected)) << c.file;
+}
+
+TEST(StandardFolders, ReadsTheUserDirectoriesFileOfTheConfigFolder)
+{
+    using Kind = StandardFolders::Kind;
+    TempDir tmp;
+    const FilePath home(tmp.makeDir("home"));
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    writeFile(tmp.file("config/user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"$HOME/Incoming\"\n");
+    EXPECT_EQ(StandardFolders::folder(Kind::downloads, home), home.appending("Incoming"));
+    EXPECT_EQ(StandardFolders::folder(Kind::desktop, home), home.appending("Desktop"));
+
+    // A pipe in place of the file (nobody writing to it) is not read and does not block.
+    ASSERT_EQ(::unlink(tmp.file("config/user-dirs.dirs").constData()), 0);
+    ASSERT_EQ(::mkfifo(tmp.file("config/user-dirs.dirs").constData(), 0600), 0);
+    EXPECT_EQ(StandardFolders::folder(Kind::downloads, home), home.appending("Downloads"));
 }
