@@ -112,9 +112,14 @@ FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
     return standardHome.appending(fallbackName(kind));
 }
 
-FilePath folder(Kind kind, const FilePath& home)
+std::optional<FilePath> folder(Kind kind, const FilePath& home)
 {
-    return folder(kind, home, readSmallFile(userDirsFilePath(home)));
+    const FilePath chosen = folder(kind, home, readSmallFile(userDirsFilePath(home)));
+    const FilePath resolvedHome = home.canonical();
+    const FilePath resolved = chosen.canonical();
+    if (resolved == resolvedHome || !resolved.isInside(resolvedHome))
+        return std::nullopt;
+    return chosen;
 }
 
 FilePath userDirsFilePath(const FilePath& home)

@@ -3,6 +3,7 @@
 #include "FilePath.h"
 
 #include <QByteArray>
+#include <optional>
 
 // The user's standard folders: the XDG user directories where the user set
 // them, otherwise the conventional names in the home folder.
@@ -12,8 +13,10 @@ enum class Kind { downloads, desktop, movies };
 
 // The folder of `kind` for the home folder `home`, read from the XDG
 // user-directories file ($XDG_CONFIG_HOME/user-dirs.dirs, else
-// ~/.config/user-dirs.dirs).
-FilePath folder(Kind kind, const FilePath& home);
+// ~/.config/user-dirs.dirs). Absent when the folder, with its symbolic links
+// resolved, is home itself or lies outside it (a Downloads that is a link to
+// home): a walk of it would cover the whole home folder or more.
+std::optional<FilePath> folder(Kind kind, const FilePath& home);
 
 // The folder of `kind` given the text of a user-directories file. A folder
 // the file names is taken only when it lies strictly inside `home`: one set

@@ -60,3 +60,22 @@ TEST(StandardFolders, ReadsTheUserDirectoriesFileOfTheConfigFolder)
     ASSERT_EQ(::mkfifo(tmp.file("config/user-dirs.dirs").constData(), 0600), 0);
     EXPECT_EQ(StandardFolders::folder(Kind::downloads, home), home.appending("Downloads"));
 }
+
+TEST(StandardFolders, AFolderThatResolvesToHomeOrOutsideItIsNotOffered)
+{
+    using Kind = StandardFolders::Kind;
+    TempDir tmp;
+    const FilePath home(tmp.makeDir("home"));
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    tmp.makeDir("home/Media/Films");
+    tmp.makeDir("elsewhere");
+    ASSERT_EQ(::symlink(".", home.appending("Downloads").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere", home.appending("Desktop").c_str()), 0);
+    ASSERT_EQ(::symlink("Media/Films", home.appending("Movies").c_str()), 0);
+
+    // Walking these would cover the whole home folder, or folders outside it.
+    EXPECT_EQ(StandardFolders::folder(Kind::downloads, home), std::nullopt);
+    EXPECT_EQ(StandardFolders::folder(Kind::desktop, home), std::nullopt);
+    // A link to a folder inside home is fine.
+    EXPECT_EQ(StandardFolders::folder(Kind::movies, home), home.appending("Movies"));
+}

@@ -19,9 +19,13 @@ QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<Fil
 {
     if (!home)
         return {};
-    return {StandardFolders::folder(StandardFolders::Kind::downloads, *home),
-            StandardFolders::folder(StandardFolders::Kind::desktop, *home),
-            StandardFolders::folder(StandardFolders::Kind::movies, *home)};
+    QList<FilePath> folders;
+    for (const auto kind : {StandardFolders::Kind::downloads, StandardFolders::Kind::desktop,
+                            StandardFolders::Kind::movies}) {
+        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
+            folders.append(*folder);
+    }
+    return folders;
 }
 
 RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const

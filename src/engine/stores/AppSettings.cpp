@@ -126,7 +126,7 @@ FilePath AppSettings::defaultDownloadsFolder() const
 {
     if (!m_homeDirectory)
         return {};
-    return StandardFolders::folder(StandardFolders::Kind::downloads, *m_homeDirectory);
+    return StandardFolders::folder(StandardFolders::Kind::downloads, *m_homeDirectory).value_or(FilePath());
 }
 
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const

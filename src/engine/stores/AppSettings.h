@@ -63,7 +63,8 @@ public:
     std::shared_ptr<const ScanServiceProtocol> makeScanService() const;
 
     // The folder the two age rules search: the user's Downloads folder
-    // (empty without a home folder).
+    // (empty without a home folder, or when that folder resolves to home
+    // itself or outside it: the rules then walk nothing).
     FilePath defaultDownloadsFolder() const;
 
 signals:
