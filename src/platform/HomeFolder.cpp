@@ -40,10 +40,14 @@ std::optional<FilePath> choose(const std::optional<QByteArray>& environmentHome,
 
 std::optional<FilePath> path()
 {
+    // Asked often (paths shown with "~"): the password database is read only
+    // when $HOME does not give a home folder.
     std::optional<QByteArray> environment;
     if (const char* value = ::getenv("HOME"))
         environment = QByteArray(value);
-    return choose(environment, passwordDatabaseHome());
+    if (auto home = usable(environment))
+        return home;
+    return usable(passwordDatabaseHome());
 }
 
 } // namespace HomeFolder
