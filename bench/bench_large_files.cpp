@@ -143,13 +143,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
-    if (!folder)
+    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
+    if (!generated)
         return 1;
-    TreeSpec spec;
-    if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
-        spec.folders = std::max(1, std::atoi(folders));
-    tree = TreeGenerator::generate(*folder, spec);
+    tree = *generated;
     std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages; scanned:",
                  (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
                  (long long)tree.packageEntries);
