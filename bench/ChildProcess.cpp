@@ -50,4 +50,14 @@ double mebibytes(long kilobytes)
     return double(kilobytes) / 1024.0;
 }
 
+void timeTool(benchmark::State& state, const std::vector<QByteArray>& arguments)
+{
+    long peak = 0;
+    for (auto _ : state)
+        peak = runTool(arguments);
+    if (peak < 0)
+        state.SkipWithError((arguments.front() + " could not be started").constData());
+    state.counters["peak MiB"] = mebibytes(peak);
+}
+
 }

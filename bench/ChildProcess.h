@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
 
@@ -17,5 +18,9 @@ long runTool(const std::vector<QByteArray>& arguments);
 long peakMemoryOf(const std::function<void()>& work);
 
 double mebibytes(long kilobytes);
+
+// Times a program once per iteration and reports its peak memory
+// ("peak MiB"); the benchmark fails when the program cannot be started.
+void timeTool(benchmark::State& state, const std::vector<QByteArray>& arguments);
 
 }

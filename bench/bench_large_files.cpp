@@ -112,13 +112,7 @@ BENCHMARK(BM_LargeFilesScan)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // and it enters hidden folders and packages.
 void BM_FindLargeFiles(benchmark::State& state)
 {
-    const std::vector<QByteArray> arguments = findArguments();
-    long peak = 0;
-    for (auto _ : state)
-        peak = ChildProcess::runTool(arguments);
-    if (peak < 0)
-        state.SkipWithError("find could not be started");
-    state.counters["peak MiB"] = ChildProcess::mebibytes(peak);
+    ChildProcess::timeTool(state, findArguments());
 }
 BENCHMARK(BM_FindLargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -112,14 +112,8 @@ BENCHMARK(BM_Measure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_DuS(benchmark::State& state)
 {
-    const std::vector<QByteArray> arguments = duArguments();
-    long peak = 0;
-    for (auto _ : state)
-        peak = ChildProcess::runTool(arguments);
-    if (peak < 0)
-        state.SkipWithError("du could not be started");
+    ChildProcess::timeTool(state, duArguments());
     reportFiles(state);
-    state.counters["peak MiB"] = ChildProcess::mebibytes(peak);
 }
 BENCHMARK(BM_DuS)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -131,12 +125,8 @@ void BM_Gdu(benchmark::State& state)
         }
         return;
     }
-    const std::vector<QByteArray> arguments = gduArguments();
-    long peak = 0;
-    for (auto _ : state)
-        peak = ChildProcess::runTool(arguments);
+    ChildProcess::timeTool(state, gduArguments());
     reportFiles(state);
-    state.counters["peak MiB"] = ChildProcess::mebibytes(peak);
 }
 BENCHMARK(BM_Gdu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
