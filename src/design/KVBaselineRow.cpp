@@ -70,7 +70,9 @@ KVBaselineRow::Placement KVBaselineRow::place(int width) const
         const bool hidden = item->isEmpty() && !isStretch(item);
         int w = hidden ? 0 : item->sizeHint().width();
         if (isStretch(item)) {
-            w = item->minimumSize().width();
+            // A spacer's minimum size is 0 (it may shrink); its least width
+            // is the width it was made with, its size hint.
+            w = item->sizeHint().width();
             stretchMinimum += w;
             ++stretches;
         } else if (!hidden)

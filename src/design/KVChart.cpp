@@ -3,6 +3,9 @@
 #include "design/KVAccessibility.h"
 #include "design/KVAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 KVChart::KVChart(std::vector<double> values, const QColor& color,
                  const std::optional<QString>& accessibilityLabel, QWidget* parent)
     : QWidget(parent),
@@ -34,9 +37,18 @@ void KVChart::setAccessibilityLabel(const std::optional<QString>& newLabel)
     relabel();
 }
 
+bool KVChart::sameSamples(const std::vector<double>& a, const std::vector<double>& b)
+{
+    // A missing reading (NaN) equals another missing reading, though NaN
+    // never compares equal.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    });
+}
+
 bool KVChart::takeValues(std::vector<double> values)
 {
-    if (values == samples)
+    if (sameSamples(values, samples))
         return false;
     samples = std::move(values);
     relabel();

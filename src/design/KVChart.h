@@ -27,6 +27,9 @@ public:
     // The name a labelled chart is read by: the label, ", ", the number of
     // samples (all of them, not only those drawn) and " samples".
     static QString accessibilityText(const QString& label, qsizetype sampleCount);
+    // Whether two sample lists are the same: equal lengths and values, a
+    // value that is not a number matching one that is not a number.
+    static bool sameSamples(const std::vector<double>& a, const std::vector<double>& b);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,7 +38,8 @@ protected:
     KVChart(std::vector<double> values, const QColor& color,
             const std::optional<QString>& accessibilityLabel, QWidget* parent);
 
-    // Keeps `values` as the samples; false when they equal the samples shown.
+    // Keeps `values` as the samples; false when they are the samples shown
+    // (sameSamples).
     bool takeValues(std::vector<double> values);
 
     std::vector<double> samples;

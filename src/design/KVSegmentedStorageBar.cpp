@@ -286,9 +286,8 @@ QString KVSegmentedStorageBar::percentText(qint64 bytes, qint64 total, const QLo
 {
     if (total < 1)
         return QString();
-    const double percent =
-        std::round(static_cast<double>(bytes) / static_cast<double>(total) * 100.0);
-    return locale.toString(percent, 'f', 0) + locale.percent();
+    return ByteFormatter::percentUnclamped(static_cast<double>(bytes) / static_cast<double>(total),
+                                           locale);
 }
 
 QString KVSegmentedStorageBar::toolTip(const KVStorageSegment& segment, qint64 total,
@@ -324,6 +323,11 @@ void KVSegmentedStorageBar::setSegments(std::vector<KVStorageSegment> segments)
         return;
     previousParts = std::exchange(parts, std::move(segments));
     previousWhole = whole;
+    // A segment that went away under the pointer gets no leave event: let it
+    // go, or every other segment would stay dimmed.
+    if (hovered && std::none_of(parts.begin(), parts.end(),
+                                [&](const KVStorageSegment& s) { return s.label == *hovered; }))
+        pointerLeft(*hovered);
     track->setAccessibleName(accessibilityLabel(parts));
     slide->jumpTo(0.0);
     slide->setTarget(1.0);

@@ -28,6 +28,8 @@ constexpr int partSpacing = 16;
 constexpr int headingSpacing = 4;
 constexpr int listPadding = 12;
 constexpr int rowSpacing = 8;
+// The flexible space between a row's name and its size, at its narrowest.
+constexpr int rowGap = 8;
 constexpr int rowPadding = 6;
 constexpr int moreTopPadding = 8;
 constexpr int noteSpacing = 6;
@@ -141,7 +143,7 @@ QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
     auto* row = new QWidget;
     auto* layout = new KVBaselineRow(row);
     layout->setContentsMargins(0, rowPadding, 0, rowPadding);
-    layout->setSpacing(0);
+    layout->setSpacing(rowSpacing);
 
     auto* texts = new QWidget;
     auto* stack = new QVBoxLayout(texts);
@@ -152,7 +154,7 @@ QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
         stack->addWidget(new KVElidedLabel(*line.detail, KVFont::caption(), KVColor::textTertiary,
                                            Qt::ElideMiddle));
     layout->addWidget(texts);
-    layout->addStretch(rowSpacing);
+    layout->addStretch(rowGap);
     layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(),
                                     KVColor::textSecondary));
     return row;

@@ -9,6 +9,7 @@
 #include "design/KVSparkLine.h"
 #include "design/KVSparkShape.h"
 #include "design/KVTrashConfirmSheet.h"
+#include "engine/util/ByteFormatter.h"
 
 #include <QPainterPath>
 
@@ -296,6 +297,14 @@ TEST(StorageBarRuleTest, ToolTipsNameLabelSizeAndPercent)
     EXPECT_EQ(KVSegmentedStorageBar::percentText(12'345, 1, QLocale(QLocale::German)),
               QStringLiteral("1.234.500%"))
         << "written the locale's way";
+    // Written as ByteFormatter writes every percentage, only not held to 100.
+    for (const double fraction : {0.0, 0.123, 0.456, 0.995, 1.0})
+        EXPECT_EQ(KVSegmentedStorageBar::percentText(qRound64(fraction * 1000), 1000, english),
+                  ByteFormatter::percent(fraction, english))
+            << fraction;
+    EXPECT_EQ(KVSegmentedStorageBar::percentText(std::numeric_limits<qint64>::max(), 1, english),
+              ByteFormatter::percentUnclamped(9.223372036854776e18, english))
+        << "a share too large for a whole number stops at the largest";
 }
 
 TEST(StorageBarRuleTest, AccessibilityLabelListsEverySegment)

@@ -2,6 +2,7 @@
 // charts and the segmented storage bar.
 #include "DesignTestSupport.h"
 
+#include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
@@ -231,6 +232,40 @@ TEST_F(FigureViewTest, SparkLineGrowsANewPointOutOfTheOldLastOne)
     KVMotion::setAnimationsEnabled(false);
     line.setValues({0, 10, 5, 0});
     EXPECT_EQ(line.shownPoints(), (KVAnimatableVector{{0, 1, 0.5, 0}}));
+}
+
+TEST_F(FigureViewTest, StorageBarForgetsAHoveredSegmentThatIsGone)
+{
+    KVSegmentedStorageBar bar(twoSegments(), 100);
+    render(&bar, QSize(200, 0));
+    bar.pointerEntered("Applications");
+    // The pointer stays on a segment that the next list keeps.
+    bar.setSegments({{"Applications", 30, KVColor::categoryApplications}, {"Free", 70, KVColor::safe}});
+    EXPECT_EQ(bar.hoveredID(), QString("Applications"));
+
+    // Its segment goes away under the pointer: nothing stays dimmed.
+    bar.setSegments({{"Documents", 30, KVColor::categoryDocuments}, {"Free", 70, KVColor::safe}});
+    EXPECT_EQ(bar.hoveredID(), std::nullopt);
+    const QImage image = render(&bar, QSize(200, 0));
+    EXPECT_PRED2(sameColour, image.pixelColor(150, 4), KVColor::safe) << "Free is not dimmed";
+}
+
+TEST_F(FigureViewTest, ChartsWithGapsInTheirHistoryDoNotRestartForTheSameValues)
+{
+    // A chart whose history holds a missing reading (NaN) is given the same
+    // history again, as a screen does on every refresh.
+    struct Probe : KVBarGraph {
+        using KVBarGraph::KVBarGraph;
+        bool moving() const { return motion->isRunning(); }
+    };
+    const double gap = std::nan("");
+    Probe graph({1, gap, 3}, KVColor::accent, 10);
+    KVMotion::setAnimationsEnabled(true);
+    graph.setValues({1, gap, 3});
+    EXPECT_FALSE(graph.moving()) << "the same values: no motion";
+    graph.setValues({1, gap, 4});
+    EXPECT_TRUE(graph.moving()) << "new values still move";
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(FigureViewTest, StorageBarHoverFollowsEnterAndLeave)

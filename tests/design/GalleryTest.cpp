@@ -764,3 +764,24 @@ TEST_F(GalleryTest, ComposedOverview)
     Gallery::save(image, "overview");
     delete window;
 }
+
+TEST_F(GalleryTest, PressedSamplesAreRenderedPressed)
+{
+    // The pressed checkbox and button of the gallery pages show the pressed
+    // colour, not the rest colour: showing and focusing the sample must not
+    // release them.
+    NativeCheckbox box(NativeCheckbox::State::on, "Pressed", [] {});
+    box.setDown(true);
+    const QImage checkbox = Gallery::renderWidget(&box, QSize(20, 20));
+    EXPECT_PRED2(DesignTestSupport::sameColour, checkbox.pixelColor(10, 4), KVColor::accentPressed);
+
+    QPushButton button("Start scan");
+    KVPrimaryButtonStyle::apply(&button);
+    QPushButton rest("Start scan");
+    KVPrimaryButtonStyle::apply(&rest);
+    button.setDown(true);
+    const QImage pressed = Gallery::renderWidget(&button, QSize(120, 32));
+    const QImage atRest = Gallery::renderWidget(&rest, QSize(120, 32));
+    EXPECT_TRUE(button.isDown());
+    EXPECT_NE(pressed.pixelColor(4, 16), atRest.pixelColor(4, 16)) << "pressed differs from rest";
+}

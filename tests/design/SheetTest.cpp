@@ -322,6 +322,31 @@ TEST_F(TrashConfirmSheetTest, RowsShowNameDetailAndSize)
     EXPECT_EQ(sizes, QStringList({"3.4 GB", "5 bytes"}));
 }
 
+TEST_F(TrashConfirmSheetTest, NameAndSizeKeepTheRowSpacingAroundTheFlexibleSpace)
+{
+    // Spacing 8 between the parts of a row and a flexible space of at least 8
+    // between name and size: a name too long for the row stops 24 points
+    // before the size.
+    const QString longName = QString(QStringLiteral("very long name ")).repeated(12) + ".mov";
+    const auto sheet = make({{FilePath("/a"), longName, std::nullopt, 3'400'000'000},
+                             {FilePath("/b"), "b.zip", std::nullopt, 5}});
+    QWidget* list = sheet->listArea()->widget();
+    QList<KVElidedLabel*> names = list->findChildren<KVElidedLabel*>();
+    QList<QLabel*> sizes;
+    for (QLabel* label : list->findChildren<QLabel*>())
+        if (!qobject_cast<KVElidedLabel*>(label))
+            sizes << label;
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_EQ(sizes.size(), 2);
+    auto gap = [list](QWidget* name, QWidget* size) {
+        const QRect left(name->parentWidget()->mapTo(list, QPoint()), name->parentWidget()->size());
+        const QRect right(size->mapTo(list, QPoint()), size->size());
+        return right.left() - (left.right() + 1);
+    };
+    EXPECT_EQ(gap(names[0], sizes[0]), 24) << "long name: spacing 8, space 8, spacing 8";
+    EXPECT_GT(gap(names[1], sizes[1]), 24) << "a short name leaves more room";
+}
+
 TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
 {
     const QString name = QString(QStringLiteral("Application")).repeated(8);

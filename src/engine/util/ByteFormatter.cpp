@@ -120,7 +120,13 @@ QString percent(double fraction, const QLocale& locale)
 {
     // Written so that NaN fails the first test and counts as 0.
     const double clamped = fraction >= 0 ? std::min(fraction, 1.0) : 0.0;
-    const int wholePercent = static_cast<int>(std::round(clamped * 100));
+    return percentUnclamped(clamped, locale);
+}
+
+QString percentUnclamped(double fraction, const QLocale& locale)
+{
+    // NaN counts as 0; infinities and huge shares stop at the qint64 limits.
+    const qint64 wholePercent = SaturatingMath::toInt64(std::round(fraction * 100));
     return locale.toString(wholePercent) + locale.percent();
 }
 

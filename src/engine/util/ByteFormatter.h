@@ -27,6 +27,9 @@ QString formatHeadline(qint64 bytes, const QLocale& locale = QLocale());
 Parts headlineParts(qint64 bytes, const QLocale& locale = QLocale());
 // A fraction clamped to 0...1 (NaN counts as 0) as a whole percentage: "46%".
 QString percent(double fraction, const QLocale& locale = QLocale());
+// percent() without the clamp: 3 is "300%", -0.5 "-50%"; NaN is "0%", and a
+// share too large for a whole number stops at the largest one.
+QString percentUnclamped(double fraction, const QLocale& locale = QLocale());
 // Bytes per second rounded to whole bytes (halves away from zero), at least
 // 0: "3.2 MB/s"; "0 KB/s" below 1,024.
 QString formatRate(double bytesPerSecond, const QLocale& locale = QLocale());

@@ -130,6 +130,20 @@ TEST(ByteFormatterTest, PercentClampsToWholePercentages)
         EXPECT_EQ(ByteFormatter::percent(c.fraction, english), c.text) << c.fraction;
 }
 
+TEST(ByteFormatterTest, PercentUnclampedKeepsSharesBeyondTheWhole)
+{
+    struct Case {
+        double fraction;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.456, "46%"},   {3.0, "300%"},          {-0.5, "-50%"},   {notANumber, "0%"},
+        {12'345.0, "1,234,500%"}, {infinity, "9,223,372,036,854,775,807%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ByteFormatter::percentUnclamped(c.fraction, english), c.text) << c.fraction;
+}
+
 TEST(ByteFormatterTest, RatesBelow1024BytesPerSecondShowAsZero)
 {
     const PartsCase cases[] = {

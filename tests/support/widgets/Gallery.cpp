@@ -5,6 +5,7 @@
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
@@ -43,6 +44,14 @@ QImage Gallery::renderWidget(QWidget* widget, QSize size, QWidget* focus)
         size.setHeight(widget->hasHeightForWidth() ? widget->heightForWidth(size.width())
                                                    : widget->sizeHint().height());
     }
+    // Showing and focusing release a pressed button (a focus change ends a
+    // press): note the pressed ones and press them again before the grab.
+    QList<QAbstractButton*> down;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+        down << button;
+    for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+        if (button->isDown())
+            down << button;
     widget->resize(size);
     widget->move(3000, 3000); // away from the pointer
     widget->show();
@@ -59,6 +68,8 @@ QImage Gallery::renderWidget(QWidget* widget, QSize size, QWidget* focus)
     } else if (QWidget* current = widget->focusWidget()) {
         current->clearFocus();
     }
+    for (QAbstractButton* button : down)
+        button->setDown(true);
     QApplication::processEvents();
     return widget->grab().toImage();
 }
