@@ -6,12 +6,12 @@
 #include "design/KVIconBadge.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
+#include "screens/ColumnGrid.h"
 #include "screens/cleanup/CleanCategoryTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 constexpr int rowSpacing = 12;
@@ -34,10 +34,7 @@ CleanupCategoryCard::Pill CleanupCategoryCard::pill(Status status)
 
 int CleanupCategoryCard::gridColumns(double width)
 {
-    if (!(width > 0))
-        return 1;
-    const double columns = std::floor(width / columnWidth);
-    return columns >= 2 ? 2 : std::max(1, int(columns));
+    return ColumnGrid::columnsFor(width, columnWidth, 2);
 }
 
 CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<Status> status, QWidget* parent)

@@ -3,9 +3,8 @@
 #include "design/KVColor.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
+#include "screens/ColumnGrid.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace CleanupScanningRules {
 
@@ -68,10 +67,7 @@ CleanupCategoryCard::Status cardStatus(CleanCategory card, std::optional<CleanCa
 
 int figureColumns(double width)
 {
-    if (!(width > 0))
-        return 1;
-    const double columns = std::floor(width / 170);
-    return columns >= 3 ? 3 : std::max(1, int(columns));
+    return ColumnGrid::columnsFor(width, 170, 3);
 }
 
 } // namespace CleanupScanningRules
