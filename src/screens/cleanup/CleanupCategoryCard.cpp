@@ -37,6 +37,14 @@ int CleanupCategoryCard::gridColumns(double width)
     return ColumnGrid::columnsFor(width, columnWidth, 2);
 }
 
+QList<CleanupCategoryCard*> CleanupCategoryCard::allCategories(std::optional<Status> status)
+{
+    QList<CleanupCategoryCard*> cards;
+    for (CleanCategory category : CleanCategory::allCases())
+        cards.append(new CleanupCategoryCard(category, status));
+    return cards;
+}
+
 CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<Status> status, QWidget* parent)
     : KVPanel(true, padding, nullptr, parent),
       m_category(category),

@@ -4,6 +4,7 @@
 #include "design/KVStatusPill.h"
 #include "engine/models/CleanCategory.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -39,6 +40,9 @@ public:
     // The card grid's column count for a content `width`: 1 when the width is
     // 0 or less, else the whole part of width / 320 held to 1...2.
     static int gridColumns(double width);
+
+    // One card per category, in category order, each with `status`.
+    static QList<CleanupCategoryCard*> allCategories(std::optional<Status> status = std::nullopt);
 
     explicit CleanupCategoryCard(CleanCategory category, std::optional<Status> status = std::nullopt,
                                  QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
 #include "screens/ColumnGrid.h"
+#include "screens/ScreenLayout.h"
 #include "screens/ScreenKey.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 
@@ -34,9 +35,7 @@ CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new
     });
     ScreenKey::defaultAction(m_start, this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(blockSpacing);
+    QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Find files you don't need anymore."),
                                          m_start));
     column->addWidget(makeIntroduction());
@@ -70,23 +69,13 @@ QWidget* CleanupIdleView::makeIntroduction()
 
 QWidget* CleanupIdleView::makeChecks()
 {
-    QList<QWidget*> cells;
-    for (CleanCategory category : CleanCategory::allCases()) {
-        auto* card = new CleanupCategoryCard(category);
-        m_cards.append(card);
-        cells.append(card);
-    }
-    m_cardGrid = new ColumnGrid(cells);
-
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
+    m_cards = CleanupCategoryCard::allCategories();
+    m_cardGrid = new ColumnGrid(ScreenLayout::cells(m_cards));
     const QString count = QString::number(CleanCategory::allCases().size()) + QStringLiteral(" checks");
-    column->addWidget(new KVSectionHeader(QStringLiteral("What Kuvro inspects"),
-                                          KVText::label(count, KVFont::caption(), KVColor::textTertiary)));
-    column->addWidget(m_cardGrid);
-    return section;
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("What Kuvro inspects"),
+                                                     KVText::label(count, KVFont::caption(), KVColor::textTertiary)),
+                                 m_cardGrid},
+                                sectionSpacing);
 }
 
 QWidget* CleanupIdleView::makeHistory()
@@ -94,28 +83,13 @@ QWidget* CleanupIdleView::makeHistory()
     m_empty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
                                QStringLiteral("No scans yet on this computer"),
                                QStringLiteral("Your last scan and what it found will appear here."));
-    QList<QWidget*> cells;
-    for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime::currentDateTimeUtc())) {
-        auto* block = new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
-                                        KVMetricBlock::Size::medium);
-        m_metrics.append(block);
-        cells.append(block);
-    }
-    m_metricGrid = new ColumnGrid(cells);
-
-    auto* body = new QWidget;
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(m_empty);
-    stack->addWidget(m_metricGrid);
-
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
-    column->addWidget(new KVSectionHeader(QStringLiteral("History")));
-    column->addWidget(new KVPanel(false, panelPadding, body));
-    return section;
+    for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime::currentDateTimeUtc()))
+        m_metrics.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
+                                           KVMetricBlock::Size::medium));
+    m_metricGrid = new ColumnGrid(ScreenLayout::cells(m_metrics));
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("History")),
+                                 new KVPanel(false, panelPadding, ScreenLayout::column({m_empty, m_metricGrid}, 0))},
+                                sectionSpacing);
 }
 
 void CleanupIdleView::setHistory(const CleanupIdleRules::History& history, const QDateTime& now)

@@ -14,6 +14,7 @@
 #include "design/KVSectionHeader.h"
 #include "platform/HomeFolder.h"
 #include "screens/ColumnGrid.h"
+#include "screens/ScreenLayout.h"
 #include "screens/ScreenKey.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 #include "screens/cleanup/CleanupScanningRules.h"
@@ -40,9 +41,7 @@ CleanupScanningView::CleanupScanningView(const ScanProgress& progress, QWidget* 
     });
     ScreenKey::cancel(m_cancel, this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(blockSpacing);
+    QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
                                          QStringLiteral("Scanning your home folders. Nothing is changed while this runs."),
                                          m_cancel));
@@ -66,46 +65,21 @@ QWidget* CleanupScanningView::makeProgressPanel()
     baseline->addStretch(statusGap);
     baseline->addWidget(m_percent);
 
-    QList<QWidget*> cells;
-    for (const QString& label : {QStringLiteral("Items found"), QStringLiteral("Potential space"),
-                                 QStringLiteral("Checking")}) {
-        auto* block = new KVMetricBlock(label, QStringLiteral("doc"), QString(), std::nullopt, KVColor::textPrimary,
-                                        KVMetricBlock::Size::medium);
-        m_figures.append(block);
-        cells.append(block);
-    }
-    m_figures[1]->setSystemImage(QStringLiteral("sparkles"));
-    m_figureGrid = new ColumnGrid(cells);
-
-    auto* body = new QWidget;
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(panelSpacing);
-    stack->addWidget(statusRow);
-    stack->addWidget(m_bar);
-    stack->addWidget(m_path);
-    stack->addWidget(new KVRowDivider);
-    stack->addWidget(m_figureGrid);
-    return new KVPanel(false, panelPadding, body);
+    for (const auto& [label, symbol] : {std::pair{QStringLiteral("Items found"), QStringLiteral("doc")},
+                                        std::pair{QStringLiteral("Potential space"), QStringLiteral("sparkles")},
+                                        std::pair{QStringLiteral("Checking"), QStringLiteral("magnifyingglass")}})
+        m_figures.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
+                                           KVMetricBlock::Size::medium));
+    m_figureGrid = new ColumnGrid(ScreenLayout::cells(m_figures));
+    return new KVPanel(false, panelPadding,
+                       ScreenLayout::column({statusRow, m_bar, m_path, new KVRowDivider, m_figureGrid}, panelSpacing));
 }
 
 QWidget* CleanupScanningView::makeChecks()
 {
-    QList<QWidget*> cells;
-    for (CleanCategory category : CleanCategory::allCases()) {
-        auto* card = new CleanupCategoryCard(category, CleanupCategoryCard::Status::waiting);
-        m_cards.append(card);
-        cells.append(card);
-    }
-    m_cardGrid = new ColumnGrid(cells);
-
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
-    column->addWidget(new KVSectionHeader(QStringLiteral("Checks")));
-    column->addWidget(m_cardGrid);
-    return section;
+    m_cards = CleanupCategoryCard::allCategories(CleanupCategoryCard::Status::waiting);
+    m_cardGrid = new ColumnGrid(ScreenLayout::cells(m_cards));
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Checks")), m_cardGrid}, sectionSpacing);
 }
 
 void CleanupScanningView::setProgress(const ScanProgress& progress)

@@ -26,6 +26,7 @@
 #include "screens/ColumnGrid.h"
 #include "screens/FreeSpaceLevel.h"
 #include "screens/ScreenKey.h"
+#include "screens/ScreenLayout.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
 
@@ -47,17 +48,6 @@ const QString trendSentence = QStringLiteral("Free-space trend builds while Kuvr
 std::vector<double> values(const QList<double>& list)
 {
     return std::vector<double>(list.begin(), list.end());
-}
-
-QWidget* columnOf(std::initializer_list<QWidget*> widgets, int spacing)
-{
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return column;
 }
 
 // A row divider inset 8 points left and right.
@@ -92,9 +82,7 @@ OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollA
     viewport()->setAutoFillBackground(true);
 
     m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
+    QVBoxLayout* column = ScreenLayout::columnLayout(m_content, sectionSpacing);
     column->addWidget(makeStorageSection());
     column->addWidget(makeScanRow());
     column->addWidget(makeTiles());
@@ -131,7 +119,7 @@ QWidget* OverviewView::makeStorageSection()
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->setSpacing(0);
-    topRow->addWidget(columnOf({headlineRow, m_verdict}, 4), 0, Qt::AlignTop);
+    topRow->addWidget(ScreenLayout::column({headlineRow, m_verdict}, 4), 0, Qt::AlignTop);
     topRow->addSpacing(16);
     topRow->addStretch(1);
     topRow->addWidget(volume, 0, Qt::AlignTop);
@@ -154,7 +142,7 @@ QWidget* OverviewView::makeStorageSection()
     usageRow->addWidget(m_note, 0, Qt::AlignVCenter);
     usageRow->addStretch(1);
 
-    return columnOf({top, m_bar, usage}, 12);
+    return ScreenLayout::column({top, m_bar, usage}, 12);
 }
 
 QWidget* OverviewView::makeScanRow()
@@ -208,9 +196,7 @@ QWidget* OverviewView::makeFreeSpacePlaceholder()
 {
     m_freeBar = new KVProgressBar(0, KVColor::safe);
     auto* placeholder = new QWidget;
-    auto* column = new QVBoxLayout(placeholder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = ScreenLayout::columnLayout(placeholder, 4);
     column->addStretch(1);
     column->addWidget(m_freeBar);
     column->addWidget(KVText::label(trendSentence, KVFont::caption(), KVColor::textTertiary));
@@ -228,10 +214,8 @@ QWidget* OverviewView::makeSpacePanel()
 {
     m_headerNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     auto* list = new QWidget;
-    m_rowList = new QVBoxLayout(list);
-    m_rowList->setContentsMargins(0, 0, 0, 0);
-    m_rowList->setSpacing(0);
-    return columnOf({new KVSectionHeader(QStringLiteral("Where your space goes"), m_headerNote),
+    m_rowList = ScreenLayout::columnLayout(list, 0);
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), m_headerNote),
                      new KVPanel(false, 8, list)},
                     8);
 }
@@ -244,9 +228,7 @@ QWidget* OverviewView::makePotentialPanel()
                                       QString(), KVColor::safe, KVMetricBlock::Size::large);
     m_sentence = new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary);
     auto* lines = new QWidget;
-    m_lineList = new QVBoxLayout(lines);
-    m_lineList->setContentsMargins(0, 0, 0, 0);
-    m_lineList->setSpacing(0);
+    m_lineList = ScreenLayout::columnLayout(lines, 0);
     m_review = new QPushButton(QStringLiteral("Review cleanup"));
     KVPrimaryButtonStyle::apply(m_review);
     connect(m_review, &QPushButton::clicked, this, [this] {
@@ -258,7 +240,7 @@ QWidget* OverviewView::makePotentialPanel()
     reviewRow->setContentsMargins(0, 0, 0, 0);
     reviewRow->addWidget(m_review);
     reviewRow->addStretch(1);
-    m_potential = columnOf({m_reclaimable, m_sentence, lines, review}, 12);
+    m_potential = ScreenLayout::column({m_reclaimable, m_sentence, lines, review}, 12);
 
     m_start = new QPushButton(QStringLiteral("Start scan"));
     KVSecondaryButtonStyle::apply(m_start);
@@ -271,8 +253,8 @@ QWidget* OverviewView::makePotentialPanel()
                                                    "and caches that are safe to remove. The scan is read-only."),
                                     m_start);
 
-    return columnOf({new KVSectionHeader(QStringLiteral("Cleanup potential"), m_pill),
-                     new KVPanel(false, 16, columnOf({m_potential, m_notScanned}, 0))},
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Cleanup potential"), m_pill),
+                     new KVPanel(false, 16, ScreenLayout::column({m_potential, m_notScanned}, 0))},
                     8);
 }
 
@@ -419,9 +401,7 @@ void OverviewView::updatePotential()
         for (qsizetype i = 0; i < categories.size(); ++i) {
             auto* line = new QWidget;
             line->setProperty("label", categories[i].label);
-            auto* column = new QVBoxLayout(line);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
+            QVBoxLayout* column = ScreenLayout::columnLayout(line, 0);
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 6, 0, 6);
             row->addWidget(KVText::label(categories[i].label, KVFont::body(), KVColor::textPrimary));
