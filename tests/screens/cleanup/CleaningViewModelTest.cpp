@@ -1,6 +1,7 @@
 #include "screens/cleanup/CleaningViewModel.h"
 
 #include "screens/RunKeeper.h"
+#include "engine/scan/ScanReporting.h"
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 #include "EventLoop.h"
@@ -56,8 +57,8 @@ ScanProgress report(const char* message, qsizetype items = 0, qint64 bytes = 0)
     return ScanProgress{QString::fromUtf8(message), CleanCategory::oldDownloads, items, bytes, 0.5, std::nullopt};
 }
 
-const ScanProgress starting{QStringLiteral("Getting your computer on the scale…"), std::nullopt, 0, 0, std::nullopt,
-                            std::nullopt};
+// The scan's warm-up report, before any rule runs.
+const ScanProgress starting{ScanReporting::warmUpMessage(), std::nullopt, 0, 0, std::nullopt, std::nullopt};
 
 ItemCleanupResult succeeded(const CleanItem& item)
 {

@@ -9,6 +9,7 @@
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
 #include "design/KVStatusPill.h"
+#include "engine/scan/ScanReporting.h"
 #include "screens/ColumnGrid.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(CleanupScanningViewTest, TheStartingReport)
 {
-    EXPECT_EQ(view->statusLabel()->text(), "Getting your computer on the scale…");
+    EXPECT_EQ(view->statusLabel()->text(), ScanReporting::warmUpMessage());
     EXPECT_EQ(view->percentText()->text(), "Starting");
     EXPECT_EQ(view->progressBar()->fraction(), 0.0);
     EXPECT_EQ(view->pathLabel()->text(), "Preparing…");
