@@ -49,8 +49,9 @@ TEST(LargeFileSizeFilterTest, ChipsInOrderWithInclusiveDecimalBounds)
         EXPECT_EQ(c.filter.title(), QString::fromUtf8(c.title));
         EXPECT_EQ(c.filter.minimumBytes(), c.bound);
         EXPECT_TRUE(c.filter.passes(c.bound)) << c.title;
-        if (c.bound > 0)
+        if (c.bound > 0) {
             EXPECT_FALSE(c.filter.passes(c.bound - 1)) << c.title;
+        }
     }
     EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(4));
     EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(-1));
