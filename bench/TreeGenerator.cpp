@@ -1,6 +1,7 @@
 #include "TreeGenerator.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +235,17 @@ std::optional<FilePath> makeScratchFolder()
 GeneratedTree generate(const FilePath& root, const TreeSpec& spec)
 {
     return Builder(root, spec).build();
+}
+
+std::optional<GeneratedTree> generateInScratchFolder()
+{
+    const std::optional<FilePath> folder = makeScratchFolder();
+    if (!folder)
+        return std::nullopt;
+    TreeSpec spec;
+    if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
+        spec.folders = std::max(1, std::atoi(folders));
+    return generate(*folder, spec);
 }
 
 void remove(const FilePath& root)

@@ -8,6 +8,7 @@
 // at the end; KUVRO_BENCH_FOLDERS sets the number of folders (15 files each
 // on average; the default gives about 300,000 files).
 
+#include "ChildProcess.h"
 #include "TreeGenerator.h"
 
 #include "measurement/StorageBreakdownService.h"
@@ -16,14 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -64,49 +59,14 @@ public:
     qint64 files = 0;
 };
 
-double mebibytes(long kilobytes)
-{
-    return double(kilobytes) / 1024.0;
-}
-
-// Runs a program to its end with its output thrown away; its peak memory in
-// KiB, or -1 when it could not be started.
-long runTool(const std::vector<QByteArray>& arguments)
-{
-    std::vector<char*> argv;
-    for (const QByteArray& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.constData()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int started = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
-
 // The peak memory of a process forked from this one that runs one
 // measurement (workers > 0) or nothing (0), in KiB.
 long measurementPeakMemory(int threads)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (threads == 0)
-            ::_exit(0);
-        const auto measured = service(threads).measure({}, {});
-        ::_exit(measured ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
+    return ChildProcess::peakMemoryOf([threads] {
+        if (threads > 0)
+            service(threads).measure({}, {});
+    });
 }
 
 std::vector<QByteArray> duArguments()
@@ -144,22 +104,16 @@ void BM_Measure(benchmark::State& state)
     }
     reportFiles(state);
     state.counters["workers"] = threads;
-    state.counters["peak MiB"] = mebibytes(measurementPeakMemory(threads));
+    state.counters["peak MiB"] = ChildProcess::mebibytes(measurementPeakMemory(threads));
     // What the forked process holds before it measures anything.
-    state.counters["base MiB"] = mebibytes(measurementPeakMemory(0));
+    state.counters["base MiB"] = ChildProcess::mebibytes(measurementPeakMemory(0));
 }
 BENCHMARK(BM_Measure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_DuS(benchmark::State& state)
 {
-    const std::vector<QByteArray> arguments = duArguments();
-    long peak = 0;
-    for (auto _ : state)
-        peak = runTool(arguments);
-    if (peak < 0)
-        state.SkipWithError("du could not be started");
+    ChildProcess::timeTool(state, duArguments());
     reportFiles(state);
-    state.counters["peak MiB"] = mebibytes(peak);
 }
 BENCHMARK(BM_DuS)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -171,12 +125,8 @@ void BM_Gdu(benchmark::State& state)
         }
         return;
     }
-    const std::vector<QByteArray> arguments = gduArguments();
-    long peak = 0;
-    for (auto _ : state)
-        peak = runTool(arguments);
+    ChildProcess::timeTool(state, gduArguments());
     reportFiles(state);
-    state.counters["peak MiB"] = mebibytes(peak);
 }
 BENCHMARK(BM_Gdu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -187,13 +137,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
-    if (!folder)
+    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
+    if (!generated)
         return 1;
-    TreeSpec spec;
-    if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
-        spec.folders = std::max(1, std::atoi(folders));
-    tree = TreeGenerator::generate(*folder, spec);
+    tree = *generated;
 
     ParallelTreeWalk counting;
     FileCounter counter;
@@ -204,9 +151,9 @@ int main(int argc, char** argv)
                  (long long)tree.packageEntries);
 
     // Warm the cache for everyone.
-    runTool(duArguments());
+    ChildProcess::runTool(duArguments());
     if (gduInstalled())
-        runTool(gduArguments());
+        ChildProcess::runTool(gduArguments());
     service(0).measure({}, {});
 
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 // Walks of a generated home folder: the whole cleanup scan (four rules, no
-// pauses), the large-files scan, the directory walker alone, the walker
-// reading every entry's facts, and `find` over the same folders beside each
-// for scale.
+// pauses), the directory walker alone, the walker reading every entry's
+// facts, and `find` over the same folders beside each for scale. The
+// large-files scan has its own program (bench_large_files).
 // The tree is generated once per run into $KUVRO_BENCH_DIR (default: the
 // system's temporary folder) and removed at the end. Figures are for a
 // warm cache: the tree was just written.
@@ -14,7 +14,6 @@
 #include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/SafeCacheRule.h"
 #include "engine/scan/ScanService.h"
-#include "measurement/LargeFilesService.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/SystemFileFacts.h"
 
@@ -129,53 +128,6 @@ void BM_FindScanFolders(benchmark::State& state)
     report(state, entries);
 }
 BENCHMARK(BM_FindScanFolders)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The home folders the large-files scan reads that the generated tree has.
-QList<FilePath> largeFileFolders()
-{
-    QList<FilePath> folders;
-    for (const FilePath& folder : LargeFilesService::defaultLocations(tree.root)) {
-        if (::access(folder.c_str(), F_OK) == 0)
-            folders.append(folder);
-    }
-    return folders;
-}
-
-// The large-files scan of the generated home: every regular file of 100 MB
-// or more (allocated) below the six home folders, hidden entries and package
-// contents skipped. "entries" counts the entries it visits.
-void BM_LargeFiles(benchmark::State& state)
-{
-    const LargeFilesService service(largeFileFolders(), LargeFilesService::defaultMinimumBytes);
-    qint64 entries = 0;
-    for (const FilePath& folder : largeFileFolders())
-        entries += entriesBelow(folder);
-    qsizetype found = 0;
-    for (auto _ : state) {
-        const std::optional<LargeFilesResult> result = service.scan([](const LargeFilesProgress&) {}, {});
-        found = result ? result->files.size() : 0;
-        benchmark::DoNotOptimize(found);
-    }
-    report(state, entries);
-    state.counters["found"] = double(found);
-}
-BENCHMARK(BM_LargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// find over the same folders, for files over 99,999,999 bytes. It judges
-// the logical size, so it also lists sparse files, and it enters hidden
-// folders and packages; "entries" is the large-files scan's count.
-void BM_FindLargeFiles(benchmark::State& state)
-{
-    QList<QByteArray> folders;
-    qint64 entries = 0;
-    for (const FilePath& folder : largeFileFolders()) {
-        folders.append(folder.native());
-        entries += entriesBelow(folder);
-    }
-    runFind(state, folders, {"-size", "+99999999c"});
-    report(state, entries);
-}
-BENCHMARK(BM_FindLargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole tree as the scan rules walk it: hidden entries and package
 // contents skipped.

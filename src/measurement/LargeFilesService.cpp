@@ -1,9 +1,14 @@
 #include "LargeFilesService.h"
 
 #include "platform/HomeFolder.h"
+#include "platform/ParallelTreeWalk.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -15,22 +20,83 @@ qint64 totalBytes(const QList<LargeFile>& files)
     return total;
 }
 
+// Largest first; equal sizes by path, so the order does not depend on which
+// worker found a file first.
+bool ranksBefore(const LargeFile& a, const LargeFile& b)
+{
+    if (a.sizeBytes != b.sizeBytes)
+        return a.sizeBytes > b.sizeBytes;
+    return a.url < b.url;
+}
+
+// The files one folder's workers found, and the throttled reports made from
+// them. Finds are rare (every file is large), so they share one list; a
+// report is made under its lock, so reports never overlap and never go back.
+class FolderFinds {
+public:
+    FolderFinds(const Clock& clock, const LargeFilesService::FindCallback& onFind) : m_clock(clock), m_onFind(onFind) {}
+
+    void add(LargeFile file)
+    {
+        std::lock_guard lock(m_mutex);
+        m_files.append(std::move(file));
+        const qint64 now = m_clock.uptimeNanoseconds();
+        if (m_lastReport && now - *m_lastReport < LargeFilesService::reportIntervalNanoseconds)
+            return;
+        if (m_onFind)
+            m_onFind(m_files);
+        m_lastReport = now;
+    }
+
+    QList<LargeFile> take()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::move(m_files);
+    }
+
+private:
+    const Clock& m_clock;
+    const LargeFilesService::FindCallback& m_onFind;
+    std::mutex m_mutex;
+    QList<LargeFile> m_files;
+    std::optional<qint64> m_lastReport; // none: the next find is reported at once
+};
+
+// One worker of a folder's walk.
+class FolderWorker final : public ParallelTreeWalk::Visitor {
+public:
+    explicit FolderWorker(FolderFinds& finds) : m_finds(finds) {}
+
+    void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override {}
+
+    void fileFacts(const ParallelTreeWalk::Folder& folder, QByteArrayView name, const FileFacts& facts) override
+    {
+        FilePath path = folder.entryPath(name);
+        const LargeFileKind kind = LargeFileKind::classify(path);
+        m_finds.add(LargeFile(std::move(path), std::nullopt, facts.allocatedSize.value_or(facts.logicalSize),
+                              facts.modifiedAt, kind));
+    }
+
+    void folderError(const FilePath&, const PlatformError&) override { ++unreadableFolders; }
+
+    qsizetype unreadableFolders = 0;
+
+private:
+    FolderFinds& m_finds;
+};
+
 } // namespace
 
 LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes)
-    : LargeFilesService(std::move(locations), minimumBytes, Sources())
+    : LargeFilesService(std::move(locations), minimumBytes, Options())
 {
 }
 
-LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Sources sources)
+LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options)
     : m_locations(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
       m_minimumBytes(minimumBytes),
-      m_sources(std::move(sources))
+      m_options(std::move(options))
 {
-    if (!m_sources.walker)
-        m_sources.walker = DirectoryWalker::system();
-    if (!m_sources.facts)
-        m_sources.facts = FileFactsSource::system();
 }
 
 QList<FilePath> LargeFilesService::defaultLocations(const std::optional<FilePath>& home)
@@ -45,7 +111,7 @@ QList<FilePath> LargeFilesService::defaultLocations(const std::optional<FilePath
 
 const Clock& LargeFilesService::clock() const
 {
-    return m_sources.clock ? *m_sources.clock : Clock::system();
+    return m_options.clock ? *m_options.clock : Clock::system();
 }
 
 std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress, std::stop_token stop) const
@@ -72,9 +138,7 @@ std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress
         files.append(std::move(location->files));
         unreadable += location->unreadableFolders;
     }
-    // Equal sizes keep the order found: folder order, then walk order.
-    std::stable_sort(files.begin(), files.end(),
-                     [](const LargeFile& a, const LargeFile& b) { return a.sizeBytes > b.sizeBytes; });
+    std::sort(files.begin(), files.end(), ranksBefore);
     const QDateTime scannedAt = clock().now();
     const double duration = double(clock().uptimeNanoseconds() - started) / 1e9;
     return LargeFilesResult{std::move(files), unreadable, scannedAt, duration};
@@ -84,39 +148,30 @@ std::optional<LargeFilesService::LocationScan> LargeFilesService::scanLocation(c
                                                                                const FindCallback& onFind,
                                                                                std::stop_token stop) const
 {
-    LocationScan scan;
-    qint64 entries = 0;
-    bool stopped = false;
-    std::optional<qint64> lastReport;
-    const DirectoryWalker::Options options{.skipsHiddenFiles = true, .skipsPackageDescendants = true};
-    const auto visit = [&](const DirectoryEntry& entry) {
-        if (++entries % stopCheckInterval == 0 && stop.stop_requested()) {
-            stopped = true;
-            return DirectoryWalker::Step::stop;
-        }
-        // Only regular files are read; folders, links and the rest cost no call.
-        if (entry.kind != DirectoryEntry::Kind::regularFile)
-            return DirectoryWalker::Step::proceed;
-        const std::optional<FileFacts> facts = m_sources.facts->facts(entry);
-        if (!facts || !facts->isRegularFile || facts->isSymbolicLink)
-            return DirectoryWalker::Step::proceed;
-        const qint64 size = facts->allocatedSize.value_or(facts->logicalSize);
-        if (size < m_minimumBytes)
-            return DirectoryWalker::Step::proceed;
-        scan.files.append(LargeFile(entry.path, std::nullopt, size, facts->modifiedAt, LargeFileKind::classify(entry.path)));
-        const qint64 now = clock().uptimeNanoseconds();
-        if (!lastReport || now - *lastReport >= reportIntervalNanoseconds) {
-            onFind(scan.files);
-            lastReport = now;
-        }
-        return DirectoryWalker::Step::proceed;
-    };
-    const auto onError = [&](const FilePath&, const PlatformError&) {
-        ++scan.unreadableFolders;
-        return true;
-    };
-    m_sources.walker->walk(folder, options, visit, onError);
-    if (stopped)
+    // Something other than a folder holds no files and is not unreadable.
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+        return stop.stop_requested() ? std::nullopt : std::optional<LocationScan>(LocationScan());
+    FolderFinds finds(clock(), onFind);
+    const int workers = m_options.threadCount > 0 ? m_options.threadCount : ParallelTreeWalk::defaultThreadCount();
+    std::vector<std::unique_ptr<FolderWorker>> tallies;
+    std::vector<ParallelTreeWalk::Visitor*> visitors;
+    for (int i = 0; i < workers; ++i) {
+        tallies.push_back(std::make_unique<FolderWorker>(finds));
+        visitors.push_back(tallies.back().get());
+    }
+    ParallelTreeWalk walker(ParallelTreeWalk::Options{
+        .skipsHiddenNames = true,
+        .skipsPackageFolders = true,
+        .factsMinimumBytes = m_minimumBytes,
+        .openFault = m_options.openFault,
+        .factsEdit = m_options.factsEdit,
+    });
+    if (!walker.run({folder}, visitors, std::move(stop)))
         return std::nullopt;
+    LocationScan scan;
+    scan.files = finds.take();
+    for (const auto& tally : tallies)
+        scan.unreadableFolders += tally->unreadableFolders;
     return scan;
 }

@@ -2,8 +2,7 @@
 
 #include "measurement/LargeFilesServiceProtocol.h"
 #include "platform/Clock.h"
-#include "platform/DirectoryWalker.h"
-#include "platform/FileFactsSource.h"
+#include "platform/FileFacts.h"
 #include "platform/FilePath.h"
 
 #include <QList>
@@ -12,25 +11,30 @@
 #include <optional>
 
 // Finds every regular file of at least a minimum size below a fixed list of
-// folders, largest first, with its size, modification date and kind, and
-// counts the folders it could not read. Read-only: it lists folders and reads
-// file facts, nothing else. Hidden entries and package contents are not
-// visited, symbolic links are not followed, and a walk stays on the file
-// system of its folder.
+// folders, with its size, modification date and kind, and counts the folders
+// it could not read. Read-only: it lists folders and reads file facts,
+// nothing else. Hidden entries and package contents are not visited,
+// symbolic links are not followed, and a walk stays on the file system of
+// its folder. Each folder of the list is walked by several workers at once
+// (ParallelTreeWalk); the result does not depend on their number: largest
+// first, equal sizes by path.
 class LargeFilesService : public LargeFilesServiceProtocol {
 public:
     // 100 MB, decimal.
     static constexpr qint64 defaultMinimumBytes = 100'000'000;
     // The shortest time between two reports of one folder's finds.
     static constexpr qint64 reportIntervalNanoseconds = 200'000'000;
-    // Entries of a folder's walk between two looks at the stop token.
-    static constexpr int stopCheckInterval = 500;
 
-    // Where walks and facts come from; the real file system and clocks when unset.
-    struct Sources {
-        std::shared_ptr<const DirectoryWalker> walker;
-        std::shared_ptr<const FileFactsSource> facts;
+    struct Options {
+        // Workers per folder of the list; 0: one per hardware thread.
+        int threadCount = 0;
+        // Report throttling and the scan's date; the system clocks when unset.
         const Clock* clock = nullptr;
+        // For tests: the errno with which opening a folder fails, or 0.
+        std::function<int(const FilePath& folder)> openFault;
+        // For tests: changes the facts read for a regular file before its
+        // size is judged. Called on the workers' threads.
+        std::function<void(const FilePath& file, FileFacts& facts)> factsEdit;
     };
 
     // What the walk of one folder found.
@@ -38,12 +42,13 @@ public:
         QList<LargeFile> files; // in the order found
         qsizetype unreadableFolders = 0;
     };
-    // Called with a folder's files found so far.
+    // Called with a folder's files found so far, in the order found; never
+    // from two workers at once.
     using FindCallback = std::function<void(const QList<LargeFile>&)>;
 
     // Without `locations`, the six default folders of the current user's home.
     LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes);
-    LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Sources sources);
+    LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options);
 
     const QList<FilePath>& locations() const { return m_locations; }
     qint64 minimumBytes() const { return m_minimumBytes; }
@@ -51,7 +56,8 @@ public:
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override;
 
     // Walks one folder; absent when stopped. Reports the first find at once
-    // and later finds at most every 200 ms.
+    // and later finds at most every 200 ms. The files come in the order the
+    // workers found them.
     std::optional<LocationScan> scanLocation(const FilePath& folder, const FindCallback& onFind,
                                              std::stop_token stop) const;
 
@@ -64,5 +70,5 @@ private:
 
     QList<FilePath> m_locations;
     qint64 m_minimumBytes;
-    Sources m_sources;
+    Options m_options;
 };

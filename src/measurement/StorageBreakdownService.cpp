@@ -69,13 +69,7 @@ public:
             return;
         if (largestFiles.size() == StorageBreakdownService::largestCapacity && bytes < largestFiles.last().bytes)
             return; // the common case: decided without building the path
-        QByteArray path;
-        path.reserve(folder.path.size() + name.size() + 1);
-        path.append(folder.path);
-        if (!path.endsWith('/'))
-            path.append('/');
-        path.append(name);
-        StorageBreakdownService::keepLargest(largestFiles, MeasuredItem{FilePath(std::move(path)), bytes, false});
+        StorageBreakdownService::keepLargest(largestFiles, MeasuredItem{folder.entryPath(name), bytes, false});
     }
 
     void folderError(const FilePath& path, const PlatformError& error) override

@@ -1,5 +1,6 @@
 #include "ParallelTreeWalk.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -34,6 +35,24 @@ constexpr size_t listingBufferSize = 64 * 1024;
 bool isDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+QDateTime dateOf(const struct timespec& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000, Qt::UTC);
+}
+
+// What the stat of a regular file named `name` says about it.
+FileFacts regularFileFacts(const struct stat& status, QByteArrayView name)
+{
+    FileFacts facts;
+    facts.logicalSize = qint64(status.st_size);
+    facts.allocatedSize = qint64(status.st_blocks) * 512;
+    facts.modifiedAt = dateOf(status.st_mtim);
+    facts.addedAt = dateOf(status.st_ctim);
+    facts.isRegularFile = true;
+    facts.isHidden = FileFacts::isHiddenName(name);
+    return facts;
 }
 
 // A folder's descriptor, kept open while subfolders found in it still wait
@@ -256,7 +275,8 @@ private:
         if (fd < 0)
             return;
         const ParallelTreeWalk::Folder folder{task.path, task.root, task.isRoot ? -1 : task.topLevel};
-        const int interval = std::max(1, m_walk.m_options.checkInterval);
+        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const int interval = std::max(1, options.checkInterval);
         SharedFolder* shared = nullptr;
         bool stopped = false;
         while (!stopped) {
@@ -273,7 +293,7 @@ private:
                 const auto* entry = reinterpret_cast<const DirectoryEntry64*>(buffer + offset);
                 const char* name = buffer + offset + entryNameOffset;
                 offset += entry->recordLength;
-                if (isDotOrDotDot(name))
+                if (isDotOrDotDot(name) || (options.skipsHiddenNames && name[0] == '.'))
                     continue;
                 if (m_stop.stop_requested()) {
                     stopped = true;
@@ -294,8 +314,13 @@ private:
                     type = S_ISREG(facts.st_mode) ? DT_REG : S_ISDIR(facts.st_mode) ? DT_DIR : DT_UNKNOWN;
                 }
                 if (type == DT_REG) {
-                    visitor.file(folder, QByteArrayView(name), qint64(facts.st_blocks) * 512);
+                    const qint64 allocated = qint64(facts.st_blocks) * 512;
+                    visitor.file(folder, QByteArrayView(name), allocated);
+                    if (options.factsMinimumBytes)
+                        offerFacts(folder, visitor, name, facts, allocated);
                 } else if (type == DT_DIR) {
+                    if (options.skipsPackageFolders && FileFacts::isPackageDirectoryName(QByteArrayView(name)))
+                        continue;
                     if (!shared && m_held.load() < m_heldBudget) {
                         shared = new SharedFolder(fd);
                         m_held.fetch_add(1);
@@ -315,6 +340,25 @@ private:
             releaseHeld(shared);
         else
             ::close(fd);
+    }
+
+    // Hands a regular file to fileFacts() when its size passes the minimum.
+    // Its facts are made only then, unless a test edits them first.
+    void offerFacts(const ParallelTreeWalk::Folder& folder, ParallelTreeWalk::Visitor& visitor, const char* name,
+                    const struct stat& status, qint64 allocated)
+    {
+        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const qint64 minimum = *options.factsMinimumBytes;
+        if (!options.factsEdit && allocated < minimum)
+            return;
+        const QByteArrayView entry(name);
+        FileFacts facts = regularFileFacts(status, entry);
+        if (options.factsEdit) {
+            options.factsEdit(folder.entryPath(entry), facts);
+            if (facts.allocatedSize.value_or(facts.logicalSize) < minimum)
+                return;
+        }
+        visitor.fileFacts(folder, entry, facts);
     }
 
     Task subfolder(const Task& folder, const char* name, SharedFolder* shared)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileFacts.h"
 #include "platform/FilePath.h"
 #include "platform/PlatformError.h"
 
@@ -8,6 +9,7 @@
 #include <QList>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -15,9 +17,10 @@
 // opened relative to its parent's descriptor (O_NOFOLLOW), entries listed
 // with getdents64 and typed by the directory entry, so only regular files
 // are stat'ed (fstatat, links not followed). Symbolic links are neither
-// followed nor reported; hidden entries and package contents are walked like
-// anything else; a folder on another file system than its root is not
-// entered. A root that is a symbolic link to a folder is followed.
+// followed nor reported; a folder on another file system than its root is
+// not entered. A root that is a symbolic link to a folder is followed.
+// Hidden entries and package contents are walked like anything else unless
+// the options say otherwise.
 //
 // Memory stays flat: the walk keeps only the folders waiting to be read,
 // never the tree. What it learns goes to one Visitor per worker, called on
@@ -30,6 +33,18 @@ public:
         const QByteArray& path; // root path (as given) followed by the relative path
         int root;               // index into the roots given to run()
         int topLevel;           // index into topLevelFolders(); -1 for a root itself
+
+        // The path of the entry `name` of this folder.
+        FilePath entryPath(QByteArrayView name) const
+        {
+            QByteArray joined;
+            joined.reserve(path.size() + name.size() + 1);
+            joined.append(path);
+            if (!joined.endsWith('/'))
+                joined.append('/');
+            joined.append(name);
+            return FilePath(std::move(joined));
+        }
     };
 
     class Visitor {
@@ -37,6 +52,13 @@ public:
         virtual ~Visitor() = default;
         // A regular file of `folder` and its allocated size (blocks × 512).
         virtual void file(const Folder& folder, QByteArrayView name, qint64 allocatedBytes) = 0;
+        // A regular file of `folder` whose size passes Options::factsMinimumBytes,
+        // with what its stat gave: sizes, modification and status-change dates.
+        // Called after file().
+        virtual void fileFacts(const Folder& folder, QByteArrayView name, const FileFacts& facts)
+        {
+            (void)folder, (void)name, (void)facts;
+        }
         // A folder that could not be opened or listed.
         virtual void folderError(const FilePath& path, const PlatformError& error) = 0;
         // Called after every `checkInterval` entries this worker has listed
@@ -51,8 +73,20 @@ public:
         // relative to them; past it they are opened by their whole path.
         // 0: half of what the process may still open, at most 4096.
         int maxHeldFolders = 0;
+        // Entries whose name starts with "." are neither reported nor entered.
+        bool skipsHiddenNames = false;
+        // Folders with a package name (FileFacts::isPackageDirectoryName) are
+        // not entered.
+        bool skipsPackageFolders = false;
+        // When set, a regular file whose size is at least this is also
+        // handed to Visitor::fileFacts. The size is the allocated one, else
+        // the logical one.
+        std::optional<qint64> factsMinimumBytes;
         // For tests: the errno with which opening `path` fails, or 0.
         std::function<int(const FilePath& path)> openFault;
+        // For tests: changes the facts read for the regular file at `path`
+        // before the size test. Called on the workers' threads.
+        std::function<void(const FilePath& path, FileFacts& facts)> factsEdit;
     };
 
     ParallelTreeWalk() = default;

@@ -1,11 +1,14 @@
 #include "measurement/LargeFilesService.h"
 #include "platform/ManualClock.h"
-#include "FakeFileFacts.h"
-#include "FaultyWalker.h"
+#include "platform/ParallelTreeWalk.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -32,18 +35,50 @@ QStringList names(const QList<LargeFile>& files)
 
 constexpr qint64 minimum = LargeFilesService::defaultMinimumBytes;
 
-// Gives the file at `path` these sizes, whatever it holds.
-void setSizes(FakeFileFacts& facts, const QByteArray& path, qint64 logical, std::optional<qint64> allocated)
-{
-    facts.set(path, [=](FileFacts& read) {
-        read.logicalSize = logical;
-        read.allocatedSize = allocated;
-    });
-}
+// Any sizes for the files of a test, whatever they hold, and a count of the
+// files whose facts were read. Safe to use from several workers.
+class FakeSizes {
+public:
+    // Gives the file at `path` these sizes.
+    void set(const QByteArray& path, qint64 logical, std::optional<qint64> allocated)
+    {
+        m_sizes[path] = {logical, allocated};
+    }
+    // Called on every read, under the lock (to move a clock, or stop a scan).
+    std::function<void(const FilePath&)> onRead;
+
+    int reads() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reads;
+    }
+
+    std::function<void(const FilePath&, FileFacts&)> edit()
+    {
+        return [this](const FilePath& path, FileFacts& facts) {
+            std::lock_guard lock(m_mutex);
+            ++m_reads;
+            if (onRead)
+                onRead(path);
+            const auto sizes = m_sizes.find(path.native());
+            if (sizes != m_sizes.end()) {
+                facts.logicalSize = sizes->second.first;
+                facts.allocatedSize = sizes->second.second;
+            }
+        };
+    }
+
+private:
+    std::map<QByteArray, std::pair<qint64, std::optional<qint64>>> m_sizes;
+    mutable std::mutex m_mutex;
+    int m_reads = 0;
+};
+
+const int allCores = ParallelTreeWalk::defaultThreadCount();
 
 } // namespace
 
-TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirst)
+TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirstThenByPath)
 {
     TempDir home;
     home.makeFile("Downloads/exact.iso");
@@ -53,53 +88,58 @@ TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirst)
     home.makeFile("Downloads/sub/deeper/film.mkv");
     home.makeFile("Music/same-size.bin");
     home.makeFile("Downloads/.stash/hidden.bin");
+    home.makeFile("Downloads/.hidden-large.bin");
     home.makeFile(".Trash/trashed.bin");
     home.makeFile("Downloads/Tool.app/Contents/payload.bin");
     home.makeFile("Downloads/Library.bundle/inner.bin");
     ASSERT_EQ(::symlink(home.file("Downloads/exact.iso").constData(), home.file("Music/link.iso").constData()), 0);
 
-    auto facts = std::make_shared<FakeFileFacts>();
-    setSizes(*facts, home.file("Downloads/exact.iso"), minimum, minimum);
-    setSizes(*facts, home.file("Downloads/short.zip"), minimum, minimum - 1);
+    FakeSizes sizes;
+    sizes.set(home.file("Downloads/exact.iso"), minimum, minimum);
+    sizes.set(home.file("Downloads/short.zip"), minimum, minimum - 1);
     // A large logical size with almost nothing allocated is not large.
-    setSizes(*facts, home.file("Downloads/sparse.img"), 5 * minimum, 4096);
+    sizes.set(home.file("Downloads/sparse.img"), 5 * minimum, 4096);
     // Without an allocated size the logical size decides.
-    setSizes(*facts, home.file("Downloads/unknown-allocation.mov"), 3 * minimum, std::nullopt);
-    setSizes(*facts, home.file("Downloads/sub/deeper/film.mkv"), 2 * minimum, 2 * minimum);
-    setSizes(*facts, home.file("Music/same-size.bin"), minimum, minimum);
-    for (const char* unseen : {"Downloads/.stash/hidden.bin", ".Trash/trashed.bin", "Downloads/Tool.app/Contents/payload.bin",
-                               "Downloads/Library.bundle/inner.bin"})
-        setSizes(*facts, home.file(unseen), 9 * minimum, 9 * minimum);
-    const LargeFilesService service({{FilePath(home.file("Downloads")), FilePath(home.file("Music")),
-                                      FilePath(home.file("Missing"))}},
-                                    minimum, {.facts = facts});
-    const Scan scan = run(service);
-    ASSERT_TRUE(scan.result.has_value());
-    // Equal sizes keep the order found: Downloads before Music.
-    EXPECT_EQ(names(scan.result->files),
-              QStringList({"unknown-allocation.mov", "film.mkv", "exact.iso", "same-size.bin"}));
-    EXPECT_EQ(scan.result->unreadableFolders, 0);
-    const LargeFile& film = scan.result->files[1];
-    EXPECT_EQ(film.url, FilePath(home.file("Downloads/sub/deeper/film.mkv")));
-    EXPECT_EQ(film.kind, LargeFileKind::video);
-    EXPECT_TRUE(film.modifiedAt.has_value());
-    EXPECT_EQ(scan.result->files[2].kind, LargeFileKind::diskImage);
+    sizes.set(home.file("Downloads/unknown-allocation.mov"), 3 * minimum, std::nullopt);
+    sizes.set(home.file("Downloads/sub/deeper/film.mkv"), 2 * minimum, 2 * minimum);
+    sizes.set(home.file("Music/same-size.bin"), minimum, minimum);
+    for (const char* unseen : {"Downloads/.stash/hidden.bin", "Downloads/.hidden-large.bin", ".Trash/trashed.bin",
+                               "Downloads/Tool.app/Contents/payload.bin", "Downloads/Library.bundle/inner.bin"})
+        sizes.set(home.file(unseen), 9 * minimum, 9 * minimum);
+    for (int threads : {1, allCores}) {
+        // Music is walked first, yet of two equal sizes the smaller path leads.
+        const LargeFilesService service({{FilePath(home.file("Music")), FilePath(home.file("Downloads")),
+                                          FilePath(home.file("Missing"))}},
+                                        minimum, {.threadCount = threads, .factsEdit = sizes.edit()});
+        const Scan scan = run(service);
+        ASSERT_TRUE(scan.result.has_value());
+        EXPECT_EQ(names(scan.result->files),
+                  QStringList({"unknown-allocation.mov", "film.mkv", "exact.iso", "same-size.bin"}))
+            << threads << " workers";
+        EXPECT_EQ(scan.result->unreadableFolders, 0);
+        const LargeFile& film = scan.result->files[1];
+        EXPECT_EQ(film.url, FilePath(home.file("Downloads/sub/deeper/film.mkv")));
+        EXPECT_EQ(film.kind, LargeFileKind::video);
+        EXPECT_TRUE(film.modifiedAt.has_value());
+        EXPECT_EQ(scan.result->files[0].sizeBytes, 3 * minimum);
+        EXPECT_EQ(scan.result->files[2].kind, LargeFileKind::diskImage);
+    }
 }
 
 TEST(LargeFilesService, ReportsEachFolderStartThenFindsEvery200Milliseconds)
 {
     TempDir home;
-    auto facts = std::make_shared<FakeFileFacts>();
+    FakeSizes sizes;
     for (int i = 0; i < 10; ++i)
-        setSizes(*facts, home.makeFile("Downloads/big" + QByteArray::number(i)), minimum + i, minimum + i);
-    setSizes(*facts, home.makeFile("Movies/clip.mov"), minimum, minimum);
+        sizes.set(home.makeFile("Downloads/big" + QByteArray::number(i)), minimum + i, minimum + i);
+    sizes.set(home.makeFile("Movies/clip.mov"), minimum, minimum);
     ManualClock clock;
-    facts->onRead = [&](const FilePath&) { clock.advanceMilliseconds(50); }; // each file read takes 50 ms
+    sizes.onRead = [&](const FilePath&) { clock.advanceMilliseconds(50); }; // each file read takes 50 ms
+    home.makeDir("Empty");
 
     const LargeFilesService service({{FilePath(home.file("Downloads")), FilePath(home.file("Empty")),
                                       FilePath(home.file("Movies"))}},
-                                    minimum, {.facts = facts, .clock = &clock});
-    home.makeDir("Empty");
+                                    minimum, {.threadCount = 1, .clock = &clock, .factsEdit = sizes.edit()});
     const Scan scan = run(service);
     ASSERT_TRUE(scan.result.has_value());
 
@@ -118,56 +158,146 @@ TEST(LargeFilesService, ReportsEachFolderStartThenFindsEvery200Milliseconds)
     EXPECT_DOUBLE_EQ(scan.result->duration, 0.55);
 }
 
-TEST(LargeFilesService, LooksAtTheStopEvery500Entries)
+TEST(LargeFilesService, StopsWithinOneEntryPerWorker)
 {
     TempDir home;
     for (int i = 0; i < 1000; ++i)
-        home.makeFile("Downloads/f" + QByteArray::number(i));
+        home.makeFile("Downloads/d" + QByteArray::number(i % 40) + "/f" + QByteArray::number(i));
     for (int i = 0; i < 499; ++i)
         home.makeFile("Desktop/f" + QByteArray::number(i));
     home.makeDir("Documents");
 
-    {
-        // Stopped at the first entry, a walk goes on to its 500th, which it does not read.
+    for (int threads : {1, allCores}) {
+        // Stopped at the first file read, each worker reads at most one more.
         std::stop_source stop;
-        auto facts = std::make_shared<FakeFileFacts>();
-        facts->onRead = [&](const FilePath&) { stop.request_stop(); };
-        const LargeFilesService service({{FilePath(home.file("Downloads"))}}, 0, {.facts = facts});
+        FakeSizes sizes;
+        sizes.onRead = [&](const FilePath&) { stop.request_stop(); };
+        const LargeFilesService service({{FilePath(home.file("Downloads"))}}, 0,
+                                        {.threadCount = threads, .factsEdit = sizes.edit()});
         const Scan scan = run(service, stop.get_token());
         EXPECT_FALSE(scan.result.has_value());
-        EXPECT_EQ(facts->totalReads(), 499);
+        EXPECT_GE(sizes.reads(), 1);
+        EXPECT_LE(sizes.reads(), threads) << threads << " workers";
     }
     {
-        // A folder of 499 entries is walked to its end; the stop is seen
-        // before the next folder, which is never reported.
+        // The stop ends the folder's walk and the scan: the next folder is
+        // never reported.
         std::stop_source stop;
-        auto facts = std::make_shared<FakeFileFacts>();
-        facts->onRead = [&](const FilePath&) { stop.request_stop(); };
+        FakeSizes sizes;
+        sizes.onRead = [&](const FilePath&) { stop.request_stop(); };
         const LargeFilesService service({{FilePath(home.file("Desktop")), FilePath(home.file("Documents"))}}, 0,
-                                        {.facts = facts});
+                                        {.threadCount = 1, .factsEdit = sizes.edit()});
         const Scan scan = run(service, stop.get_token());
         EXPECT_FALSE(scan.result.has_value());
-        EXPECT_EQ(facts->totalReads(), 499);
+        EXPECT_EQ(sizes.reads(), 1);
+        ASSERT_FALSE(scan.reports.empty());
         for (const LargeFilesProgress& report : scan.reports)
             EXPECT_EQ(report.location, FilePath(home.file("Desktop")));
     }
 }
 
-TEST(LargeFilesService, CountsUnreadableFoldersAndWalksOn)
+TEST(LargeFilesService, CountsEachUnreadableFolderOnceAndWalksOn)
 {
     TempDir home;
     home.makeFile("Documents/locked/secret.bin");
+    home.makeFile("Documents/locked/inner/deeper.bin");
+    home.makeFile("Documents/also-locked/x.bin");
     home.makeFile("Documents/open/visible.bin");
-    auto facts = std::make_shared<FakeFileFacts>();
-    setSizes(*facts, home.file("Documents/locked/secret.bin"), minimum, minimum);
-    setSizes(*facts, home.file("Documents/open/visible.bin"), minimum, minimum);
-    auto walker = std::make_shared<FaultyWalker>();
-    walker->failures = {{home.file("Documents/locked"), EACCES}};
-    const LargeFilesService service({{FilePath(home.file("Documents"))}}, minimum, {.walker = walker, .facts = facts});
-    const Scan scan = run(service);
-    ASSERT_TRUE(scan.result.has_value());
-    EXPECT_EQ(scan.result->unreadableFolders, 1);
-    EXPECT_EQ(names(scan.result->files), QStringList({"visible.bin"}));
+    home.makeFile("Closed/any.bin");
+    const QByteArray plainFile = home.makeFile("Desktop");
+    FakeSizes sizes;
+    for (const char* file : {"Documents/locked/secret.bin", "Documents/locked/inner/deeper.bin",
+                             "Documents/also-locked/x.bin", "Documents/open/visible.bin", "Closed/any.bin"})
+        sizes.set(home.file(file), minimum, minimum);
+    const std::set<QByteArray> locked{home.file("Documents/locked"), home.file("Documents/also-locked"),
+                                      home.file("Closed")};
+
+    for (int threads : {1, allCores}) {
+        LargeFilesService::Options options{.threadCount = threads, .factsEdit = sizes.edit()};
+        options.openFault = [&](const FilePath& folder) { return locked.contains(folder.native()) ? EACCES : 0; };
+        // A location that cannot be opened counts as one; one that is not a
+        // folder holds nothing and is not unreadable.
+        const LargeFilesService service({{FilePath(home.file("Documents")), FilePath(home.file("Closed")),
+                                          FilePath(plainFile)}},
+                                        minimum, options);
+        const Scan scan = run(service);
+        ASSERT_TRUE(scan.result.has_value());
+        EXPECT_EQ(scan.result->unreadableFolders, 3) << threads << " workers";
+        EXPECT_EQ(names(scan.result->files), QStringList({"visible.bin"}));
+    }
+}
+
+TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
+{
+    // A generated tree of 300 folders up to six deep with 2,400 files, a
+    // third of them large, with many equal sizes so that the order of ties
+    // matters; large files in hidden folders and packages are not found.
+    TempDir home;
+    FakeSizes sizes;
+    std::set<QByteArray> expected;
+    std::uint64_t state = 20240601;
+    const auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int(state >> 33);
+    };
+    const QByteArray locations[] = {"Downloads", "Desktop", "Documents", "Movies"};
+    std::vector<QByteArray> folders(std::begin(locations), std::end(locations));
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray& parent = folders[size_t(next() % int(folders.size()))];
+        const int shape = next() % 20;
+        const QByteArray name = shape == 0 ? ".cache" + QByteArray::number(i)
+                              : shape == 1 ? "Tool" + QByteArray::number(i) + ".app"
+                                           : "folder" + QByteArray::number(i);
+        folders.push_back(parent + "/" + name);
+    }
+    for (int i = 0; i < 2400; ++i) {
+        const QByteArray& folder = folders[size_t(next() % int(folders.size()))];
+        const QByteArray path = home.makeFile(folder + "/file" + QByteArray::number(i) + (i % 5 == 0 ? ".mp4" : ".bin"));
+        const bool large = next() % 3 == 0;
+        const qint64 size = large ? minimum + (next() % 8) * 4096 : 4096;
+        sizes.set(path, size, size);
+        const bool hidden = path.contains("/.");
+        const bool inPackage = path.contains(".app/");
+        if (large && !hidden && !inPackage)
+            expected.insert(path);
+    }
+    ASSERT_GT(expected.size(), 300u);
+
+    const auto scanWith = [&](int threads) {
+        QList<FilePath> paths;
+        for (const QByteArray& location : locations)
+            paths.append(FilePath(home.file(location)));
+        const LargeFilesService service(paths, minimum, {.threadCount = threads, .factsEdit = sizes.edit()});
+        return run(service);
+    };
+    const Scan one = scanWith(1);
+    ASSERT_TRUE(one.result.has_value());
+    std::set<QByteArray> found;
+    for (const LargeFile& file : one.result->files)
+        found.insert(file.url.native());
+    EXPECT_EQ(found, expected);
+    for (qsizetype i = 1; i < one.result->files.size(); ++i) {
+        const LargeFile& before = one.result->files[i - 1];
+        const LargeFile& after = one.result->files[i];
+        EXPECT_TRUE(before.sizeBytes > after.sizeBytes || (before.sizeBytes == after.sizeBytes && before.url < after.url))
+            << i;
+    }
+
+    for (int threads : {allCores, 3}) {
+        const Scan many = scanWith(threads);
+        ASSERT_TRUE(many.result.has_value());
+        EXPECT_EQ(many.result->files, one.result->files) << threads << " workers";
+        EXPECT_EQ(many.result->unreadableFolders, 0);
+        // Reports name each folder in turn, start at the totals of the
+        // earlier folders and never go back.
+        ASSERT_FALSE(many.reports.empty());
+        EXPECT_EQ(many.reports.front(), (LargeFilesProgress{FilePath(home.file("Downloads")), 0, 0}));
+        for (size_t i = 1; i < many.reports.size(); ++i) {
+            EXPECT_GE(many.reports[i].foundCount, many.reports[i - 1].foundCount);
+            EXPECT_GE(many.reports[i].foundBytes, many.reports[i - 1].foundBytes);
+        }
+        EXPECT_LE(many.reports.back().foundCount, many.result->files.size());
+    }
 }
 
 TEST(LargeFilesService, NothingToWalkGivesAnEmptyResultWithoutReports)

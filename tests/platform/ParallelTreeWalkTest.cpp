@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,10 @@ public:
         topLevel[path] = folder.topLevel;
         ++fileCount;
     }
+    void fileFacts(const ParallelTreeWalk::Folder& folder, QByteArrayView name, const FileFacts& read) override
+    {
+        facts.insert_or_assign(folder.entryPath(name).native(), read);
+    }
     void folderError(const FilePath& path, const PlatformError& error) override { errors[path.native()] = error.code; }
     void checkpoint(qint64 items) override
     {
@@ -33,6 +38,7 @@ public:
     std::map<QByteArray, qint64> files;
     std::map<QByteArray, int> topLevel;
     std::map<QByteArray, int> errors;
+    std::map<QByteArray, FileFacts> facts;
     qint64 fileCount = 0;
     std::function<void(qint64)> onCheckpoint;
 };
@@ -41,6 +47,7 @@ struct Walked {
     std::map<QByteArray, qint64> files;
     std::map<QByteArray, QByteArray> topLevelOf; // file -> its folder below the root ("" for none)
     std::map<QByteArray, int> errors;
+    std::map<QByteArray, FileFacts> facts;
     bool finished = false;
 };
 
@@ -58,6 +65,7 @@ Walked walk(const QList<FilePath>& roots, int threads, ParallelTreeWalk::Options
     for (const auto& recorder : recorders) {
         walked.files.insert(recorder->files.begin(), recorder->files.end());
         walked.errors.insert(recorder->errors.begin(), recorder->errors.end());
+        walked.facts.insert(recorder->facts.begin(), recorder->facts.end());
         for (const auto& [path, index] : recorder->topLevel)
             walked.topLevelOf[path] = index < 0 ? QByteArray() : walker.topLevelFolders().at(size_t(index)).native();
     }
@@ -193,4 +201,102 @@ TEST(ParallelTreeWalk, GivesTheSameFilesWithAnyNumberOfWorkersAndClosesEveryFold
         }
     }
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
+}
+
+TEST(ParallelTreeWalk, SkipsHiddenNamesAndPackageContentsOnlyWhenAsked)
+{
+    TempDir dir;
+    const QByteArray root = dir.makeDir("root");
+    const QByteArray plain = DataFile::make(dir, "root/sub/plain.bin", 100);
+    const QByteArray hiddenFile = DataFile::make(dir, "root/sub/.hidden.bin", 100);
+    const QByteArray inHidden = DataFile::make(dir, "root/.cache/inside.bin", 100);
+    const QByteArray inPackage = DataFile::make(dir, "root/Tool.app/Contents/tool", 100);
+    const QByteArray inUpperPackage = DataFile::make(dir, "root/Notes.RTFD/text.rtf", 100);
+    // Only folders are packages: a file with a package name is a file.
+    const QByteArray packageNamedFile = DataFile::make(dir, "root/archive.pkg", 100);
+    const QByteArray dottedFolder = DataFile::make(dir, "root/v1.2/file", 100);
+
+    const QByteArray every[] = {plain, hiddenFile, inHidden, inPackage, inUpperPackage, packageNamedFile, dottedFolder};
+    struct Case {
+        bool hidden;
+        bool packages;
+        std::set<QByteArray> unseen;
+    };
+    const Case cases[] = {
+        {false, false, {}},
+        {true, false, {hiddenFile, inHidden}},
+        {false, true, {inPackage, inUpperPackage}},
+        {true, true, {hiddenFile, inHidden, inPackage, inUpperPackage}},
+    };
+    for (const Case& test : cases) {
+        for (int threads : {1, 4}) {
+            ParallelTreeWalk::Options options;
+            options.skipsHiddenNames = test.hidden;
+            options.skipsPackageFolders = test.packages;
+            const Walked walked = walk({FilePath(root)}, threads, options);
+            std::set<QByteArray> expected;
+            for (const QByteArray& path : every) {
+                if (!test.unseen.contains(path))
+                    expected.insert(path);
+            }
+            std::set<QByteArray> seen;
+            for (const auto& [path, bytes] : walked.files)
+                seen.insert(path);
+            EXPECT_EQ(seen, expected) << test.hidden << test.packages << ", " << threads << " workers";
+        }
+    }
+    // A root is walked whatever its name.
+    const QByteArray hiddenRoot = DataFile::make(dir, ".root.app/file", 100);
+    ParallelTreeWalk::Options options;
+    options.skipsHiddenNames = true;
+    options.skipsPackageFolders = true;
+    EXPECT_EQ(walk({FilePath(dir.file(".root.app"))}, 2, options).files.size(), 1u);
+    EXPECT_TRUE(walk({FilePath(dir.file(".root.app"))}, 2, options).files.contains(hiddenRoot));
+}
+
+TEST(ParallelTreeWalk, HandsOverTheFactsOfFilesFromTheMinimumSizeOn)
+{
+    TempDir dir;
+    const QByteArray root = dir.makeDir("root");
+    const QByteArray small = DataFile::make(dir, "root/small.bin", 1000);
+    const QByteArray large = DataFile::make(dir, "root/deep/er/large.bin", 40000);
+    const QByteArray sparse = dir.makeFile("root/sparse.img", 50000); // large logically, nothing allocated
+    ASSERT_EQ(::symlink(large.constData(), dir.file("root/link.bin").constData()), 0);
+    const qint64 largeAllocated = DataFile::allocatedBytes(large);
+    ASSERT_GE(largeAllocated, 40000);
+    ASSERT_LT(DataFile::allocatedBytes(sparse), 40000);
+
+    for (int threads : {1, 4}) {
+        ParallelTreeWalk::Options options;
+        options.factsMinimumBytes = 40000;
+        const Walked walked = walk({FilePath(root)}, threads, options);
+        // Every file is still reported with its allocated size.
+        EXPECT_EQ(walked.files.size(), 3u);
+        ASSERT_EQ(walked.facts.size(), 1u) << threads << " workers";
+        const FileFacts& facts = walked.facts.at(large);
+        EXPECT_EQ(facts.logicalSize, 40000);
+        EXPECT_EQ(facts.allocatedSize, largeAllocated);
+        EXPECT_TRUE(facts.isRegularFile);
+        EXPECT_FALSE(facts.isSymbolicLink);
+        struct stat status {};
+        ASSERT_EQ(::stat(large.constData(), &status), 0);
+        ASSERT_TRUE(facts.modifiedAt.has_value());
+        EXPECT_EQ(facts.modifiedAt->toSecsSinceEpoch(), qint64(status.st_mtim.tv_sec));
+    }
+
+    // Without an allocated size, the logical size is judged; a minimum of 0
+    // takes every regular file; no minimum, none.
+    ParallelTreeWalk::Options edited;
+    edited.factsMinimumBytes = 40000;
+    edited.factsEdit = [&](const FilePath& path, FileFacts& facts) {
+        if (path.native() == sparse)
+            facts.allocatedSize.reset();
+    };
+    const Walked judgedByLogical = walk({FilePath(root)}, 2, edited);
+    EXPECT_EQ(judgedByLogical.facts.size(), 2u);
+    EXPECT_TRUE(judgedByLogical.facts.contains(sparse));
+    ParallelTreeWalk::Options everything;
+    everything.factsMinimumBytes = 0;
+    EXPECT_EQ(walk({FilePath(root)}, 2, everything).facts.size(), 3u);
+    EXPECT_TRUE(walk({FilePath(root)}, 2).facts.empty());
 }

@@ -19,10 +19,10 @@ constexpr std::array<CategoryTexts, 4> texts{{
      "Download them again from the source if you need them.", "installer", "installers"},
     {"Old Downloads", "arrow.down.circle.fill", "Downloads untouched for 30+ days.",
      "Restore from the Trash any time before you empty it.", "download", "downloads"},
-    {"Heavy Files", "scalemass.fill", "Single files over 500 MB in Downloads, Desktop and Movies.",
+    {"Heavy Files", "scalemass.fill", "Single files over 500 MB in Downloads, Desktop and Videos.",
      "Restore from the Trash any time before you empty it.", "file", "files"},
-    {"Safe Cache", "internaldrive.fill", "System caches on Apple's allow list. Rebuilt on demand.",
-     "macOS rebuilds them automatically.", "cache folder", "cache folders"},
+    {"Safe Cache", "internaldrive.fill", "Caches on Kuvro's allow list. Rebuilt on demand.",
+     "Apps rebuild them automatically.", "cache folder", "cache folders"},
 }};
 
 const CategoryTexts& textsOf(CleanCategory category)

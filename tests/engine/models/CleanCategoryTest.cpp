@@ -50,3 +50,26 @@ TEST(CleanupStrategyTest, RawValuesRoundTrip)
     EXPECT_EQ(CleanupStrategy::fromRawValue(u"safeDelete"), CleanupStrategy::safeDelete);
     EXPECT_FALSE(CleanupStrategy::fromRawValue(u"SafeDelete").has_value());
 }
+
+TEST(CleanCategoryTest, RuleAndRestoreTextsPerCategory)
+{
+    struct Case {
+        CleanCategory category;
+        const char* explanation;
+        const char* restoreLine;
+    };
+    const Case cases[] = {
+        {CleanCategory::oldInstallers, "Installers and DMGs older than 7 days. You already ran them.",
+         "Download them again from the source if you need them."},
+        {CleanCategory::oldDownloads, "Downloads untouched for 30+ days.",
+         "Restore from the Trash any time before you empty it."},
+        {CleanCategory::heavyFiles, "Single files over 500 MB in Downloads, Desktop and Videos.",
+         "Restore from the Trash any time before you empty it."},
+        {CleanCategory::safeCache, "Caches on Kuvro's allow list. Rebuilt on demand.",
+         "Apps rebuild them automatically."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.category.explanation(), QString::fromUtf8(c.explanation)) << c.category.rawValue().toStdString();
+        EXPECT_EQ(c.category.restoreLine(), QString::fromUtf8(c.restoreLine)) << c.category.rawValue().toStdString();
+    }
+}

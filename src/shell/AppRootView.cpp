@@ -1,0 +1,185 @@
+#include "shell/AppRootView.h"
+
+#include "design/KVColor.h"
+#include "design/KVNavBar.h"
+#include "shell/AppEnvironment.h"
+#include "shell/RootTopBar.h"
+
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
+    : QWidget(parent)
+    , m_environment(environment)
+    , m_selection(initialTab)
+    , m_topBar(new RootTopBar(initialTab, this))
+    , m_content(new QWidget(this))
+    , m_contentLayout(new QVBoxLayout(m_content))
+{
+    setMinimumSize(minimumContentWidth, minimumContentHeight);
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, KVColor::background);
+    setPalette(colors);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_topBar);
+    layout->addWidget(m_content, 1);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+
+    m_topBar->navBar()->onSelectionChange = [this](KVNavTab tab) { select(tab); };
+
+    auto changed = [this] { scheduleUpdate(); };
+    connect(&environment.cleanupHistory(), &CleanupHistoryStore::changed, this, changed);
+    connect(&environment.systemMonitor(), &SystemMonitor::samplesChanged, this, changed);
+    connect(&environment.systemMonitor(), &SystemMonitor::diskSpaceChanged, this, changed);
+    connect(&environment.storageBreakdown(), &StorageBreakdownStore::changed, this, changed);
+    connect(&environment.largeFiles(), &LargeFilesStore::phaseChanged, this, changed);
+    connect(&environment.largeFiles(), &LargeFilesStore::filesChanged, this, changed);
+    connect(&environment.largeFiles(), &LargeFilesStore::selectionChanged, this, changed);
+    connect(&environment.installedApps(), &InstalledAppsStore::phaseChanged, this, changed);
+    connect(&environment.installedApps(), &InstalledAppsStore::appsChanged, this, changed);
+    connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, changed);
+
+    showScreen();
+}
+
+AppRootView::~AppRootView()
+{
+    // A view destroyed without being closed still gives its monitor start back.
+    handleDisappear();
+}
+
+KVNavBar* AppRootView::navBar() const
+{
+    return m_topBar->navBar();
+}
+
+void AppRootView::select(KVNavTab tab)
+{
+    if (tab == m_selection)
+        return;
+    m_selection = tab;
+    m_topBar->navBar()->setSelection(tab);
+    showScreen();
+}
+
+void AppRootView::setStorageFocus(std::optional<StorageCategory> category)
+{
+    if (m_storageFocus == category)
+        return;
+    m_storageFocus = category;
+    scheduleUpdate();
+}
+
+void AppRootView::handleAppear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_environment.systemMonitor().start();
+    if (m_environment.settings().measuresStorageAtLaunch())
+        m_environment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
+    tabAppeared(m_selection);
+}
+
+void AppRootView::handleDisappear()
+{
+    if (!m_appeared || m_disappeared)
+        return;
+    m_disappeared = true;
+    m_environment.systemMonitor().stop();
+}
+
+void AppRootView::openSegment(const QString& identifier)
+{
+    if (identifier == StorageCategory(StorageCategory::applications).rawValue()) {
+        select(KVNavTab::apps);
+        return;
+    }
+    if (const auto category = StorageCategory::fromRawValue(identifier))
+        setStorageFocus(*category);
+    select(KVNavTab::storage);
+}
+
+void AppRootView::startScanFromOverview()
+{
+    select(KVNavTab::cleanup);
+}
+
+void AppRootView::showScreen()
+{
+    if (m_screen) {
+        m_contentLayout->removeWidget(m_screen);
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_screen = makeScreen(m_selection);
+    if (m_screen)
+        m_contentLayout->addWidget(m_screen);
+    feedScreen();
+    // A tab's appear action runs when it is chosen in a window on screen, and
+    // for the first tab when the window appears.
+    if (hasAppeared())
+        tabAppeared(m_selection);
+}
+
+void AppRootView::tabAppeared(KVNavTab tab)
+{
+    switch (tab) {
+    case KVNavTab::overview:
+    case KVNavTab::storage:
+        m_environment.systemMonitor().refreshDiskSpace();
+        break;
+    case KVNavTab::largeFiles:
+        largeFilesAppear();
+        break;
+    case KVNavTab::apps:
+        appsAppear();
+        break;
+    case KVNavTab::cleanup:
+        break;
+    }
+}
+
+void AppRootView::largeFilesAppear()
+{
+    LargeFilesStore& store = m_environment.largeFiles();
+    if (m_environment.settings().scansLargeFilesAutomatically()
+        && std::holds_alternative<LargeFilesStore::Idle>(store.phase()) && !store.hasTask())
+        store.rescan();
+}
+
+void AppRootView::appsAppear()
+{
+    InstalledAppsStore& store = m_environment.installedApps();
+    if (std::holds_alternative<InstalledAppsStore::Idle>(store.phase()) && !store.hasTask())
+        store.reload();
+}
+
+QWidget* AppRootView::makeScreen(KVNavTab)
+{
+    return nullptr;
+}
+
+void AppRootView::scheduleUpdate()
+{
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateScheduled = false;
+            feedScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppRootView::feedScreen()
+{
+    ++m_feedCount;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "design/KVNavTab.h"
+#include "measurement/StorageCategory.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class AppEnvironment;
+class KVNavBar;
+class RootTopBar;
+class QVBoxLayout;
+
+// The content of a main window: the navigation bar above the screen of the
+// selected tab. It owns the window's own cleanup state, watches the shared
+// stores and feeds the shown screen plain values and callbacks; it starts the
+// monitor and the storage measurement when the window appears, the large-files
+// scan and the applications listing when their tabs appear, and refreshes the
+// figures when a clean-up completes.
+//
+// A screen is created when its tab is chosen (so its filters, search text and
+// sheets start afresh) and afterwards only fed values, in place. Changes that
+// arrive together are folded into one update per turn of the event loop, and
+// only the screen shown is fed.
+class AppRootView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumContentWidth = 760;
+    static constexpr int minimumContentHeight = 520;
+    // The age after which the storage measurement is taken again at launch.
+    static constexpr double measurementMaxAgeSeconds = 3600;
+
+    explicit AppRootView(AppEnvironment& environment, KVNavTab initialTab = KVNavTab::overview,
+                         QWidget* parent = nullptr);
+    ~AppRootView() override;
+
+    KVNavTab selection() const { return m_selection; }
+    // Shows the tab's screen; choosing the tab already shown changes nothing.
+    void select(KVNavTab tab);
+    const std::optional<StorageCategory>& storageFocus() const { return m_storageFocus; }
+    void setStorageFocus(std::optional<StorageCategory> category);
+
+    // The window was shown (first time) or closed. Each is acted on once, in
+    // this order: the monitor's start and stop stay matched per window.
+    void handleAppear();
+    void handleDisappear();
+    bool hasAppeared() const { return m_appeared && !m_disappeared; }
+
+    // A segment of the Overview's storage bar: "applications" opens Apps, a
+    // storage category opens Storage with that category focused, anything
+    // else opens Storage with the focus unchanged.
+    void openSegment(const QString& identifier);
+    // The Overview's scan buttons: the Cleanup tab, then a new scan.
+    void startScanFromOverview();
+
+    // The shown screen (none for a tab whose screen is not built).
+    QWidget* currentScreen() const { return m_screen; }
+    KVNavBar* navBar() const;
+    // Updates fed to the shown screen so far.
+    int feedCount() const { return m_feedCount; }
+
+private:
+    void showScreen();
+    void tabAppeared(KVNavTab tab);
+    void largeFilesAppear();
+    void appsAppear();
+    QWidget* makeScreen(KVNavTab tab);
+    void scheduleUpdate();
+    void feedScreen();
+
+    AppEnvironment& m_environment;
+    KVNavTab m_selection;
+    std::optional<StorageCategory> m_storageFocus;
+    RootTopBar* m_topBar;
+    QWidget* m_content;
+    QVBoxLayout* m_contentLayout;
+    QPointer<QWidget> m_screen;
+    bool m_appeared = false;
+    bool m_disappeared = false;
+    bool m_updateScheduled = false;
+    int m_feedCount = 0;
+};

@@ -1,0 +1,108 @@
+#include "shell/CrossScreenActions.h"
+
+#include "engine/clean/FileActions.h"
+#include "engine/models/ExclusionRule.h"
+#include "engine/util/SaturatingMath.h"
+
+#include <QEventLoop>
+#include <QSet>
+
+CrossScreenActions::CrossScreenActions(ExclusionStore& exclusions, LargeFilesStore& largeFiles,
+                                       InstalledAppsStore& installedApps, CleanupHistoryStore& history,
+                                       SystemMonitor& monitor, const FileManager& fileManager, const Clock& clock,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_exclusions(exclusions)
+    , m_largeFiles(largeFiles)
+    , m_installedApps(installedApps)
+    , m_history(history)
+    , m_monitor(monitor)
+    , m_fileManager(fileManager)
+    , m_clock(clock)
+{
+}
+
+// The tasks' destructors wait for the moves; what they post to this object
+// afterwards is dropped with it.
+CrossScreenActions::~CrossScreenActions() = default;
+
+void CrossScreenActions::excludeLargeFile(const LargeFile& file)
+{
+    m_exclusions.add(ExclusionRule::file(file.url, m_clock.now()));
+    m_largeFiles.remove({file.url});
+}
+
+void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject* receiver, Completion done)
+{
+    QList<FilePath> urls;
+    urls.reserve(files.size());
+    for (const LargeFile& file : files)
+        urls.append(file.url);
+    startMove(urls, receiver, std::move(done), [this, files](const FileActions::TrashOutcome& outcome) {
+        m_largeFiles.remove(QSet<FilePath>(outcome.moved.cbegin(), outcome.moved.cend()));
+        const qint64 bytes = bytesFreed(files, outcome.moved);
+        if (bytes > 0 && !outcome.moved.isEmpty())
+            m_history.recordManualTrash(bytes, outcome.moved.size(), largeFilesSource, m_clock.now());
+        m_monitor.refreshDiskSpace();
+    });
+}
+
+void CrossScreenActions::uninstallApp(const InstalledApp& app, QObject* receiver, Completion done)
+{
+    startMove({app.url}, receiver, std::move(done), [this, app](const FileActions::TrashOutcome& outcome) {
+        if (outcome.moved.isEmpty())
+            return;
+        m_installedApps.remove(app.url);
+        const qint64 bytes = app.sizeBytes.value_or(0);
+        if (bytes > 0)
+            m_history.recordManualTrash(bytes, 1, appsSource, m_clock.now());
+        m_monitor.refreshDiskSpace();
+    });
+}
+
+void CrossScreenActions::finishPendingMoves()
+{
+    QEventLoop loop;
+    while (!m_moves.empty())
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+}
+
+qint64 CrossScreenActions::bytesFreed(const QList<LargeFile>& files, const QList<FilePath>& moved)
+{
+    QSet<FilePath> pending(moved.cbegin(), moved.cend());
+    qint64 bytes = 0;
+    for (const LargeFile& file : files) {
+        // A file given twice moved once.
+        if (pending.remove(file.url))
+            bytes = SaturatingMath::add(bytes, file.sizeBytes);
+    }
+    return bytes;
+}
+
+void CrossScreenActions::startMove(const QList<FilePath>& urls, QObject* receiver, Completion done, Apply apply)
+{
+    const quint64 number = m_nextMove++;
+    Move& move = m_moves[number];
+    move.receiver = receiver;
+    move.hasReceiver = receiver != nullptr;
+    move.done = std::move(done);
+    move.apply = std::move(apply);
+    move.task = FileActions::moveToTrash(
+        urls, this, [this, number](FileActions::TrashOutcome outcome) { finishMove(number, outcome); },
+        m_fileManager);
+}
+
+void CrossScreenActions::finishMove(quint64 number, const FileActions::TrashOutcome& outcome)
+{
+    auto found = m_moves.find(number);
+    if (found == m_moves.end())
+        return;
+    Move move = std::move(found->second);
+    m_moves.erase(found);
+    // The worker has handed its outcome over and is ending.
+    move.task.join();
+    move.apply(outcome);
+    emit moveApplied();
+    if (move.done && (!move.hasReceiver || move.receiver))
+        move.done(outcome);
+}

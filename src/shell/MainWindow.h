@@ -1,0 +1,35 @@
+#pragma once
+
+#include "design/KVNavTab.h"
+#include "shell/MainMenus.h"
+
+#include <QMainWindow>
+
+class AppEnvironment;
+class AppRootView;
+
+// One main window: the system's frame titled "Kuvro", the menu bar and one
+// AppRootView filling it on the app's dark background. Deleted when closed.
+// Its root view appears when the window is first shown and disappears when
+// the window closes; minimising and restoring are neither.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString title = QStringLiteral("Kuvro");
+    static constexpr int defaultWidth = 1100;
+    static constexpr int defaultHeight = 760;
+
+    MainWindow(AppEnvironment& environment, const MenuLinks& links, const MainMenus::Commands& commands,
+               KVNavTab initialTab = KVNavTab::overview, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppRootView* rootView() const { return m_rootView; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AppRootView* m_rootView;
+};

@@ -1,0 +1,113 @@
+#include "shell/RootScreenData.h"
+
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/DateHelpers.h"
+#include "engine/util/SaturatingMath.h"
+
+#include <algorithm>
+
+namespace RootScreenData {
+
+namespace {
+
+std::optional<StorageCategory> measuringCategory(const StorageBreakdownStore::Phase& phase)
+{
+    if (const auto* measuring = std::get_if<StorageBreakdownStore::Measuring>(&phase))
+        return measuring->category;
+    return std::nullopt;
+}
+
+} // namespace
+
+StorageComposition storageComposition(const DiskSpaceInfo& diskSpace, const StorageBreakdownStore::Phase& phase,
+                                      const std::map<StorageCategory, qint64>& sizes,
+                                      const std::set<StorageCategory>& completed)
+{
+    return StorageComposition(diskSpace, sizes, completed, measuringCategory(phase));
+}
+
+QList<double> freeSpaceHistory(const QList<StorageSnapshot>& snapshots)
+{
+    QList<double> values;
+    values.reserve(snapshots.size());
+    for (const StorageSnapshot& snapshot : snapshots)
+        values.append(double(snapshot.freeBytes));
+    return values;
+}
+
+std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, bool measuresStorageAtLaunch,
+                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now)
+{
+    if (const auto category = measuringCategory(phase))
+        return QStringLiteral("Measuring %1…").arg(category->title());
+    if (std::holds_alternative<StorageBreakdownStore::Idle>(phase)) {
+        if (measuresStorageAtLaunch)
+            return std::nullopt;
+        return QStringLiteral("Open Storage and press Refresh to measure categories");
+    }
+    if (!measuredAt)
+        return std::nullopt;
+    return QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(*measuredAt, now);
+}
+
+QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::optional<qint64>& lastCleanableBytes,
+                     const std::optional<QDateTime>& lastCleanDate, const std::optional<qint64>& lastReclaimedBytes,
+                     const QDateTime& now)
+{
+    QString line;
+    if (!lastScanDate) {
+        line = QStringLiteral("Last scan: Never");
+    } else {
+        line = QStringLiteral("Last scan: ") + DateHelpers::relativeAgeDescription(*lastScanDate, now);
+        if (lastCleanableBytes)
+            line += QStringLiteral(" · ") + ByteFormatter::format(*lastCleanableBytes) + QStringLiteral(" found");
+    }
+    if (lastCleanDate && lastReclaimedBytes) {
+        line += QStringLiteral("   Last cleaned: ") + DateHelpers::relativeAgeDescription(*lastCleanDate, now)
+                + QStringLiteral(" · freed ") + ByteFormatter::format(*lastReclaimedBytes);
+    }
+    return line;
+}
+
+QString reclaimableLabel(CleanCategory category)
+{
+    switch (category.value()) {
+    case CleanCategory::oldInstallers:
+        return QStringLiteral("Installers");
+    case CleanCategory::oldDownloads:
+        return QStringLiteral("Old Downloads");
+    case CleanCategory::heavyFiles:
+        return QStringLiteral("Heavy Files");
+    case CleanCategory::safeCache:
+        return QStringLiteral("Caches");
+    }
+    return category.displayName();
+}
+
+Reclaimable reclaimable(const ScanResult& result)
+{
+    struct Total {
+        CleanCategory category;
+        qint64 bytes = 0;
+    };
+    QList<Total> totals;
+    for (CleanCategory category : CleanCategory::allCases())
+        totals.append({category, 0});
+    qint64 allBytes = 0;
+    for (const CleanItem& item : result.items) {
+        const qint64 size = item.recoverableSize();
+        totals[item.category().sortOrder()].bytes = SaturatingMath::add(totals[item.category().sortOrder()].bytes, size);
+        allBytes = SaturatingMath::add(allBytes, size);
+    }
+    totals.removeIf([](const Total& total) { return total.bytes <= 0; });
+    std::stable_sort(totals.begin(), totals.end(), [](const Total& a, const Total& b) { return a.bytes > b.bytes; });
+
+    Reclaimable figures;
+    figures.totalBytes = allBytes;
+    figures.itemCount = result.items.size();
+    for (const Total& total : totals)
+        figures.categories.append({reclaimableLabel(total.category), ByteFormatter::format(total.bytes), std::nullopt});
+    return figures;
+}
+
+} // namespace RootScreenData

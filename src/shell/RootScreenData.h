@@ -1,0 +1,57 @@
+#pragma once
+
+#include "design/KVMetricBlock.h"
+#include "engine/models/CleanCategory.h"
+#include "engine/models/ScanResult.h"
+#include "engine/stores/StorageSnapshot.h"
+#include "measurement/StorageBreakdownStore.h"
+#include "measurement/StorageComposition.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The figures and texts the root view computes for the Overview and Storage
+// screens from the stores' current values. Pure: every input is a value, so
+// the rules are tested without a window or a store. Rebuilt on every update.
+namespace RootScreenData {
+
+// The cleanup potential of a scan result: every item counts, selected or not.
+struct Reclaimable {
+    qint64 totalBytes = 0;
+    qsizetype itemCount = 0;
+    // One line per category that found something, largest first.
+    QList<KVMetricBlock::Detail> categories;
+
+    friend bool operator==(const Reclaimable&, const Reclaimable&) = default;
+};
+
+// The disk split: the disk space, the breakdown's sizes and finished
+// categories, and the category being measured (none unless measuring).
+StorageComposition storageComposition(const DiskSpaceInfo& diskSpace, const StorageBreakdownStore::Phase& phase,
+                                      const std::map<StorageCategory, qint64>& sizes,
+                                      const std::set<StorageCategory>& completed);
+
+// The stored free-space readings, oldest first, as numbers.
+QList<double> freeSpaceHistory(const QList<StorageSnapshot>& snapshots);
+
+// The note on the measurement: none while idle with measuring at launch on,
+// the way to measure while idle with it off, "Measured <age>" when ready with
+// a date, "Measuring <category>…" while measuring.
+std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, bool measuresStorageAtLaunch,
+                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now);
+
+// "Last scan: <age> · <bytes> found", and "Last cleaned: <age> · freed <bytes>"
+// after three spaces when both cleanup figures are known.
+QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::optional<qint64>& lastCleanableBytes,
+                     const std::optional<QDateTime>& lastCleanDate, const std::optional<qint64>& lastReclaimedBytes,
+                     const QDateTime& now);
+
+// The short label of a category in the cleanup potential.
+QString reclaimableLabel(CleanCategory category);
+
+// The cleanup potential of `result`.
+Reclaimable reclaimable(const ScanResult& result);
+
+} // namespace RootScreenData

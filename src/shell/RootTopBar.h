@@ -1,0 +1,29 @@
+#pragma once
+
+#include "design/KVNavTab.h"
+
+#include <QWidget>
+
+class KVNavBar;
+
+// The band at the top of a main window: the navigation bar at the leading
+// edge, 24 points in from the sides and 8 points from the top and bottom.
+// Pressing the empty part of the band and dragging moves the window, as a
+// title bar would.
+class RootTopBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int horizontalInset = 24;
+    static constexpr int verticalInset = 8;
+
+    explicit RootTopBar(KVNavTab selection, QWidget* parent = nullptr);
+
+    KVNavBar* navBar() const { return m_navBar; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    KVNavBar* m_navBar;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Keeps Kuvro to one running copy per user session, so two processes never
+// share one preferences file. The first copy owns a name on the session bus
+// (or, without a bus, a lock file and a local socket in the runtime folder);
+// a later copy asks it to open a new main window and then exits.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        // This process is the running copy; requests arrive as newWindowRequested().
+        primary,
+        // Another copy runs and has been asked for a new window.
+        secondary,
+        // Another copy holds the name or the lock but did not take the request.
+        unreachable,
+    };
+
+    static inline const QString defaultName = QStringLiteral("com.solvantrek.kuvro");
+    static inline const QString interfaceName = QStringLiteral("com.solvantrek.kuvro.Application");
+    static inline const QString objectPath = QStringLiteral("/com/solvantrek/kuvro");
+
+    struct Options {
+        // The bus name, and the base name of the lock file and socket.
+        QString name = defaultName;
+        // The session bus; absent: use the lock file in `runtimeFolder`.
+        std::optional<QDBusConnection> bus;
+        // Where the lock file and socket live.
+        QString runtimeFolder;
+    };
+
+    // The session bus when connected, else the lock file in the user's
+    // runtime folder.
+    static Options sessionOptions();
+
+    explicit SingleInstance(Options options, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the name (or the lock) or asks its owner for a new window. Call once.
+    Role claim();
+
+    // Whether the bus carries this copy's requests (false: the lock file does).
+    bool usesBus() const { return m_options.bus.has_value(); }
+
+signals:
+    // A later copy asked for a new main window.
+    void newWindowRequested();
+
+private:
+    Role claimOnBus(QDBusConnection& bus);
+    Role claimWithLockFile();
+    QString socketPath() const;
+
+    Options m_options;
+    bool m_ownsName = false;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<QObject> m_adaptor;
+};

@@ -1,0 +1,50 @@
+#include "design/KVTheme.h"
+#include "platform/JsonFilePreferences.h"
+#include "shell/AppEnvironment.h"
+#include "shell/CrossScreenActions.h"
+#include "shell/KuvroApp.h"
+#include "shell/QuitSignals.h"
+#include "shell/SingleInstance.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("solvantrek"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuvro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KUVRO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kuvro"));
+
+    // One running copy per session: a later launch asks it for a window.
+    SingleInstance instance(SingleInstance::sessionOptions());
+    switch (instance.claim()) {
+    case SingleInstance::Role::primary:
+        break;
+    case SingleInstance::Role::secondary:
+        return 0;
+    case SingleInstance::Role::unreachable:
+        std::fputs("Kuvro is already running but did not answer.\n", stderr);
+        return 1;
+    }
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    KVTheme::install();
+
+    JsonFilePreferences preferences;
+    int status = 0;
+    {
+        AppEnvironment environment(preferences);
+        KuvroApp kuvro(environment, MenuLinks());
+        QObject::connect(&instance, &SingleInstance::newWindowRequested, &kuvro, [&kuvro] { kuvro.openWindow(); });
+        QuitSignals quitSignals;
+        QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
+        kuvro.openWindow();
+        status = application.exec();
+        // Moves to the Trash still running are waited for and recorded.
+        environment.actions().finishPendingMoves();
+    }
+    return status;
+}

@@ -1,0 +1,210 @@
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+#include "design/KVNavBar.h"
+#include "design/KVNavTabButton.h"
+#include "measurement/StorageBreakdownMeasurement.h"
+#include "shell/AppRootView.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppRootViewTest : public ::testing::Test {
+protected:
+    // Opens the view as a window would.
+    AppRootView& open(KVNavTab tab = KVNavTab::overview)
+    {
+        if (!env.environment)
+            env.build();
+        view = std::make_unique<AppRootView>(*env.environment, tab);
+        view->handleAppear();
+        return *view;
+    }
+
+    void click(KVNavTab tab) { view->navBar()->button(tab)->click(); }
+
+    TestEnvironment env;
+    std::unique_ptr<AppRootView> view;
+};
+
+TEST_F(AppRootViewTest, MeasuresAtLaunchOnlyWhenOnAndTheFiguresAreStale)
+{
+    struct Case {
+        bool measuresAtLaunch;
+        std::optional<qint64> ageSeconds; // none: nothing cached
+        bool measures;
+    };
+    const QList<Case> cases = {
+        {true, 10 * 60, false}, {true, 2 * 3600, true}, {true, 3600, true},
+        {true, std::nullopt, true}, {false, 2 * 3600, false}, {false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment local;
+        local.breakdownService->gate.close();
+        local.preferences.setBoolean(AppSettings::measureAtLaunchKey, c.measuresAtLaunch);
+        if (c.ageSeconds) {
+            StorageBreakdownMeasurement measurement;
+            measurement.sizes = {{StorageCategory::media, 1000}};
+            measurement.measuredAt = local.clock.now().addSecs(-*c.ageSeconds);
+            local.preferences.setData(StorageBreakdownStore::cacheKey, measurement.toJson());
+        }
+        AppEnvironment& environment = local.build();
+        AppRootView root(environment);
+
+        root.handleAppear();
+
+        EXPECT_TRUE(environment.systemMonitor().wantsSampling());
+        EXPECT_EQ(environment.storageBreakdown().hasPendingRun(), c.measures)
+            << c.measuresAtLaunch << " " << c.ageSeconds.value_or(-1);
+        local.breakdownService->gate.open();
+        root.handleDisappear();
+    }
+}
+
+TEST_F(AppRootViewTest, NothingStartsBeforeTheWindowAppears)
+{
+    env.build();
+    AppRootView root(*env.environment);
+    EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
+    EXPECT_FALSE(env.environment->storageBreakdown().hasPendingRun());
+}
+
+TEST_F(AppRootViewTest, LargeFilesScanAutomaticallyOnceWhileIdle)
+{
+    env.largeFilesService->gate.close();
+    open();
+
+    click(KVNavTab::largeFiles);
+    EXPECT_TRUE(env.environment->largeFiles().hasTask());
+    click(KVNavTab::apps);
+    click(KVNavTab::largeFiles);
+    env.largeFilesService->gate.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().hasTask(); }));
+    click(KVNavTab::overview);
+    click(KVNavTab::largeFiles);
+
+    EXPECT_FALSE(env.environment->largeFiles().hasTask());
+    EXPECT_EQ(env.largeFilesService->scans, 1);
+}
+
+TEST_F(AppRootViewTest, LargeFilesDoNotScanWithAutomaticScanningOff)
+{
+    env.preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
+    open(KVNavTab::largeFiles);
+    EXPECT_FALSE(env.environment->largeFiles().hasTask());
+    EXPECT_TRUE(std::holds_alternative<LargeFilesStore::Idle>(env.environment->largeFiles().phase()));
+    EXPECT_EQ(env.largeFilesService->scans, 0);
+}
+
+TEST_F(AppRootViewTest, AppsListOnceWhileIdle)
+{
+    env.appsService->gate.close();
+    open();
+
+    click(KVNavTab::apps);
+    click(KVNavTab::storage);
+    click(KVNavTab::apps);
+    env.appsService->gate.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->installedApps().hasTask(); }));
+    click(KVNavTab::cleanup);
+    click(KVNavTab::apps);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->installedApps().hasTask(); }));
+
+    EXPECT_EQ(env.appsService->listings, 1);
+}
+
+TEST_F(AppRootViewTest, OverviewAndStorageRefreshTheDiskWhenTheyAppear)
+{
+    open(KVNavTab::cleanup);
+    const int readings = env.disk->readings;
+    click(KVNavTab::storage);
+    EXPECT_EQ(env.disk->readings, readings + 1);
+    click(KVNavTab::overview);
+    EXPECT_EQ(env.disk->readings, readings + 2);
+    click(KVNavTab::cleanup);
+    EXPECT_EQ(env.disk->readings, readings + 2);
+}
+
+TEST_F(AppRootViewTest, SegmentsOpenTheirScreen)
+{
+    struct Case {
+        QString identifier;
+        std::optional<StorageCategory> focusBefore;
+        KVNavTab tab;
+        std::optional<StorageCategory> focusAfter;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("downloads"), std::nullopt, KVNavTab::storage, StorageCategory::downloads},
+        {QStringLiteral("caches"), StorageCategory::media, KVNavTab::storage, StorageCategory::caches},
+        {QStringLiteral("applications"), StorageCategory::media, KVNavTab::apps, StorageCategory::media},
+        {QStringLiteral("remainder"), StorageCategory::media, KVNavTab::storage, StorageCategory::media},
+        {QStringLiteral("free"), std::nullopt, KVNavTab::storage, std::nullopt},
+        {QStringLiteral("Downloads"), std::nullopt, KVNavTab::storage, std::nullopt},
+    };
+    env.build();
+    for (const Case& c : cases) {
+        AppRootView root(*env.environment);
+        root.setStorageFocus(c.focusBefore);
+        root.openSegment(c.identifier);
+        EXPECT_EQ(root.selection(), c.tab) << c.identifier.toStdString();
+        EXPECT_EQ(root.storageFocus(), c.focusAfter) << c.identifier.toStdString();
+    }
+}
+
+TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreen)
+{
+    open(KVNavTab::storage);
+    QWidget* screen = view->currentScreen();
+    const int readings = env.disk->readings;
+
+    click(KVNavTab::storage);
+
+    EXPECT_EQ(view->currentScreen(), screen);
+    EXPECT_EQ(view->selection(), KVNavTab::storage);
+    EXPECT_EQ(env.disk->readings, readings);
+}
+
+TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)
+{
+    open();
+    EventLoop::spinUntil([] { return true; });
+    QCoreApplication::processEvents();
+    const int fed = view->feedCount();
+
+    env.environment->systemMonitor().refreshDiskSpace();
+    env.environment->cleanupHistory().recordScan(5, env.clock.now());
+    env.environment->storageBreakdown().refresh();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->feedCount(), fed + 1);
+}
+
+TEST_F(AppRootViewTest, ClosingOneOfTwoWindowsKeepsTheOtherSampling)
+{
+    env.build();
+    AppRootView first(*env.environment);
+    AppRootView second(*env.environment);
+    first.handleAppear();
+    second.handleAppear();
+
+    first.handleDisappear();
+    first.handleDisappear();
+
+    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+    second.handleDisappear();
+    EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
+}
+
+TEST_F(AppRootViewTest, AViewDestroyedWithoutClosingGivesItsStartBack)
+{
+    env.build();
+    {
+        AppRootView root(*env.environment);
+        root.handleAppear();
+        EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+    }
+    EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
+}
+
+} // namespace

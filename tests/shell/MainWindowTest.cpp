@@ -1,0 +1,167 @@
+#include "TestEnvironment.h"
+#include "design/KVNavBar.h"
+#include "design/KVNavTabButton.h"
+#include "design/KVTheme.h"
+#include "shell/AppRootView.h"
+#include "shell/KuvroApp.h"
+#include "shell/MainWindow.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MenuItem {
+    QString text;
+    QKeySequence shortcut;
+    bool enabled;
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const MenuItem& item)
+    {
+        return out << item.text.toStdString() << " [" << item.shortcut.toString().toStdString() << "] "
+                   << (item.enabled ? "on" : "off");
+    }
+};
+
+QList<MenuItem> items(QMenu* menu)
+{
+    QList<MenuItem> list;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            list.append({action->text(), action->shortcut(), action->isEnabled()});
+    }
+    return list;
+}
+
+QMenu* menuNamed(QMainWindow& window, const QString& title)
+{
+    for (QAction* action : window.menuBar()->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+const QUrl website(QStringLiteral("https://example.org"));
+const QUrl support(QStringLiteral("https://example.org/support"));
+const QUrl releases(QStringLiteral("https://example.org/releases"));
+
+TEST(MainWindow, FileMenuHoldsTheWindowCommands)
+{
+    TestEnvironment env;
+    MainWindow window(env.build(), MenuLinks(), {});
+    QMenu* file = menuNamed(window, MainMenus::fileTitle);
+    ASSERT_NE(file, nullptr);
+    const QList<MenuItem> expected = {
+        {QStringLiteral("New Window"), QKeySequence(QStringLiteral("Ctrl+N")), true},
+        {QStringLiteral("Settings…"), QKeySequence(QStringLiteral("Ctrl+,")), true},
+        {QStringLiteral("Close Window"), QKeySequence(QStringLiteral("Ctrl+W")), true},
+        {QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")), true},
+    };
+    EXPECT_EQ(items(file), expected);
+}
+
+TEST(MainWindow, HelpMenuFollowsTheConfiguredLinks)
+{
+    const MenuItem updatesOff{QStringLiteral("Check for Updates…"), {}, false};
+    const MenuItem updatesOn{QStringLiteral("Check for Updates…"), {}, true};
+    const MenuItem about{QStringLiteral("About Kuvro"), {}, true};
+    const MenuItem supportItem{QStringLiteral("Kuvro Support"), {}, true};
+    const MenuItem websiteItem{QStringLiteral("Kuvro Website"), {}, true};
+    struct Case {
+        MenuLinks links;
+        QList<MenuItem> expected;
+    };
+    const QList<Case> cases = {
+        {MenuLinks(), {updatesOff, about}},
+        {MenuLinks{website, std::nullopt, std::nullopt}, {websiteItem, updatesOff, about}},
+        {MenuLinks{std::nullopt, support, releases}, {supportItem, updatesOn, about}},
+        {MenuLinks{website, support, releases}, {supportItem, websiteItem, updatesOn, about}},
+    };
+    TestEnvironment env;
+    env.build();
+    for (const Case& c : cases) {
+        MainWindow window(*env.environment, c.links, {});
+        QMenu* help = menuNamed(window, MainMenus::helpTitle);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(items(help), c.expected);
+    }
+}
+
+TEST(MainWindow, MenuCommandsReachTheirHandlers)
+{
+    TestEnvironment env;
+    QStringList called;
+    MainMenus::Commands commands;
+    commands.newWindow = [&] { called << QStringLiteral("new"); };
+    commands.showSettings = [&] { called << QStringLiteral("settings"); };
+    commands.showAbout = [&] { called << QStringLiteral("about"); };
+    commands.openLink = [&](const QUrl& url) { called << url.toString(); };
+    MainWindow window(env.build(), MenuLinks{website, support, releases}, commands);
+
+    for (QMenu* menu : {menuNamed(window, MainMenus::fileTitle), menuNamed(window, MainMenus::helpTitle)}) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() != QStringLiteral("Quit") && action->text() != QStringLiteral("Close Window"))
+                action->trigger();
+        }
+    }
+
+    EXPECT_EQ(called, (QStringList{QStringLiteral("new"), QStringLiteral("settings"), support.toString(),
+                                   website.toString(), releases.toString(), QStringLiteral("about")}));
+}
+
+TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    MainWindow window(env.build(), MenuLinks(), {});
+    window.show();
+
+    QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(windowInterface, nullptr);
+    EXPECT_EQ(windowInterface->role(), QAccessible::Window);
+    EXPECT_EQ(windowInterface->text(QAccessible::Name), QStringLiteral("Kuvro"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kuvro"));
+    EXPECT_GE(window.rootView()->minimumWidth(), AppRootView::minimumContentWidth);
+    EXPECT_GE(window.rootView()->minimumHeight(), AppRootView::minimumContentHeight);
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.rootView()->navBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Sections"));
+    for (KVNavTab tab : KVNavTab::allCases()) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(window.rootView()->navBar()->button(tab));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(QAccessible::Name), tab.rawValue());
+        EXPECT_EQ(bool(button->state().selected), tab == KVNavTab::overview) << tab.rawValue().toStdString();
+    }
+    window.rootView()->select(KVNavTab::apps);
+    QAccessibleInterface* apps = QAccessible::queryAccessibleInterface(window.rootView()->navBar()->button(KVNavTab::apps));
+    EXPECT_TRUE(apps->state().selected);
+}
+
+TEST(MainWindow, ShowingStartsTheMonitorAndClosingStopsIt)
+{
+    TestEnvironment env;
+    env.build();
+    KuvroApp app(*env.environment, MenuLinks());
+    MainWindow* first = app.openWindow();
+    MainWindow* second = app.openWindow();
+    ASSERT_EQ(app.windows().size(), 2);
+    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+
+    first->showMinimized();
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(app.windows().size(), 1);
+    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
+    EXPECT_TRUE(app.windows().isEmpty());
+}
+
+} // namespace

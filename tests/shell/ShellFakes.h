@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/models/DiskSpaceServiceProtocol.h"
+#include "measurement/InstalledAppsServiceProtocol.h"
+#include "measurement/LargeFilesServiceProtocol.h"
+#include "measurement/StorageBreakdownServiceProtocol.h"
+#include "platform/SystemCountersSource.h"
+
+#include <QList>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// A gate a worker waits at until the test opens it (or the work is stopped).
+class Gate {
+public:
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    void wait(std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        std::condition_variable_any& changed = m_changed;
+        changed.wait(lock, stop, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    bool m_open = true;
+
+public:
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+};
+
+// A volume of fixed size whose readings are counted.
+class CountingDiskSpace : public DiskSpaceServiceProtocol {
+public:
+    explicit CountingDiskSpace(DiskSpaceInfo info = {40'000'000'000, 500'000'000'000, QStringLiteral("Home")})
+        : m_info(std::move(info))
+    {
+    }
+    DiskSpaceInfo getDiskSpace() const override
+    {
+        ++readings;
+        return m_info;
+    }
+    mutable std::atomic<int> readings = 0;
+
+private:
+    DiskSpaceInfo m_info;
+};
+
+// Large-files scans that find a fixed list, counted; each waits at the gate.
+class FakeLargeFilesService : public LargeFilesServiceProtocol {
+public:
+    std::optional<LargeFilesResult> scan(const Progress&, std::stop_token stop) const override
+    {
+        ++scans;
+        gate.wait(stop);
+        if (stop.stop_requested())
+            return std::nullopt;
+        return LargeFilesResult{files, 0, QDateTime::currentDateTimeUtc(), 0};
+    }
+    QList<LargeFile> files;
+    mutable Gate gate;
+    mutable std::atomic<int> scans = 0;
+};
+
+// Applications listed from a fixed list, counted, each sized at its given size.
+class FakeInstalledAppsService : public InstalledAppsServiceProtocol {
+public:
+    QList<InstalledApp> discover() const override
+    {
+        ++listings;
+        QList<InstalledApp> listed = apps;
+        for (InstalledApp& app : listed)
+            app.sizeBytes.reset();
+        return listed;
+    }
+    std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override
+    {
+        gate.wait(stop);
+        if (stop.stop_requested())
+            return std::nullopt;
+        for (const InstalledApp& known : apps) {
+            if (known.url == app.url)
+                return known.sizeBytes.value_or(0);
+        }
+        return 0;
+    }
+    QList<InstalledApp> apps;
+    mutable Gate gate;
+    mutable std::atomic<int> listings = 0;
+};
+
+// Measurements of fixed sizes, counted; each waits at the gate.
+class FakeBreakdownService : public StorageBreakdownServiceProtocol {
+public:
+    std::optional<StorageBreakdownMeasurement> measure(const Progress&, std::stop_token stop) const override
+    {
+        ++measurements;
+        gate.wait(stop);
+        if (stop.stop_requested())
+            return std::nullopt;
+        StorageBreakdownMeasurement measurement;
+        measurement.sizes = {{StorageCategory::downloads, 1'000'000}};
+        measurement.measuredAt = QDateTime::currentDateTimeUtc();
+        return measurement;
+    }
+    mutable Gate gate;
+    mutable std::atomic<int> measurements = 0;
+};
