@@ -1,6 +1,6 @@
 #include "AppDetailSheet.h"
 
-#include "screens/AppIcon.h"
+#include "screens/FileIcons.h"
 #include "screens/AppsRules.h"
 #include "screens/ScreenParts.h"
 #include "screens/SelectableValueLabel.h"
@@ -35,7 +35,7 @@ AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktop, 
     size = KVText::label(AppsRules::sizeText(app), KVFont::body(), KVColor::textSecondary);
     titles->addWidget(name);
     titles->addWidget(size);
-    header->addWidget(AppIcon::make(48), 0, Qt::AlignVCenter);
+    header->addWidget(ScreenParts::iconLabel(FileIcons::icon(app.url, FileIcons::Kind::app), 48), 0, Qt::AlignVCenter);
     header->addLayout(titles, 1);
     column->addLayout(header);
 

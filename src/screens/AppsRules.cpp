@@ -23,11 +23,6 @@ bool isBlank(QChar ch)
     return ch == QLatin1Char('\t') || ch.category() == QChar::Separator_Space;
 }
 
-QString lastOpenedValue(const QDateTime& date, const QLocale& locale)
-{
-    return locale.toString(date.toLocalTime(), QLocale::ShortFormat);
-}
-
 } // namespace
 
 qint64 totalBytes(const QList<InstalledApp>& apps)
@@ -232,7 +227,7 @@ QList<std::pair<QString, QString>> detailRows(const InstalledApp& app, const std
         {QStringLiteral("Size"), sizeText(app)},
         {QStringLiteral("Location"), PathFormatter::abbreviated(app.url, home)},
         {QStringLiteral("Last opened"),
-         app.lastOpenedAt ? lastOpenedValue(*app.lastOpenedAt, locale) : QStringLiteral("No record")},
+         app.lastOpenedAt ? DateHelpers::abbreviatedDateTime(*app.lastOpenedAt, locale) : QStringLiteral("No record")},
     };
     if (app.bundleIdentifier)
         rows.append({QStringLiteral("Bundle ID"), *app.bundleIdentifier});

@@ -1,7 +1,8 @@
 #include "InstalledAppRow.h"
 
-#include "screens/AppIcon.h"
+#include "screens/FileIcons.h"
 #include "screens/AppsRules.h"
+#include "screens/ScreenParts.h"
 
 #include "design/KVAccessibility.h"
 #include "design/KVColor.h"
@@ -37,7 +38,8 @@ InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath>
     QLabel* chevron = KVText::symbol(QStringLiteral("chevron.right"), KVFont::captionMedium().pixelSize(),
                                      KVColor::textTertiary);
 
-    line->addWidget(AppIcon::make(28), 0, Qt::AlignVCenter);
+    icon = ScreenParts::iconLabel(QIcon(), 28);
+    line->addWidget(icon, 0, Qt::AlignVCenter);
     line->addLayout(texts, 1);
     line->addSpacing(12);
     line->addWidget(measuring, 0, Qt::AlignVCenter);
@@ -63,6 +65,8 @@ InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath>
 void InstalledAppRow::setInputs(const InstalledApp& app, qint64 largestBytes, bool showsLastOpened,
                                 const QDateTime& now)
 {
+    if (!shown || shown->url != app.url)
+        icon->setPixmap(FileIcons::icon(app.url, FileIcons::Kind::app).pixmap(28, 28));
     shown = app;
     name->setText(app.name);
     subtitle->setText(AppsRules::rowSubtitle(app, showsLastOpened, now, home));

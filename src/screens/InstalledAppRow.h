@@ -49,6 +49,7 @@ private:
     DesktopActions desktop;
     std::optional<FilePath> home;
     std::optional<InstalledApp> shown;
+    QLabel* icon;
     KVElidedLabel* name;
     KVElidedLabel* subtitle;
     KVElidedLabel* measuring;

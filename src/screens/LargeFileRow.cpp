@@ -2,8 +2,8 @@
 
 #include "screens/FileIcons.h"
 #include "screens/LargeFilesRules.h"
+#include "screens/ScreenParts.h"
 
-#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
@@ -28,9 +28,7 @@ LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home,
         if (onToggle && shown)
             onToggle(*shown);
     });
-    icon = new QLabel;
-    icon->setFixedSize(22, 22);
-    KVAccessibility::hide(icon);
+    icon = ScreenParts::iconLabel(QIcon(), 22);
 
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
@@ -64,7 +62,7 @@ LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home,
 void LargeFileRow::setInputs(const LargeFile& file, bool isSelected, const QDateTime& now)
 {
     if (!shown || shown->url != file.url)
-        icon->setPixmap(FileIcons::icon(file.url, 22));
+        icon->setPixmap(FileIcons::icon(file.url, FileIcons::Kind::file).pixmap(22, 22));
     shown = file;
     ticked = isSelected;
     box->setState(isSelected ? NativeCheckbox::State::on : NativeCheckbox::State::off);

@@ -1,5 +1,6 @@
 #include "ScreenParts.h"
 
+#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVEmptyState.h"
@@ -7,6 +8,8 @@
 #include "design/KVScrollIndicators.h"
 #include "design/KVSecondaryButtonStyle.h"
 
+#include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -55,6 +58,16 @@ void setPrimary(QPushButton* button, bool primary)
         KVPrimaryButtonStyle::apply(button);
     else
         KVSecondaryButtonStyle::apply(button);
+}
+
+QLabel* iconLabel(const QIcon& icon, int side)
+{
+    auto* label = new QLabel;
+    label->setFixedSize(side, side);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(icon.pixmap(side, side));
+    KVAccessibility::hide(label);
+    return label;
 }
 
 QWidget* emptyState(const EmptyStateContent& content, std::function<void()> action)
