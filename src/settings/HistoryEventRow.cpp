@@ -5,10 +5,10 @@
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVText.h"
+#include "engine/util/DateHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 
 HistoryEventRow::HistoryEventRow(const CleanupEvent& event, QWidget* parent)
     : QWidget(parent)
@@ -33,7 +33,7 @@ HistoryEventRow::HistoryEventRow(const CleanupEvent& event, QWidget* parent)
 
 void HistoryEventRow::setEvent(const CleanupEvent& event)
 {
-    date->setText(QLocale().toString(event.date.toLocalTime(), QLocale::ShortFormat));
+    date->setText(DateHelpers::abbreviatedDateTime(event.date));
     categories->setText(SettingsTexts::historyCategoryLine(event.categories));
     freed->setText(SettingsTexts::historyFreed(event.bytesFreed));
     items->setText(SettingsTexts::historyItemCount(event.itemCount));

@@ -11,6 +11,7 @@
 #include "settings/SettingsRowList.h"
 
 #include "engine/stores/AppSettings.h"
+#include "engine/util/DateHelpers.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
 #include "platform/ManualClock.h"
@@ -336,7 +337,8 @@ TEST_F(SettingsPanesTest, HistoryListsTheEventsNewestFirstAndFollowsTheStore)
     EXPECT_EQ(rows().first(), QStringLiteral("Old Installers | 700 bytes freed | 1 item"));
     EXPECT_EQ(pane.eventList()->orderedRows()[1], kept);
     auto* top = static_cast<HistoryEventRow*>(pane.eventList()->orderedRows()[0]);
-    EXPECT_FALSE(top->dateLabel()->text().isEmpty());
+    EXPECT_EQ(top->dateLabel()->text(), DateHelpers::abbreviatedDateTime(day.addSecs(120)));
+    EXPECT_EQ(top->dateLabel()->text(), QStringLiteral("10 Mar 2026, 10:02")) << "C locale, Berlin time";
 }
 
 TEST_F(SettingsPanesTest, HistoryShowsAnEventWithoutCategoriesWithAnEmptyLine)
