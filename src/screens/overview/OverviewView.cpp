@@ -1,6 +1,7 @@
 #include "OverviewView.h"
 
 #include "design/KVAccessibility.h"
+#include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
 #include "design/KVBaselineRow.h"
 #include "design/KVColor.h"
@@ -31,6 +32,7 @@
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +135,12 @@ QWidget* OverviewView::makeStorageSection()
     m_usage = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
     m_dot = KVText::label(QStringLiteral("·"), KVFont::caption(), KVColor::textTertiary);
     m_note = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    // A new note fades in.
+    auto* noteOpacity = new QGraphicsOpacityEffect(m_note);
+    m_note->setGraphicsEffect(noteOpacity);
+    m_noteFade = new KVAnimation(KVMotion::fade, 1.0, m_note);
+    connect(m_noteFade, &KVAnimation::valueChanged, m_note,
+            [this, noteOpacity] { noteOpacity->setOpacity(m_noteFade->value()); });
     auto* usage = new QWidget;
     auto* usageRow = new QHBoxLayout(usage);
     usageRow->setContentsMargins(0, 0, 0, 0);
@@ -283,7 +291,12 @@ void OverviewView::updateStorage()
     m_bar->setSegments(KVStorageComposition::segments(m_data.composition));
     m_bar->setTotal(disk.totalBytes);
     m_usage->setText(Rules::usageLine(disk));
-    m_note->setText(m_data.breakdownNote.value_or(QString()));
+    const QString note = m_data.breakdownNote.value_or(QString());
+    if (note != m_note->text()) {
+        m_note->setText(note);
+        m_noteFade->jumpTo(0.0);
+        m_noteFade->setTarget(1.0);
+    }
     m_dot->setVisible(m_data.breakdownNote.has_value());
     m_note->setVisible(m_data.breakdownNote.has_value());
     m_lastScan->setText(m_data.lastScanLine);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class ColumnGrid;
+class KVAnimation;
 class KVBarGraph;
 class KVProgressBar;
 class KVSparkLine;
@@ -105,6 +106,7 @@ private:
     QLabel* m_usage = nullptr;
     QLabel* m_dot = nullptr;
     QLabel* m_note = nullptr;
+    KVAnimation* m_noteFade = nullptr;
     QPushButton* m_scan = nullptr;
     QLabel* m_lastScan = nullptr;
     QList<KVMetricBlock*> m_tiles;
