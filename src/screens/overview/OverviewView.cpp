@@ -62,14 +62,6 @@ QWidget* insetDivider()
     return holder;
 }
 
-void applyTile(KVMetricBlock* block, const Rules::Tile& tile)
-{
-    block->setValue(tile.value);
-    block->setUnit(tile.unit);
-    block->setTint(tile.tint);
-    block->setDetails(tile.details);
-}
-
 } // namespace
 
 OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollArea(parent), m_data(data)
@@ -304,10 +296,26 @@ void OverviewView::updateStorage()
     m_headerNote->setVisible(m_data.breakdownNote.has_value());
 }
 
+void OverviewView::applyTile(int index, const Rules::Tile& tile)
+{
+    // Only what changed is set: a new tint restyles the block.
+    KVMetricBlock* block = m_tiles[index];
+    std::optional<Rules::Tile>& shown = m_shownTiles[size_t(index)];
+    if (!shown || shown->value != tile.value)
+        block->setValue(tile.value);
+    if (!shown || shown->unit != tile.unit)
+        block->setUnit(tile.unit);
+    if (!shown || shown->tint != tile.tint)
+        block->setTint(tile.tint);
+    if (!shown || shown->details != tile.details)
+        block->setDetails(tile.details);
+    shown = tile;
+}
+
 void OverviewView::updateTiles()
 {
     const DiskSpaceInfo& disk = m_data.composition.diskSpace();
-    applyTile(m_tiles[0], Rules::storageTile(disk));
+    applyTile(0, Rules::storageTile(disk));
     if (Rules::showsFreeSpaceTrend(m_data.freeSpaceHistory)) {
         if (!m_freeTrend) {
             m_freeTrend = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
@@ -325,16 +333,16 @@ void OverviewView::updateTiles()
         m_freeBar->setColor(FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes).tint());
     }
 
-    applyTile(m_tiles[1], Rules::memoryTile(m_data.memory));
+    applyTile(1, Rules::memoryTile(m_data.memory));
     m_memoryChart->setValues(m_data.memory ? values(m_data.memoryHistory) : std::vector<double>{});
     m_memoryChart->setAccessibilityLabel(m_data.memory ? std::optional(QStringLiteral("Memory used history"))
                                                        : std::nullopt);
 
-    applyTile(m_tiles[2], Rules::cpuTile(m_data.cpu));
+    applyTile(2, Rules::cpuTile(m_data.cpu));
     m_cpuChart->setValues(m_data.cpu ? values(m_data.cpuHistory) : std::vector<double>{});
     m_cpuChart->setAccessibilityLabel(m_data.cpu ? std::optional(QStringLiteral("CPU usage history")) : std::nullopt);
 
-    applyTile(m_tiles[3], Rules::diskTile(m_data.disk));
+    applyTile(3, Rules::diskTile(m_data.disk));
     if (m_data.disk) {
         if (!m_diskChart) {
             m_diskChart = new KVBarGraph({}, KVColor::warning, KVBarGraph::defaultCapacity,

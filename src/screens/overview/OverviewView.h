@@ -1,10 +1,13 @@
 #pragma once
 
 #include "screens/overview/OverviewData.h"
+#include "screens/overview/OverviewRules.h"
 
 #include <QList>
 #include <QScrollArea>
+#include <array>
 #include <functional>
+#include <optional>
 
 class ColumnGrid;
 class KVAnimation;
@@ -89,6 +92,7 @@ private:
 
     void updateStorage();
     void updateTiles();
+    void applyTile(int index, const OverviewRules::Tile& tile);
     void updateRows();
     void updatePotential();
     void updateColumns();
@@ -110,6 +114,7 @@ private:
     QPushButton* m_scan = nullptr;
     QLabel* m_lastScan = nullptr;
     QList<KVMetricBlock*> m_tiles;
+    std::array<std::optional<OverviewRules::Tile>, 4> m_shownTiles;
     ColumnGrid* m_tileGrid = nullptr;
     ColumnGrid* m_panelGrid = nullptr;
     // The tiles' charts. A chart is replaced only when its kind changes (the
