@@ -35,7 +35,7 @@ ScanResult largeResult()
 {
     ScanResult result;
     result.duration = 42.0;
-    const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::UTC);
+    const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
     for (int i = 0; i < itemCount; ++i) {
         const CleanCategory category = CleanCategory::allCases().at(i % 4);
         const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));

@@ -12,19 +12,18 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
 #include "screens/cleanup/CleanupCategoryTint.h"
+#include "screens/cleanup/CleanupItemList.h"
 #include "screens/cleanup/CleanupItemRow.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int headerSpacing = 12;
 constexpr int headerSide = 16;
 constexpr int headerVertical = 12;
-constexpr int itemsBottom = 4;
 constexpr int chevronWidth = 12;
 constexpr double chevronSize = 11.0;
 
@@ -99,7 +98,7 @@ QColor CleanupCategoryRow::sizeColor(qsizetype selected)
 
 CleanupCategoryRow::CleanupCategoryRow(CleanCategory category, const QList<CleanItem>& items, bool isExpanded,
                                        const DesktopActions& actions, QWidget* parent)
-    : QWidget(parent), shownCategory(category), desktop(actions), expanded(isExpanded)
+    : QWidget(parent), shownCategory(category), expanded(isExpanded)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -149,14 +148,18 @@ CleanupCategoryRow::CleanupCategoryRow(CleanCategory category, const QList<Clean
             onExpandedChange(!expanded);
     });
 
-    itemList = new QWidget;
-    itemColumn = new QVBoxLayout(itemList);
-    itemColumn->setContentsMargins(0, 0, 0, itemsBottom);
-    itemColumn->setSpacing(0);
+    itemList = new CleanupItemList(items, actions);
+    itemList->onToggleItem = [this](const QUuid& id) {
+        if (onToggleItem)
+            onToggleItem(id);
+    };
+    itemList->onExclude = [this](const CleanItem& item) {
+        if (onExclude)
+            onExclude(item);
+    };
     column->addWidget(itemList);
 
     updateHeader(items);
-    rebuildRows(items);
     setExpanded(expanded);
     chevronTurn->jumpTo(expanded ? 1.0 : 0.0);
 }
@@ -174,7 +177,17 @@ void CleanupCategoryRow::setExpanded(bool expand)
 void CleanupCategoryRow::setItems(const QList<CleanItem>& items)
 {
     updateHeader(items);
-    updateRows(items);
+    itemList->setItems(items);
+}
+
+CleanupItemRow* CleanupCategoryRow::itemRow(const QUuid& id) const
+{
+    return itemList->row(id);
+}
+
+qsizetype CleanupCategoryRow::itemRowCount() const
+{
+    return itemList->madeRowCount();
 }
 
 void CleanupCategoryRow::updateHeader(const QList<CleanItem>& items)
@@ -194,75 +207,4 @@ void CleanupCategoryRow::updateHeader(const QList<CleanItem>& items)
     title->setText(titleLine(shownCategory, items.size()));
     size->setText(sizeText(selected, selectedBytes, totalBytes));
     size->setColor(sizeColor(selected));
-}
-
-void CleanupCategoryRow::updateRows(const QList<CleanItem>& items)
-{
-    // The usual change (a toggle): the same items in the same order.
-    bool sameItems = items.size() == rows.size();
-    for (qsizetype i = 0; sameItems && i < items.size(); ++i)
-        sameItems = rows.at(i)->item() == items.at(i);
-    if (sameItems) {
-        for (qsizetype i = 0; i < items.size(); ++i)
-            rows.at(i)->setItem(items.at(i));
-        return;
-    }
-
-    // Items that left (exclusions): drop their rows, keep the others.
-    QSet<QUuid> present;
-    present.reserve(items.size());
-    for (const CleanItem& item : items)
-        present.insert(item.id());
-    QList<CleanupItemRow*> kept;
-    kept.reserve(rows.size());
-    for (CleanupItemRow* row : std::as_const(rows)) {
-        if (present.contains(row->item().id())) {
-            kept.append(row);
-            continue;
-        }
-        rowsById.remove(row->item().id());
-        itemColumn->removeWidget(row);
-        delete row;
-    }
-    rows = kept;
-
-    bool keptInOrder = items.size() == rows.size();
-    for (qsizetype i = 0; keptInOrder && i < items.size(); ++i)
-        keptInOrder = rows.at(i)->item() == items.at(i);
-    if (keptInOrder) {
-        for (qsizetype i = 0; i < items.size(); ++i)
-            rows.at(i)->setItem(items.at(i));
-        return;
-    }
-    rebuildRows(items);
-}
-
-void CleanupCategoryRow::rebuildRows(const QList<CleanItem>& items)
-{
-    qDeleteAll(rows);
-    rows.clear();
-    rowsById.clear();
-    rows.reserve(items.size());
-    rowsById.reserve(items.size());
-    for (const CleanItem& item : items) {
-        CleanupItemRow* row = makeRow(item);
-        rows.append(row);
-        rowsById.insert(item.id(), row);
-        itemColumn->addWidget(row);
-    }
-}
-
-CleanupItemRow* CleanupCategoryRow::makeRow(const CleanItem& item)
-{
-    auto* row = new CleanupItemRow(item, desktop);
-    const QUuid id = item.id();
-    row->onToggle = [this, id] {
-        if (onToggleItem)
-            onToggleItem(id);
-    };
-    row->onExclude = [this](const CleanItem& excluded) {
-        if (onExclude)
-            onExclude(excluded);
-    };
-    return row;
 }

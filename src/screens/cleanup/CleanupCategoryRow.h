@@ -5,7 +5,6 @@
 #include "engine/models/CleanItem.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -13,6 +12,7 @@
 
 #include <functional>
 
+class CleanupItemList;
 class CleanupItemRow;
 class KVAnimation;
 class KVElidedLabel;
@@ -27,9 +27,9 @@ struct DesktopActions;
 // selected) and a chevron; the whole header but the checkbox expands or
 // collapses the item rows below it.
 //
-// setItems() updates the header and the rows in place: rows whose item is
-// still there keep their widget and only change what differs; rows whose
-// item left are removed. The expansion belongs to the caller: a click on the
+// setItems() updates the header and the rows in place (CleanupItemList):
+// rows whose item is still there keep their widget and only change what
+// differs; rows whose item left are removed. The expansion belongs to the caller: a click on the
 // header calls onExpandedChange with the new value, and setExpanded() shows it.
 class CleanupCategoryRow : public QWidget {
     Q_OBJECT
@@ -64,27 +64,21 @@ public:
     QAbstractButton* expandButton() const { return expander; }
     KVElidedLabel* titleLabel() const { return title; }
     KVNumericText* sizeLabel() const { return size; }
-    QWidget* itemsColumn() const { return itemList; }
-    // The row of the item with `id`, or nullptr.
-    CleanupItemRow* itemRow(const QUuid& id) const { return rowsById.value(id); }
-    qsizetype itemRowCount() const { return rows.size(); }
+    CleanupItemList* itemsColumn() const { return itemList; }
+    // The row of the item with `id` once made (see CleanupItemList), or nullptr.
+    CleanupItemRow* itemRow(const QUuid& id) const;
+    // The rows made so far.
+    qsizetype itemRowCount() const;
 
 private:
     void updateHeader(const QList<CleanItem>& items);
-    void updateRows(const QList<CleanItem>& items);
-    void rebuildRows(const QList<CleanItem>& items);
-    CleanupItemRow* makeRow(const CleanItem& item);
 
     CleanCategory shownCategory;
-    const DesktopActions& desktop;
     bool expanded;
     NativeCheckbox* box;
     QAbstractButton* expander;
     KVElidedLabel* title;
     KVNumericText* size;
     KVAnimation* chevronTurn;
-    QWidget* itemList;
-    QVBoxLayout* itemColumn;
-    QList<CleanupItemRow*> rows;
-    QHash<QUuid, CleanupItemRow*> rowsById;
+    CleanupItemList* itemList;
 };

@@ -9,6 +9,7 @@
 #include "engine/util/DateHelpers.h"
 #include "engine/util/PathFormatter.h"
 #include "platform/HomeFolder.h"
+#include "screens/cleanup/CleanupItemList.h"
 #include "screens/DesktopActions.h"
 
 #include <QHBoxLayout>
@@ -78,6 +79,7 @@ CleanupItemRow::CleanupItemRow(const CleanItem& item, const DesktopActions& acti
                          sizeColor(item.isSelected()));
     row->addWidget(size, 0, Qt::AlignVCenter);
     setContent(content);
+    setFixedHeight(CleanupItemList::rowHeight());
 
     setAccessibleName(accessibleText(item, detailText));
     setSelected(item.isSelected());

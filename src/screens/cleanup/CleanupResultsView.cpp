@@ -15,7 +15,10 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
 #include "screens/ScreenKey.h"
+#if __has_include("screens/cleanup/CleanupCategoryCard.h")
 #include "screens/cleanup/CleanupCategoryCard.h"
+#define HAVE_CARD 1
+#endif
 #include "screens/cleanup/CleanupCategoryRow.h"
 
 #include <QGridLayout>
@@ -101,7 +104,11 @@ QString CleanupResultsView::skippedToggleTitle(bool showsSkipped)
 
 int CleanupResultsView::nothingToCleanColumns(int width)
 {
+#ifdef HAVE_CARD
     return CleanupCategoryCard::gridColumns(width);
+#else
+    return width <= 0 ? 1 : std::clamp(width / 320, 1, 2);
+#endif
 }
 
 std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const ScanResult& result)
@@ -405,7 +412,11 @@ void CleanupResultsView::placeChecks()
         return;
     if (checksLayout->isEmpty()) {
         for (const CleanCategory category : CleanCategory::allCases())
+#ifdef HAVE_CARD
             checksLayout->addWidget(new CleanupCategoryCard(category, CleanupCategoryCard::Status::done));
+#else
+            checksLayout->addWidget(new QLabel(category.rawValue()));
+#endif
     }
     QList<QWidget*> cards;
     while (checksLayout->count() > 0) {

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +122,7 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
     view.resize(712, 800);
     view.show();
     EXPECT_EQ(view.removedSection(), nullptr);
-    QTest::mouseClick(view.removedToggle(), Qt::LeftButton);
+    DesignTestSupport::click(view.removedToggle());
     ASSERT_NE(view.removedSection(), nullptr);
     EXPECT_TRUE(view.removedSection()->isVisible());
     EXPECT_EQ(view.removedToggle()->text(), "Hide what was removed");
@@ -132,7 +131,7 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
     EXPECT_EQ(headers.at(0)->titleLabel()->text(), "Moved to the Trash");
     EXPECT_EQ(static_cast<QLabel*>(headers.at(0)->trailing())->text(), "3 items");
 
-    QTest::mouseClick(view.removedToggle(), Qt::LeftButton);
+    DesignTestSupport::click(view.removedToggle());
     EXPECT_FALSE(view.removedSection()->isVisible());
     EXPECT_EQ(view.removedToggle()->text(), "View what was removed");
 }
@@ -148,9 +147,9 @@ TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
     view.onOpenTrash = [&] { ++trash; };
     view.resize(712, 600);
     view.show();
-    QTest::mouseClick(view.doneButton(), Qt::LeftButton);
-    QTest::mouseClick(view.scanAgainButton(), Qt::LeftButton);
-    QTest::mouseClick(view.openTrashButton(), Qt::LeftButton);
+    DesignTestSupport::click(view.doneButton());
+    DesignTestSupport::click(view.scanAgainButton());
+    DesignTestSupport::click(view.openTrashButton());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(trash, 1);

@@ -4,9 +4,10 @@
 #include "design/KVSheetPresenter.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ protected:
         presenter->resize(900, 700);
         presenter->show();
         presenter->setItem(1);
-        QCoreApplication::processEvents();
+        QApplication::processEvents();
         return presenter;
     }
 };
@@ -133,10 +134,10 @@ TEST_F(CleanupConfirmSheetTest, ShowsTheLinesTheTitleAndTheAmount)
 TEST_F(CleanupConfirmSheetTest, ReturnConfirmsAndEscapeCancels)
 {
     auto presenter = present({CleanupTestItem{.logicalSize = 10, .isSelected = true}.make()});
-    QTest::keyClick(presenter->sheet(), Qt::Key_Escape);
+    DesignTestSupport::sendKey(presenter->sheet(), Qt::Key_Escape);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(confirms, 0);
-    QTest::keyClick(presenter->sheet(), Qt::Key_Return);
+    DesignTestSupport::sendKey(presenter->sheet(), Qt::Key_Return);
     EXPECT_EQ(confirms, 1);
 }
 
@@ -153,19 +154,21 @@ TEST_F(CleanupConfirmSheetTest, NothingSelectedDisablesMoveToTrashButEscapeStill
     auto presenter = present({CleanupTestItem{.logicalSize = 10}.make()});
     auto* sheet = static_cast<CleanupConfirmSheet*>(presenter->sheet());
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
-    QTest::keyClick(sheet, Qt::Key_Return);
+    DesignTestSupport::sendKey(sheet, Qt::Key_Return);
     EXPECT_EQ(confirms, 0);
-    QTest::keyClick(sheet, Qt::Key_Escape);
+    DesignTestSupport::sendKey(sheet, Qt::Key_Escape);
     EXPECT_EQ(cancels, 1);
 }
 
-TEST_F(CleanupConfirmSheetTest, HeldReturnNeverConfirms)
+TEST_F(CleanupConfirmSheetTest, TheRepeatsOfAReturnHeldSinceBeforeTheSheetNeverConfirm)
 {
     auto presenter = present({CleanupTestItem{.logicalSize = 10, .isSelected = true}.make()});
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
-    QCoreApplication::sendEvent(presenter->sheet(), &repeat);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(presenter->sheet(), &release);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(presenter->sheet(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(presenter->sheet(), &up);
+    }
     EXPECT_EQ(confirms, 0);
 }
 

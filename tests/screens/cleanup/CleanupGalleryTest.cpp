@@ -19,7 +19,7 @@
 
 namespace {
 
-const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::UTC);
+const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
 
 QList<CleanItem> sampleItems()
 {

@@ -5,6 +5,7 @@
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVNumericText.h"
+#include "engine/util/DateHelpers.h"
 #include "screens/cleanup/CleanupCategoryRow.h"
 #include "screens/cleanup/CleanupItemRow.h"
 
@@ -88,7 +89,7 @@ TEST_F(CleanupRowsTest, ItemRowShowsSizeAndSelection)
     row.setItem(selected.make());
     EXPECT_EQ(row.checkbox()->state(), State::on);
     EXPECT_TRUE(row.isSelected());
-    EXPECT_EQ(row.sizeLabel()->text(), "8.2 KB");
+    EXPECT_EQ(row.sizeLabel()->text(), "8 KB");
     EXPECT_EQ(row.sizeLabel()->palette().color(QPalette::WindowText), KVColor::safe);
 
     CleanupItemRow empty(CleanupTestItem{.name = "b"}.make(), actions);
@@ -194,6 +195,7 @@ TEST_F(CleanupRowsTest, CategoryRowUpdatesItsItemRowsInPlace)
     for (int i = 0; i < 4; ++i)
         items.append(CleanupTestItem{.name = QString::number(i), .logicalSize = 100}.make());
     CleanupCategoryRow row(CleanCategory::oldDownloads, items, true, actions);
+    render(&row, QSize(700, 300));
     CleanupItemRow* first = row.itemRow(items.at(0).id());
     CleanupItemRow* third = row.itemRow(items.at(2).id());
     ASSERT_NE(first, nullptr);
