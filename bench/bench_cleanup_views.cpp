@@ -13,12 +13,14 @@
 #include "engine/models/CleaningProgress.h"
 #include "engine/models/ScanResult.h"
 #include "screens/DesktopActions.h"
+#include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
@@ -54,16 +56,26 @@ void settle(QWidget& view)
 {
     if (view.layout())
         view.layout()->activate();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
-std::unique_ptr<CleanupResultsView> shownView(const ScanResult& result, const DesktopActions& actions)
+// The results view in a scrolling area with a window's height, as the
+// Cleanup screen shows it.
+struct ShownResults {
+    std::unique_ptr<QScrollArea> area;
+    CleanupResultsView* view;
+};
+
+ShownResults shownView(const ScanResult& result, const DesktopActions& actions)
 {
-    auto view = std::make_unique<CleanupResultsView>(result, false, contentWidth, actions);
-    view->resize(contentWidth, 800);
-    view->show();
-    settle(*view);
-    return view;
+    ShownResults shown{std::make_unique<QScrollArea>(), nullptr};
+    shown.area->setWidgetResizable(true);
+    shown.view = new CleanupResultsView(result, false, actions);
+    shown.area->setWidget(shown.view);
+    shown.area->resize(contentWidth, 800);
+    shown.area->show();
+    settle(*shown.view);
+    return shown;
 }
 
 void BM_BuildResultsView(benchmark::State& state)
@@ -71,10 +83,10 @@ void BM_BuildResultsView(benchmark::State& state)
     const ScanResult result = largeResult();
     const DesktopActions actions;
     for (auto _ : state) {
-        auto view = shownView(result, actions);
-        benchmark::DoNotOptimize(view.get());
+        ShownResults shown = shownView(result, actions);
+        benchmark::DoNotOptimize(shown.view);
         state.PauseTiming();
-        view.reset();
+        shown.area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
@@ -86,7 +98,8 @@ void BM_ToggleOneItem(benchmark::State& state)
 {
     ScanResult result = largeResult();
     const DesktopActions actions;
-    auto view = shownView(result, actions);
+    ShownResults shown = shownView(result, actions);
+    CleanupResultsView* view = shown.view;
     const QUuid id = result.items.at(itemCount / 2).id();
     for (auto _ : state) {
         result.setItemSelected(id, !result.items.at(itemCount / 2).isSelected());
@@ -100,7 +113,8 @@ void BM_ToggleOneCategory(benchmark::State& state)
 {
     ScanResult result = largeResult();
     const DesktopActions actions;
-    auto view = shownView(result, actions);
+    ShownResults shown = shownView(result, actions);
+    CleanupResultsView* view = shown.view;
     for (auto _ : state) {
         const bool select = !result.isCategoryFullySelected(CleanCategory::oldDownloads);
         result.setCategorySelected(CleanCategory::oldDownloads, select);
@@ -116,7 +130,8 @@ void BM_ExcludeOneItem(benchmark::State& state)
 {
     ScanResult result = largeResult();
     const DesktopActions actions;
-    auto view = shownView(result, actions);
+    ShownResults shown = shownView(result, actions);
+    CleanupResultsView* view = shown.view;
     qsizetype next = 0;
     for (auto _ : state) {
         result.items.removeAt(next);
@@ -126,6 +141,19 @@ void BM_ExcludeOneItem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExcludeOneItem)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Making the rows of one screen's height and more: 100 item rows.
+void BM_MakeItemRows(benchmark::State& state)
+{
+    const ScanResult result = largeResult();
+    const DesktopActions actions;
+    for (auto _ : state) {
+        QWidget parent;
+        for (int i = 0; i < 100; ++i)
+            new CleanupItemRow(result.items.at(i), actions, &parent);
+    }
+}
+BENCHMARK(BM_MakeItemRows)->Unit(benchmark::kMillisecond);
 
 // One report at position `state.range(0)` of a 5,000-item run: the view has
 // already shown that many reports.

@@ -11,7 +11,7 @@
 #include "design/KVSymbol.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
-#include "screens/cleanup/CleanupCategoryTint.h"
+#include "screens/cleanup/CleanCategoryTint.h"
 #include "screens/cleanup/CleanupItemList.h"
 #include "screens/cleanup/CleanupItemRow.h"
 
@@ -122,7 +122,7 @@ CleanupCategoryRow::CleanupCategoryRow(CleanCategory category, const QList<Clean
     auto* buttonRow = new QHBoxLayout(expander);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(headerSpacing);
-    auto* badge = new KVIconBadge(category.iconName(), CleanupCategoryTint::of(category));
+    auto* badge = new KVIconBadge(category.iconName(), cleanCategoryTint(category));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     buttonRow->addWidget(badge, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;

@@ -18,7 +18,7 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
 #include "screens/ScreenKey.h"
-#include "screens/cleanup/CleanupCategoryTint.h"
+#include "screens/cleanup/CleanCategoryTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,7 +159,7 @@ QString CleanupCompletedView::removedToggleTitle(bool showsRemoved)
 }
 
 CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes,
-                                           int /*width*/, QWidget* parent)
+                                           QWidget* parent)
     : QWidget(parent), shownSummary(summary)
 {
     column = new QVBoxLayout(this);
@@ -252,7 +252,7 @@ QWidget* CleanupCompletedView::buildRemovedSection()
     rows.reserve(removed.size());
     for (const ItemCleanupResult& result : removed) {
         const CleanItem& item = result.item;
-        rows.append(resultRow(item.category().iconName(), CleanupCategoryTint::of(item.category()),
+        rows.append(resultRow(item.category().iconName(), cleanCategoryTint(item.category()),
                               item.name(), PathFormatter::abbreviatedParent(item.url()), Qt::ElideMiddle,
                               result.bytesFreed, removedRowPadding));
     }
@@ -267,7 +267,7 @@ QWidget* CleanupCompletedView::buildFailedSection()
     rows.reserve(failed.size());
     for (const ItemCleanupResult& result : failed) {
         const CleanItem& item = result.item;
-        rows.append(resultRow(item.category().iconName(), CleanupCategoryTint::failed(), item.name(),
+        rows.append(resultRow(item.category().iconName(), KVColor::danger, item.name(),
                               result.status.message(), Qt::ElideRight, item.recoverableSize(),
                               failedRowPadding));
     }

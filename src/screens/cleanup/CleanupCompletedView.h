@@ -28,8 +28,7 @@ class CleanupCompletedView : public QWidget {
     Q_OBJECT
 
 public:
-    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, int width,
-                         QWidget* parent = nullptr);
+    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, QWidget* parent = nullptr);
 
     std::function<void()> onDone;
     std::function<void()> onScanAgain;

@@ -12,7 +12,7 @@
 #include "design/KVWrappingLabel.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
-#include "screens/cleanup/CleanupCategoryTint.h"
+#include "screens/cleanup/CleanCategoryTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,7 +183,7 @@ QWidget* CleanupConfirmSheet::buildLine(const Line& line)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, linePadding, 0, linePadding);
     layout->setSpacing(lineSpacing);
-    layout->addWidget(new KVIconBadge(line.category.iconName(), CleanupCategoryTint::of(line.category)),
+    layout->addWidget(new KVIconBadge(line.category.iconName(), cleanCategoryTint(line.category)),
                       0, Qt::AlignTop);
     auto* text = new KVWrappingLabel(line.text(), KVFont::body(), KVColor::textPrimary);
     lineTexts.append(text);

@@ -15,13 +15,10 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
 #include "screens/ScreenKey.h"
-#if __has_include("screens/cleanup/CleanupCategoryCard.h")
+#include "screens/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
-#define HAVE_CARD 1
-#endif
 #include "screens/cleanup/CleanupCategoryRow.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -41,7 +38,6 @@ constexpr int skippedPadding = 8;
 constexpr int skippedRowVertical = 6;
 constexpr int skippedRowSide = 8;
 constexpr int skippedGap = 12;
-constexpr int gridSpacing = 12;
 
 QWidget* skippedRow(const SkippedFolder& folder)
 {
@@ -102,15 +98,6 @@ QString CleanupResultsView::skippedToggleTitle(bool showsSkipped)
     return showsSkipped ? QStringLiteral("Hide details") : QStringLiteral("View details");
 }
 
-int CleanupResultsView::nothingToCleanColumns(int width)
-{
-#ifdef HAVE_CARD
-    return CleanupCategoryCard::gridColumns(width);
-#else
-    return width <= 0 ? 1 : std::clamp(width / 320, 1, 2);
-#endif
-}
-
 std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const ScanResult& result)
 {
     return {
@@ -123,9 +110,9 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Scan
     };
 }
 
-CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming, int width,
+CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
                                        const DesktopActions& actions, QWidget* parent)
-    : QWidget(parent), shownResult(result), confirming(isConfirming), columnWidth(width), desktop(actions)
+    : QWidget(parent), shownResult(result), confirming(isConfirming), desktop(actions)
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -219,11 +206,9 @@ void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming)
         updateSkipped();
 }
 
-void CleanupResultsView::setWidth(int width)
+void CleanupResultsView::resizeEvent(QResizeEvent* event)
 {
-    if (width == columnWidth)
-        return;
-    columnWidth = width;
+    QWidget::resizeEvent(event);
     placeChecks();
 }
 
@@ -245,11 +230,10 @@ void CleanupResultsView::updateSummary()
         if (!nothingPanel) {
             nothingPanel = buildNothingToClean();
             column->insertWidget(column->indexOf(found) + 1, nothingPanel);
-            checks = new QWidget;
-            checksLayout = new QGridLayout(checks);
-            checksLayout->setContentsMargins(0, 0, 0, 0);
-            checksLayout->setHorizontalSpacing(gridSpacing);
-            checksLayout->setVerticalSpacing(gridSpacing);
+            QList<QWidget*> cards;
+            for (const CleanCategory category : CleanCategory::allCases())
+                cards.append(new CleanupCategoryCard(category, CleanupCategoryCard::Status::done));
+            checks = new ColumnGrid(cards);
             column->insertWidget(column->indexOf(nothingPanel) + 1, checks);
             placeChecks();
         }
@@ -408,25 +392,6 @@ void CleanupResultsView::rebuildSkippedList()
 
 void CleanupResultsView::placeChecks()
 {
-    if (!checksLayout)
-        return;
-    if (checksLayout->isEmpty()) {
-        for (const CleanCategory category : CleanCategory::allCases())
-#ifdef HAVE_CARD
-            checksLayout->addWidget(new CleanupCategoryCard(category, CleanupCategoryCard::Status::done));
-#else
-            checksLayout->addWidget(new QLabel(category.rawValue()));
-#endif
-    }
-    QList<QWidget*> cards;
-    while (checksLayout->count() > 0) {
-        QLayoutItem* item = checksLayout->takeAt(0);
-        cards.append(item->widget());
-        delete item;
-    }
-    const int columns = nothingToCleanColumns(columnWidth);
-    for (int i = 0; i < cards.size(); ++i)
-        checksLayout->addWidget(cards.at(i), i / columns, i % columns, Qt::AlignTop);
-    for (int c = 0; c < 2; ++c)
-        checksLayout->setColumnStretch(c, c < columns ? 1 : 0);
+    if (checks)
+        checks->setColumns(CleanupCategoryCard::gridColumns(width()));
 }

@@ -15,9 +15,9 @@
 #include <vector>
 
 class CleanupCategoryRow;
+class ColumnGrid;
 class KVNotice;
 class KVScreenHeader;
-class QGridLayout;
 class QPushButton;
 class QVBoxLayout;
 struct DesktopActions;
@@ -49,8 +49,8 @@ public:
         friend bool operator==(const CleanButton&, const CleanButton&) = default;
     };
 
-    CleanupResultsView(const ScanResult& result, bool isConfirming, int width,
-                       const DesktopActions& actions, QWidget* parent = nullptr);
+    CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
+                       QWidget* parent = nullptr);
     ~CleanupResultsView() override;
 
     std::function<void(CleanCategory)> onToggleCategory;
@@ -60,7 +60,6 @@ public:
     std::function<void(const CleanItem&)> onExclude;
 
     void setInputs(const ScanResult& result, bool isConfirming);
-    void setWidth(int width);
 
     // "Scanned 5 s · read-only · nothing has changed yet", or "Scanned 5 s ·
     // nothing worth cleaning right now" when nothing was found; the duration
@@ -71,8 +70,6 @@ public:
     // them was checked."
     static QString skippedLine(qsizetype count);
     static QString skippedToggleTitle(bool showsSkipped);
-    // Columns of the "Nothing to clean" card grid: width / 320, 1 to 2.
-    static int nothingToCleanColumns(int width);
     // The summary block's value, tint and details.
     static std::vector<KVMetricBlock::Detail> summaryDetails(const ScanResult& result);
 
@@ -92,8 +89,11 @@ public:
     QPushButton* skippedToggle() const { return noticeToggle; }
     QWidget* skippedDetails() const { return skippedList; }
     QWidget* nothingToCleanPanel() const { return nothingPanel; }
-    QWidget* checksGrid() const { return checks; }
+    ColumnGrid* checksGrid() const { return checks; }
     QWidget* foundSection() const { return found; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildFound();
@@ -107,7 +107,6 @@ private:
 
     ScanResult shownResult;
     bool confirming;
-    int columnWidth;
     const DesktopActions& desktop;
     QSet<CleanCategory> expanded;
     bool skippedShown = false;
@@ -127,6 +126,5 @@ private:
     QWidget* skippedList = nullptr;
     QList<SkippedFolder> listedSkipped;
     QWidget* nothingPanel = nullptr;
-    QWidget* checks = nullptr;
-    QGridLayout* checksLayout = nullptr;
+    ColumnGrid* checks = nullptr;
 };

@@ -77,8 +77,7 @@ class CleanupCompletedViewTest : public DesignTest {};
 
 TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}),
-                              100'000'000'000, 712);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000);
     EXPECT_EQ(view.freedBlock()->value(), "1.5");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "1 of 2");
@@ -90,8 +89,7 @@ TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 
 TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 {
-    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0,
-                              712);
+    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0);
     EXPECT_EQ(view.freedBlock()->value(), "0");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -108,7 +106,7 @@ TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 
 TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 {
-    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000, 712);
+    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000);
     EXPECT_EQ(view.failedSection(), nullptr);
     EXPECT_FALSE(view.removedToggle()->isEnabled());
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -117,8 +115,7 @@ TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 {
     CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)),
-                                         succeeded(item("c", 10)), succeeded(item("d", 10))}),
-                              1000, 712);
+                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000);
     view.resize(712, 800);
     view.show();
     EXPECT_EQ(view.removedSection(), nullptr);
@@ -138,7 +135,7 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 
 TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000, 712);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000);
     int done = 0;
     int scans = 0;
     int trash = 0;

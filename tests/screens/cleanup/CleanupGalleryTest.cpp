@@ -94,15 +94,15 @@ TEST_F(CleanupGalleryTest, Results)
     for (CleanItem& item : nothingSelected.items)
         item.setSelected(false);
     gallery.row("Results", {{"with skipped folders",
-                             new CleanupResultsView(sampleResult(true), false, 712, actions), QSize(760, 0)},
-                            {"nothing selected", new CleanupResultsView(nothingSelected, false, 712, actions),
+                             new CleanupResultsView(sampleResult(true), false, actions), QSize(760, 0)},
+                            {"nothing selected", new CleanupResultsView(nothingSelected, false, actions),
                              QSize(760, 0)}});
-    auto* open = new CleanupResultsView(sampleResult(true), true, 712, actions);
+    auto* open = new CleanupResultsView(sampleResult(true), true, actions);
     open->setShowsSkipped(true);
     gallery.row("Results",
                 {{"confirming, skipped listed", open, QSize(760, 0)},
                  {"nothing to clean",
-                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, 712, actions),
+                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, actions),
                   QSize(760, 0)}});
     save(gallery, "cleanup-results");
 }
@@ -139,13 +139,11 @@ TEST_F(CleanupGalleryTest, Completed)
     const QList<CleanItem> items = sampleItems();
     auto* mixed = new CleanupCompletedView(
         CleanupSummary{{succeeded(items.at(0)), succeeded(items.at(3)), skipped(items.at(1)), failed(items.at(2))},
-                       38'000'000'000, 41'700'000'000},
-        500'000'000'000, 712);
+                       38'000'000'000, 41'700'000'000}, 500'000'000'000);
     mixed->setShowsRemoved(true);
     auto* allFailed = new CleanupCompletedView(
         CleanupSummary{{failed(items.at(0)), failed(items.at(2), "The disk is too full to complete the move.")},
-                       38'000'000'000, 38'000'000'000},
-        0, 712);
+                       38'000'000'000, 38'000'000'000}, 0);
     gallery.row("Completed", {{"removed list shown", mixed, QSize(760, 0)}, {"all failed", allFailed, QSize(760, 0)}});
     save(gallery, "cleanup-completed");
 }

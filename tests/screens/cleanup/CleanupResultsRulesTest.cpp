@@ -72,13 +72,6 @@ TEST(CleanupResultsRulesTest, SkippedLineCountWords)
     EXPECT_EQ(CleanupResultsView::skippedToggleTitle(true), "Hide details");
 }
 
-TEST(CleanupResultsRulesTest, NothingToCleanGridColumns)
-{
-    const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {100, 1}, {639, 1}, {640, 2}, {1072, 2}};
-    for (const auto& [width, columns] : cases)
-        EXPECT_EQ(CleanupResultsView::nothingToCleanColumns(width), columns) << width;
-}
-
 TEST(CleanupResultsRulesTest, SummaryDetailsCountSelectedOfAllItems)
 {
     const ScanResult result = resultOf({

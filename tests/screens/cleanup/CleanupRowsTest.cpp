@@ -7,12 +7,15 @@
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
 #include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupItemList.h"
 #include "screens/cleanup/CleanupItemRow.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -241,4 +244,37 @@ TEST_F(CleanupRowsTest, CategoryRowCallbacksAndExpansion)
     EXPECT_EQ(row.expandButton()->accessibleDescription(), "Expand");
     click(row.expandButton());
     EXPECT_TRUE(row.itemsColumn()->isVisible());
+}
+
+TEST_F(CleanupRowsTest, ManyItemsGetRowsOnlyNearTheScreen)
+{
+    QList<CleanItem> items;
+    for (int i = 0; i < 2000; ++i)
+        items.append(CleanupTestItem{.name = QStringLiteral("file-%1").arg(i), .logicalSize = 100}.make());
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* row = new CleanupCategoryRow(CleanCategory::oldDownloads, items, true, actions);
+    area.setWidget(row);
+    render(&area, QSize(700, 400));
+    const qsizetype made = row->itemRowCount();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100);
+    ASSERT_NE(row->itemRow(items.at(0).id()), nullptr);
+    EXPECT_EQ(row->itemRow(items.at(1999).id()), nullptr);
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    CleanupItemRow* last = row->itemRow(items.at(1999).id());
+    ASSERT_NE(last, nullptr) << "scrolling makes the rows that come on screen";
+    EXPECT_EQ(last->item(), items.at(1999));
+    EXPECT_EQ(last->y(), 1999 * CleanupItemList::rowHeight());
+
+    // A toggle of an item without a row yet shows once its row is made.
+    items[1000].setSelected(true);
+    row->setItems(items);
+    EXPECT_EQ(row->itemsColumn()->makeRow(items.at(1000).id())->checkbox()->state(), State::on);
+    // An exclusion moves the rows below it up.
+    items.removeAt(0);
+    row->setItems(items);
+    EXPECT_EQ(row->itemRow(items.at(1998).id()), last);
+    EXPECT_EQ(last->y(), 1998 * CleanupItemList::rowHeight());
 }
