@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -265,4 +266,26 @@ TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({found[3], found[4]}));
+}
+
+TEST(LargeFilesStore, AScanThatThrowsIsAFailedScan)
+{
+    const Scan throwing = [](const LargeFilesServiceProtocol::Progress&, std::stop_token) -> std::optional<LargeFilesResult> {
+        throw std::bad_alloc();
+    };
+    ManualClock clock;
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{throwing, finding(result({file("/h/a", 300)}, 0, firstDate)), throwing});
+    LargeFilesStore store(service, nullptr, clock);
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
+
+    // After a result, a scan that throws keeps the files, like any failure.
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
+    EXPECT_EQ(store.files().size(), 1);
 }

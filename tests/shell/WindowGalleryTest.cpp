@@ -34,7 +34,7 @@ TEST(WindowGallery, RendersEveryTab)
     environment.storageBreakdown().refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !environment.storageBreakdown().hasPendingRun(); }));
 
-    MainWindow window(environment, MenuLinks(), {});
+    MainWindow window(environment, AppConfiguration(), {});
     window.resize(1100, 760);
     window.show();
     const QString folder = QStringLiteral(KUVRO_SHELL_GALLERY_DIR);
