@@ -237,6 +237,8 @@ void CleanupResultsView::updateSummary()
             column->insertWidget(column->indexOf(nothingPanel) + 1, checks);
             placeChecks();
         }
+        nothingPanel->show();
+        checks->show();
         return;
     }
     if (nothingPanel) {

@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QUrl>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -101,7 +103,7 @@ TEST_F(CleanupEndToEndTest, OldDownloadsGoToTheTrashAndTheCleanupIsRecorded)
     EXPECT_EQ(completed->subtitleLabel()->text(), "Done. Items are in the Trash until you empty it.");
 
     const QString trash = QString::fromUtf8(home.path()) + "/.local/share/Trash";
-    for (const QString name : {QStringLiteral("old report.pdf"), QStringLiteral("archive-2019.zip")}) {
+    for (const QString& name : {QStringLiteral("old report.pdf"), QStringLiteral("archive-2019.zip")}) {
         EXPECT_FALSE(QFile::exists(QString::fromUtf8(home.path()) + "/Downloads/" + name)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(trash + "/files/" + name)) << name.toStdString();
         QFile info(trash + "/info/" + name + ".trashinfo");

@@ -1,10 +1,13 @@
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 
 #include "design/KVMetricBlock.h"
 #include "design/KVNotice.h"
 #include "design/KVRowDivider.h"
+#include "design/KVScreenHeader.h"
+#include "screens/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 #include "screens/cleanup/CleanupCategoryRow.h"
 #include "screens/cleanup/CleanupResultsView.h"
@@ -123,6 +126,9 @@ TEST_F(CleanupResultsViewTest, NothingToCleanShowsThePanelNoticeAndChecks)
     ASSERT_EQ(cards.size(), 4);
     for (CleanupCategoryCard* card : cards)
         EXPECT_EQ(card->status(), CleanupCategoryCard::Status::done);
+    EXPECT_EQ(view->checksGrid()->columns(), 2) << "760 wide";
+    view->resize(600, view->height());
+    EXPECT_EQ(view->checksGrid()->columns(), 1);
     // Panel, notice, then the checks, top to bottom.
     ASSERT_NE(view->skippedNotice(), nullptr);
     EXPECT_LT(view->nothingToCleanPanel()->y(), view->skippedNotice()->y());
@@ -137,7 +143,7 @@ TEST_F(CleanupResultsViewTest, AccessibleButtonsAndSummary)
     EXPECT_EQ(scan->role(), QAccessible::Button);
     EXPECT_EQ(scan->text(QAccessible::Name), "Scan again");
     scan->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(rescans, 1);
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return rescans == 1; }));
     QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(view->summaryBlock());
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->text(QAccessible::Name).contains("Selected to remove")) << summary->text(QAccessible::Name);

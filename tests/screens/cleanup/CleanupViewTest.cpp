@@ -4,6 +4,8 @@
 #include "EventLoop.h"
 #include "SteppedServices.h"
 
+#include "design/KVNumericText.h"
+#include "design/KVScreenHeader.h"
 #include "design/KVSheetPresenter.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
@@ -13,6 +15,7 @@
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 #include "screens/cleanup/CleanupIdleView.h"
+#include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupScanningView.h"
@@ -20,6 +23,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,7 +116,7 @@ TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
     results->setCategoryExpanded(CleanCategory::safeCache, false);
     results->setShowsSkipped(true);
     QScrollBar* bar = screen->scrollArea()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();
 
@@ -174,8 +178,8 @@ TEST_F(CleanupViewTest, TogglesAndExclusionsReachTheViewModelAndUpdateRowsInPlac
 
     screen->excludeItem(items.at(1));
     ASSERT_EQ(exclusions.rules().size(), 1);
-    EXPECT_EQ(exclusions.rules().at(0).kind, ExclusionRule::Kind::file);
-    EXPECT_EQ(exclusions.rules().at(0).value, items.at(1).url().toString());
+    EXPECT_EQ(exclusions.rules().at(0).kind(), ExclusionRule::Kind::file);
+    EXPECT_EQ(exclusions.rules().at(0).value(), items.at(1).url().toString());
     EXPECT_EQ(screen->resultsView(), results);
     EXPECT_EQ(row->itemRowCount(), 2);
     EXPECT_EQ(row->itemRow(items.at(2).id()), third);
