@@ -1,6 +1,7 @@
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
@@ -77,6 +78,13 @@ TEST(CleanupRowRulesTest, DetailLineJoinsFolderDateAndReason)
 
 class CleanupRowsTest : public DesignTest {
 protected:
+    // The row of an item on screen, once its list has made it.
+    static CleanupItemRow* shownRow(const CleanupCategoryRow& category, const QUuid& id)
+    {
+        EventLoop::spinUntil([&] { return category.itemRow(id) != nullptr; });
+        return category.itemRow(id);
+    }
+
     DesktopActionsRecorder desktop;
     DesktopActions actions = desktop.actions();
 };
@@ -199,8 +207,8 @@ TEST_F(CleanupRowsTest, CategoryRowUpdatesItsItemRowsInPlace)
         items.append(CleanupTestItem{.name = QString::number(i), .logicalSize = 100}.make());
     CleanupCategoryRow row(CleanCategory::oldDownloads, items, true, actions);
     render(&row, QSize(700, 300));
-    CleanupItemRow* first = row.itemRow(items.at(0).id());
-    CleanupItemRow* third = row.itemRow(items.at(2).id());
+    CleanupItemRow* first = shownRow(row, items.at(0).id());
+    CleanupItemRow* third = shownRow(row, items.at(2).id());
     ASSERT_NE(first, nullptr);
 
     items[2].setSelected(true);
@@ -234,7 +242,9 @@ TEST_F(CleanupRowsTest, CategoryRowCallbacksAndExpansion)
     click(row.checkbox());
     EXPECT_EQ(categoryToggles, 1);
     EXPECT_TRUE(expansions.isEmpty()) << "the checkbox does not expand";
-    click(row.itemRow(items.at(0).id()));
+    CleanupItemRow* item = shownRow(row, items.at(0).id());
+    ASSERT_NE(item, nullptr);
+    click(item);
     EXPECT_EQ(itemToggles, QList<QUuid>{items.at(0).id()});
 
     EXPECT_EQ(row.expandButton()->accessibleDescription(), "Collapse");
@@ -256,10 +266,10 @@ TEST_F(CleanupRowsTest, ManyItemsGetRowsOnlyNearTheScreen)
     auto* row = new CleanupCategoryRow(CleanCategory::oldDownloads, items, true, actions);
     area.setWidget(row);
     render(&area, QSize(700, 400));
+    ASSERT_NE(shownRow(*row, items.at(0).id()), nullptr);
     const qsizetype made = row->itemRowCount();
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 100);
-    ASSERT_NE(row->itemRow(items.at(0).id()), nullptr);
     EXPECT_EQ(row->itemRow(items.at(1999).id()), nullptr);
 
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());

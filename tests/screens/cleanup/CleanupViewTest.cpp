@@ -59,6 +59,13 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
     }
 
+    // The row of an item on screen, once the list has made it.
+    static CleanupItemRow* shownRow(CleanupCategoryRow* category, const QUuid& id)
+    {
+        EventLoop::spinUntil([&] { return category->itemRow(id) != nullptr; });
+        return category->itemRow(id);
+    }
+
     QList<CleanItem> manyItems(int count, CleanCategory category = CleanCategory::oldDownloads)
     {
         QList<CleanItem> items;
@@ -164,8 +171,10 @@ TEST_F(CleanupViewTest, TogglesAndExclusionsReachTheViewModelAndUpdateRowsInPlac
     CleanupResultsView* results = screen->resultsView();
     CleanupCategoryRow* row = results->categoryRow(CleanCategory::oldDownloads);
     ASSERT_NE(row, nullptr);
-    CleanupItemRow* second = row->itemRow(items.at(1).id());
-    CleanupItemRow* third = row->itemRow(items.at(2).id());
+    CleanupItemRow* second = shownRow(row, items.at(1).id());
+    CleanupItemRow* third = shownRow(row, items.at(2).id());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
 
     click(second);
     EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(1).isSelected());
@@ -247,7 +256,9 @@ TEST_F(CleanupViewTest, ResultsAccessibleTree)
     EXPECT_EQ(expander->role(), QAccessible::Button);
     EXPECT_EQ(expander->text(QAccessible::Description), "Collapse");
 
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row->itemRow(items.at(0).id()));
+    CleanupItemRow* first = shownRow(row, items.at(0).id());
+    ASSERT_NE(first, nullptr);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(first);
     EXPECT_EQ(item->role(), QAccessible::ListItem);
     EXPECT_TRUE(item->state().selected);
     EXPECT_TRUE(item->text(QAccessible::Name).startsWith("file-0.zip, 1 MB, "));
