@@ -656,3 +656,14 @@ TEST_F(CleaningViewModelTest, ACleanerThatThrowsStillEndsWithWhatItDid)
     EXPECT_EQ(vm->state(), CleaningState(Completed{CleanupSummary{{succeeded(a)}, 90, 90}}));
     EXPECT_EQ(history.totalReclaimedBytes(), 10);
 }
+
+TEST_F(CleaningViewModelTest, AScanWithoutAServiceEndsAsAFailedScan)
+{
+    vm = std::make_unique<CleaningViewModel>([] { return std::shared_ptr<const ScanServiceProtocol>(); }, cleaner,
+                                             disk, history, &exclusions, clock);
+    vm->startScan();
+    EXPECT_TRUE(vm->state().is<Scanning>());
+    waitForWorkers(0);
+    EXPECT_TRUE(vm->state().is<Ready>());
+    EXPECT_FALSE(history.lastScanDate());
+}
