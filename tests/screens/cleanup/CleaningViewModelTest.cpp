@@ -89,10 +89,11 @@ protected:
     // Lets the queued reports already posted by the workers arrive.
     static void deliver() { QCoreApplication::processEvents(); }
 
-    // Waits until the worker count drops to `count` (a worker's outcome has arrived).
+    // Waits until no more than `count` workers run (their outcomes have
+    // arrived). Another worker, already stopped, may end in the same turn.
     void waitForWorkers(int count)
     {
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->workersRunning() == count; }));
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->workersRunning() <= count; }));
     }
 
     void finishScan(size_t index, ScanResult result)
