@@ -17,6 +17,27 @@ constexpr char markProperty[] = "kvAccessible";
 constexpr char modeProperty[] = "kvAccessibleMode";
 constexpr char roleProperty[] = "kvAccessibleRole";
 constexpr char selectedProperty[] = "kvAccessibleSelected";
+constexpr char pressObjectName[] = "kvAccessiblePress";
+
+// Holds a widget's Press action (a child of the widget).
+class PressAction : public QObject {
+public:
+    PressAction(QWidget* widget, std::function<void()> press)
+        : QObject(widget), run(std::move(press))
+    {
+        setObjectName(QString::fromLatin1(pressObjectName));
+    }
+    std::function<void()> run;
+};
+
+PressAction* pressActionOf(const QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (child->objectName() == QLatin1String(pressObjectName))
+            if (auto* action = dynamic_cast<PressAction*>(child))
+                return action;
+    return nullptr;
+}
 
 enum class Mode { plain, hidden, combined, container };
 
@@ -124,8 +145,10 @@ public:
                 return widget()->accessibleName();
             if (modeOf(widget()) == Mode::combined)
                 return combinedText(widget());
-            if (button())
-                return QString(button()->text()).remove(QLatin1Char('&'));
+            if (button()) {
+                const QString text = QString(button()->text()).remove(QLatin1Char('&'));
+                return text.isEmpty() ? button()->toolTip() : text;
+            }
         }
         return QAccessibleWidget::text(t);
     }
@@ -135,6 +158,10 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         if (modeOf(widget()) == Mode::hidden)
             s.invisible = true;
+        if (button() && button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+        }
         const QVariant selected = widget()->property(selectedProperty);
         if (selected.isValid()) {
             s.selectable = true;
@@ -162,16 +189,33 @@ public:
 
     QStringList actionNames() const override
     {
-        if (button() && widget()->isEnabled())
+        if (button() && widget()->isEnabled()) {
+            if (button()->isCheckable())
+                return {QAccessibleActionInterface::pressAction(),
+                        QAccessibleActionInterface::toggleAction()};
+            return {QAccessibleActionInterface::pressAction()};
+        }
+        if (pressActionOf(widget()) && widget()->isEnabled())
             return {QAccessibleActionInterface::pressAction()};
         return QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& actionName) override
     {
-        if (button() && widget()->isEnabled()
-            && actionName == QAccessibleActionInterface::pressAction()) {
+        if (!widget()->isEnabled())
+            return;
+        if (button()
+            && (actionName == QAccessibleActionInterface::pressAction()
+                || (button()->isCheckable()
+                    && actionName == QAccessibleActionInterface::toggleAction()))) {
+            // A click, not setChecked(): the views act on clicked().
             button()->click();
+            return;
+        }
+        if (PressAction* action = pressActionOf(widget());
+            action && actionName == QAccessibleActionInterface::pressAction()) {
+            if (action->run)
+                action->run();
             return;
         }
         QAccessibleWidget::doAction(actionName);
@@ -259,6 +303,15 @@ void setSelected(QWidget* widget, bool selected)
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void setPressAction(QWidget* widget, std::function<void()> press)
+{
+    mark(widget);
+    if (PressAction* action = pressActionOf(widget))
+        action->run = std::move(press);
+    else
+        new PressAction(widget, std::move(press));
 }
 
 bool isHidden(const QWidget* widget)

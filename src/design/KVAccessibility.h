@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // How the KV views present themselves to assistive technology (screen
@@ -18,6 +20,12 @@ class QWidget;
 //    navigation bar "Sections", a chip row).
 //  - setSelected: the selected trait of a chip or tab.
 //  - setRole: the role of a custom-painted widget ("static text").
+//  - setPressAction: the Press action of a widget that is not a button (a
+//    clickable row), running the same code as a click on it.
+//
+// Buttons offer Press (and, when checkable, Toggle), both a real click(), so
+// the clicked signal the views listen to is emitted; a button without text
+// (an icon-only button) reads its tooltip as its name.
 //
 // Call these when building a widget, before anything asks for its accessible
 // interface. The rules take effect once install() has run (KVTheme::install()
@@ -29,6 +37,9 @@ void combine(QWidget* widget, QAccessible::Role role = QAccessible::StaticText);
 void contain(QWidget* widget, const QString& label);
 void setSelected(QWidget* widget, bool selected);
 void setRole(QWidget* widget, QAccessible::Role role);
+// `press` runs when assistive technology asks for the widget's Press action
+// (only while the widget is enabled). It lives as long as the widget.
+void setPressAction(QWidget* widget, std::function<void()> press);
 
 bool isHidden(const QWidget* widget);
 bool isSelected(const QWidget* widget);

@@ -138,6 +138,9 @@ protected:
             return;
         }
         event->accept();
+        // Holding Return must not confirm what the first press opened.
+        if (event->isAutoRepeat())
+            return;
         if (event->key() == Qt::Key_Escape)
             owner->pressCancel();
         else

@@ -24,7 +24,8 @@ class KVSheetTransition;
 //    else on the overlay), Tab cycles within it, and when it goes the focus
 //    returns to where it was;
 //  - Escape presses its cancel button and Return (or Enter) its default button
-//    while that is enabled (KVSheetActions); the screen below gets neither key;
+//    while that is enabled (KVSheetActions); an auto-repeated press of either
+//    does nothing; the screen below gets neither key;
 //  - a single click on the dimmer presses the cancel button and then, if the
 //    sheet is still there, dismisses it; clicks on the sheet stay on it.
 class KVSheetPresenterBase : public QWidget {

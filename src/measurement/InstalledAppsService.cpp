@@ -1,15 +1,13 @@
 #include "InstalledAppsService.h"
 
 #include "measurement/StorageBreakdownService.h"
+#include "platform/FolderListing.h"
 #include "platform/HomeFolder.h"
 #include "platform/PropertyList.h"
 
 #include <QCollator>
 #include <QSet>
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -42,14 +40,19 @@ InstalledAppsService::InstalledAppsService(QList<FilePath> folders, SizeWalk siz
 {
 }
 
-QList<InstalledApp> InstalledAppsService::discover() const
+std::optional<QList<InstalledApp>> InstalledAppsService::discover(std::stop_token stop) const
 {
     QList<InstalledApp> apps;
     // Keyed by canonical path, so a bundle reached twice (a folder of the
     // list that is a link to another, or named twice) is listed once.
     QSet<FilePath> listed;
     for (const FilePath& folder : m_folders) {
-        for (const FilePath& bundle : bundlesIn(folder)) {
+        const std::optional<QList<FilePath>> bundles = FolderListing::foldersNamed(folder, ".app", stop);
+        if (!bundles)
+            return std::nullopt;
+        for (const FilePath& bundle : *bundles) {
+            if (stop.stop_requested())
+                return std::nullopt;
             const FilePath canonical = bundle.canonical();
             if (listed.contains(canonical))
                 continue;
@@ -64,27 +67,6 @@ QList<InstalledApp> InstalledAppsService::discover() const
 std::optional<qint64> InstalledAppsService::measureSize(const InstalledApp& app, std::stop_token stop) const
 {
     return m_sizeWalk(app.url, stop);
-}
-
-QList<FilePath> InstalledAppsService::bundlesIn(const FilePath& folder)
-{
-    QList<FilePath> bundles;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing)
-        return bundles;
-    const int fd = ::dirfd(listing);
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArrayView name(entry->d_name);
-        if (name.startsWith('.') || !name.endsWith(".app"))
-            continue;
-        // The entry itself, not what a link points to.
-        struct stat facts {};
-        if (::fstatat(fd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(facts.st_mode))
-            continue;
-        bundles.append(folder.appending(name));
-    }
-    ::closedir(listing);
-    return bundles;
 }
 
 InstalledAppsService::SizeWalk InstalledAppsService::allocatedSizeWalk()

@@ -23,7 +23,7 @@ public:
 
     const QList<FilePath>& folders() const { return m_folders; }
 
-    QList<InstalledApp> discover() const override;
+    std::optional<QList<InstalledApp>> discover(std::stop_token stop) const override;
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override;
 
     // The storage measurement's allocated-size walk, with two workers: what
@@ -41,10 +41,6 @@ public:
     // Sorts by name, ascending, ignoring case, in the user's collation; names
     // that compare equal keep their order.
     static void sortByName(QList<InstalledApp>& apps);
-    // The folders named "*.app" (case-sensitive) at the top level of
-    // `folder`, hidden ones and symbolic links left out, in listing order;
-    // none when the folder cannot be read.
-    static QList<FilePath> bundlesIn(const FilePath& folder);
 
 private:
     QList<FilePath> m_folders;

@@ -3,13 +3,12 @@
 #include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
-
 InstalledAppsStore::InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent)
     : QObject(parent), m_service(std::move(service))
 {
 }
 
-// The worker is stopped and joined by m_task's destructor; what it posted
+// The worker is stopped and joined by m_runs' destructor; what it posted
 // before is dropped with this object.
 InstalledAppsStore::~InstalledAppsStore() = default;
 
@@ -23,36 +22,51 @@ qint64 InstalledAppsStore::measuredBytes() const
 
 void InstalledAppsStore::reload()
 {
-    m_task.requestStop();
-    const quint64 run = ++m_run;
-
     // The new run is held before observers hear of the empty list, so one
     // that asks for a listing then finds it under way. Calls posted to this
     // store are dropped once it is gone; its destructor stops and joins the
-    // worker first. Replacing the task waits for the old worker, which stops
-    // before its next application (or within its current walk).
-    m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
-        const QList<InstalledApp> apps = service->discover();
-        if (stop.stop_requested())
-            return;
-        MainThread::post(this, [this, run, apps] { applyListing(run, apps); });
-        // The listing is what the user waits for; the sizes come in behind it.
-        ThreadPriority::setUtility();
-        for (qsizetype i = 0; i < apps.size(); ++i) {
-            if (stop.stop_requested())
-                return;
-            const std::optional<qint64> size = service->measureSize(apps[i], stop);
-            if (stop.stop_requested())
-                return;
-            MainThread::post(this, [this, run, url = apps[i].url, bytes = size.value_or(0), i, n = apps.size()] {
-                applySize(run, url, bytes, i, n);
-            });
-        }
-        MainThread::post(this, [this, run] { finishRun(run); });
-    });
+    // worker first. The run replaced here is asked to stop and left to end on
+    // its own: between two entries of its listing, before its next
+    // application, or within its current walk.
+    const quint64 run = m_runs.next();
+    // The new listing starts after every removal so far.
+    m_removedDuringRun.clear();
+    m_runs.start([this, run, service = m_service](std::stop_token stop) { work(run, *service, stop); });
     m_apps.clear();
     emit appsChanged();
     setPhase(Idle{});
+}
+
+void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& service, std::stop_token stop)
+{
+    std::optional<QList<InstalledApp>> listed;
+    try {
+        listed = service.discover(stop);
+    } catch (...) {
+        listed = QList<InstalledApp>(); // a listing that fails finds nothing
+    }
+    if (!listed || stop.stop_requested())
+        return;
+    const QList<InstalledApp> apps = std::move(*listed);
+    MainThread::post(this, [this, run, apps] { applyListing(run, apps); });
+    // The listing is what the user waits for; the sizes come in behind it.
+    ThreadPriority::setUtility();
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        if (stop.stop_requested())
+            return;
+        std::optional<qint64> size;
+        try {
+            size = service.measureSize(apps[i], stop);
+        } catch (...) {
+            size.reset(); // counted as nothing, like a size that could not be read
+        }
+        if (stop.stop_requested())
+            return;
+        MainThread::post(this, [this, run, url = apps[i].url, bytes = size.value_or(0), i, n = apps.size()] {
+            applySize(run, url, bytes, i, n);
+        });
+    }
+    MainThread::post(this, [this, run] { finishRun(run); });
 }
 
 void InstalledAppsStore::loadIfNeeded()
@@ -63,6 +77,8 @@ void InstalledAppsStore::loadIfNeeded()
 
 void InstalledAppsStore::remove(const FilePath& url)
 {
+    if (hasTask())
+        m_removedDuringRun.insert(url);
     const qsizetype removed = m_apps.removeIf([&](const InstalledApp& app) { return app.url == url; });
     if (removed > 0)
         emit appsChanged();
@@ -70,22 +86,25 @@ void InstalledAppsStore::remove(const FilePath& url)
 
 void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 {
-    if (run != m_run)
+    if (!m_runs.isCurrent(run))
         return;
+    // The phase counts what the run measures, removed bundles included.
+    const qsizetype total = apps.size();
+    apps.removeIf([this](const InstalledApp& app) { return m_removedDuringRun.contains(app.url); });
     m_apps = std::move(apps);
     emit appsChanged();
     // An observer may have reloaded meanwhile: the newer run owns the phase.
-    if (run != m_run)
+    if (!m_runs.isCurrent(run))
         return;
-    if (m_apps.isEmpty())
+    if (total == 0)
         setPhase(Ready{});
     else
-        setPhase(Measuring{0, m_apps.size()});
+        setPhase(Measuring{0, total});
 }
 
 void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total)
 {
-    if (run != m_run)
+    if (!m_runs.isCurrent(run))
         return;
     for (InstalledApp& app : m_apps) {
         if (app.url == url) {
@@ -94,7 +113,7 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
             break;
         }
     }
-    if (run != m_run)
+    if (!m_runs.isCurrent(run))
         return;
     if (index + 1 == total)
         setPhase(Ready{});
@@ -104,11 +123,8 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
 
 void InstalledAppsStore::finishRun(quint64 run)
 {
-    if (run != m_run)
-        return;
     // The worker has posted its last call and is ending.
-    m_task.join();
-    m_task = BackgroundTask();
+    m_runs.finish(run);
 }
 
 void InstalledAppsStore::setPhase(Phase phase)

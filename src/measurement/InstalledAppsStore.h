@@ -2,10 +2,11 @@
 
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsServiceProtocol.h"
-#include "platform/BackgroundTask.h"
+#include "platform/RunSequence.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <memory>
 #include <variant>
 
@@ -13,9 +14,10 @@
 // applications at once and then sizes them one after another on a worker
 // thread, publishing each size as it arrives. Lives on the main thread.
 //
-// Every run has a number; a reload stops the run it replaces and everything
-// that run still sends (its listing, sizes already on their way) carries the
-// old number and is dropped, so it never changes the newer run.
+// Every run has a number (RunSequence); a reload asks the run it replaces to
+// stop, without waiting for it, and everything that run still sends (its
+// listing, sizes already on their way) carries the old number and is
+// dropped, so it never changes the newer run.
 class InstalledAppsStore : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +44,7 @@ public:
     const Phase& phase() const { return m_phase; }
     const QList<InstalledApp>& apps() const { return m_apps; }
     // True while a run is under way (from reload() until its last size is applied).
-    bool hasTask() const { return m_task.isStarted(); }
+    bool hasTask() const { return m_runs.isRunning(); }
 
     // Sum of the known sizes.
     qint64 measuredBytes() const;
@@ -52,7 +54,9 @@ public:
     void reload();
     // reload() when nothing is listed and no run is under way.
     void loadIfNeeded();
-    // Forgets every application at `url`; the phase stays.
+    // Forgets every application at `url`; the phase stays. A listing that is
+    // under way may have met the bundle before it went (moved to the Trash):
+    // its list leaves it out too.
     void remove(const FilePath& url);
 
 signals:
@@ -60,6 +64,8 @@ signals:
     void appsChanged();
 
 private:
+    // The run's worker: lists, then sizes one application after another.
+    void work(quint64 run, const InstalledAppsServiceProtocol& service, std::stop_token stop);
     void applyListing(quint64 run, QList<InstalledApp> apps);
     void applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total);
     void finishRun(quint64 run);
@@ -68,6 +74,7 @@ private:
     std::shared_ptr<const InstalledAppsServiceProtocol> m_service;
     Phase m_phase = Idle{};
     QList<InstalledApp> m_apps;
-    quint64 m_run = 0;
-    BackgroundTask m_task;
+    // What remove() took away while the current run was under way.
+    QSet<FilePath> m_removedDuringRun;
+    RunSequence m_runs; // last, so that its workers end before the rest goes
 };

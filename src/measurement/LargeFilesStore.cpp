@@ -2,13 +2,15 @@
 
 #include "platform/MainThread.h"
 
+#include <utility>
+
 LargeFilesStore::LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service,
                                  const ExclusionStore* exclusions, const Clock& clock, QObject* parent)
     : QObject(parent), m_service(std::move(service)), m_exclusions(exclusions), m_clock(clock)
 {
 }
 
-// The walk is stopped and joined by m_task's destructor; what it posted
+// The walk is stopped and joined by m_runs' destructor; what it posted
 // before is dropped with this object.
 LargeFilesStore::~LargeFilesStore() = default;
 
@@ -40,17 +42,23 @@ qint64 LargeFilesStore::selectedBytes() const
 
 void LargeFilesStore::rescan()
 {
-    m_task.requestStop();
     setSelection({});
-    const quint64 run = ++m_run;
+    // The new walk starts after every removal so far.
+    m_removedDuringRun.clear();
     // Calls posted to this store are dropped once it is gone; its destructor
-    // stops and joins the walk first. Replacing the task waits for the old
-    // walk, which stops at its next look at the stop token.
-    m_task = BackgroundTask::start([this, run, service = m_service](std::stop_token stop) {
+    // stops and joins the walk first. The walk replaced here is asked to stop
+    // and left to end on its own.
+    const quint64 run = m_runs.next();
+    m_runs.start([this, run, service = m_service](std::stop_token stop) {
         const auto report = [this, run](const LargeFilesProgress& progress) {
             MainThread::post(this, [this, run, progress] { applyProgress(run, progress); });
         };
-        std::optional<LargeFilesResult> result = service->scan(report, stop);
+        std::optional<LargeFilesResult> result;
+        try {
+            result = service->scan(report, stop);
+        } catch (...) {
+            result.reset(); // a failed scan, like any other
+        }
         if (stop.stop_requested())
             return;
         MainThread::post(this, [this, run, result = std::move(result)] { applyOutcome(run, result); });
@@ -65,6 +73,8 @@ void LargeFilesStore::scanIfNeeded()
 
 void LargeFilesStore::remove(const QSet<FilePath>& urls)
 {
+    if (hasTask())
+        m_removedDuringRun.unite(urls);
     if (m_files.removeIf([&](const LargeFile& file) { return urls.contains(file.url); }) > 0)
         emit filesChanged();
     QSet<FilePath> selection = m_selection;
@@ -82,17 +92,19 @@ void LargeFilesStore::toggle(const LargeFile& file)
 
 void LargeFilesStore::applyProgress(quint64 run, const LargeFilesProgress& progress)
 {
-    if (run == m_run)
+    if (m_runs.isCurrent(run))
         setPhase(Scanning{progress});
 }
 
 void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result)
 {
-    if (run != m_run)
+    if (!m_runs.isCurrent(run))
         return;
+    const QSet<FilePath> removed = std::exchange(m_removedDuringRun, {});
     if (result) {
         m_files = m_exclusions ? m_exclusions->filter(result->files, [](const LargeFile& file) { return file.url; })
                                : result->files;
+        m_files.removeIf([&](const LargeFile& file) { return removed.contains(file.url); });
         m_unreadableFolders = result->unreadableFolders;
         emit filesChanged();
         setPhase(Ready{result->scannedAt});
@@ -101,12 +113,9 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
     } else {
         setPhase(Ready{m_clock.now()});
     }
-    // An observer may have started a newer scan meanwhile: its task stays.
-    if (run != m_run)
-        return;
-    // The walk has posted its last call and is ending.
-    m_task.join();
-    m_task = BackgroundTask();
+    // Marked only now, so that an observer of the changes above sees the scan
+    // under way; one that started a newer scan meanwhile keeps it running.
+    m_runs.finish(run);
 }
 
 void LargeFilesStore::setPhase(Phase phase)

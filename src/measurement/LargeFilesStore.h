@@ -4,8 +4,8 @@
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFilesProgress.h"
 #include "measurement/LargeFilesServiceProtocol.h"
-#include "platform/BackgroundTask.h"
 #include "platform/Clock.h"
+#include "platform/RunSequence.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,9 +19,10 @@
 // forgets files once they are moved to the Trash or excluded. Lives on the
 // main thread; nothing of it is stored.
 //
-// Every scan has a number. A new scan stops the walk it replaces, and the
-// reports and outcome that walk still sends are dropped, so a superseded scan
-// never overwrites the newer scan's phase, files or task.
+// Every scan has a number (RunSequence). A new scan asks the walk it replaces
+// to stop, without waiting for it, and the reports and outcome that walk
+// still sends are dropped, so a superseded scan never overwrites the newer
+// scan's phase, files or task.
 class LargeFilesStore : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ public:
     const QSet<FilePath>& selection() const { return m_selection; }
     void setSelection(QSet<FilePath> selection);
     // A scan has been started and its outcome not yet applied.
-    bool hasTask() const { return m_task.isStarted(); }
+    bool hasTask() const { return m_runs.isRunning(); }
 
     bool isScanning() const { return std::holds_alternative<Scanning>(m_phase); }
     qint64 totalBytes() const;
@@ -67,7 +68,9 @@ public:
     void rescan();
     // rescan() when nothing has been found and no scan is running.
     void scanIfNeeded();
-    // Forgets the files at `urls` and unticks those paths.
+    // Forgets the files at `urls` and unticks those paths. A scan that is
+    // running may have met them before they went (moved to the Trash,
+    // excluded): its result leaves them out too.
     void remove(const QSet<FilePath>& urls);
     // Ticks the file when it is not selected, else unticks it.
     void toggle(const LargeFile& file);
@@ -89,6 +92,7 @@ private:
     QList<LargeFile> m_files;
     qsizetype m_unreadableFolders = 0;
     QSet<FilePath> m_selection;
-    quint64 m_run = 0;
-    BackgroundTask m_task;
+    // What remove() took away while the current scan was running.
+    QSet<FilePath> m_removedDuringRun;
+    RunSequence m_runs; // last, so that its walks end before the rest goes
 };

@@ -13,13 +13,7 @@ StorageBreakdownStore::StorageBreakdownStore(std::shared_ptr<const StorageBreakd
     restore();
 }
 
-StorageBreakdownStore::~StorageBreakdownStore()
-{
-    for (Run& run : m_runs)
-        run.task.requestStop();
-    for (Run& run : m_runs)
-        run.task.join();
-}
+StorageBreakdownStore::~StorageBreakdownStore() = default;
 
 std::optional<StorageCategory> StorageBreakdownStore::measuringCategory() const
 {
@@ -58,15 +52,10 @@ void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement
 
 void StorageBreakdownStore::refresh()
 {
-    stopCurrentRun();
     m_completed.clear();
-    const quint64 number = ++m_generation;
     m_pending = true;
-
-    auto service = m_service;
-    Run run;
-    run.number = number;
-    run.task = BackgroundTask::start([this, service, number](std::stop_token stop) {
+    const quint64 number = m_runs.next();
+    m_runs.start([this, service = m_service, number](std::stop_token stop) {
         ThreadPriority::setUtility();
         const auto progress = [this, number](StorageCategory category, qint64 bytes, bool done) {
             MainThread::post(this, [this, number, category, bytes, done] {
@@ -81,7 +70,6 @@ void StorageBreakdownStore::refresh()
         }
         MainThread::post(this, [this, number, result = std::move(result)] { finish(number, result); });
     });
-    m_runs.push_back(std::move(run));
     emit changed();
 }
 
@@ -100,20 +88,16 @@ void StorageBreakdownStore::measureIfNeeded(double maxAgeSeconds)
 
 void StorageBreakdownStore::cancel()
 {
-    stopCurrentRun();
+    // The run keeps its number: its failure, when it comes, settles the phase.
+    if (m_pending)
+        m_runs.requestStop();
     m_pending = false;
     emit changed();
 }
 
-void StorageBreakdownStore::stopCurrentRun()
-{
-    if (m_pending && !m_runs.empty() && m_runs.back().number == m_generation)
-        m_runs.back().task.requestStop();
-}
-
 void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done)
 {
-    if (run != m_generation)
+    if (!m_runs.isCurrent(run))
         return;
     m_sizes[category] = bytes;
     if (done)
@@ -125,15 +109,9 @@ void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category,
 
 void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result)
 {
-    // The run's worker has handed over its last value: let it end.
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
-        if (it->number == run) {
-            it->task.join();
-            m_runs.erase(it);
-            break;
-        }
-    }
-    if (run != m_generation)
+    // The run's worker has handed over its last value.
+    m_runs.finish(run);
+    if (!m_runs.isCurrent(run))
         return;
     if (result) {
         apply(*result);

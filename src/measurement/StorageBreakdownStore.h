@@ -2,9 +2,9 @@
 
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "measurement/StorageBreakdownServiceProtocol.h"
-#include "platform/BackgroundTask.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
+#include "platform/RunSequence.h"
 
 #include <QObject>
 #include <map>
@@ -43,7 +43,7 @@ public:
     // Restores the stored measurement, if one decodes; starts no work.
     StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service, Preferences& preferences,
                           const Clock& clock = Clock::system(), QObject* parent = nullptr);
-    // Asks every run still going to stop and waits for it.
+    // Asks every run still going to stop and waits for it (RunSequence).
     ~StorageBreakdownStore() override;
 
     const Phase& phase() const { return m_phase; }
@@ -63,11 +63,11 @@ public:
     // The sum of sizes().
     qint64 measuredBytes() const;
     // The current run's number: 0 before the first run.
-    quint64 generation() const { return m_generation; }
+    quint64 generation() const { return m_runs.current(); }
     // True from refresh() until the current run's result or failure, or cancel().
     bool hasPendingRun() const { return m_pending; }
     // Runs whose worker has not handed back its outcome yet, replaced ones included.
-    int unfinishedRuns() const { return int(m_runs.size()); }
+    int unfinishedRuns() const { return m_runs.unfinishedRuns(); }
 
     // Starts a new run; the previous one is asked to stop and is ignored from now on.
     void refresh();
@@ -83,16 +83,10 @@ signals:
     void changed();
 
 private:
-    struct Run {
-        quint64 number = 0;
-        BackgroundTask task;
-    };
-
     void restore();
     void apply(const StorageBreakdownMeasurement& measurement);
     void applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done);
     void finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result);
-    void stopCurrentRun();
 
     std::shared_ptr<const StorageBreakdownServiceProtocol> m_service;
     Preferences& m_preferences;
@@ -106,7 +100,6 @@ private:
     std::map<StorageCategory, StorageCategoryDetail> m_details;
     std::set<StorageCategory> m_completed;
 
-    quint64 m_generation = 0;
     bool m_pending = false;
-    std::vector<Run> m_runs; // every run whose worker has not ended, the current one last
+    RunSequence m_runs; // last, so that its workers end before the rest goes
 };

@@ -19,7 +19,8 @@ public:
         return *this;
     }
 
-    static BackgroundTask start(std::function<void(std::stop_token)> work)
+    // A handle that is dropped at once stops and joins the work at once.
+    [[nodiscard]] static BackgroundTask start(std::function<void(std::stop_token)> work)
     {
         BackgroundTask task;
         task.m_thread = std::jthread([work = std::move(work)](std::stop_token stop) { work(stop); });

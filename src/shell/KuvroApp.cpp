@@ -1,13 +1,14 @@
 #include "shell/KuvroApp.h"
 
 #include "shell/AppEnvironment.h"
+#include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 
-KuvroApp::KuvroApp(AppEnvironment& environment, MenuLinks links, QObject* parent)
+KuvroApp::KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent)
     : QObject(parent), m_environment(environment), m_links(std::move(links))
 {
     // The monitor pauses while another application is active.
@@ -25,6 +26,7 @@ KuvroApp::~KuvroApp()
 {
     for (const QPointer<MainWindow>& window : m_windows)
         delete window.data();
+    delete m_settingsWindow.data();
 }
 
 MainWindow* KuvroApp::openWindow(KVNavTab tab)
@@ -48,10 +50,17 @@ QList<MainWindow*> KuvroApp::windows() const
 
 void KuvroApp::showSettings()
 {
+    if (!m_settingsWindow) {
+        m_settingsWindow = new SettingsWindow(m_environment.settings(), m_environment.exclusions(),
+                                              m_environment.cleanupHistory(), m_links);
+    }
+    m_settingsWindow->present();
 }
 
 void KuvroApp::showAbout()
 {
+    showSettings();
+    m_settingsWindow->present(SettingsTab::Pane::about);
 }
 
 void KuvroApp::quit()

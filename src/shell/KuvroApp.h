@@ -1,8 +1,9 @@
 #pragma once
 
 #include "design/KVNavTab.h"
+#include "settings/SettingsWindow.h"
 #include "shell/MainMenus.h"
-#include "shell/MenuLinks.h"
+#include "settings/AppConfiguration.h"
 
 #include <QList>
 #include <QObject>
@@ -12,24 +13,28 @@ class AppEnvironment;
 class MainWindow;
 
 // The application: opens main windows over the one environment, gives them
-// their menus, and carries out the menu commands. The application quits when
-// its last window closes (or on Quit).
+// their menus, and carries out the menu commands, among them the one settings
+// window over the environment's settings, exclusions and history. The
+// application quits when its last window closes (or on Quit).
 class KuvroApp : public QObject {
     Q_OBJECT
 
 public:
-    KuvroApp(AppEnvironment& environment, MenuLinks links, QObject* parent = nullptr);
+    KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent = nullptr);
     ~KuvroApp() override;
 
-    const MenuLinks& links() const { return m_links; }
+    const AppConfiguration& links() const { return m_links; }
 
     // A new main window on the Overview (or `tab`), shown.
     MainWindow* openWindow(KVNavTab tab = KVNavTab::overview);
     // The main windows still open, oldest first.
     QList<MainWindow*> windows() const;
 
+    // The one settings window, shown and raised (built on first use).
     void showSettings();
+    // The settings window on its About pane.
     void showAbout();
+    SettingsWindow* settingsWindow() const { return m_settingsWindow.data(); }
     // Closes every window, then ends the event loop.
     void quit();
 
@@ -38,6 +43,7 @@ public:
 
 private:
     AppEnvironment& m_environment;
-    MenuLinks m_links;
+    AppConfiguration m_links;
     QList<QPointer<MainWindow>> m_windows;
+    QPointer<SettingsWindow> m_settingsWindow;
 };

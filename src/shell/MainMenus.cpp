@@ -34,7 +34,7 @@ void addLink(QMenu* menu, const QString& title, const std::optional<QUrl>& url, 
 
 } // namespace
 
-void install(QMainWindow& window, const MenuLinks& links, const Commands& commands)
+void install(QMainWindow& window, const AppConfiguration& links, const Commands& commands)
 {
     QMenuBar* bar = window.menuBar();
     bar->clear();
@@ -48,16 +48,16 @@ void install(QMainWindow& window, const MenuLinks& links, const Commands& comman
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* help = bar->addMenu(helpTitle);
-    addLink(help, QStringLiteral("Kuvro Support"), links.supportURL, commands);
-    addLink(help, QStringLiteral("Kuvro Website"), links.websiteURL, commands);
-    if (links.supportURL || links.websiteURL)
+    addLink(help, QStringLiteral("Kuvro Support"), links.supportURL(), commands);
+    addLink(help, QStringLiteral("Kuvro Website"), links.websiteURL(), commands);
+    if (links.supportURL() || links.websiteURL())
         help->addSeparator();
     QAction* updates = addCommand(help, QStringLiteral("Check for Updates…"), {},
-                                  [url = links.releasesURL, open = commands.openLink] {
+                                  [url = links.releasesURL(), open = commands.openLink] {
                                       if (url && open)
                                           open(*url);
                                   });
-    updates->setEnabled(links.releasesURL.has_value());
+    updates->setEnabled(links.releasesURL().has_value());
     QAction* about = addCommand(help, QStringLiteral("About Kuvro"), {}, commands.showAbout);
     about->setMenuRole(QAction::AboutRole);
 }

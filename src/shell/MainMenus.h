@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MenuLinks.h"
+#include "settings/AppConfiguration.h"
 
 #include <QString>
 #include <functional>
@@ -28,6 +28,6 @@ inline const QString fileTitle = QStringLiteral("&File");
 inline const QString helpTitle = QStringLiteral("&Help");
 
 // Fills the window's menu bar. "Close Window" closes `window`.
-void install(QMainWindow& window, const MenuLinks& links, const Commands& commands);
+void install(QMainWindow& window, const AppConfiguration& links, const Commands& commands);
 
 } // namespace MainMenus

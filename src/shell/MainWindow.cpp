@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
-MainWindow::MainWindow(AppEnvironment& environment, const MenuLinks& links, const MainMenus::Commands& commands,
+MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
                        KVNavTab initialTab, QWidget* parent)
     : QMainWindow(parent), m_rootView(new AppRootView(environment, initialTab, this))
 {

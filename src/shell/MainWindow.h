@@ -20,7 +20,7 @@ public:
     static constexpr int defaultWidth = 1100;
     static constexpr int defaultHeight = 760;
 
-    MainWindow(AppEnvironment& environment, const MenuLinks& links, const MainMenus::Commands& commands,
+    MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
                KVNavTab initialTab = KVNavTab::overview, QWidget* parent = nullptr);
     ~MainWindow() override;
 

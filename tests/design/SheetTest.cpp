@@ -149,6 +149,23 @@ TEST_F(SheetTest, EscapeCancelsAndReturnConfirms)
     EXPECT_EQ(presenter->item(), std::nullopt);
 }
 
+TEST_F(SheetTest, HeldKeysPressOnceAndAutoRepeatsAreIgnored)
+{
+    presenter->setItem(3);
+    holdKey(QApplication::focusWidget(), Qt::Key_Return, 3);
+    EXPECT_EQ(confirms, 1) << "holding Return confirms once";
+    cancelClears = false;
+    holdKey(QApplication::focusWidget(), Qt::Key_Escape, 3);
+    EXPECT_EQ(cancels, 1) << "holding Escape cancels once";
+
+    // A repeat that arrives on its own (the key went down before the sheet
+    // came) does nothing, and the screen below does not get it either.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_TRUE(repeat.isAccepted());
+}
+
 TEST_F(SheetTest, ReturnDoesNothingWhileTheConfirmButtonIsDisabled)
 {
     presenter->setItem(0);

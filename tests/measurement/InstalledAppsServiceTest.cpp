@@ -64,7 +64,7 @@ TEST(InstalledAppsService, ListsTopLevelBundlesOnceSortedByName)
         {FilePath(dir.file("Applications")), FilePath(dir.file("Applications/Utilities")),
          FilePath(dir.file("Missing")), FilePath(dir.file("home/Applications")), FilePath(dir.file("Applications"))},
         noWalk());
-    const QList<InstalledApp> apps = service.discover();
+    const QList<InstalledApp> apps = service.discover({}).value();
 
     EXPECT_EQ(names(apps), QStringList({"adobe", "Apple", "zoom"}));
     const InstalledApp* zoom = find(apps, "zoom");
@@ -89,7 +89,7 @@ TEST(InstalledAppsService, AFifoInPlaceOfInfoPlistDoesNotHang)
     dir.makeDir("Applications/Odd.app/Contents");
     ASSERT_EQ(::mkfifo(dir.file("Applications/Odd.app/Contents/Info.plist").constData(), 0644), 0);
     const InstalledAppsService service({FilePath(dir.file("Applications"))}, noWalk());
-    const QList<InstalledApp> apps = service.discover();
+    const QList<InstalledApp> apps = service.discover({}).value();
     ASSERT_EQ(apps.size(), 1);
     EXPECT_FALSE(apps[0].bundleIdentifier.has_value());
 }
@@ -150,4 +150,15 @@ TEST(InstalledAppsService, SizesABundleByAllocatedBytesOfEverythingInside)
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_FALSE(walk(FilePath(dir.file("Big.app")), stopped.get_token()).has_value());
+}
+
+TEST(InstalledAppsService, AStoppedListingAnswersNothing)
+{
+    TempDir dir;
+    dir.makeDir("Applications/One.app");
+    const InstalledAppsService service({FilePath(dir.file("Applications"))}, noWalk());
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(service.discover(stopped.get_token()).has_value());
+    EXPECT_EQ(service.discover({}).value().size(), 1);
 }

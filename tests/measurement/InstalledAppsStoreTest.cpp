@@ -2,10 +2,13 @@
 #include "EventLoop.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -23,7 +26,7 @@ public:
     std::map<QByteArray, std::optional<qint64>> sizes;
     QByteArray held;
 
-    QList<InstalledApp> discover() const override
+    std::optional<QList<InstalledApp>> discover(std::stop_token) const override
     {
         std::lock_guard lock(m_mutex);
         const qsizetype call = std::min<qsizetype>(m_discoveries++, listings.size() - 1);
@@ -215,4 +218,130 @@ TEST(InstalledAppsStore, DestroyingTheStoreStopsItsRun)
     // Nothing posted by the stopped run reaches the store that is gone.
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+namespace {
+
+// A service whose listing or sizing throws, as a service may (memory running
+// out, a file-system error).
+class ThrowingAppsService : public InstalledAppsServiceProtocol {
+public:
+    bool listingThrows = false;
+
+    std::optional<QList<InstalledApp>> discover(std::stop_token) const override
+    {
+        if (listingThrows)
+            throw std::bad_alloc();
+        return QList<InstalledApp>{app("/Applications/A.app", "A"), app("/Applications/B.app", "B")};
+    }
+    std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token) const override
+    {
+        if (app.name == QStringLiteral("A"))
+            throw std::runtime_error("unreadable");
+        return 6;
+    }
+};
+
+// A listing that looks at no stop token and ends only when the test lets it
+// (or a generous limit passes, which it records).
+class SlowListingService : public InstalledAppsServiceProtocol {
+public:
+    std::optional<QList<InstalledApp>> discover(std::stop_token) const override
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_calls++ > 0)
+            return QList<InstalledApp>{app("/Applications/New.app", "New")};
+        m_listing = true;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; }))
+            m_limitPassed = true;
+        return QList<InstalledApp>{app("/Applications/Old.app", "Old")};
+    }
+    std::optional<qint64> measureSize(const InstalledApp&, std::stop_token) const override { return 1; }
+
+    void waitUntilListing() const
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_listing; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool limitPassed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_limitPassed;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable int m_calls = 0;
+    mutable bool m_listing = false;
+    bool m_released = false;
+    mutable bool m_limitPassed = false;
+};
+
+} // namespace
+
+TEST(InstalledAppsStore, AListingThatThrowsEndsReadyWithNothingListed)
+{
+    auto service = std::make_shared<ThrowingAppsService>();
+    service->listingThrows = true;
+    InstalledAppsStore store(service);
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+    EXPECT_TRUE(store.apps().isEmpty());
+}
+
+TEST(InstalledAppsStore, ASizingThatThrowsCountsAsNothingAndTheRunGoesOn)
+{
+    auto service = std::make_shared<ThrowingAppsService>();
+    InstalledAppsStore store(service);
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+    ASSERT_EQ(store.apps().size(), 2);
+    EXPECT_EQ(store.apps()[0].sizeBytes, 0);
+    EXPECT_EQ(store.apps()[1].sizeBytes, 6);
+}
+
+TEST(InstalledAppsStore, AReloadDuringAListingDoesNotWaitForIt)
+{
+    auto service = std::make_shared<SlowListingService>();
+    InstalledAppsStore store(service);
+    store.reload();
+    service->waitUntilListing();
+    // Returns while the first listing is still going.
+    store.reload();
+    service->release();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_FALSE(service->limitPassed());
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
+}
+
+TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMeanwhile)
+{
+    // The first listing meets Old.app, then its move to the Trash ends before
+    // the listing arrives.
+    auto service = std::make_shared<SlowListingService>();
+    InstalledAppsStore store(service);
+    store.reload();
+    service->waitUntilListing();
+    store.remove(FilePath("/Applications/Old.app"));
+    service->release();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_TRUE(store.apps().isEmpty());
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+
+    // The next listing starts after the removal and lists what it finds.
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
 }

@@ -4,6 +4,7 @@
 #include "design/KVTheme.h"
 #include "shell/AppRootView.h"
 #include "shell/KuvroApp.h"
+#include "settings/SettingsView.h"
 #include "shell/MainWindow.h"
 
 #include <QAccessible>
@@ -52,7 +53,7 @@ const QUrl releases(QStringLiteral("https://example.org/releases"));
 TEST(MainWindow, FileMenuHoldsTheWindowCommands)
 {
     TestEnvironment env;
-    MainWindow window(env.build(), MenuLinks(), {});
+    MainWindow window(env.build(), AppConfiguration(), {});
     QMenu* file = menuNamed(window, MainMenus::fileTitle);
     ASSERT_NE(file, nullptr);
     const QList<MenuItem> expected = {
@@ -72,14 +73,14 @@ TEST(MainWindow, HelpMenuFollowsTheConfiguredLinks)
     const MenuItem supportItem{QStringLiteral("Kuvro Support"), {}, true};
     const MenuItem websiteItem{QStringLiteral("Kuvro Website"), {}, true};
     struct Case {
-        MenuLinks links;
+        AppConfiguration links;
         QList<MenuItem> expected;
     };
     const QList<Case> cases = {
-        {MenuLinks(), {updatesOff, about}},
-        {MenuLinks{website, std::nullopt, std::nullopt}, {websiteItem, updatesOff, about}},
-        {MenuLinks{std::nullopt, support, releases}, {supportItem, updatesOn, about}},
-        {MenuLinks{website, support, releases}, {supportItem, websiteItem, updatesOn, about}},
+        {AppConfiguration(), {updatesOff, about}},
+        {AppConfiguration(website, std::nullopt, std::nullopt, std::nullopt), {websiteItem, updatesOff, about}},
+        {AppConfiguration(std::nullopt, support, std::nullopt, releases), {supportItem, updatesOn, about}},
+        {AppConfiguration(website, support, std::nullopt, releases), {supportItem, websiteItem, updatesOn, about}},
     };
     TestEnvironment env;
     env.build();
@@ -100,7 +101,7 @@ TEST(MainWindow, MenuCommandsReachTheirHandlers)
     commands.showSettings = [&] { called << QStringLiteral("settings"); };
     commands.showAbout = [&] { called << QStringLiteral("about"); };
     commands.openLink = [&](const QUrl& url) { called << url.toString(); };
-    MainWindow window(env.build(), MenuLinks{website, support, releases}, commands);
+    MainWindow window(env.build(), AppConfiguration(website, support, std::nullopt, releases), commands);
 
     for (QMenu* menu : {menuNamed(window, MainMenus::fileTitle), menuNamed(window, MainMenus::helpTitle)}) {
         for (QAction* action : menu->actions()) {
@@ -117,7 +118,7 @@ TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
 {
     KVTheme::install();
     TestEnvironment env;
-    MainWindow window(env.build(), MenuLinks(), {});
+    MainWindow window(env.build(), AppConfiguration(), {});
     window.show();
 
     QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(&window);
@@ -146,7 +147,7 @@ TEST(MainWindow, ShowingStartsTheMonitorAndClosingStopsIt)
 {
     TestEnvironment env;
     env.build();
-    KuvroApp app(*env.environment, MenuLinks());
+    KuvroApp app(*env.environment, AppConfiguration());
     MainWindow* first = app.openWindow();
     MainWindow* second = app.openWindow();
     ASSERT_EQ(app.windows().size(), 2);
@@ -162,6 +163,38 @@ TEST(MainWindow, ShowingStartsTheMonitorAndClosingStopsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
     EXPECT_TRUE(app.windows().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(KuvroApp, SettingsAndAboutShowTheOneSettingsDialog)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    env.build();
+    KuvroApp app(*env.environment, AppConfiguration());
+    MainWindow* window = app.openWindow();
+
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(settings);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Kuvro Settings"));
+
+    app.showAbout();
+    EXPECT_EQ(app.settingsWindow(), settings);
+    EXPECT_EQ(settings->view()->currentPane(), SettingsTab::Pane::about);
+
+    // Closing every main window leaves the settings window usable.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(app.windows().isEmpty());
+    EXPECT_TRUE(settings->isVisible());
 }
 
 } // namespace

@@ -77,7 +77,7 @@ public:
 // Applications listed from a fixed list, counted, each sized at its given size.
 class FakeInstalledAppsService : public InstalledAppsServiceProtocol {
 public:
-    QList<InstalledApp> discover() const override
+    std::optional<QList<InstalledApp>> discover(std::stop_token) const override
     {
         ++listings;
         QList<InstalledApp> listed = apps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // Ages in whole days of the local calendar. Dates may be given in UTC or
@@ -15,6 +16,22 @@ qint64 daysBetween(const QDateTime& from, const QDateTime& to);
 // "today", "yesterday", "5 days ago", "1 month ago", "3 months ago",
 // "1 year ago", "2 years ago"; a date after `now` is "today".
 QString relativeAgeDescription(const QDateTime& date, const QDateTime& now);
+
+// relativeAgeDescription with the first letter of every word upper case:
+// "Today", "Yesterday", "3 Days Ago", "1 Month Ago".
+QString relativeAgeTitle(const QDateTime& date, const QDateTime& now);
+
+// The day of `date` (local time) in `locale`'s abbreviated form, without the
+// time: the locale's long date without the weekday and with the month name
+// abbreviated ("Mar 4, 2025" in en_US, "4. März 2025" in de_DE, "2025年3月4日"
+// in ja_JP); the locale's short date where the long form gives no day, month
+// and year once the weekday is gone. Empty for an invalid date.
+QString abbreviatedDate(const QDateTime& date, const QLocale& locale = QLocale());
+
+// abbreviatedDate, a comma and a blank, and the time of day in `locale`'s
+// short time form without seconds ("Mar 4, 2025, 3:07 PM" in en_US,
+// "4. März 2025, 15:07" in de_DE). Empty for an invalid date.
+QString abbreviatedDateTime(const QDateTime& date, const QLocale& locale = QLocale());
 
 // True when `date` lies strictly before `now` moved back by `days` local
 // calendar days, time of day kept (so across a daylight-saving change the

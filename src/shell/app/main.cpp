@@ -1,5 +1,7 @@
-#include "design/KVTheme.h"
 #include "platform/JsonFilePreferences.h"
+#include "settings/AppConfiguration.h"
+#include "settings/AppResources.h"
+#include "settings/ApplicationStyle.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/KuvroApp.h"
@@ -7,7 +9,7 @@
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
-#include <QStyleFactory>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -30,14 +32,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    KVTheme::install();
+    ApplicationStyle::install();
+    AppResources::initialize();
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath)));
 
     JsonFilePreferences preferences;
     int status = 0;
     {
         AppEnvironment environment(preferences);
-        KuvroApp kuvro(environment, MenuLinks());
+        KuvroApp kuvro(environment, AppConfiguration::current());
         QObject::connect(&instance, &SingleInstance::newWindowRequested, &kuvro, [&kuvro] { kuvro.openWindow(); });
         QuitSignals quitSignals;
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);

@@ -96,6 +96,32 @@ void sendKey(QWidget* widget, int key, const QString& text)
     QApplication::sendEvent(widget, &release);
 }
 
+void sendKeyWith(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+void holdKey(QWidget* widget, int key, int repeats)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    for (int i = 0; i < repeats; ++i) {
+        // Each event goes to whatever has the focus by then.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target, &up);
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target, &down);
+    }
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
 void click(QWidget* widget)
 {
     clickAt(widget, QRectF(widget->rect()).center());
@@ -107,6 +133,19 @@ void clickAt(QWidget* widget, QPointF position)
     QMouseEvent press(QEvent::MouseButtonPress, position, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void doubleClick(QWidget* widget)
+{
+    const QPointF position = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(position);
+    clickAt(widget, position);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, position, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
     QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);

@@ -129,7 +129,8 @@ QImage Gallery::render()
 
 QString Gallery::save(const QImage& image, const QString& name)
 {
-    const QString folder = QStringLiteral(KUVRO_GALLERY_DIR);
+    // Next to the test program: build/tests/<library>/gallery.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     image.save(path);

@@ -39,10 +39,19 @@ void pressKey(QWidget* widget, int key, const QString& text = QString());
 // Presses and releases `key` on `widget` as it is (focus unchanged).
 void sendKey(QWidget* widget, int key, const QString& text = QString());
 
+// Presses and releases `key` with `modifiers` on `widget` as it is (Ctrl+R).
+void sendKeyWith(QWidget* widget, int key, Qt::KeyboardModifiers modifiers);
+// Holds `key` down on `widget`: one press, then `repeats` auto-repeated
+// releases and presses as the window system sends them, then the release.
+void holdKey(QWidget* widget, int key, int repeats);
+
 // Clicks the middle of `widget` with the left mouse button.
 void click(QWidget* widget);
 // Clicks `widget` at `position` (its own coordinates).
 void clickAt(QWidget* widget, QPointF position);
+// Double-clicks the middle of `widget` as Qt delivers it: press, release
+// (a click), double-click, release.
+void doubleClick(QWidget* widget);
 // Moves the pointer over `widget` to `position` (mouse tracking on).
 void moveTo(QWidget* widget, QPointF position);
 

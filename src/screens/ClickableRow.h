@@ -1,0 +1,94 @@
+#pragma once
+
+#include "design/KVHoverRow.h"
+
+#include <QPointer>
+
+#include <functional>
+
+#include <QMenu>
+
+// A list row that reacts to the pointer and the keyboard, with the hover look
+// of KVHoverRow (and a focus ring while reached with Tab).
+//
+//  - onClick: a single click anywhere on the row (a control inside the row,
+//    such as its checkbox, takes its own clicks). Space or Return on the
+//    focused row, and the accessible Press action, do the same.
+//  - onDoubleClick: a double click. Qt reports the first click of a double
+//    click as a click, at once; the row does not delay it (no wait before a
+//    toggle shows). Instead, when onDoubleClick is set, the double click runs
+//    onClick a second time, which undoes the first click's toggle, and then
+//    onDoubleClick: the item opens and the selection is as it was. So a row
+//    with onDoubleClick must have a click that is its own inverse (a toggle)
+//    or none. Without onDoubleClick, the second click of a pair is one more
+//    click.
+//  - A context menu, built when asked for by setContextMenu's builder. The
+//    menu belongs to the window, not to the row, and is shown without
+//    waiting (popup): the builder's actions must capture values (a path, an
+//    item), not the row, so that a list update that removes the row while the
+//    menu is open leaves the menu working.
+//  - Auto-repeated keys do nothing (holding Space toggles once).
+//  - Accessibility: one element (role ListItem unless setAccessibleRole gives
+//    another) whose name is the accessible name set on the row, else the texts
+//    inside it; the controls inside stay reachable as its children; its
+//    selected state follows setSelected; its Press action runs onClick.
+//
+// The row takes focus with Tab only: a click does not move the focus, so
+// Return after a click still reaches the screen's default action.
+//
+// Usage:
+//   auto* row = new ClickableRow(content);
+//   row->onClick = [toggle, id] { toggle(id); };
+//   row->onDoubleClick = [actions, path] { actions.callOpen(path); };
+//   row->setContextMenu([actions, path](QMenu& menu) {
+//       menu.addAction("Open", [actions, path] { actions.callOpen(path); });
+//   });
+class ClickableRow : public KVHoverRow {
+    Q_OBJECT
+
+public:
+    using MenuBuilder = std::function<void(QMenu&)>;
+
+    explicit ClickableRow(QWidget* content = nullptr, QWidget* parent = nullptr);
+    ~ClickableRow() override;
+
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+
+    // The builder of the context menu; none (the default) shows no menu.
+    void setContextMenu(MenuBuilder builder);
+    // Builds and shows the context menu at `globalPosition`; the menu shown,
+    // or nullptr when there is none (no builder, or it added no action). The
+    // menu deletes itself once closed.
+    QMenu* popUpContextMenu(const QPoint& globalPosition);
+    // The menu shown, while it is open.
+    QMenu* openMenu() const { return menu; }
+
+    // The selected state read by assistive technology.
+    void setSelected(bool selected);
+    bool isSelected() const;
+    void setAccessibleRole(int role);
+
+    // What a single click does: runs onClick when set.
+    void activate();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    static bool isActivationKey(const QKeyEvent* event);
+
+    MenuBuilder buildMenu;
+    QPointer<QMenu> menu;
+    bool pressed = false;
+    // The release that ends a double click is not a click.
+    bool inDoubleClick = false;
+};

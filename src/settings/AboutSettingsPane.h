@@ -1,0 +1,39 @@
+#pragma once
+
+#include "settings/AppConfiguration.h"
+#include "settings/SettingsForm.h"
+#include "settings/SettingsLink.h"
+
+#include <QList>
+
+class QLabel;
+class QPushButton;
+
+// The "About" pane: the application's icon, name, version and build, the
+// configured web links (with a hint while support or privacy has none), and
+// "Check for Updates…", which opens the configured release page. Reads
+// nothing else.
+class AboutSettingsPane : public SettingsForm {
+    Q_OBJECT
+
+public:
+    explicit AboutSettingsPane(const AppConfiguration& configuration,
+                               const AppConfiguration::BundleInfo& info = AppConfiguration::BundleInfo::main(),
+                               SettingsLink::OpenUrl openUrl = &SettingsLink::openInBrowser,
+                               QWidget* parent = nullptr);
+
+    QLabel* versionLabel() const { return version; }
+    // The links shown, in order ("Website", "Support", "Privacy").
+    const QList<SettingsLink*>& links() const { return shownLinks; }
+    // The hint under the links, or nullptr when support and privacy are both set.
+    QLabel* linkHint() const { return hint; }
+    QPushButton* updatesButton() const { return updates; }
+    QLabel* updatesCaption() const { return updatesText; }
+
+private:
+    QLabel* version;
+    QList<SettingsLink*> shownLinks;
+    QLabel* hint = nullptr;
+    QPushButton* updates;
+    QLabel* updatesText;
+};

@@ -1,0 +1,30 @@
+#include "settings/AppIconView.h"
+
+#include "settings/AppResources.h"
+
+#include "design/KVAccessibility.h"
+
+#include <QPainter>
+
+namespace {
+
+QString iconFile()
+{
+    AppResources::initialize();
+    return QString::fromLatin1(AppResources::iconPath);
+}
+
+} // namespace
+
+AppIconView::AppIconView(int side, QWidget* parent) : QWidget(parent), side(side), renderer(iconFile())
+{
+    setFixedSize(side, side);
+    KVAccessibility::hide(this);
+}
+
+void AppIconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(rect()));
+}

@@ -1,0 +1,160 @@
+#include "settings/ExclusionsSettingsPane.h"
+
+#include "settings/ExclusionRuleRow.h"
+#include "settings/SettingsRowList.h"
+#include "settings/SettingsSection.h"
+#include "settings/SettingsTexts.h"
+
+#include "engine/stores/ExclusionStore.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* buttonRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets)
+        line->addWidget(widget);
+    line->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser, const Clock& clock,
+                                               QWidget* parent)
+    : SettingsForm(parent)
+    , exclusions(exclusions)
+    , chooser(std::move(chooser))
+    , clock(clock)
+    , empty(caption(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a file's "
+                                   "context menu, or add files, folders and extensions here.")))
+    , list(new SettingsRowList)
+    , addFiles(new QPushButton(QStringLiteral("Add Files\u2026")))
+    , addFolder(new QPushButton(QStringLiteral("Add Folder\u2026")))
+    , extension(new QLineEdit)
+    , addExtensionAction(new QPushButton(QStringLiteral("Add Extension")))
+{
+    SettingsSection* rules = addSection(QStringLiteral("Excluded from Cleanup and Large Files"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(empty);
+    column->addWidget(list);
+    rules->addRow(body);
+    rules->setFooter(QStringLiteral("Excluded items never appear in results, even after a rescan."));
+
+    SettingsSection* add = addSection(QStringLiteral("Add"));
+    add->addRow(buttonRow({addFiles, addFolder}));
+    extension->setPlaceholderText(QStringLiteral("File extension, e.g. sketch"));
+    extension->setAccessibleName(QStringLiteral("File extension, e.g. sketch"));
+    extension->setClearButtonEnabled(false);
+    add->addRow(buttonRow({extension, addExtensionAction}));
+    extension->setMinimumWidth(220);
+
+    connect(addFiles, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::file); });
+    connect(addFolder, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::folder); });
+    connect(addExtensionAction, &QPushButton::clicked, this, &ExclusionsSettingsPane::addExtension);
+    connect(extension, &QLineEdit::returnPressed, this, &ExclusionsSettingsPane::addExtension);
+    connect(extension, &QLineEdit::textChanged, this, [this](const QString& text) {
+        addExtensionAction->setEnabled(SettingsTexts::canAddExtension(text));
+    });
+    addExtensionAction->setEnabled(false);
+
+    showRules();
+    connect(&exclusions, &ExclusionStore::rulesChanged, this, &ExclusionsSettingsPane::showRules);
+}
+
+void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)
+{
+    const bool files = kind == ExclusionRule::Kind::file;
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(files ? QStringLiteral("Choose files Kuvro should never recommend.")
+                                 : QStringLiteral("Choose folders Kuvro should never recommend."));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Exclude"));
+    dialog->setFileMode(files ? QFileDialog::ExistingFiles : QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, !files);
+    connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList& selected) {
+        QList<FilePath> paths;
+        for (const QString& path : selected)
+            paths << FilePath(QFile::encodeName(path));
+        chosen(paths);
+    });
+    dialog->open();
+}
+
+void ExclusionsSettingsPane::remove(const QUuid& id)
+{
+    exclusions.remove(id);
+}
+
+void ExclusionsSettingsPane::addFromOpenPanel(ExclusionRule::Kind kind)
+{
+    if (kind == ExclusionRule::Kind::fileExtension)
+        return;
+    // The pane may be gone by the time the dialog closes.
+    QPointer<ExclusionsSettingsPane> self(this);
+    chooser(window(), kind, [self, kind](const QList<FilePath>& paths) {
+        if (!self)
+            return;
+        for (const FilePath& path : paths) {
+            const QDateTime now = self->clock.now();
+            self->exclusions.add(kind == ExclusionRule::Kind::file ? ExclusionRule::file(path, now)
+                                                                   : ExclusionRule::folder(path, now));
+        }
+    });
+}
+
+void ExclusionsSettingsPane::addExtension()
+{
+    const QString text = extension->text();
+    if (!SettingsTexts::canAddExtension(text))
+        return;
+    exclusions.add(ExclusionRule::fileExtension(text, clock.now()));
+    extension->clear();
+}
+
+void ExclusionsSettingsPane::showEvent(QShowEvent* event)
+{
+    SettingsForm::showEvent(event);
+    showRules(); // the ages are those of the day the pane is shown
+}
+
+void ExclusionsSettingsPane::showRules()
+{
+    const QList<ExclusionRule>& rules = exclusions.rules();
+    const QDateTime now = clock.now();
+    // Keys are the identifiers; a stored list that repeats one still gets a
+    // row per rule.
+    QStringList keys;
+    keys.reserve(rules.size());
+    QHash<QUuid, int> seen;
+    for (const ExclusionRule& rule : rules) {
+        const int repeat = seen[rule.id()]++;
+        keys << rule.id().toString(QUuid::WithoutBraces) + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
+    }
+    list->setRows(
+        keys,
+        [this, &rules, now](qsizetype i) {
+            auto* row = new ExclusionRuleRow(rules[i], now);
+            connect(row, &ExclusionRuleRow::removeRequested, this, &ExclusionsSettingsPane::remove);
+            return row;
+        },
+        [&rules, now](QWidget* row, qsizetype i) { static_cast<ExclusionRuleRow*>(row)->setRule(rules[i], now); });
+    empty->setVisible(rules.isEmpty());
+    list->setVisible(!rules.isEmpty());
+}

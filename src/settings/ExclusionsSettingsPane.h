@@ -1,0 +1,73 @@
+#pragma once
+
+#include "settings/SettingsForm.h"
+
+#include "engine/models/ExclusionRule.h"
+#include "platform/Clock.h"
+#include "platform/FilePath.h"
+
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+
+class ExclusionStore;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SettingsRowList;
+
+// The "Exclusions" pane: the user's exclusion rules, newest first, each with
+// a "Remove" button, and the ways to add rules: files or folders chosen in a
+// file dialog, and extensions typed into a field. Works directly on the
+// shared store, so rules added elsewhere show here at once; the list is
+// updated in place.
+class ExclusionsSettingsPane : public SettingsForm {
+    Q_OBJECT
+
+public:
+    // Receives the chosen paths, in the dialog's order (never called when
+    // the user cancels).
+    using ChosenPaths = std::function<void(const QList<FilePath>& paths)>;
+    // Asks the user for files (kind file) or folders (kind folder) to
+    // exclude, without blocking, and hands them to the callback.
+    using Chooser = std::function<void(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)>;
+
+    explicit ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser = &openPanel,
+                                    const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+
+    // The file dialog: several files, or one folder, window-modal on `parent`.
+    static void openPanel(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen);
+
+    // A row's "Remove": every rule with `id` leaves the store.
+    void remove(const QUuid& id);
+    // "Add Files…" (file) and "Add Folder…" (folder): one rule per chosen path.
+    void addFromOpenPanel(ExclusionRule::Kind kind);
+    // "Add Extension" and Return in the field: the field's text as an
+    // extension rule; the field is emptied, whether or not the store took the
+    // rule. Nothing happens while the text holds only "." and " ".
+    void addExtension();
+
+    QLabel* emptyText() const { return empty; }
+    SettingsRowList* ruleList() const { return list; }
+    QPushButton* addFilesButton() const { return addFiles; }
+    QPushButton* addFolderButton() const { return addFolder; }
+    QLineEdit* extensionField() const { return extension; }
+    QPushButton* addExtensionButton() const { return addExtensionAction; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showRules();
+
+    ExclusionStore& exclusions;
+    Chooser chooser;
+    const Clock& clock;
+    QLabel* empty;
+    SettingsRowList* list;
+    QPushButton* addFiles;
+    QPushButton* addFolder;
+    QLineEdit* extension;
+    QPushButton* addExtensionAction;
+};

@@ -1,0 +1,57 @@
+#include "settings/HistorySettingsPane.h"
+
+#include "settings/HistoryEventRow.h"
+#include "settings/SettingsRowList.h"
+#include "settings/SettingsSection.h"
+#include "settings/SettingsTexts.h"
+
+#include "engine/stores/CleanupHistoryStore.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& history, QWidget* parent)
+    : SettingsForm(parent)
+    , history(history)
+    , section(addSection(QStringLiteral("Cleanups")))
+    , empty(caption(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and item "
+                                   "count. File names are not stored.")))
+    , list(new SettingsRowList)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(empty);
+    column->addWidget(list);
+    section->addRow(body);
+
+    showHistory();
+    connect(&history, &CleanupHistoryStore::changed, this, &HistorySettingsPane::showHistory);
+}
+
+QLabel* HistorySettingsPane::footer() const
+{
+    return section->footerLabel();
+}
+
+void HistorySettingsPane::showHistory()
+{
+    const QList<CleanupEvent>& events = history.events();
+    // Events are known by their date; two with the same date still get a row each.
+    QStringList keys;
+    keys.reserve(events.size());
+    QHash<QString, int> seen;
+    for (const CleanupEvent& event : events) {
+        const QString key = event.date.toUTC().toString(Qt::ISODateWithMs);
+        const int repeat = seen[key]++;
+        keys << key + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
+    }
+    list->setRows(
+        keys, [&events](qsizetype i) { return new HistoryEventRow(events[i]); },
+        [&events](QWidget* row, qsizetype i) { static_cast<HistoryEventRow*>(row)->setEvent(events[i]); });
+    empty->setVisible(events.isEmpty());
+    list->setVisible(!events.isEmpty());
+    section->setFooter(SettingsTexts::historyFooter(history.totalReclaimedBytes()));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/SettingsForm.h"
+
+class CleanupHistoryStore;
+class SettingsRowList;
+class SettingsSection;
+class QLabel;
+
+// The "History" pane: the recorded cleanups, newest first, with their date,
+// categories, bytes freed and item count, and the total reclaimed so far.
+// Only reads the shared history store; follows it in place.
+class HistorySettingsPane : public SettingsForm {
+    Q_OBJECT
+
+public:
+    explicit HistorySettingsPane(CleanupHistoryStore& history, QWidget* parent = nullptr);
+
+    QLabel* emptyText() const { return empty; }
+    SettingsRowList* eventList() const { return list; }
+    QLabel* footer() const;
+
+private:
+    void showHistory();
+
+    CleanupHistoryStore& history;
+    SettingsSection* section;
+    QLabel* empty;
+    SettingsRowList* list;
+};

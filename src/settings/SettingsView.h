@@ -1,0 +1,53 @@
+#pragma once
+
+#include "settings/AppConfiguration.h"
+#include "settings/SettingsTab.h"
+
+#include <QWidget>
+
+class AboutSettingsPane;
+class AppSettings;
+class CleanupHistoryStore;
+class CleanupSettingsPane;
+class ExclusionStore;
+class ExclusionsSettingsPane;
+class GeneralSettingsPane;
+class HistorySettingsPane;
+class PrivacySettingsPane;
+class QTabWidget;
+
+// The content of the settings window: the six panes as tabs (General,
+// Cleanup, Exclusions, History, Privacy, About) in a fixed 556 × 472 frame.
+// The panes edit and show the shared stores directly, so a change made here
+// applies to every main window at once and a change made there shows here.
+class SettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int width = 556;
+    static constexpr int height = 472;
+
+    SettingsView(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
+                 const AppConfiguration& configuration, QWidget* parent = nullptr);
+
+    // Brings `pane`'s tab to the front.
+    void showPane(SettingsTab::Pane pane);
+    SettingsTab::Pane currentPane() const;
+
+    QTabWidget* tabs() const { return tabView; }
+    GeneralSettingsPane* generalPane() const { return general; }
+    CleanupSettingsPane* cleanupPane() const { return cleanup; }
+    ExclusionsSettingsPane* exclusionsPane() const { return exclusionsView; }
+    HistorySettingsPane* historyPane() const { return historyView; }
+    PrivacySettingsPane* privacyPane() const { return privacy; }
+    AboutSettingsPane* aboutPane() const { return about; }
+
+private:
+    QTabWidget* tabView;
+    GeneralSettingsPane* general;
+    CleanupSettingsPane* cleanup;
+    ExclusionsSettingsPane* exclusionsView;
+    HistorySettingsPane* historyView;
+    PrivacySettingsPane* privacy;
+    AboutSettingsPane* about;
+};

@@ -1,0 +1,38 @@
+#include "settings/SettingsWindow.h"
+
+#include "settings/SettingsView.h"
+
+#include "design/KVTheme.h"
+
+#include <QVBoxLayout>
+
+SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
+                               const AppConfiguration& configuration, QWidget* parent)
+    : QDialog(parent), content(new SettingsView(settings, exclusions, history, configuration))
+{
+    setWindowTitle(QStringLiteral("Kuvro Settings"));
+    setAccessibleName(QStringLiteral("Kuvro Settings"));
+    setModal(false);
+    // Dark like the main windows, whatever the desktop's appearance.
+    setPalette(KVTheme::palette());
+    setAutoFillBackground(true);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(content);
+    setFixedSize(SettingsView::width, SettingsView::height);
+}
+
+void SettingsWindow::present()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void SettingsWindow::present(SettingsTab::Pane pane)
+{
+    content->showPane(pane);
+    present();
+}

@@ -1,0 +1,434 @@
+#include "DesignTestSupport.h"
+
+#include "settings/AboutSettingsPane.h"
+#include "settings/CleanupSettingsPane.h"
+#include "settings/ExclusionRuleRow.h"
+#include "settings/ExclusionsSettingsPane.h"
+#include "settings/GeneralSettingsPane.h"
+#include "settings/HistoryEventRow.h"
+#include "settings/HistorySettingsPane.h"
+#include "settings/PrivacySettingsPane.h"
+#include "settings/SettingsRowList.h"
+
+#include "engine/stores/AppSettings.h"
+#include "engine/util/DateHelpers.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "engine/stores/ExclusionStore.h"
+#include "platform/ManualClock.h"
+#include "platform/MemoryPreferences.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace DesignTestSupport;
+using Kind = ExclusionRule::Kind;
+
+namespace {
+
+QStringList itemTexts(const QComboBox* picker)
+{
+    QStringList texts;
+    for (int i = 0; i < picker->count(); ++i)
+        texts << picker->itemText(i);
+    return texts;
+}
+
+// The rows of an exclusions pane as "title | subtitle", top first.
+QStringList shownRules(const ExclusionsSettingsPane& pane)
+{
+    QStringList shown;
+    for (QWidget* row : pane.ruleList()->orderedRows()) {
+        auto* rule = static_cast<ExclusionRuleRow*>(row);
+        shown << rule->title() + " | " + rule->subtitle();
+    }
+    return shown;
+}
+
+CleanupSummary summaryOf(qint64 bytes, CleanCategory category)
+{
+    CleanItem item(QUuid::createUuid(), FilePath("/tmp/x"), QStringLiteral("x"), bytes, bytes, std::nullopt, category,
+                   QStringLiteral("old"), CleanupStrategy::moveToTrash, true);
+    CleanupSummary summary;
+    summary.results << ItemCleanupResult{item, CleanupItemStatus::success(), bytes};
+    return summary;
+}
+
+} // namespace
+
+class SettingsPanesTest : public DesignTest {
+protected:
+    MemoryPreferences preferences;
+};
+
+// --- General -----------------------------------------------------------------
+
+TEST_F(SettingsPanesTest, GeneralSwitchesStartOnAndWriteTheirPreferences)
+{
+    AppSettings settings(preferences);
+    GeneralSettingsPane pane(settings);
+    EXPECT_TRUE(pane.measureSwitch()->isChecked());
+    EXPECT_TRUE(pane.largeFilesSwitch()->isChecked());
+    EXPECT_TRUE(preferences.values().isEmpty()) << "showing the pane writes nothing";
+
+    pane.measureSwitch()->click();
+    EXPECT_EQ(preferences.boolean(AppSettings::measureAtLaunchKey), false);
+    EXPECT_FALSE(settings.measuresStorageAtLaunch());
+    pane.largeFilesSwitch()->click();
+    EXPECT_EQ(preferences.boolean(AppSettings::largeFilesAutoKey), false);
+    pane.largeFilesSwitch()->click();
+    EXPECT_EQ(preferences.boolean(AppSettings::largeFilesAutoKey), true);
+}
+
+TEST_F(SettingsPanesTest, GeneralFollowsAChangeMadeElsewhere)
+{
+    preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
+    AppSettings settings(preferences);
+    GeneralSettingsPane pane(settings);
+    EXPECT_FALSE(pane.largeFilesSwitch()->isChecked());
+    settings.setMeasuresStorageAtLaunch(false);
+    EXPECT_FALSE(pane.measureSwitch()->isChecked());
+}
+
+// --- Cleanup -----------------------------------------------------------------
+
+TEST_F(SettingsPanesTest, CleanupShowsTheDefaultsAndTheFixedRows)
+{
+    AppSettings settings(preferences);
+    CleanupSettingsPane pane(settings);
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
+              (QStringList{"14 days", "30 days", "60 days", "90 days", "180 days"}));
+    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("30 days"));
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("7 days"));
+    for (CleanCategory category : CleanCategory::allCases()) {
+        EXPECT_TRUE(pane.checkSwitch(category)->isChecked());
+        EXPECT_EQ(pane.checkSwitch(category)->text(), category.displayName());
+    }
+    EXPECT_TRUE(preferences.values().isEmpty());
+}
+
+TEST_F(SettingsPanesTest, CleanupPickersWriteTheChosenDays)
+{
+    AppSettings settings(preferences);
+    CleanupSettingsPane pane(settings);
+    render(&pane, QSize(556, 440));
+
+    pane.downloadsPicker()->setCurrentIndex(3);
+    emit pane.downloadsPicker()->activated(3);
+    EXPECT_EQ(preferences.integer(AppSettings::oldDownloadsDaysKey), 90);
+    EXPECT_EQ(settings.oldDownloadsThresholdDays(), 90);
+
+    // With the keyboard, as a user would.
+    pane.installersPicker()->setFocus();
+    sendKey(pane.installersPicker(), Qt::Key_Up);
+    EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), 3);
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("3 days"));
+}
+
+TEST_F(SettingsPanesTest, CleanupMarksNoRowForAStoredValueOutsideTheList)
+{
+    preferences.setInteger(AppSettings::oldDownloadsDaysKey, 45);
+    AppSettings settings(preferences);
+    CleanupSettingsPane pane(settings);
+    EXPECT_EQ(pane.downloadsPicker()->currentIndex(), -1);
+    EXPECT_EQ(pane.downloadsPicker()->count(), 5) << "the stored value is not added";
+    settings.setOldDownloadsThresholdDays(60);
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("60 days"));
+}
+
+TEST_F(SettingsPanesTest, CleanupSwitchesMayAllBeTurnedOff)
+{
+    AppSettings settings(preferences);
+    CleanupSettingsPane pane(settings);
+    pane.checkSwitch(CleanCategory::heavyFiles)->click();
+    EXPECT_FALSE(settings.isEnabled(CleanCategory::heavyFiles));
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
+              (QStringList{"Old Installers", "Old Downloads", "Safe Cache"}));
+    for (CleanCategory category : CleanCategory::allCases()) {
+        if (pane.checkSwitch(category)->isChecked())
+            pane.checkSwitch(category)->click();
+    }
+    EXPECT_TRUE(settings.enabledCategories().isEmpty());
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey), QStringList());
+    settings.setEnabled(CleanCategory::safeCache, true);
+    EXPECT_TRUE(pane.checkSwitch(CleanCategory::safeCache)->isChecked());
+}
+
+// --- Exclusions --------------------------------------------------------------
+
+class ExclusionsPaneTest : public SettingsPanesTest {
+protected:
+    ExclusionsPaneTest()
+    {
+        pane.extensionField()->setFocus();
+    }
+
+    void choose(QList<FilePath> paths) { nextChoice = std::move(paths); }
+
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    ExclusionStore store{preferences};
+    QList<FilePath> nextChoice;
+    QList<Kind> askedFor;
+    ExclusionsSettingsPane pane{store,
+                                [this](QWidget*, Kind kind, ExclusionsSettingsPane::ChosenPaths chosen) {
+                                    askedFor << kind;
+                                    if (!nextChoice.isEmpty())
+                                        chosen(nextChoice);
+                                },
+                                clock};
+};
+
+TEST_F(ExclusionsPaneTest, StartsWithTheEmptyText)
+{
+    render(&pane, QSize(556, 440));
+    EXPECT_TRUE(pane.emptyText()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->isVisible());
+    EXPECT_FALSE(pane.addExtensionButton()->isEnabled());
+}
+
+TEST_F(ExclusionsPaneTest, ReturnAddsTheTypedExtensionAndEmptiesTheField)
+{
+    render(&pane, QSize(556, 440));
+    pane.extensionField()->setText(".PNG ");
+    EXPECT_TRUE(pane.addExtensionButton()->isEnabled());
+    sendKey(pane.extensionField(), Qt::Key_Return);
+    EXPECT_EQ(shownRules(pane), QStringList{".png | Extension \u00b7 added today"});
+    EXPECT_TRUE(pane.extensionField()->text().isEmpty());
+    EXPECT_FALSE(pane.emptyText()->isVisible());
+
+    pane.extensionField()->setText("tar.gz");
+    click(pane.addExtensionButton());
+    EXPECT_EQ(store.rules().first().value(), QStringLiteral("tar.gz"));
+    EXPECT_EQ(shownRules(pane).first(), QStringLiteral(".tar.gz | Extension \u00b7 added today"));
+}
+
+TEST_F(ExclusionsPaneTest, DotsAndSpacesAloneAddNothing)
+{
+    render(&pane, QSize(556, 440));
+    pane.extensionField()->setText(" .. ");
+    EXPECT_FALSE(pane.addExtensionButton()->isEnabled());
+    sendKey(pane.extensionField(), Qt::Key_Return);
+    EXPECT_TRUE(store.rules().isEmpty());
+    EXPECT_EQ(pane.extensionField()->text(), QStringLiteral(" .. ")) << "the field keeps its text";
+}
+
+TEST_F(ExclusionsPaneTest, ARepeatedExtensionAddsNothingButEmptiesTheField)
+{
+    store.add(ExclusionRule::fileExtension("iso", clock.now()));
+    pane.extensionField()->setText("ISO");
+    pane.addExtension();
+    EXPECT_EQ(store.rules().size(), 1);
+    EXPECT_TRUE(pane.extensionField()->text().isEmpty());
+}
+
+TEST_F(ExclusionsPaneTest, TabsAroundAnExtensionStay)
+{
+    pane.extensionField()->insert("\tpsd");
+    pane.addExtension();
+    ASSERT_EQ(store.rules().size(), 1);
+    EXPECT_EQ(store.rules().first().value(), QStringLiteral("\tpsd"));
+}
+
+TEST_F(ExclusionsPaneTest, ChosenFilesAndFoldersBecomeRulesNewestFirst)
+{
+    choose({FilePath("/home/ann/Downloads/a.dmg"), FilePath("/home/ann/Downloads/./b.zip")});
+    click(pane.addFilesButton());
+    choose({FilePath("/home/ann/Downloads/a.dmg")});
+    click(pane.addFolderButton());
+    EXPECT_EQ(askedFor, (QList<Kind>{Kind::file, Kind::folder}));
+    ASSERT_EQ(store.rules().size(), 3);
+    EXPECT_EQ(store.rules()[0].kind(), Kind::folder) << "the newest on top";
+    EXPECT_EQ(store.rules()[1].value(), QStringLiteral("/home/ann/Downloads/b.zip")) << "standardized";
+    EXPECT_EQ(store.rules()[2].value(), QStringLiteral("/home/ann/Downloads/a.dmg"));
+    EXPECT_EQ(pane.ruleList()->count(), 3);
+
+    // Choosing a file again gives no second row.
+    choose({FilePath("/home/ann/Downloads/a.dmg")});
+    click(pane.addFilesButton());
+    EXPECT_EQ(pane.ruleList()->count(), 3);
+}
+
+TEST_F(ExclusionsPaneTest, CancellingTheDialogChangesNothing)
+{
+    click(pane.addFilesButton());
+    EXPECT_EQ(askedFor.size(), 1);
+    EXPECT_TRUE(store.rules().isEmpty());
+    EXPECT_TRUE(preferences.values().isEmpty());
+}
+
+TEST_F(ExclusionsPaneTest, RemoveTakesTheRowAwayAndTheLastShowsTheEmptyTextAgain)
+{
+    store.add(ExclusionRule::file(FilePath("/tmp/a"), clock.now().addDays(-3)));
+    store.add(ExclusionRule::fileExtension("iso", clock.now()));
+    render(&pane, QSize(556, 440));
+    ASSERT_EQ(pane.ruleList()->count(), 2);
+    EXPECT_EQ(shownRules(pane)[1], QStringLiteral("/tmp/a | File \u00b7 added 3 days ago"));
+
+    auto* top = static_cast<ExclusionRuleRow*>(pane.ruleList()->orderedRows()[0]);
+    click(top->removeButton());
+    QApplication::processEvents();
+    EXPECT_EQ(shownRules(pane), QStringList{"/tmp/a | File \u00b7 added 3 days ago"});
+    auto* last = static_cast<ExclusionRuleRow*>(pane.ruleList()->orderedRows()[0]);
+    click(last->removeButton());
+    QApplication::processEvents();
+    EXPECT_TRUE(store.rules().isEmpty());
+    EXPECT_TRUE(pane.emptyText()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->isVisible());
+}
+
+TEST_F(ExclusionsPaneTest, ARuleAddedElsewhereShowsAtOnceAndKeepsTheOtherRows)
+{
+    store.add(ExclusionRule::file(FilePath("/tmp/a"), clock.now()));
+    QWidget* first = pane.ruleList()->orderedRows()[0];
+    store.add(ExclusionRule::folder(FilePath("/tmp/b"), clock.now()));
+    ASSERT_EQ(pane.ruleList()->count(), 2);
+    EXPECT_EQ(pane.ruleList()->orderedRows()[1], first) << "updated in place, not rebuilt";
+    EXPECT_EQ(shownRules(pane)[0], QStringLiteral("/tmp/b | Folder and contents \u00b7 added today"));
+}
+
+TEST_F(ExclusionsPaneTest, AgesAreThoseOfTheDayThePaneIsShown)
+{
+    store.add(ExclusionRule::file(FilePath("/tmp/a"), clock.now()));
+    clock.advanceMilliseconds(qint64(2) * 24 * 3600 * 1000);
+    render(&pane, QSize(556, 440));
+    EXPECT_EQ(shownRules(pane), QStringList{"/tmp/a | File \u00b7 added 2 days ago"});
+}
+
+// --- History -----------------------------------------------------------------
+
+TEST_F(SettingsPanesTest, HistoryWithoutCleanupsShowsTheEmptyTextAndAZeroTotal)
+{
+    CleanupHistoryStore history(preferences);
+    HistorySettingsPane pane(history);
+    render(&pane, QSize(556, 440));
+    EXPECT_TRUE(pane.emptyText()->isVisible());
+    EXPECT_EQ(pane.footer()->text(), QStringLiteral("Reclaimed in total: 0 B. Stored only on this computer."));
+}
+
+TEST_F(SettingsPanesTest, HistoryListsTheEventsNewestFirstAndFollowsTheStore)
+{
+    CleanupHistoryStore history(preferences);
+    const QDateTime day(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    history.recordManualTrash(2'000'000'000, 1, "Large Files", day);
+    history.recordManualTrash(5'000'000, 3, "Apps", day.addSecs(60));
+    HistorySettingsPane pane(history);
+    render(&pane, QSize(556, 440));
+    EXPECT_FALSE(pane.emptyText()->isVisible());
+
+    auto rows = [&pane] {
+        QStringList shown;
+        for (QWidget* widget : pane.eventList()->orderedRows()) {
+            auto* row = static_cast<HistoryEventRow*>(widget);
+            shown << row->categoriesLabel()->text() + " | " + row->freedLabel()->text() + " | "
+                         + row->itemsLabel()->text();
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(), (QStringList{"Apps | 5 MB freed | 3 items", "Large Files | 2 GB freed | 1 item"}));
+    EXPECT_EQ(pane.footer()->text(), QStringLiteral("Reclaimed in total: 2.01 GB. Stored only on this computer."));
+
+    QWidget* kept = pane.eventList()->orderedRows()[0];
+    history.recordCleanup(summaryOf(700, CleanCategory::oldInstallers), day.addSecs(120));
+    ASSERT_EQ(pane.eventList()->count(), 3);
+    EXPECT_EQ(rows().first(), QStringLiteral("Old Installers | 700 bytes freed | 1 item"));
+    EXPECT_EQ(pane.eventList()->orderedRows()[1], kept);
+    auto* top = static_cast<HistoryEventRow*>(pane.eventList()->orderedRows()[0]);
+    EXPECT_EQ(top->dateLabel()->text(), DateHelpers::abbreviatedDateTime(day.addSecs(120)));
+    EXPECT_EQ(top->dateLabel()->text(), QStringLiteral("10 Mar 2026, 10:02")) << "C locale, Berlin time";
+}
+
+TEST_F(SettingsPanesTest, HistoryShowsAnEventWithoutCategoriesWithAnEmptyLine)
+{
+    CleanupEvent event{QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC), 1000, 2, {}};
+    HistoryEventRow row(event);
+    EXPECT_EQ(row.categoriesLabel()->text(), QString());
+    EXPECT_EQ(row.itemsLabel()->text(), QStringLiteral("2 items"));
+}
+
+// --- Privacy and About -------------------------------------------------------
+
+class LinkPanesTest : public SettingsPanesTest {
+protected:
+    SettingsLink::OpenUrl recorder()
+    {
+        return [this](const QUrl& url) { opened << url; };
+    }
+    QList<QUrl> opened;
+    const QUrl website{"https://kuvro.example/"};
+    const QUrl support{"https://kuvro.example/support"};
+    const QUrl privacy{"https://kuvro.example/privacy"};
+    const QUrl releases{"https://kuvro.example/releases"};
+    const AppConfiguration::BundleInfo info{QStringLiteral("1.2.3"), QStringLiteral("45")};
+};
+
+TEST_F(LinkPanesTest, PrivacyShowsThePolicyLinkOnlyWhenConfigured)
+{
+    PrivacySettingsPane without(AppConfiguration(), recorder());
+    EXPECT_EQ(without.policyLink(), nullptr);
+
+    PrivacySettingsPane with(AppConfiguration(std::nullopt, std::nullopt, privacy, std::nullopt), recorder());
+    ASSERT_NE(with.policyLink(), nullptr);
+    EXPECT_EQ(with.policyLink()->text(), QStringLiteral("Privacy Policy"));
+    render(&with, QSize(556, 440));
+    click(with.policyLink());
+    EXPECT_EQ(opened, QList<QUrl>{privacy});
+}
+
+TEST_F(LinkPanesTest, AboutWithoutConfigurationShowsOnlyTheHintAndADisabledUpdateCheck)
+{
+    AboutSettingsPane pane(AppConfiguration(), info, recorder());
+    EXPECT_EQ(pane.versionLabel()->text(), QStringLiteral("Version 1.2.3 (45)"));
+    EXPECT_TRUE(pane.links().isEmpty());
+    ASSERT_NE(pane.linkHint(), nullptr);
+    EXPECT_EQ(pane.linkHint()->text(),
+              QStringLiteral("Support and privacy links appear once they are set in AppConfiguration.plist."));
+    EXPECT_FALSE(pane.updatesButton()->isEnabled());
+    EXPECT_EQ(pane.updatesCaption()->text(), QStringLiteral("Release page not configured."));
+}
+
+TEST_F(LinkPanesTest, AboutShowsTheConfiguredLinksInOrder)
+{
+    struct Case {
+        AppConfiguration configuration;
+        QStringList links;
+        bool hint;
+    };
+    const Case cases[] = {
+        {AppConfiguration(website, std::nullopt, std::nullopt, std::nullopt), {"Website"}, true},
+        {AppConfiguration(std::nullopt, support, privacy, std::nullopt), {"Support", "Privacy"}, false},
+        {AppConfiguration(website, support, privacy, releases), {"Website", "Support", "Privacy"}, false},
+        {AppConfiguration(std::nullopt, std::nullopt, privacy, std::nullopt), {"Privacy"}, true},
+    };
+    for (const Case& c : cases) {
+        AboutSettingsPane pane(c.configuration, info, recorder());
+        QStringList titles;
+        for (const SettingsLink* link : pane.links())
+            titles << link->text();
+        EXPECT_EQ(titles, c.links);
+        EXPECT_EQ(pane.linkHint() != nullptr, c.hint) << titles.join(",").toStdString();
+    }
+}
+
+TEST_F(LinkPanesTest, AboutOpensTheReleasePageAndTheLinks)
+{
+    AboutSettingsPane pane(AppConfiguration(website, std::nullopt, std::nullopt, releases), info, recorder());
+    render(&pane, QSize(556, 440));
+    EXPECT_TRUE(pane.updatesButton()->isEnabled());
+    EXPECT_EQ(pane.updatesCaption()->text(), QStringLiteral("Opens the download page in your browser."));
+    click(pane.updatesButton());
+    click(pane.links().first());
+    EXPECT_EQ(opened, (QList<QUrl>{releases, website}));
+}
+
+TEST_F(LinkPanesTest, AboutShowsADashForAMissingVersionOrBuild)
+{
+    AboutSettingsPane noBuild(AppConfiguration(), {QStringLiteral("1.2.3"), std::nullopt}, recorder());
+    EXPECT_EQ(noBuild.versionLabel()->text(), QStringLiteral("Version 1.2.3 (\u2014)"));
+    AboutSettingsPane neither(AppConfiguration(), {}, recorder());
+    EXPECT_EQ(neither.versionLabel()->text(), QStringLiteral("Version \u2014 (\u2014)"));
+    EXPECT_TRUE(neither.versionLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+}

@@ -1,0 +1,221 @@
+#include "DesignTestSupport.h"
+
+#include "settings/AboutSettingsPane.h"
+#include "settings/ApplicationStyle.h"
+#include "settings/CleanupSettingsPane.h"
+#include "settings/ExclusionsSettingsPane.h"
+#include "settings/GeneralSettingsPane.h"
+#include "settings/HistorySettingsPane.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
+
+#include "design/KVColor.h"
+#include "engine/stores/AppSettings.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "engine/stores/ExclusionStore.h"
+#include "platform/MemoryPreferences.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace DesignTestSupport;
+using Pane = SettingsTab::Pane;
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every accessible element under `root`, depth first.
+void collect(QAccessibleInterface* root, QList<QAccessibleInterface*>& into)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child)
+            continue;
+        into << child;
+        collect(child, into);
+    }
+}
+
+QAccessibleInterface* find(QAccessibleInterface* root, QAccessible::Role role, const QString& name)
+{
+    QList<QAccessibleInterface*> all;
+    collect(root, all);
+    for (QAccessibleInterface* element : all) {
+        if (element->role() == role && element->text(QAccessible::Name) == name)
+            return element;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class SettingsWindowTest : public DesignTest {
+protected:
+    MemoryPreferences preferences;
+    AppSettings settings{preferences};
+    ExclusionStore exclusions{preferences};
+    CleanupHistoryStore history{preferences};
+    SettingsWindow window{settings, exclusions, history, AppConfiguration()};
+};
+
+TEST_F(SettingsWindowTest, IsOneTitledDialogWindowOfFixedSizeWithSixTabs)
+{
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kuvro Settings"));
+    QTabWidget* tabs = window.view()->tabs();
+    ASSERT_EQ(tabs->count(), 6);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    EXPECT_EQ(titles, (QStringList{"General", "Cleanup", "Exclusions", "History", "Privacy", "About"}));
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
+
+    window.present();
+    QApplication::processEvents();
+    for (Pane pane : {Pane::general, Pane::exclusions, Pane::about}) {
+        window.present(pane);
+        QApplication::processEvents();
+        EXPECT_EQ(window.view()->currentPane(), pane);
+        EXPECT_EQ(window.size(), QSize(556, 472));
+        EXPECT_EQ(window.view()->size(), QSize(556, 472));
+    }
+    window.close();
+}
+
+TEST_F(SettingsWindowTest, PresentingAgainShowsTheSameWindowOnTheAskedPane)
+{
+    window.present(Pane::history);
+    window.present(Pane::about);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.view()->currentPane(), Pane::about);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    window.present();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.view()->currentPane(), Pane::about) << "it keeps the pane it showed";
+    window.close();
+}
+
+TEST_F(SettingsWindowTest, IsDarkWhateverTheApplicationPalette)
+{
+    const QPalette before = QApplication::palette();
+    QPalette light = before;
+    light.setColor(QPalette::Window, Qt::white);
+    QApplication::setPalette(light);
+    SettingsWindow fresh(settings, exclusions, history, AppConfiguration());
+    const QImage image = render(&fresh);
+    QApplication::setPalette(before);
+    EXPECT_PRED2(sameColour, image.pixelColor(image.width() / 2, image.height() - 4), KVColor::background);
+}
+
+TEST_F(SettingsWindowTest, ThePanesEditTheSharedStores)
+{
+    window.view()->generalPane()->measureSwitch()->click();
+    EXPECT_FALSE(settings.measuresStorageAtLaunch());
+    exclusions.add(ExclusionRule::fileExtension("iso"));
+    EXPECT_FALSE(window.view()->exclusionsPane()->emptyText()->isVisibleTo(window.view()->exclusionsPane()));
+}
+
+TEST_F(SettingsWindowTest, ApplicationStyleIsFusion)
+{
+    ASSERT_TRUE(ApplicationStyle::install());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), KVColor::background);
+    ASSERT_TRUE(ApplicationStyle::install()) << "a second call changes nothing";
+}
+
+// --- Accessibility -----------------------------------------------------------
+
+TEST_F(SettingsWindowTest, AccessibleTreeNamesTheWindowTabsAndControls)
+{
+    window.present(Pane::general);
+    QApplication::processEvents();
+    QAccessibleInterface* root = accessible(&window);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->role(), QAccessible::Dialog);
+    EXPECT_EQ(root->text(QAccessible::Name), QStringLiteral("Kuvro Settings"));
+
+    QAccessibleInterface* tabList = accessible(window.view()->tabs()->tabBar());
+    ASSERT_NE(tabList, nullptr);
+    EXPECT_EQ(tabList->role(), QAccessible::PageTabList);
+    QStringList tabNames;
+    for (int i = 0; i < tabList->childCount(); ++i) {
+        if (tabList->child(i)->role() == QAccessible::PageTab)
+            tabNames << tabList->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(tabNames, (QStringList{"General", "Cleanup", "Exclusions", "History", "Privacy", "About"}));
+
+    QAccessibleInterface* measure =
+        find(root, QAccessible::CheckBox, QStringLiteral("Measure storage categories automatically"));
+    ASSERT_NE(measure, nullptr);
+    EXPECT_TRUE(measure->state().checkable);
+    EXPECT_TRUE(measure->state().checked);
+    EXPECT_TRUE(measure->text(QAccessible::Description).startsWith("Sums your Applications"));
+    ASSERT_NE(measure->actionInterface(), nullptr);
+    EXPECT_TRUE(measure->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    measure->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(settings.measuresStorageAtLaunch());
+    EXPECT_FALSE(measure->state().checked);
+    window.close();
+}
+
+TEST_F(SettingsWindowTest, AccessibleCleanupAndExclusionsControls)
+{
+    exclusions.add(ExclusionRule::file(FilePath("/tmp/a.dmg")));
+    window.present(Pane::cleanup);
+    QApplication::processEvents();
+    QAccessibleInterface* cleanupRoot = accessible(window.view()->cleanupPane());
+    // A picker reads its chosen row and is labelled by its title.
+    QAccessibleInterface* picker = accessible(window.view()->cleanupPane()->downloadsPicker());
+    EXPECT_EQ(picker->role(), QAccessible::ComboBox);
+    EXPECT_EQ(picker->text(QAccessible::Name), QStringLiteral("30 days"));
+    QStringList labels;
+    for (const auto& [other, relation] : picker->relations(QAccessible::Label))
+        labels << other->text(QAccessible::Name);
+    EXPECT_EQ(labels, QStringList{"Treat downloads as old after"});
+    QAccessibleInterface* heavy = find(cleanupRoot, QAccessible::CheckBox, QStringLiteral("Heavy Files"));
+    ASSERT_NE(heavy, nullptr);
+    EXPECT_EQ(heavy->text(QAccessible::Description), CleanCategory(CleanCategory::heavyFiles).explanation());
+
+    window.present(Pane::exclusions);
+    QApplication::processEvents();
+    QAccessibleInterface* exclusionsRoot = accessible(window.view()->exclusionsPane());
+    QAccessibleInterface* remove = find(exclusionsRoot, QAccessible::Button, QStringLiteral("Remove"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(QAccessible::Description), QStringLiteral("/tmp/a.dmg"));
+    ASSERT_NE(remove->actionInterface(), nullptr);
+    EXPECT_TRUE(remove->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QAccessibleInterface* add = find(exclusionsRoot, QAccessible::Button, QStringLiteral("Add Extension"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->state().disabled);
+    EXPECT_NE(find(exclusionsRoot, QAccessible::EditableText, QStringLiteral("File extension, e.g. sketch")), nullptr);
+    EXPECT_NE(find(exclusionsRoot, QAccessible::StaticText, QStringLiteral("/tmp/a.dmg")), nullptr)
+        << "the path is read in full";
+
+    window.close();
+}
+
+TEST_F(SettingsWindowTest, AccessibleAboutPane)
+{
+    window.present(Pane::about);
+    QApplication::processEvents();
+    QAccessibleInterface* aboutRoot = accessible(window.view()->aboutPane());
+    QAccessibleInterface* update = find(aboutRoot, QAccessible::Button, QStringLiteral("Check for Updates\u2026"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->state().disabled);
+    EXPECT_NE(find(aboutRoot, QAccessible::StaticText, QStringLiteral("Kuvro")), nullptr);
+    EXPECT_NE(find(aboutRoot, QAccessible::StaticText, QStringLiteral("Release page not configured.")), nullptr);
+    window.close();
+}

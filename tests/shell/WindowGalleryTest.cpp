@@ -1,0 +1,56 @@
+#include "DesignTestSupport.h"
+#include "EventLoop.h"
+#include "Gallery.h"
+#include "TestEnvironment.h"
+#include "shell/AppRootView.h"
+#include "shell/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures of the whole main window on every tab, over fixture data, written
+// to the build folder for people to look at.
+class WindowGallery : public DesignTest {};
+
+TEST_F(WindowGallery, RendersEveryTab)
+{
+    TestEnvironment env;
+    const QByteArray downloads = env.home.makeDir("Downloads");
+    env.largeFilesService->files = {
+        LargeFile(FilePath(downloads + "/Holiday 2024.mov"), std::nullopt, 8'400'000'000, QDateTime(QDate(2025, 6, 2), QTime(9, 0)), LargeFileKind::video),
+        LargeFile(FilePath(downloads + "/ubuntu-24.04.iso"), std::nullopt, 5'700'000'000, QDateTime(QDate(2025, 2, 11), QTime(9, 0)), LargeFileKind::diskImage),
+        LargeFile(FilePath(downloads + "/backup.tar.gz"), std::nullopt, 1'200'000'000, std::nullopt, LargeFileKind::archive),
+    };
+    InstalledApp editor;
+    editor.url = FilePath(env.home.path() + "/Applications/Editor.app");
+    editor.name = QStringLiteral("Editor");
+    editor.version = QStringLiteral("2.4.1");
+    editor.sizeBytes = 412'000'000;
+    env.appsService->apps = {editor};
+    AppEnvironment& environment = env.build();
+    environment.cleanupHistory().recordScan(2'300'000'000, env.clock.now().addDays(-1));
+    environment.storageBreakdown().refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !environment.storageBreakdown().hasPendingRun(); }));
+
+    MainWindow window(environment, AppConfiguration(), {});
+    window.resize(1100, 760);
+    window.show();
+    for (KVNavTab tab : KVNavTab::allCases()) {
+        window.rootView()->select(tab);
+        EventLoop::spinUntil([&] {
+            return !environment.largeFiles().hasTask() && !environment.installedApps().hasTask();
+        });
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), AppRootView::minimumContentWidth);
+        EXPECT_GE(image.height(), AppRootView::minimumContentHeight);
+        const QString name = tab.rawValue().toLower().remove(QLatin1Char(' '));
+        EXPECT_FALSE(Gallery::save(image, QStringLiteral("window-") + name).isEmpty());
+    }
+}
+
+} // namespace
