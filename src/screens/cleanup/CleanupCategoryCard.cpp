@@ -79,6 +79,8 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
 
 void CleanupCategoryCard::setStatus(std::optional<Status> status)
 {
+    if (status == m_status && m_pill->isVisibleTo(this) == status.has_value())
+        return;
     m_status = status;
     if (status) {
         const Pill shown = pill(*status);

@@ -84,6 +84,13 @@ QWidget* CleanupScanningView::makeChecks()
 
 void CleanupScanningView::setProgress(const ScanProgress& progress)
 {
+    // Tints and symbols change only with the category or the first byte
+    // found; setting them restyles the figure, so they are set only then.
+    const bool first = !m_shown;
+    const bool categoryChanged = first || progress.currentCategory != m_progress.currentCategory;
+    const bool tintChanged =
+        first || Rules::potentialSpaceTint(progress.bytesFoundCount) != Rules::potentialSpaceTint(m_progress.bytesFoundCount);
+    m_shown = true;
     m_progress = progress;
     m_status->setText(progress.statusMessage);
     m_percent->setText(Rules::percentText(progress.fractionCompleted));
@@ -92,11 +99,13 @@ void CleanupScanningView::setProgress(const ScanProgress& progress)
 
     m_figures[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
     m_figures[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));
-    m_figures[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
+    if (tintChanged)
+        m_figures[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
+    if (!categoryChanged)
+        return;
     const Rules::Checking checking = Rules::checking(progress.currentCategory);
     m_figures[2]->setValue(checking.value);
     m_figures[2]->setSystemImage(checking.symbol);
-
     for (CleanupCategoryCard* card : std::as_const(m_cards))
         card->setStatus(Rules::cardStatus(card->category(), progress.currentCategory));
 }

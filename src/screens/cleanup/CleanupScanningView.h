@@ -50,6 +50,7 @@ private:
     QWidget* makeChecks();
 
     ScanProgress m_progress;
+    bool m_shown = false;
     QPushButton* m_cancel;
     KVElidedLabel* m_status = nullptr;
     KVNumericText* m_percent = nullptr;

@@ -1,6 +1,7 @@
 #include "OverviewView.h"
 
 #include "design/KVAccessibility.h"
+#include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
 #include "design/KVBaselineRow.h"
 #include "design/KVColor.h"
@@ -31,6 +32,7 @@
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,14 +60,6 @@ QWidget* insetDivider()
     layout->setContentsMargins(8, 0, 8, 0);
     layout->addWidget(new KVRowDivider);
     return holder;
-}
-
-void applyTile(KVMetricBlock* block, const Rules::Tile& tile)
-{
-    block->setValue(tile.value);
-    block->setUnit(tile.unit);
-    block->setTint(tile.tint);
-    block->setDetails(tile.details);
 }
 
 } // namespace
@@ -133,6 +127,12 @@ QWidget* OverviewView::makeStorageSection()
     m_usage = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
     m_dot = KVText::label(QStringLiteral("·"), KVFont::caption(), KVColor::textTertiary);
     m_note = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    // A new note fades in.
+    auto* noteOpacity = new QGraphicsOpacityEffect(m_note);
+    m_note->setGraphicsEffect(noteOpacity);
+    m_noteFade = new KVAnimation(KVMotion::fade, 1.0, m_note);
+    connect(m_noteFade, &KVAnimation::valueChanged, m_note,
+            [this, noteOpacity] { noteOpacity->setOpacity(m_noteFade->value()); });
     auto* usage = new QWidget;
     auto* usageRow = new QHBoxLayout(usage);
     usageRow->setContentsMargins(0, 0, 0, 0);
@@ -283,7 +283,12 @@ void OverviewView::updateStorage()
     m_bar->setSegments(KVStorageComposition::segments(m_data.composition));
     m_bar->setTotal(disk.totalBytes);
     m_usage->setText(Rules::usageLine(disk));
-    m_note->setText(m_data.breakdownNote.value_or(QString()));
+    const QString note = m_data.breakdownNote.value_or(QString());
+    if (note != m_note->text()) {
+        m_note->setText(note);
+        m_noteFade->jumpTo(0.0);
+        m_noteFade->setTarget(1.0);
+    }
     m_dot->setVisible(m_data.breakdownNote.has_value());
     m_note->setVisible(m_data.breakdownNote.has_value());
     m_lastScan->setText(m_data.lastScanLine);
@@ -291,10 +296,26 @@ void OverviewView::updateStorage()
     m_headerNote->setVisible(m_data.breakdownNote.has_value());
 }
 
+void OverviewView::applyTile(int index, const Rules::Tile& tile)
+{
+    // Only what changed is set: a new tint restyles the block.
+    KVMetricBlock* block = m_tiles[index];
+    std::optional<Rules::Tile>& shown = m_shownTiles[size_t(index)];
+    if (!shown || shown->value != tile.value)
+        block->setValue(tile.value);
+    if (!shown || shown->unit != tile.unit)
+        block->setUnit(tile.unit);
+    if (!shown || shown->tint != tile.tint)
+        block->setTint(tile.tint);
+    if (!shown || shown->details != tile.details)
+        block->setDetails(tile.details);
+    shown = tile;
+}
+
 void OverviewView::updateTiles()
 {
     const DiskSpaceInfo& disk = m_data.composition.diskSpace();
-    applyTile(m_tiles[0], Rules::storageTile(disk));
+    applyTile(0, Rules::storageTile(disk));
     if (Rules::showsFreeSpaceTrend(m_data.freeSpaceHistory)) {
         if (!m_freeTrend) {
             m_freeTrend = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
@@ -312,16 +333,16 @@ void OverviewView::updateTiles()
         m_freeBar->setColor(FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes).tint());
     }
 
-    applyTile(m_tiles[1], Rules::memoryTile(m_data.memory));
+    applyTile(1, Rules::memoryTile(m_data.memory));
     m_memoryChart->setValues(m_data.memory ? values(m_data.memoryHistory) : std::vector<double>{});
     m_memoryChart->setAccessibilityLabel(m_data.memory ? std::optional(QStringLiteral("Memory used history"))
                                                        : std::nullopt);
 
-    applyTile(m_tiles[2], Rules::cpuTile(m_data.cpu));
+    applyTile(2, Rules::cpuTile(m_data.cpu));
     m_cpuChart->setValues(m_data.cpu ? values(m_data.cpuHistory) : std::vector<double>{});
     m_cpuChart->setAccessibilityLabel(m_data.cpu ? std::optional(QStringLiteral("CPU usage history")) : std::nullopt);
 
-    applyTile(m_tiles[3], Rules::diskTile(m_data.disk));
+    applyTile(3, Rules::diskTile(m_data.disk));
     if (m_data.disk) {
         if (!m_diskChart) {
             m_diskChart = new KVBarGraph({}, KVColor::warning, KVBarGraph::defaultCapacity,

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "screens/overview/OverviewData.h"
+#include "screens/overview/OverviewRules.h"
 
 #include <QList>
 #include <QScrollArea>
+#include <array>
 #include <functional>
+#include <optional>
 
 class ColumnGrid;
+class KVAnimation;
 class KVBarGraph;
 class KVProgressBar;
 class KVSparkLine;
@@ -88,6 +92,7 @@ private:
 
     void updateStorage();
     void updateTiles();
+    void applyTile(int index, const OverviewRules::Tile& tile);
     void updateRows();
     void updatePotential();
     void updateColumns();
@@ -105,9 +110,11 @@ private:
     QLabel* m_usage = nullptr;
     QLabel* m_dot = nullptr;
     QLabel* m_note = nullptr;
+    KVAnimation* m_noteFade = nullptr;
     QPushButton* m_scan = nullptr;
     QLabel* m_lastScan = nullptr;
     QList<KVMetricBlock*> m_tiles;
+    std::array<std::optional<OverviewRules::Tile>, 4> m_shownTiles;
     ColumnGrid* m_tileGrid = nullptr;
     ColumnGrid* m_panelGrid = nullptr;
     // The tiles' charts. A chart is replaced only when its kind changes (the

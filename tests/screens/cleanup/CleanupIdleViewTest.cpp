@@ -1,5 +1,6 @@
 #include "screens/cleanup/CleanupIdleView.h"
 
+#include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 
@@ -184,6 +185,12 @@ TEST_F(CleanupIdleViewTest, AccessibleTree)
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // A button's Press clicks it after its brief pressed look.
     EXPECT_TRUE(EventLoop::spinUntil([&] { return starts == 1; }));
+
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::Button), QStringList{"Start scan"});
+    const QStringList texts = accessibleNames(tree, QAccessible::StaticText);
+    EXPECT_TRUE(texts.contains("No scans yet on this computer")) << texts.join(" | ").toStdString();
 
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view->cards()[1]);
     ASSERT_TRUE(card);

@@ -1,5 +1,6 @@
 #include "screens/cleanup/CleanupScanningView.h"
 
+#include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 
@@ -136,6 +137,9 @@ TEST_F(CleanupScanningViewTest, AccessibleTree)
 
     view->setProgress(ScanProgress{QStringLiteral("Checking Downloads…"), CleanCategory::oldDownloads, 3, 3000,
                                    0.3, std::nullopt});
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::Button), QStringList{"Cancel"});
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view->cards()[1]);
     EXPECT_TRUE(card->text(QAccessible::Name).startsWith("Old Downloads, Checking")) << card->text(QAccessible::Name).toStdString();
     QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(view->figures()[0]);

@@ -1,5 +1,6 @@
 #include "screens/overview/OverviewView.h"
 
+#include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 
@@ -331,6 +332,15 @@ TEST_F(OverviewViewTest, AccessibleTree)
     EXPECT_TRUE(EventLoop::spinUntil([&] { return scans == 1; }));
 
     view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::Button),
+              (QStringList{"Scan your home folders for files that can be cleaned", "Review cleanup"}));
+    const QStringList rows = accessibleNames(tree, QAccessible::ListItem);
+    ASSERT_EQ(rows.size(), view->data().composition.rows().size());
+    EXPECT_EQ(rows.first(), "Documents, 120 GB, 12% of the disk");
+    EXPECT_EQ(rows.last(), "Free, 250 GB, 25% of the disk");
+
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(view->storageRows()[1]);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
