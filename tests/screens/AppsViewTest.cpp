@@ -6,6 +6,7 @@
 #include "screens/InstalledAppRow.h"
 #include "screens/KeyedRowList.h"
 #include "screens/MetricTileGrid.h"
+#include "screens/TrashNoticeArea.h"
 
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"

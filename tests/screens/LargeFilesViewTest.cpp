@@ -4,6 +4,7 @@
 #include "screens/LargeFileRow.h"
 #include "screens/LargeFilesView.h"
 #include "screens/MetricTileGrid.h"
+#include "screens/TrashNoticeArea.h"
 
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
