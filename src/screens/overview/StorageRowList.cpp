@@ -20,13 +20,6 @@ QWidget* insetDivider()
     return holder;
 }
 
-template <typename Widget>
-void dropLast(QList<Widget*>& widgets)
-{
-    Widget* widget = widgets.takeLast();
-    widget->hide();
-    widget->deleteLater();
-}
 
 } // namespace
 
@@ -38,9 +31,9 @@ StorageRowList::StorageRowList(bool compact, QWidget* parent)
 void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const SelectAction& onSelect)
 {
     while (m_rows.size() > rows.size()) {
-        dropLast(m_rows);
+        ScreenLayout::dropLast(m_rows);
         if (!m_dividers.isEmpty())
-            dropLast(m_dividers);
+            ScreenLayout::dropLast(m_dividers);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         std::function<void()> select = onSelect ? onSelect(rows[i]) : std::function<void()>();

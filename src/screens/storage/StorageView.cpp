@@ -49,13 +49,6 @@ std::vector<double> values(const QList<double>& list)
 }
 
 // Removes and deletes the last widget of a list kept beside a layout.
-template <typename Widget>
-void dropLast(QList<Widget*>& widgets)
-{
-    Widget* widget = widgets.takeLast();
-    widget->hide();
-    widget->deleteLater();
-}
 
 } // namespace
 
@@ -255,9 +248,9 @@ void StorageView::updateLargest()
     const QList<StorageComposition::Row> largest = Rules::largestCategories(m_data.composition);
     m_largestEmpty->setVisible(largest.isEmpty());
     while (m_lines.size() > largest.size()) {
-        dropLast(m_lines);
+        ScreenLayout::dropLast(m_lines);
         if (!m_lineDividers.isEmpty())
-            dropLast(m_lineDividers);
+            ScreenLayout::dropLast(m_lineDividers);
     }
     for (qsizetype i = 0; i < largest.size(); ++i) {
         const StorageComposition::Row& row = largest[i];
