@@ -94,6 +94,11 @@ TEST_F(CleanupViewTest, ContentWidthFollowsTheWindow)
     EXPECT_EQ(CleanupView::contentWidth(760), 712);
     EXPECT_EQ(CleanupView::contentWidth(1120), 1072);
     EXPECT_EQ(CleanupView::contentWidth(1600), 1072);
+    for (const int window : {760, 1120, 1600}) {
+        screen->resize(window, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(screen->currentView()->width(), CleanupView::contentWidth(window)) << window;
+    }
 }
 
 TEST_F(CleanupViewTest, EachStateShowsItsView)
