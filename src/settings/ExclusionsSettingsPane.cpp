@@ -38,22 +38,15 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Choos
     , exclusions(exclusions)
     , chooser(std::move(chooser))
     , clock(clock)
-    , empty(caption(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a file's "
-                                   "context menu, or add files, folders and extensions here.")))
-    , list(new SettingsRowList)
+    , list(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
+                                              "file's context menu, or add files, folders and extensions here.")))
     , addFiles(new QPushButton(QStringLiteral("Add Files\u2026")))
     , addFolder(new QPushButton(QStringLiteral("Add Folder\u2026")))
     , extension(new QLineEdit)
     , addExtensionAction(new QPushButton(QStringLiteral("Add Extension")))
 {
     SettingsSection* rules = addSection(QStringLiteral("Excluded from Cleanup and Large Files"));
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(empty);
-    column->addWidget(list);
-    rules->addRow(body);
+    rules->addRow(list);
     rules->setFooter(QStringLiteral("Excluded items never appear in results, even after a rescan."));
 
     SettingsSection* add = addSection(QStringLiteral("Add"));
@@ -155,6 +148,9 @@ void ExclusionsSettingsPane::showRules()
             return row;
         },
         [&rules, now](QWidget* row, qsizetype i) { static_cast<ExclusionRuleRow*>(row)->setRule(rules[i], now); });
-    empty->setVisible(rules.isEmpty());
-    list->setVisible(!rules.isEmpty());
+}
+
+QLabel* ExclusionsSettingsPane::emptyText() const
+{
+    return list->emptyLabel();
 }

@@ -186,7 +186,7 @@ TEST_F(ExclusionsPaneTest, StartsWithTheEmptyText)
 {
     render(&pane, QSize(556, 440));
     EXPECT_TRUE(pane.emptyText()->isVisible());
-    EXPECT_FALSE(pane.ruleList()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->rowsView()->isVisible());
     EXPECT_FALSE(pane.addExtensionButton()->isEnabled());
 }
 
@@ -277,7 +277,7 @@ TEST_F(ExclusionsPaneTest, RemoveTakesTheRowAwayAndTheLastShowsTheEmptyTextAgain
     QApplication::processEvents();
     EXPECT_TRUE(store.rules().isEmpty());
     EXPECT_TRUE(pane.emptyText()->isVisible());
-    EXPECT_FALSE(pane.ruleList()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->rowsView()->isVisible());
 }
 
 TEST_F(ExclusionsPaneTest, ARuleAddedElsewhereShowsAtOnceAndKeepsTheOtherRows)
