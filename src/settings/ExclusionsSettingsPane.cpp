@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,7 +82,17 @@ void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind
                                  : QStringLiteral("Choose folders Kuvro should never recommend."));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Exclude"));
     dialog->setFileMode(files ? QFileDialog::ExistingFiles : QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, !files);
+    if (!files) {
+        // The platform's folder choosers take one folder at a time; Qt's own
+        // dialog takes several once its views allow it.
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        for (auto* view : {static_cast<QAbstractItemView*>(dialog->findChild<QListView*>(QStringLiteral("listView"))),
+                           static_cast<QAbstractItemView*>(dialog->findChild<QTreeView*>(QStringLiteral("treeView")))}) {
+            if (view)
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        }
+    }
     connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList& selected) {
         QList<FilePath> paths;
         for (const QString& path : selected)
