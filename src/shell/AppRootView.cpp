@@ -65,6 +65,10 @@ AppRootView::~AppRootView()
 {
     // A view destroyed without being closed still gives its monitor start back.
     handleDisappear();
+    // The screens (the Cleanup screen refers to the view model) go before
+    // the view model is handed on.
+    delete m_content;
+    m_content = nullptr;
     disconnect(m_viewModel.get(), nullptr, this, nullptr);
     m_environment.keeper().keep(std::move(m_viewModel), &CleaningViewModel::hasWorkersRunning,
                                 &CleaningViewModel::workersEnded);
