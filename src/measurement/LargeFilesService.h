@@ -61,8 +61,9 @@ public:
     std::optional<LocationScan> scanLocation(const FilePath& folder, const FindCallback& onFind,
                                              std::stop_token stop) const;
 
-    // Downloads, Desktop, Documents, Movies, Pictures and Music in `home`, in
-    // that order; none without a home folder.
+    // The user's downloads, desktop, documents, videos, pictures and music
+    // folders of `home` (StandardFolders), in that order, leaving out one
+    // that is home itself or lies outside it; none without a home folder.
     static QList<FilePath> defaultLocations(const std::optional<FilePath>& home);
 
 private:

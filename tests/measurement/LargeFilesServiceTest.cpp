@@ -1,7 +1,9 @@
 #include "measurement/LargeFilesService.h"
 #include "platform/ManualClock.h"
 #include "platform/ParallelTreeWalk.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -313,7 +315,23 @@ TEST(LargeFilesService, NothingToWalkGivesAnEmptyResultWithoutReports)
         EXPECT_EQ(scan.result->unreadableFolders, 0);
         EXPECT_TRUE(scan.reports.empty());
     }
+}
+
+TEST(LargeFilesService, LooksInTheUsersOwnFolders)
+{
+    TempDir config;
+    const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
     EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
               QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Documents"),
-                               FilePath("/home/u/Movies"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+                               FilePath("/home/u/Videos"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+
+    QFile file(QFile::decodeName(config.file("user-dirs.dirs")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
+               "XDG_DESKTOP_DIR=\"$HOME\"\n");
+    file.close();
+    EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
+              QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Dokumente"),
+                               FilePath("/home/u/Filme"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+    EXPECT_TRUE(LargeFilesService::defaultLocations(std::nullopt).isEmpty());
 }
