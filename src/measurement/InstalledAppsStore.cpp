@@ -29,6 +29,8 @@ void InstalledAppsStore::reload()
     // its own: between two entries of its listing, before its next
     // application, or within its current walk.
     const quint64 run = m_runs.next();
+    // The new listing starts after every removal so far.
+    m_removedDuringRun.clear();
     m_runs.start([this, run, service = m_service](std::stop_token stop) { work(run, *service, stop); });
     m_apps.clear();
     emit appsChanged();
@@ -75,6 +77,8 @@ void InstalledAppsStore::loadIfNeeded()
 
 void InstalledAppsStore::remove(const FilePath& url)
 {
+    if (hasTask())
+        m_removedDuringRun.insert(url);
     const qsizetype removed = m_apps.removeIf([&](const InstalledApp& app) { return app.url == url; });
     if (removed > 0)
         emit appsChanged();
@@ -84,15 +88,18 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 {
     if (!m_runs.isCurrent(run))
         return;
+    // The phase counts what the run measures, removed bundles included.
+    const qsizetype total = apps.size();
+    apps.removeIf([this](const InstalledApp& app) { return m_removedDuringRun.contains(app.url); });
     m_apps = std::move(apps);
     emit appsChanged();
     // An observer may have reloaded meanwhile: the newer run owns the phase.
     if (!m_runs.isCurrent(run))
         return;
-    if (m_apps.isEmpty())
+    if (total == 0)
         setPhase(Ready{});
     else
-        setPhase(Measuring{0, m_apps.size()});
+        setPhase(Measuring{0, total});
 }
 
 void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total)

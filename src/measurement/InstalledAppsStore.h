@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <memory>
 #include <variant>
 
@@ -53,7 +54,9 @@ public:
     void reload();
     // reload() when nothing is listed and no run is under way.
     void loadIfNeeded();
-    // Forgets every application at `url`; the phase stays.
+    // Forgets every application at `url`; the phase stays. A listing that is
+    // under way may have met the bundle before it went (moved to the Trash):
+    // its list leaves it out too.
     void remove(const FilePath& url);
 
 signals:
@@ -71,5 +74,7 @@ private:
     std::shared_ptr<const InstalledAppsServiceProtocol> m_service;
     Phase m_phase = Idle{};
     QList<InstalledApp> m_apps;
+    // What remove() took away while the current run was under way.
+    QSet<FilePath> m_removedDuringRun;
     RunSequence m_runs; // last, so that its workers end before the rest goes
 };

@@ -2,6 +2,8 @@
 
 #include "platform/MainThread.h"
 
+#include <utility>
+
 LargeFilesStore::LargeFilesStore(std::shared_ptr<const LargeFilesServiceProtocol> service,
                                  const ExclusionStore* exclusions, const Clock& clock, QObject* parent)
     : QObject(parent), m_service(std::move(service)), m_exclusions(exclusions), m_clock(clock)
@@ -41,6 +43,8 @@ qint64 LargeFilesStore::selectedBytes() const
 void LargeFilesStore::rescan()
 {
     setSelection({});
+    // The new walk starts after every removal so far.
+    m_removedDuringRun.clear();
     // Calls posted to this store are dropped once it is gone; its destructor
     // stops and joins the walk first. The walk replaced here is asked to stop
     // and left to end on its own.
@@ -69,6 +73,8 @@ void LargeFilesStore::scanIfNeeded()
 
 void LargeFilesStore::remove(const QSet<FilePath>& urls)
 {
+    if (hasTask())
+        m_removedDuringRun.unite(urls);
     if (m_files.removeIf([&](const LargeFile& file) { return urls.contains(file.url); }) > 0)
         emit filesChanged();
     QSet<FilePath> selection = m_selection;
@@ -94,9 +100,11 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
 {
     if (!m_runs.isCurrent(run))
         return;
+    const QSet<FilePath> removed = std::exchange(m_removedDuringRun, {});
     if (result) {
         m_files = m_exclusions ? m_exclusions->filter(result->files, [](const LargeFile& file) { return file.url; })
                                : result->files;
+        m_files.removeIf([&](const LargeFile& file) { return removed.contains(file.url); });
         m_unreadableFolders = result->unreadableFolders;
         emit filesChanged();
         setPhase(Ready{result->scannedAt});

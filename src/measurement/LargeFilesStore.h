@@ -68,7 +68,9 @@ public:
     void rescan();
     // rescan() when nothing has been found and no scan is running.
     void scanIfNeeded();
-    // Forgets the files at `urls` and unticks those paths.
+    // Forgets the files at `urls` and unticks those paths. A scan that is
+    // running may have met them before they went (moved to the Trash,
+    // excluded): its result leaves them out too.
     void remove(const QSet<FilePath>& urls);
     // Ticks the file when it is not selected, else unticks it.
     void toggle(const LargeFile& file);
@@ -90,5 +92,7 @@ private:
     QList<LargeFile> m_files;
     qsizetype m_unreadableFolders = 0;
     QSet<FilePath> m_selection;
+    // What remove() took away while the current scan was running.
+    QSet<FilePath> m_removedDuringRun;
     RunSequence m_runs; // last, so that its walks end before the rest goes
 };

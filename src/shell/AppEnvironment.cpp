@@ -48,11 +48,14 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
     m_actions = std::make_unique<CrossScreenActions>(
         *m_exclusions, *m_largeFiles, *m_installedApps, *m_cleanupHistory, *m_systemMonitor,
         injected.fileManager ? *injected.fileManager : FileManager::defaultManager());
+    m_keeper = std::make_unique<RunKeeper>();
 }
 
 AppEnvironment::~AppEnvironment()
 {
-    // The actions and stores first: their workers may still post to the monitor and the stores.
+    // Kept cleanup states first (they record into the history), then the
+    // actions and stores, whose workers may still post to the monitor and stores.
+    m_keeper.reset();
     m_actions.reset();
     m_installedApps.reset();
     m_largeFiles.reset();

@@ -12,6 +12,7 @@
 #include "platform/ApplicationActivity.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
+#include "screens/RunKeeper.h"
 
 #include <memory>
 
@@ -67,6 +68,10 @@ public:
     // the environment, so a move started from a window that closes before
     // it ends is still recorded.
     CrossScreenActions& actions() const { return *m_actions; }
+    // Keeps the cleanup state of a window closed while a clean-up runs until
+    // the clean-up is recorded; what it still keeps when the environment goes
+    // is waited for and recorded then.
+    RunKeeper& keeper() const { return *m_keeper; }
     // Where the application forwards its becoming active and resigning.
     ApplicationActivity& activity() const { return *m_activity; }
 
@@ -87,4 +92,5 @@ private:
     std::unique_ptr<LargeFilesStore> m_largeFiles;
     std::unique_ptr<InstalledAppsStore> m_installedApps;
     std::unique_ptr<CrossScreenActions> m_actions;
+    std::unique_ptr<RunKeeper> m_keeper;
 };

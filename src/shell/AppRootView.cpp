@@ -2,7 +2,10 @@
 
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
+#include "screens/cleanup/CleaningViewModel.h"
+#include "screens/overview/OverviewView.h"
 #include "shell/AppEnvironment.h"
+#include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
 
 #include <QMetaObject>
@@ -11,6 +14,7 @@
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent)
     , m_environment(environment)
+    , m_viewModel(makeViewModel())
     , m_selection(initialTab)
     , m_topBar(new RootTopBar(initialTab, this))
     , m_content(new QWidget(this))
@@ -43,6 +47,9 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     connect(&environment.installedApps(), &InstalledAppsStore::phaseChanged, this, changed);
     connect(&environment.installedApps(), &InstalledAppsStore::appsChanged, this, changed);
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, changed);
+    connect(m_viewModel.get(), &CleaningViewModel::stateWritten, this, changed);
+    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, changed);
+    connect(m_viewModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
 }
@@ -51,6 +58,27 @@ AppRootView::~AppRootView()
 {
     // A view destroyed without being closed still gives its monitor start back.
     handleDisappear();
+    disconnect(m_viewModel.get(), nullptr, this, nullptr);
+    m_environment.keeper().keep(std::move(m_viewModel), &CleaningViewModel::hasWorkersRunning,
+                                &CleaningViewModel::workersEnded);
+}
+
+std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
+{
+    AppSettings& settings = m_environment.settings();
+    // Each scan is built from the settings of its moment.
+    return std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
+                                               m_environment.cleanerService(), m_environment.diskSpaceService(),
+                                               m_environment.cleanupHistory(), &m_environment.exclusions());
+}
+
+void AppRootView::handleStateChange()
+{
+    // A finished clean-up changed the disk: read it again and measure anew.
+    if (m_viewModel->state().is<CleaningState::Completed>()) {
+        m_environment.systemMonitor().refreshDiskSpace();
+        m_environment.storageBreakdown().refresh();
+    }
 }
 
 KVNavBar* AppRootView::navBar() const
@@ -108,6 +136,7 @@ void AppRootView::openSegment(const QString& identifier)
 void AppRootView::startScanFromOverview()
 {
     select(KVNavTab::cleanup);
+    m_viewModel->startScan();
 }
 
 void AppRootView::showScreen()
@@ -160,8 +189,22 @@ void AppRootView::appsAppear()
         store.reload();
 }
 
-QWidget* AppRootView::makeScreen(KVNavTab)
+QWidget* AppRootView::makeScreen(KVNavTab tab)
 {
+    switch (tab) {
+    case KVNavTab::overview: {
+        auto* overview = new OverviewView(OverviewData(), m_content);
+        overview->onScan = [this] { startScanFromOverview(); };
+        overview->onReview = [this] { select(KVNavTab::cleanup); };
+        overview->setOnSelectSegment([this](const QString& identifier) { openSegment(identifier); });
+        return overview;
+    }
+    case KVNavTab::storage:
+    case KVNavTab::cleanup:
+    case KVNavTab::largeFiles:
+    case KVNavTab::apps:
+        break;
+    }
     return nullptr;
 }
 
@@ -182,4 +225,8 @@ void AppRootView::scheduleUpdate()
 void AppRootView::feedScreen()
 {
     ++m_feedCount;
+    if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
+        overview->setData(
+            RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+    }
 }

@@ -5,9 +5,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class AppEnvironment;
+class CleaningViewModel;
 class KVNavBar;
 class RootTopBar;
 class QVBoxLayout;
@@ -34,7 +36,12 @@ public:
 
     explicit AppRootView(AppEnvironment& environment, KVNavTab initialTab = KVNavTab::overview,
                          QWidget* parent = nullptr);
+    // A clean-up still running is handed to the environment's keeper, which
+    // records it when it ends.
     ~AppRootView() override;
+
+    // The window's own cleanup workflow.
+    CleaningViewModel& viewModel() const { return *m_viewModel; }
 
     KVNavTab selection() const { return m_selection; }
     // Shows the tab's screen; choosing the tab already shown changes nothing.
@@ -62,6 +69,8 @@ public:
     int feedCount() const { return m_feedCount; }
 
 private:
+    std::unique_ptr<CleaningViewModel> makeViewModel();
+    void handleStateChange();
     void showScreen();
     void tabAppeared(KVNavTab tab);
     void largeFilesAppear();
@@ -71,6 +80,7 @@ private:
     void feedScreen();
 
     AppEnvironment& m_environment;
+    std::unique_ptr<CleaningViewModel> m_viewModel;
     KVNavTab m_selection;
     std::optional<StorageCategory> m_storageFocus;
     RootTopBar* m_topBar;

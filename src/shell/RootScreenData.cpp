@@ -3,6 +3,7 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/DateHelpers.h"
 #include "engine/util/SaturatingMath.h"
+#include "shell/AppEnvironment.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ QString reclaimableLabel(CleanCategory category)
     return category.displayName();
 }
 
-Reclaimable reclaimable(const ScanResult& result)
+OverviewData::Reclaimable reclaimable(const ScanResult& result)
 {
     struct Total {
         CleanCategory category;
@@ -102,12 +103,36 @@ Reclaimable reclaimable(const ScanResult& result)
     totals.removeIf([](const Total& total) { return total.bytes <= 0; });
     std::stable_sort(totals.begin(), totals.end(), [](const Total& a, const Total& b) { return a.bytes > b.bytes; });
 
-    Reclaimable figures;
+    OverviewData::Reclaimable figures;
     figures.totalBytes = allBytes;
     figures.itemCount = result.items.size();
     for (const Total& total : totals)
         figures.categories.append({reclaimableLabel(total.category), ByteFormatter::format(total.bytes), std::nullopt});
     return figures;
+}
+
+OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
+                          const QDateTime& now)
+{
+    const SystemMonitor& monitor = environment.systemMonitor();
+    const StorageBreakdownStore& breakdown = environment.storageBreakdown();
+    const CleanupHistoryStore& history = environment.cleanupHistory();
+    OverviewData data;
+    data.composition = storageComposition(monitor.diskSpace(), breakdown.phase(), breakdown.sizes(), breakdown.completed());
+    data.breakdownNote = breakdownNote(breakdown.phase(), environment.settings().measuresStorageAtLaunch(),
+                                       breakdown.measuredAt(), now);
+    data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
+                                     history.lastReclaimedBytes(), now);
+    if (lastScanResult)
+        data.reclaimable = reclaimable(*lastScanResult);
+    data.cpu = monitor.cpu();
+    data.cpuHistory = monitor.cpuHistory();
+    data.memory = monitor.memory();
+    data.memoryHistory = monitor.memoryHistory();
+    data.disk = monitor.disk();
+    data.diskHistory = monitor.diskHistory();
+    data.freeSpaceHistory = freeSpaceHistory(history.storageSnapshots());
+    return data;
 }
 
 } // namespace RootScreenData

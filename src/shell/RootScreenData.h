@@ -1,11 +1,11 @@
 #pragma once
 
-#include "design/KVMetricBlock.h"
 #include "engine/models/CleanCategory.h"
 #include "engine/models/ScanResult.h"
 #include "engine/stores/StorageSnapshot.h"
 #include "measurement/StorageBreakdownStore.h"
 #include "measurement/StorageComposition.h"
+#include "screens/overview/OverviewData.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,17 +15,9 @@
 // The figures and texts the root view computes for the Overview and Storage
 // screens from the stores' current values. Pure: every input is a value, so
 // the rules are tested without a window or a store. Rebuilt on every update.
+class AppEnvironment;
+
 namespace RootScreenData {
-
-// The cleanup potential of a scan result: every item counts, selected or not.
-struct Reclaimable {
-    qint64 totalBytes = 0;
-    qsizetype itemCount = 0;
-    // One line per category that found something, largest first.
-    QList<KVMetricBlock::Detail> categories;
-
-    friend bool operator==(const Reclaimable&, const Reclaimable&) = default;
-};
 
 // The disk split: the disk space, the breakdown's sizes and finished
 // categories, and the category being measured (none unless measuring).
@@ -51,7 +43,13 @@ QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::op
 // The short label of a category in the cleanup potential.
 QString reclaimableLabel(CleanCategory category);
 
-// The cleanup potential of `result`.
-Reclaimable reclaimable(const ScanResult& result);
+// The cleanup potential of `result`: every item counts, selected or not; one
+// line per category that found something, largest first.
+OverviewData::Reclaimable reclaimable(const ScanResult& result);
+
+// Everything the Overview shows, from the stores' current values and the
+// window's last scan result.
+OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
+                          const QDateTime& now);
 
 } // namespace RootScreenData

@@ -324,3 +324,24 @@ TEST(InstalledAppsStore, AReloadDuringAListingDoesNotWaitForIt)
     ASSERT_EQ(store.apps().size(), 1);
     EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
 }
+
+TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMeanwhile)
+{
+    // The first listing meets Old.app, then its move to the Trash ends before
+    // the listing arrives.
+    auto service = std::make_shared<SlowListingService>();
+    InstalledAppsStore store(service);
+    store.reload();
+    service->waitUntilListing();
+    store.remove(FilePath("/Applications/Old.app"));
+    service->release();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_TRUE(store.apps().isEmpty());
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+
+    // The next listing starts after the removal and lists what it finds.
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
+}

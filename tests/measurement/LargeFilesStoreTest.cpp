@@ -289,3 +289,39 @@ TEST(LargeFilesStore, AScanThatThrowsIsAFailedScan)
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
     EXPECT_EQ(store.files().size(), 1);
 }
+
+TEST(LargeFilesStore, ARunningScanDoesNotBringBackAFileRemovedMeanwhile)
+{
+    const LargeFile a = file("/h/a", 300);
+    const LargeFile b = file("/h/b", 200);
+    const LargeFile c = file("/h/c", 100);
+    Gate walking;
+    Gate released;
+    // The walk meets every file, then the move of one of them ends before
+    // the walk's result arrives.
+    const Scan slow = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
+        walking.reach();
+        released.waitUntilReached();
+        return std::optional(result({a, b, c}, 0, secondDate));
+    };
+    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{
+        finding(result({a, b}, 0, firstDate)), slow, finding(result({a, b, c}, 0, secondDate))});
+    LargeFilesStore store(service, nullptr);
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+
+    store.rescan();
+    walking.waitUntilReached();
+    store.remove({FilePath("/h/a")});
+    EXPECT_EQ(store.files(), QList<LargeFile>({b}));
+    released.reach();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{secondDate}));
+
+    // A scan started after the removal lists what it finds (the file may be
+    // back from the Trash).
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    EXPECT_EQ(store.files(), QList<LargeFile>({a, b, c}));
+}

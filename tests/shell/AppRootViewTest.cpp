@@ -3,6 +3,8 @@
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "measurement/StorageBreakdownMeasurement.h"
+#include "AllocatedFile.h"
+#include "screens/cleanup/CleaningViewModel.h"
 #include "shell/AppRootView.h"
 
 #include <QCoreApplication>
@@ -205,6 +207,71 @@ TEST_F(AppRootViewTest, AViewDestroyedWithoutClosingGivesItsStartBack)
         EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
     }
     EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());
+}
+
+// Runs a real scan of the temporary home, which finds one cache folder, and
+// cleans it into the temporary Trash.
+class CleanupTriggerTest : public AppRootViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(allocateFile(env.home.makeFile("Library/Caches/GeoServices/tiles.db"), 8192));
+        open(KVNavTab::cleanup);
+        QObject::connect(&env.environment->systemMonitor(), &SystemMonitor::diskSpaceChanged,
+                         [this] { ++diskRefreshes; });
+    }
+
+    void scanAndClean(CleaningViewModel& model)
+    {
+        model.startScan();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return model.state().is<CleaningState::Results>(); }));
+        ASSERT_FALSE(model.state().as<CleaningState::Results>()->result.items.isEmpty());
+        model.requestCleanConfirmation();
+        model.performClean();
+        measurementsBefore = env.breakdownService->measurements;
+        refreshesBefore = diskRefreshes;
+    }
+
+    int diskRefreshes = 0;
+    int measurementsBefore = 0;
+    int refreshesBefore = 0;
+};
+
+TEST_F(CleanupTriggerTest, ACompletedCleanupRefreshesTheDiskAndTheMeasurementOnce)
+{
+    CleaningViewModel& model = view->viewModel();
+    scanAndClean(model);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return model.state().is<CleaningState::Completed>(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.breakdownService->measurements > measurementsBefore; }));
+
+    EXPECT_EQ(diskRefreshes, refreshesBefore + 1);
+    EXPECT_EQ(env.breakdownService->measurements, measurementsBefore + 1);
+    ASSERT_TRUE(env.environment->cleanupHistory().lastReclaimedBytes().has_value());
+
+    // "Done" goes back to ready and starts nothing.
+    model.resetToReady();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(diskRefreshes, refreshesBefore + 1);
+    EXPECT_EQ(env.breakdownService->measurements, measurementsBefore + 1);
+}
+
+TEST_F(CleanupTriggerTest, AWindowClosedDuringACleanupStillRecordsIt)
+{
+    scanAndClean(view->viewModel());
+    view.reset();
+
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->keeper().keptCount() == 0; }));
+    EXPECT_TRUE(env.environment->cleanupHistory().lastReclaimedBytes().has_value());
+    EXPECT_EQ(env.environment->cleanupHistory().events().size(), 1);
+}
+
+TEST_F(AppRootViewTest, TheOverviewsScanStartsAScanOnTheCleanupTab)
+{
+    open();
+    view->startScanFromOverview();
+    EXPECT_EQ(view->selection(), KVNavTab::cleanup);
+    EXPECT_TRUE(view->viewModel().state().is<CleaningState::Scanning>());
+    view->viewModel().cancelScan();
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(RootScreenData, ReclaimableSortsCategoriesByTotalKeepingTheirOrderOnTies)
         item(CleanCategory::oldInstallers, 0, std::nullopt),
     };
 
-    const RootScreenData::Reclaimable figures = RootScreenData::reclaimable(result);
+    const OverviewData::Reclaimable figures = RootScreenData::reclaimable(result);
 
     EXPECT_EQ(figures.totalBytes, 1600);
     EXPECT_EQ(figures.itemCount, 4);
@@ -89,7 +89,7 @@ TEST(RootScreenData, ReclaimableCountsTheLogicalSizeWhenTheAllocatedOneIsMissing
     ScanResult result;
     result.items = {item(CleanCategory::oldInstallers, 40, 0), item(CleanCategory::oldInstallers, 2, std::nullopt)};
 
-    const RootScreenData::Reclaimable figures = RootScreenData::reclaimable(result);
+    const OverviewData::Reclaimable figures = RootScreenData::reclaimable(result);
 
     EXPECT_EQ(figures.totalBytes, 42);
     ASSERT_EQ(figures.categories.size(), 1);
@@ -99,7 +99,7 @@ TEST(RootScreenData, ReclaimableCountsTheLogicalSizeWhenTheAllocatedOneIsMissing
 
 TEST(RootScreenData, ReclaimableOfAnEmptyResultIsZero)
 {
-    const RootScreenData::Reclaimable figures = RootScreenData::reclaimable(ScanResult());
+    const OverviewData::Reclaimable figures = RootScreenData::reclaimable(ScanResult());
     EXPECT_EQ(figures.totalBytes, 0);
     EXPECT_EQ(figures.itemCount, 0);
     EXPECT_TRUE(figures.categories.isEmpty());

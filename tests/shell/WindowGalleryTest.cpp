@@ -1,11 +1,11 @@
+#include "DesignTestSupport.h"
 #include "EventLoop.h"
+#include "Gallery.h"
 #include "TestEnvironment.h"
-#include "design/KVTheme.h"
 #include "shell/AppRootView.h"
 #include "shell/MainWindow.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -13,9 +13,10 @@ namespace {
 
 // Pictures of the whole main window on every tab, over fixture data, written
 // to the build folder for people to look at.
-TEST(WindowGallery, RendersEveryTab)
+class WindowGallery : public DesignTest {};
+
+TEST_F(WindowGallery, RendersEveryTab)
 {
-    KVTheme::install();
     TestEnvironment env;
     const QByteArray downloads = env.home.makeDir("Downloads");
     env.largeFilesService->files = {
@@ -37,8 +38,6 @@ TEST(WindowGallery, RendersEveryTab)
     MainWindow window(environment, AppConfiguration(), {});
     window.resize(1100, 760);
     window.show();
-    const QString folder = QStringLiteral(KUVRO_SHELL_GALLERY_DIR);
-    QDir().mkpath(folder);
     for (KVNavTab tab : KVNavTab::allCases()) {
         window.rootView()->select(tab);
         EventLoop::spinUntil([&] {
@@ -50,7 +49,7 @@ TEST(WindowGallery, RendersEveryTab)
         EXPECT_GE(image.width(), AppRootView::minimumContentWidth);
         EXPECT_GE(image.height(), AppRootView::minimumContentHeight);
         const QString name = tab.rawValue().toLower().remove(QLatin1Char(' '));
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/window-") + name + QStringLiteral(".png")));
+        EXPECT_FALSE(Gallery::save(image, QStringLiteral("window-") + name).isEmpty());
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The orders of the Apps screen's list, in chip order.
+class AppsSort {
+public:
+    enum Value { all = 0, largest = 1, recentlyUsed = 2 };
+
+    constexpr AppsSort(Value value) : m_value(value) {}
+
+    static const QList<AppsSort>& allCases();
+    // The order whose raw value is `rawValue`; none outside 0 to 2.
+    static std::optional<AppsSort> fromRawValue(int rawValue);
+
+    constexpr Value value() const { return m_value; }
+    constexpr int rawValue() const { return m_value; }
+    int id() const { return rawValue(); }
+    // "All", "Largest", "Recently used".
+    QString title() const;
+
+    friend constexpr bool operator==(AppsSort a, AppsSort b) { return a.m_value == b.m_value; }
+
+private:
+    Value m_value;
+};
+
+inline size_t qHash(AppsSort sort, size_t seed = 0) noexcept
+{
+    return qHash(sort.rawValue(), seed);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// The size chips of the Large Files screen. A file passes a chip when its
+// size is at least the chip's bound: the bounds are decimal byte counts and
+// inclusive, although the titles read "> 500 MB".
+class LargeFileSizeFilter {
+public:
+    enum Value { all = 0, over500MB = 1, over1GB = 2, over5GB = 3 };
+
+    constexpr LargeFileSizeFilter(Value value) : m_value(value) {}
+
+    // All four, in chip order.
+    static const QList<LargeFileSizeFilter>& allCases();
+    // The filter whose raw value is `rawValue`, or none.
+    static std::optional<LargeFileSizeFilter> fromRawValue(int rawValue);
+
+    constexpr Value value() const { return m_value; }
+    constexpr int rawValue() const { return m_value; }
+    int id() const { return rawValue(); }
+    // "All", "> 500 MB", "> 1 GB", "> 5 GB".
+    QString title() const;
+    // 0, 500,000,000, 1,000,000,000, 5,000,000,000.
+    qint64 minimumBytes() const;
+    bool passes(qint64 sizeBytes) const { return sizeBytes >= minimumBytes(); }
+
+    friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b) { return a.m_value == b.m_value; }
+
+private:
+    Value m_value;
+};
+
+inline size_t qHash(LargeFileSizeFilter filter, size_t seed = 0) noexcept
+{
+    return qHash(filter.rawValue(), seed);
+}

@@ -1,0 +1,453 @@
+#include "LargeFilesView.h"
+
+#include "screens/CountTexts.h"
+#include "screens/KeyedRowList.h"
+#include "screens/LargeFileRow.h"
+#include "screens/LargeFilesRules.h"
+#include "screens/MetricTileGrid.h"
+#include "screens/ScreenKey.h"
+#include "screens/ScreenParts.h"
+#include "screens/TrashNotices.h"
+
+#include "design/KVActionBar.h"
+#include "design/KVAnimation.h"
+#include "design/KVChipPicker.h"
+#include "design/KVColor.h"
+#include "design/KVContentColumn.h"
+#include "design/KVFont.h"
+#include "design/KVNotice.h"
+#include "design/KVPanel.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVText.h"
+#include "design/KVTrashConfirmSheet.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using ScreenParts::secondaryButton;
+
+// Keeps the selection bar over the bottom of the screen as the screen resizes.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget* watched, std::function<void()> resized) : QObject(watched), resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized;
+};
+
+} // namespace
+
+LargeFilesView::LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
+                               QWidget* parent)
+    : QWidget(parent), desktop(std::move(desktop)), clock(clock), home(std::move(home))
+{
+    ScreenParts::fillBackground(this);
+
+    auto* screen = new QWidget;
+    scroll = ScreenParts::scrollingColumn(buildColumn(), screen);
+    auto* screenLayout = new QVBoxLayout(screen);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    screenLayout->addWidget(scroll);
+    buildSelectionBar(screen);
+    new ResizeWatcher(screen, [this] { placeSelectionBar(); });
+
+    presenter = new KVSheetPresenter<LargeFilesTrashRequest>(
+        screen, [this](const LargeFilesTrashRequest& request) { return buildConfirmSheet(request); }, this);
+    presenter->onItemChange = [this](const std::optional<LargeFilesTrashRequest>& request) {
+        if (!request)
+            flow.cancel();
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presenter);
+
+    refreshNotices();
+    refresh();
+}
+
+LargeFilesView::~LargeFilesView() = default;
+
+void LargeFilesView::setInputs(Phase phase, QList<LargeFile> files, qsizetype unreadableFolders,
+                               QSet<FilePath> selection)
+{
+    this->phase = std::move(phase);
+    this->files = std::move(files);
+    this->unreadableFolders = unreadableFolders;
+    this->selection = std::move(selection);
+    refresh();
+}
+
+void LargeFilesView::setSizeFilter(LargeFileSizeFilter filter)
+{
+    size = filter;
+    sizeChipRow->setSelection(filter);
+    refresh();
+}
+
+void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
+{
+    kind = filter;
+    kindChipRow->setSelection(filter);
+    refresh();
+}
+
+LargeFileRow* LargeFilesView::row(const FilePath& path) const
+{
+    return static_cast<LargeFileRow*>(rowList->row(path));
+}
+
+void LargeFilesView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSelectionBar();
+}
+
+QWidget* LargeFilesView::buildColumn()
+{
+    auto* content = new QWidget;
+    columnLayout = new QVBoxLayout(content);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(24);
+
+    scan = new QPushButton;
+    connect(scan, &QPushButton::clicked, this, [this] {
+        if (onRescan)
+            onRescan();
+    });
+    ScreenKey::refresh(scan, this);
+    headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
+    columnLayout->addWidget(headerView);
+
+    notices = new QWidget;
+    auto* noticeColumn = new QVBoxLayout(notices);
+    noticeColumn->setContentsMargins(0, 0, 0, 0);
+    noticeColumn->setSpacing(12);
+    columnLayout->addWidget(notices);
+
+    tileGrid = new MetricTileGrid;
+    columnLayout->addWidget(tileGrid);
+    columnLayout->addWidget(buildFilters());
+    columnLayout->addWidget(buildFilesSection());
+    columnLayout->addStretch(1);
+    return content;
+}
+
+QWidget* LargeFilesView::buildFilters()
+{
+    std::vector<KVChipPicker<LargeFileSizeFilter>::Chip> sizes;
+    for (LargeFileSizeFilter filter : LargeFileSizeFilter::allCases())
+        sizes.push_back({filter, filter.title()});
+    sizeChipRow = new KVChipPicker<LargeFileSizeFilter>(std::move(sizes), size);
+    sizeChipRow->onSelectionChange = [this](LargeFileSizeFilter filter) { setSizeFilter(filter); };
+
+    std::vector<KVChipPicker<std::optional<LargeFileKind>>::Chip> kinds{{std::nullopt, QStringLiteral("All types")}};
+    for (LargeFileKind each : LargeFileKind::allCases())
+        kinds.push_back({each, each.title()});
+    kindChipRow = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kind);
+    kindChipRow->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
+
+    auto* filters = new QWidget;
+    auto* row = new QHBoxLayout(filters);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(sizeChipRow, 0, Qt::AlignVCenter);
+    row->addWidget(kindChipRow, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return filters;
+}
+
+QWidget* LargeFilesView::buildFilesSection()
+{
+    auto* counts = new QWidget;
+    auto* countRow = new QHBoxLayout(counts);
+    countRow->setContentsMargins(0, 0, 0, 0);
+    countRow->setSpacing(8);
+    unreadable = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    KVText::setPlainToolTip(unreadable, LargeFilesRules::unreadableHelpText());
+    shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    countRow->addWidget(unreadable);
+    countRow->addWidget(shown);
+
+    auto* body = new QWidget;
+    panelLayout = new QVBoxLayout(body);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    rowList = new KeyedRowList;
+    skeletonRows = new KVSkeletonRows(4);
+    panelLayout->addWidget(rowList);
+    panelLayout->addWidget(skeletonRows);
+    panel = new KVPanel(false, 8, body);
+
+    auto* section = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(section);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(8);
+    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Files"), counts));
+    sectionColumn->addWidget(panel);
+    return section;
+}
+
+void LargeFilesView::buildSelectionBar(QWidget* screen)
+{
+    bar = new KVActionBar(QString(), QString(), screen);
+    deselectAll = secondaryButton(QStringLiteral("Deselect all"));
+    connect(deselectAll, &QPushButton::clicked, this, [this] {
+        if (onSelectionChange)
+            onSelectionChange({});
+    });
+    showInFolder = secondaryButton(QStringLiteral("Show in Folder"));
+    connect(showInFolder, &QPushButton::clicked, this, [this] {
+        QList<FilePath> paths;
+        for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection))
+            paths << file.url;
+        if (!paths.isEmpty())
+            desktop.callReveal(paths);
+    });
+    moveToTrash = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
+    connect(moveToTrash, &QPushButton::clicked, this,
+            [this] { requestTrash(LargeFilesRules::selectedFiles(files, selection)); });
+    bar->addAction(deselectAll);
+    bar->addAction(showInFolder);
+    bar->addAction(moveToTrash);
+
+    // The bar slides in from the bottom edge. It does not fade as well: with
+    // an opacity effect the bar vanished from renderings of the screen.
+    barMotion = new KVAnimation(KVMotion::state, 0.0, this);
+    connect(barMotion, &KVAnimation::valueChanged, this, [this] { placeSelectionBar(); });
+    connect(barMotion, &KVAnimation::finished, this, [this] {
+        if (barMotion->target() == 0.0)
+            bar->hide();
+    });
+    bar->hide();
+}
+
+QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request)
+{
+    return new KVTrashConfirmSheet(
+        LargeFilesTrashFlow::confirmTitle(request.files.size()), LargeFilesTrashFlow::confirmMessage(),
+        LargeFilesTrashFlow::confirmLines(request.files, home), LargeFilesTrashFlow::confirmNote(),
+        LargeFilesTrashFlow::confirmButtonTitle(),
+        [this] {
+            flow.cancel();
+            presenter->setItem(std::nullopt);
+        },
+        [this] { confirmTrash(); });
+}
+
+void LargeFilesView::refresh()
+{
+    refreshHeader();
+    const auto tiles = LargeFilesRules::tiles(phase, files, selection);
+    tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
+    refreshList();
+    refreshSelectionBar();
+}
+
+void LargeFilesView::refreshHeader()
+{
+    headerView->setSubtitle(LargeFilesRules::headerSubtitle(phase, clock.now(), home));
+    const HeaderButton button = LargeFilesRules::headerButton(phase);
+    if (scan->text() != button.title) {
+        scan->setText(button.title);
+        ScreenParts::setPrimary(scan, button.primary);
+    }
+    scan->setEnabled(button.enabled);
+    KVText::setPlainToolTip(scan, button.helpText);
+}
+
+void LargeFilesView::refreshNotices()
+{
+    auto* noticeColumn = static_cast<QVBoxLayout*>(notices->layout());
+    while (QLayoutItem* item = noticeColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (const auto& moved = flow.lastMoved()) {
+        auto* notice = new KVNotice(KVStatusPill::Tone::safe, LargeFilesTrashFlow::movedTitle(*moved),
+                                    {LargeFilesTrashFlow::movedLine(*moved)});
+        auto* openTrash = secondaryButton(QStringLiteral("Open Trash"));
+        connect(openTrash, &QPushButton::clicked, this, [this] { desktop.callOpenTrash(); });
+        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
+        connect(dismiss, &QPushButton::clicked, this, [this] {
+            flow.dismissMoved();
+            refreshNotices();
+        });
+        notice->addAction(openTrash);
+        notice->addAction(dismiss);
+        noticeColumn->addWidget(notice);
+    }
+    if (!flow.failures().isEmpty()) {
+        auto* notice = new KVNotice(KVStatusPill::Tone::danger,
+                                    LargeFilesTrashFlow::failureTitle(flow.failures().size()),
+                                    TrashNotices::failureLines(flow.failures()));
+        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
+        connect(dismiss, &QPushButton::clicked, this, [this] {
+            flow.dismissFailures();
+            refreshNotices();
+        });
+        notice->addAction(dismiss);
+        noticeColumn->addWidget(notice);
+    }
+    notices->setVisible(noticeColumn->count() > 0);
+}
+
+void LargeFilesView::refreshList()
+{
+    const QList<LargeFile> filtered = LargeFilesRules::filteredFiles(files, size, kind);
+    const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
+    unreadable->setVisible(unreadableText.has_value());
+    unreadable->setText(unreadableText.value_or(QString()));
+    shown->setText(CountTexts::shown(filtered.size()));
+
+    QList<FilePath> keys;
+    keys.reserve(filtered.size());
+    for (const LargeFile& file : filtered)
+        keys << file.url;
+    QHash<FilePath, const LargeFile*> byPath;
+    for (const LargeFile& file : filtered)
+        byPath.insert(file.url, &file);
+    rowList->setKeys(keys, [&](const FilePath& path) { return makeRow(*byPath.value(path)); });
+    const QDateTime now = clock.now();
+    for (const LargeFile& file : filtered)
+        row(file.url)->setInputs(file, selection.contains(file.url), now);
+
+    const bool isEmpty = filtered.isEmpty();
+    rowList->setVisible(!isEmpty);
+    const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
+    skeletonRows->setVisible(isEmpty && state == LargeFilesRules::EmptyState::skeleton);
+
+    std::optional<EmptyStateContent> wanted;
+    if (isEmpty && state != LargeFilesRules::EmptyState::skeleton)
+        wanted = LargeFilesRules::emptyContent(state, files.size());
+    if (wanted == emptyShown)
+        return;
+    delete empty;
+    empty = nullptr;
+    emptyShown = wanted;
+    if (!wanted)
+        return;
+    if (state == LargeFilesRules::EmptyState::nothingMatches) {
+        empty = ScreenParts::emptyState(*wanted, [this] {
+            setKindFilter(std::nullopt);
+            setSizeFilter(LargeFileSizeFilter::all);
+        });
+    } else {
+        empty = ScreenParts::emptyState(*wanted, [this] {
+            if (onRescan)
+                onRescan();
+        });
+    }
+    panelLayout->addWidget(empty);
+}
+
+void LargeFilesView::refreshSelectionBar()
+{
+    const QList<LargeFile> selected = LargeFilesRules::selectedFiles(files, selection);
+    bar->setTitle(LargeFilesRules::selectionTitle(selection.size()));
+    bar->setDetail(LargeFilesRules::selectionDetail(selected));
+    moveToTrash->setEnabled(!flow.isTrashing());
+    const double target = selection.isEmpty() ? 0.0 : 1.0;
+    if (barMotion->target() == target)
+        return;
+    if (target > 0) {
+        bar->show();
+        bar->raise();
+    }
+    barMotion->setTarget(target);
+    placeSelectionBar();
+}
+
+void LargeFilesView::placeSelectionBar()
+{
+    QWidget* screen = bar->parentWidget();
+    const int height = bar->sizeHint().height();
+    const double shownPart = std::clamp(barMotion->value(), 0.0, 1.0);
+    bar->setGeometry(0, screen->height() - static_cast<int>(height * shownPart), screen->width(), height);
+    // Keep the end of the list clear of the bar while it is wanted.
+    const int inset = barMotion->target() > 0 ? height - KVContentColumn::padding : 0;
+    columnLayout->setContentsMargins(0, 0, 0, std::max(0, inset));
+}
+
+LargeFileRow* LargeFilesView::makeRow(const LargeFile& file)
+{
+    auto* made = new LargeFileRow(desktop, home);
+    made->setInputs(file, selection.contains(file.url), clock.now());
+    // A context menu may outlive the view.
+    QPointer<LargeFilesView> self(this);
+    made->onToggle = [self](const LargeFile& rowFile) {
+        if (self)
+            self->toggle(rowFile.url);
+    };
+    made->onExclude = [self](const LargeFile& rowFile) {
+        if (self && self->onExclude)
+            self->onExclude(rowFile);
+    };
+    made->onTrash = [self](const LargeFile& rowFile) {
+        if (self)
+            self->requestTrash({rowFile});
+    };
+    return made;
+}
+
+void LargeFilesView::toggle(const FilePath& path)
+{
+    QSet<FilePath> next = selection;
+    if (!next.remove(path))
+        next.insert(path);
+    if (onSelectionChange)
+        onSelectionChange(next);
+}
+
+void LargeFilesView::requestTrash(QList<LargeFile> files)
+{
+    flow.request(std::move(files));
+    presenter->setItem(flow.pending());
+}
+
+void LargeFilesView::confirmTrash()
+{
+    std::optional<QList<LargeFile>> confirmed = flow.confirm();
+    presenter->setItem(std::nullopt);
+    if (!confirmed)
+        return;
+    refreshSelectionBar();
+    if (!onTrash) {
+        finishTrash(*confirmed, FileActions::TrashOutcome{});
+        return;
+    }
+    // The move outlives the view when the user leaves the tab: its outcome is
+    // then the store's and the history's alone.
+    QPointer<LargeFilesView> self(this);
+    onTrash(*confirmed, [self, moving = *confirmed](const FileActions::TrashOutcome& outcome) {
+        if (self)
+            self->finishTrash(moving, outcome);
+    });
+}
+
+void LargeFilesView::finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
+{
+    flow.finish(files, outcome);
+    refreshNotices();
+    refreshSelectionBar();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <initializer_list>
+
+class QVBoxLayout;
+
+// Small layout pieces the screens share.
+namespace ScreenLayout {
+
+// A column of `widgets`, leading-aligned, `spacing` points apart, without
+// margins: a section (a header over its content), or a stack of blocks.
+QWidget* column(std::initializer_list<QWidget*> widgets, int spacing);
+
+// Gives `view` a margin-free column layout of `spacing` and returns it.
+QVBoxLayout* columnLayout(QWidget* view, int spacing);
+
+// The same widgets as plain widgets, for a grid of cells.
+template <typename Widget>
+QList<QWidget*> cells(const QList<Widget*>& widgets)
+{
+    return QList<QWidget*>(widgets.begin(), widgets.end());
+}
+
+} // namespace ScreenLayout

@@ -1,0 +1,275 @@
+#include "CleaningViewModel.h"
+
+#include "engine/scan/ScanCancelled.h"
+#include "engine/scan/ScanReporting.h"
+#include "platform/MainThread.h"
+
+#include <QSet>
+
+CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
+                                     std::shared_ptr<const CleanerServiceProtocol> cleanerService,
+                                     std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
+                                     CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
+                                     const Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_scanServiceProvider(std::move(scanServiceProvider)),
+      m_cleanerService(std::move(cleanerService)),
+      m_diskSpaceService(std::move(diskSpaceService)),
+      m_history(cleanupHistory),
+      m_exclusions(exclusions),
+      m_clock(clock),
+      m_diskSpace(m_diskSpaceService->getDiskSpace())
+{
+}
+
+CleaningViewModel::~CleaningViewModel()
+{
+    // The only waits of this class: at quit, or when a keeper is gone.
+    m_scans.stop();
+    m_scans.joinAll();
+    m_cleanups.joinAll();
+    // What the clean-ups posted is dropped with this object; what they did
+    // must still reach the history.
+    QList<quint64> runs = m_unappliedCleanups.keys();
+    std::sort(runs.begin(), runs.end());
+    for (quint64 run : runs) {
+        if (const std::optional<CleanupSummary>& summary = *m_unappliedCleanups.value(run))
+            m_history.recordCleanup(*summary, m_clock.now());
+    }
+}
+
+ScanProgress CleaningViewModel::startingProgress()
+{
+    return ScanProgress{ScanReporting::warmUpMessage(), std::nullopt, 0, 0, std::nullopt, std::nullopt};
+}
+
+void CleaningViewModel::startScan()
+{
+    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    setState(CleaningState::Scanning{startingProgress()}, Animation::state);
+    std::shared_ptr<const ScanServiceProtocol> service = m_scanServiceProvider ? m_scanServiceProvider() : nullptr;
+
+    // Starting the new run asks the one it replaces to stop; that worker ends
+    // on its own and nothing it still sends is applied.
+    const quint64 run = m_scans.next();
+    ++m_workersRunning;
+    m_scans.start([this, run, service = std::move(service)](std::stop_token stop) {
+        ScanOutcome outcome;
+        try {
+            if (!service)
+                throw std::runtime_error("no scan service");
+            const auto report = [this, run](const ScanProgress& progress) {
+                MainThread::post(this, [this, run, progress] { applyScanProgress(run, progress); });
+            };
+            outcome.result = service->scan(report, stop);
+        } catch (const ScanCancelled&) {
+            outcome.cancelled = true;
+        } catch (...) {
+            outcome.result.reset();
+        }
+        MainThread::post(this, [this, run, outcome = std::move(outcome)] { applyScanOutcome(run, outcome); });
+    });
+}
+
+void CleaningViewModel::cancelScan()
+{
+    m_scans.stop();
+    setState(CleaningState::Ready{}, Animation::state);
+}
+
+void CleaningViewModel::toggleItemSelection(const QUuid& id)
+{
+    const auto* results = m_state.as<CleaningState::Results>();
+    if (!results)
+        return;
+    ScanResult result = results->result;
+    for (CleanItem& item : result.items) {
+        if (item.id() == id) {
+            item.setSelected(!item.isSelected());
+            setState(CleaningState::Results{std::move(result)}, Animation::none);
+            return;
+        }
+    }
+}
+
+void CleaningViewModel::toggleCategorySelection(CleanCategory category)
+{
+    const auto* results = m_state.as<CleaningState::Results>();
+    if (!results)
+        return;
+    ScanResult result = results->result;
+    result.setCategorySelected(category, !result.isCategoryFullySelected(category));
+    setState(CleaningState::Results{std::move(result)}, Animation::none);
+}
+
+void CleaningViewModel::excludeItem(const QUuid& id)
+{
+    const auto hasId = [&id](const CleanItem& item) { return item.id() == id; };
+    if (const auto* results = m_state.as<CleaningState::Results>()) {
+        ScanResult result = results->result;
+        result.items.removeIf(hasId);
+        setState(CleaningState::Results{std::move(result)}, Animation::none);
+    }
+    if (m_lastScanResult) {
+        ScanResult last = *m_lastScanResult;
+        last.items.removeIf(hasId);
+        setLastScanResult(std::move(last));
+    }
+}
+
+void CleaningViewModel::requestCleanConfirmation()
+{
+    const auto* results = m_state.as<CleaningState::Results>();
+    if (!results || results->result.selectedBytes() < 1)
+        return;
+    setState(CleaningState::Confirming{results->result}, Animation::state);
+}
+
+void CleaningViewModel::dismissConfirmation()
+{
+    const auto* confirming = m_state.as<CleaningState::Confirming>();
+    if (!confirming)
+        return;
+    setState(CleaningState::Results{confirming->result}, Animation::state);
+}
+
+void CleaningViewModel::performClean()
+{
+    const ScanResult* result = m_state.reviewedResult();
+    if (!result)
+        return;
+    QList<CleanItem> plan = result->selectedItems();
+    if (plan.isEmpty())
+        return;
+    setState(CleaningState::Cleaning{CleaningProgress{plan, {}}}, Animation::state);
+
+    const quint64 run = m_cleanups.next();
+    auto slot = std::make_shared<std::optional<CleanupSummary>>();
+    m_unappliedCleanups.insert(run, slot);
+    ++m_workersRunning;
+    // A clean-up is never asked to stop; the cleaner does not look at the token.
+    m_cleanups.start([this, run, slot, plan = std::move(plan), cleaner = m_cleanerService,
+                      diskSpace = m_diskSpaceService](std::stop_token) {
+        QList<ItemCleanupResult> handled;
+        const auto report = [this, run, &handled](const ItemCleanupResult& result, qsizetype, qsizetype) {
+            handled.append(result);
+            MainThread::post(this, [this, run, result] { applyItemResult(run, result); });
+        };
+        CleanupSummary summary;
+        try {
+            summary = cleaner->clean(plan, *diskSpace, report);
+        } catch (...) {
+            // What was done before the failure is still what was done.
+            const qint64 freeNow = diskSpace->getDiskSpace().freeBytes;
+            summary = CleanupSummary{handled, freeNow, freeNow};
+        }
+        *slot = summary;
+        MainThread::post(this, [this, run, summary = std::move(summary)] { applyCleanupOutcome(run, summary); });
+    });
+}
+
+void CleaningViewModel::resetToReady()
+{
+    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    setState(CleaningState::Ready{}, Animation::state);
+}
+
+void CleaningViewModel::refreshDiskSpace()
+{
+    setDiskSpace(m_diskSpaceService->getDiskSpace());
+}
+
+void CleaningViewModel::setState(CleaningState state, Animation animation)
+{
+    const bool changed = !(state == m_state);
+    m_state = std::move(state);
+    emit stateWritten();
+    if (changed)
+        emit stateChanged(animation);
+}
+
+void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)
+{
+    m_diskSpace = std::move(diskSpace);
+    emit diskSpaceWritten();
+}
+
+void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
+{
+    m_lastScanResult = std::move(result);
+    emit lastScanResultWritten();
+}
+
+void CleaningViewModel::applyScanProgress(quint64 run, const ScanProgress& progress)
+{
+    if (m_scans.isCurrent(run) && m_state.is<CleaningState::Scanning>())
+        setState(CleaningState::Scanning{progress}, Animation::none);
+}
+
+void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)
+{
+    const bool current = m_scans.isCurrent(run);
+    m_scans.finish(run);
+    if (current && !outcome.cancelled) {
+        if (outcome.result) {
+            ScanResult result = *outcome.result;
+            if (m_exclusions)
+                result.items = m_exclusions->filter(result.items, [](const CleanItem& item) { return item.url(); });
+            m_history.recordScan(result.totalBytes(), m_clock.now());
+            setLastScanResult(result);
+            setState(CleaningState::Results{std::move(result)}, Animation::reveal);
+        } else {
+            setState(CleaningState::Ready{}, Animation::state);
+        }
+    }
+    workerEnded();
+}
+
+void CleaningViewModel::applyItemResult(quint64 run, const ItemCleanupResult& result)
+{
+    if (!m_cleanups.isCurrent(run))
+        return;
+    const auto* cleaning = m_state.as<CleaningState::Cleaning>();
+    if (!cleaning || !cleaning->progress.plan.contains(result.item) || cleaning->progress.result(result.item.id()))
+        return;
+    CleaningProgress progress = cleaning->progress;
+    progress.results.append(result);
+    setState(CleaningState::Cleaning{std::move(progress)}, Animation::none);
+}
+
+void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& summary)
+{
+    m_unappliedCleanups.remove(run);
+    m_cleanups.finish(run);
+    // Every clean-up's end is recorded and shown, whatever the state.
+    recordCleanup(summary);
+    setState(CleaningState::Completed{summary}, Animation::reveal);
+    workerEnded();
+}
+
+void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
+{
+    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    m_history.recordCleanup(summary, m_clock.now());
+    pruneCleanedItems(summary);
+}
+
+void CleaningViewModel::pruneCleanedItems(const CleanupSummary& summary)
+{
+    if (!m_lastScanResult)
+        return;
+    QSet<QUuid> cleaned;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isSuccess())
+            cleaned.insert(result.item.id());
+    }
+    ScanResult last = *m_lastScanResult;
+    last.items.removeIf([&cleaned](const CleanItem& item) { return cleaned.contains(item.id()); });
+    setLastScanResult(std::move(last));
+}
+
+void CleaningViewModel::workerEnded()
+{
+    if (--m_workersRunning == 0)
+        emit workersEnded();
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "engine/clean/CleanerServiceProtocol.h"
+#include "engine/models/CleanCategory.h"
+#include "engine/models/DiskSpaceInfo.h"
+#include "engine/models/DiskSpaceServiceProtocol.h"
+#include "engine/scan/ScanServiceProtocol.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "engine/stores/ExclusionStore.h"
+#include "platform/Clock.h"
+#include "platform/RunSequence.h"
+#include "screens/cleanup/CleaningState.h"
+
+#include <QHash>
+#include <QObject>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The cleanup workflow of one main window: scan, review and select, confirm,
+// clean, summary. Holds the screen's phase as one CleaningState value, the
+// volume's disk space and the last successful scan's findings; it is the only
+// writer of scans and clean-ups into the history store and filters every
+// scan's findings through the exclusions.
+//
+// Main thread only. The scan and the cleaner run on worker threads as
+// numbered runs; their reports come back as queued calls and are applied only
+// for the run that is current when they arrive (a replaced or cancelled scan,
+// and a clean-up replaced by a newer one, change nothing on screen). The end
+// of every clean-up is recorded, current or not.
+//
+// Lifetime: a window closed while a run is going hands its view model to a
+// RunKeeper, which deletes it once workersEnded() has been emitted.
+// Destroying it earlier (at quit) stops the scan and waits for it, waits for
+// every clean-up to finish and records the clean-ups whose outcome had not
+// been applied yet.
+class CleaningViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    // How a change of state is animated on screen.
+    enum class Animation { none, state, reveal };
+    Q_ENUM(Animation)
+
+    using ScanServiceProvider = std::function<std::shared_ptr<const ScanServiceProtocol>()>;
+
+    // The report a scan starts from: the warm-up message, nothing found yet,
+    // no category, fraction or path.
+    static ScanProgress startingProgress();
+
+    // `scanServiceProvider` is called once per scan, on the main thread, so
+    // each scan uses the settings of its moment. `exclusions` may be null (no
+    // filtering). The stores and `clock` must outlive the view model.
+    // Reads the disk space once; starts nothing.
+    CleaningViewModel(ScanServiceProvider scanServiceProvider,
+                      std::shared_ptr<const CleanerServiceProtocol> cleanerService,
+                      std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
+                      CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
+                      const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~CleaningViewModel() override;
+
+    const CleaningState& state() const { return m_state; }
+    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
+    // The last successful scan after filtering, without the items excluded
+    // or cleaned since; selection changes are not copied into it.
+    const std::optional<ScanResult>& lastScanResult() const { return m_lastScanResult; }
+    CleanupHistoryStore& cleanupHistory() const { return m_history; }
+
+    // Workers whose last message has not arrived yet (replaced scans and
+    // every clean-up included).
+    int workersRunning() const { return m_workersRunning; }
+    bool hasWorkersRunning() const { return m_workersRunning > 0; }
+
+    // Acts in every state: the running scan is asked to stop and its later
+    // reports are dropped; the disk space is read; a new scan starts.
+    void startScan();
+    // Acts in every state: the running scan is asked to stop, nothing it
+    // still sends is applied, and the state becomes ready.
+    void cancelScan();
+    // While reviewing results: flips the first item with `id`.
+    void toggleItemSelection(const QUuid& id);
+    // While reviewing results: deselects a fully selected category, else
+    // selects all of its items.
+    void toggleCategorySelection(CleanCategory category);
+    // Removes every item with `id` from the results under review (only in
+    // the results state) and from lastScanResult (in every state).
+    void excludeItem(const QUuid& id);
+    // Results with at least 1 selected byte: shows the confirmation.
+    void requestCleanConfirmation();
+    // Confirming: back to the same results.
+    void dismissConfirmation();
+    // Confirming or results with at least one selected item: cleans the
+    // selected items, in order.
+    void performClean();
+    // Acts in every state: reads the disk space, then ready.
+    void resetToReady();
+    void refreshDiskSpace();
+
+signals:
+    // Every write of the state, also when the value stays equal (a selection change).
+    void stateWritten();
+    // Only when the state's value changed, with the animation of that change.
+    void stateChanged(CleaningViewModel::Animation animation);
+    // Every write of diskSpace.
+    void diskSpaceWritten();
+    // Every write of lastScanResult.
+    void lastScanResultWritten();
+    // The last running worker has sent its last message.
+    void workersEnded();
+
+private:
+    // What a scan worker sends when its scan has ended.
+    struct ScanOutcome {
+        // None when the scan failed.
+        std::optional<ScanResult> result;
+        bool cancelled = false;
+    };
+
+    void setState(CleaningState state, Animation animation);
+    void setDiskSpace(DiskSpaceInfo diskSpace);
+    void setLastScanResult(std::optional<ScanResult> result);
+
+    void applyScanProgress(quint64 run, const ScanProgress& progress);
+    void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
+    void applyItemResult(quint64 run, const ItemCleanupResult& result);
+    void applyCleanupOutcome(quint64 run, const CleanupSummary& summary);
+    // Records the summary, reads the disk space and prunes lastScanResult.
+    void recordCleanup(const CleanupSummary& summary);
+    void pruneCleanedItems(const CleanupSummary& summary);
+    void workerEnded();
+
+    ScanServiceProvider m_scanServiceProvider;
+    std::shared_ptr<const CleanerServiceProtocol> m_cleanerService;
+    std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
+    CleanupHistoryStore& m_history;
+    ExclusionStore* m_exclusions;
+    const Clock& m_clock;
+
+    CleaningState m_state;
+    DiskSpaceInfo m_diskSpace;
+    std::optional<ScanResult> m_lastScanResult;
+    int m_workersRunning = 0;
+
+    // The summary each clean-up worker leaves before it posts it, by run,
+    // until its outcome is applied: the destructor records those it finds.
+    QHash<quint64, std::shared_ptr<std::optional<CleanupSummary>>> m_unappliedCleanups;
+
+    RunSequence m_scans{RunSequence::Ending::stopRuns};
+    RunSequence m_cleanups{RunSequence::Ending::letRunsFinish};
+};

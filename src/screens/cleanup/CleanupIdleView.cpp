@@ -1,0 +1,118 @@
+#include "CleanupIdleView.h"
+
+#include "design/KVColor.h"
+#include "design/KVEmptyState.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVPanel.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVText.h"
+#include "design/KVWrappingLabel.h"
+#include "screens/ColumnGrid.h"
+#include "screens/ScreenLayout.h"
+#include "screens/ScreenKey.h"
+#include "screens/cleanup/CleanupCategoryCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int panelPadding = 16;
+constexpr int sectionSpacing = 8;
+} // namespace
+
+CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new QPushButton(QStringLiteral("Start scan")))
+{
+    KVPrimaryButtonStyle::apply(m_start);
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        if (onStart)
+            onStart();
+    });
+    ScreenKey::defaultAction(m_start, this);
+
+    QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
+    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Find files you don't need anymore."),
+                                         m_start));
+    column->addWidget(makeIntroduction());
+    column->addWidget(makeChecks());
+    column->addWidget(makeHistory());
+    column->addStretch(1);
+    setHistory({}, QDateTime::currentDateTimeUtc());
+}
+
+QWidget* CleanupIdleView::makeIntroduction()
+{
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(new KVIconBadge(QStringLiteral("sparkles"), KVColor::accent), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(KVText::label(QStringLiteral("A read-only scan, then your call"), KVFont::headline(),
+                                   KVColor::textPrimary));
+    texts->addWidget(new KVWrappingLabel(
+        QStringLiteral("Kuvro checks downloads, installers, heavy files and caches, then lists everything it found. "
+                       "Nothing moves to the Trash until you review the list and confirm."),
+        KVFont::body(), KVColor::textSecondary));
+    texts->addWidget(new KVWrappingLabel(
+        QStringLiteral("Takes under a minute · Trash can be restored · Caches rebuild themselves"), KVFont::caption(),
+        KVColor::textTertiary));
+    row->addLayout(texts, 1);
+    return new KVPanel(false, panelPadding, body);
+}
+
+QWidget* CleanupIdleView::makeChecks()
+{
+    m_cards = CleanupCategoryCard::allCategories();
+    m_cardGrid = new ColumnGrid(ScreenLayout::cells(m_cards));
+    const QString count = QString::number(CleanCategory::allCases().size()) + QStringLiteral(" checks");
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("What Kuvro inspects"),
+                                                     KVText::label(count, KVFont::caption(), KVColor::textTertiary)),
+                                 m_cardGrid},
+                                sectionSpacing);
+}
+
+QWidget* CleanupIdleView::makeHistory()
+{
+    m_empty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
+                               QStringLiteral("No scans yet on this computer"),
+                               QStringLiteral("Your last scan and what it found will appear here."));
+    for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime::currentDateTimeUtc()))
+        m_metrics.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
+                                           KVMetricBlock::Size::medium));
+    m_metricGrid = new ColumnGrid(ScreenLayout::cells(m_metrics));
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("History")),
+                                 new KVPanel(false, panelPadding, ScreenLayout::column({m_empty, m_metricGrid}, 0))},
+                                sectionSpacing);
+}
+
+void CleanupIdleView::setHistory(const CleanupIdleRules::History& history, const QDateTime& now)
+{
+    m_history = history;
+    const bool empty = CleanupIdleRules::showsEmptyState(history);
+    m_empty->setVisible(empty);
+    m_metricGrid->setVisible(!empty);
+    const std::vector<CleanupIdleRules::Metric> metrics = CleanupIdleRules::metrics(history, now);
+    for (qsizetype i = 0; i < m_metrics.size(); ++i) {
+        m_metrics[i]->setValue(metrics[size_t(i)].value);
+        m_metrics[i]->setTint(metrics[size_t(i)].tint);
+    }
+}
+
+void CleanupIdleView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateColumns();
+}
+
+void CleanupIdleView::updateColumns()
+{
+    m_cardGrid->setColumns(CleanupCategoryCard::gridColumns(width()));
+    m_metricGrid->setColumns(CleanupIdleRules::metricColumns(width()));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "screens/cleanup/CleanupIdleRules.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class ColumnGrid;
+class CleanupCategoryCard;
+class KVEmptyState;
+class KVMetricBlock;
+class QPushButton;
+
+// The Cleanup screen while nothing runs: the header with "Start scan"
+// (Return), an introduction to the scan, the four checks it runs and what
+// the last scan and clean-ups achieved. Its blocks stand 24 points apart.
+//
+// Fed with the history's figures (setHistory, again whenever the store
+// changes) and calls onStart; it starts nothing itself. The grids take their
+// column counts from the view's own width, which is the content column's.
+class CleanupIdleView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int blockSpacing = 24;
+
+    explicit CleanupIdleView(QWidget* parent = nullptr);
+
+    // Shows the stored figures, ages counted to `now`; updates in place.
+    void setHistory(const CleanupIdleRules::History& history, const QDateTime& now);
+    const CleanupIdleRules::History& history() const { return m_history; }
+
+    std::function<void()> onStart;
+
+    QPushButton* startButton() const { return m_start; }
+    const QList<CleanupCategoryCard*>& cards() const { return m_cards; }
+    ColumnGrid* cardGrid() const { return m_cardGrid; }
+    ColumnGrid* metricGrid() const { return m_metricGrid; }
+    KVEmptyState* emptyState() const { return m_empty; }
+    // The four history figures, in order.
+    const QList<KVMetricBlock*>& metricBlocks() const { return m_metrics; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeIntroduction();
+    QWidget* makeChecks();
+    QWidget* makeHistory();
+    void updateColumns();
+
+    CleanupIdleRules::History m_history;
+    QPushButton* m_start;
+    QList<CleanupCategoryCard*> m_cards;
+    ColumnGrid* m_cardGrid = nullptr;
+    ColumnGrid* m_metricGrid = nullptr;
+    KVEmptyState* m_empty = nullptr;
+    QList<KVMetricBlock*> m_metrics;
+};

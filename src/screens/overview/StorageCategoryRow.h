@@ -1,0 +1,78 @@
+#pragma once
+
+#include "measurement/StorageComposition.h"
+#include "screens/ClickableRow.h"
+
+#include <QString>
+#include <functional>
+
+class KVIconBadge;
+class KVNumericText;
+class KVProgressBar;
+class QLabel;
+
+// One row of the disk's composition (a storage category, the rest of the
+// used space or the free space): its badge, title, detail (full form only),
+// "Measuring" while it is measured, its size, its share of the disk and a bar
+// of that share under the title. Compact on the Overview (no detail, 8
+// points above and below), full on the Storage screen (12 points).
+//
+// With an onSelect action, a click, Space or Return on the focused row and
+// the accessible Press call it and a chevron ends the line; without one the
+// row only shows the hover highlight. Read as one element: "Documents,
+// 12.4 GB, 3% of the disk", with the hint "Shows details" when selectable.
+//
+// A new row value updates the texts in place; the size rolls to its new
+// value, so a category that grows while it is measured counts up.
+class StorageCategoryRow : public ClickableRow {
+    Q_OBJECT
+
+public:
+    static constexpr int compactPadding = 8;
+    static constexpr int fullPadding = 12;
+    static constexpr int sidePadding = 8;
+    static constexpr int shareWidth = 48;
+    // The bar starts under the title: the badge (22) and the spacing (8).
+    static constexpr int barIndent = 30;
+
+    StorageCategoryRow(const StorageComposition::Row& row, bool compact, std::function<void()> onSelect = {},
+                       QWidget* parent = nullptr);
+
+    void setRow(const StorageComposition::Row& row);
+    const StorageComposition::Row& row() const { return m_row; }
+    // Sets or removes the selection action (and with it the chevron and hint).
+    void setOnSelect(std::function<void()> onSelect);
+    bool isSelectable() const { return bool(onClick); }
+    bool isCompact() const { return m_compact; }
+
+    // The row's accessible name: title, size and share of the disk.
+    static QString accessibilityLabel(const StorageComposition::Row& row);
+    // "Shows details" for a selectable row, else empty.
+    static QString accessibilityHint(bool selectable);
+    // Points above and below the content.
+    static int verticalPadding(bool compact);
+    // The detail line shows only in the full form, for a row that has one.
+    static bool showsDetail(const StorageComposition::Row& row, bool compact);
+
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* detailLabel() const { return m_detail; }
+    QLabel* measuringLabel() const { return m_measuring; }
+    KVNumericText* sizeText() const { return m_size; }
+    QLabel* shareLabel() const { return m_share; }
+    QLabel* chevron() const { return m_chevron; }
+    KVProgressBar* shareBar() const { return m_bar; }
+
+private:
+    void updateAccessibility();
+
+    StorageComposition::Row m_row;
+    bool m_compact;
+    KVIconBadge* m_badge;
+    QLabel* m_title;
+    QLabel* m_detail;
+    QLabel* m_measuring;
+    KVNumericText* m_size;
+    QLabel* m_share;
+    QLabel* m_chevron;
+    KVProgressBar* m_bar;
+};
