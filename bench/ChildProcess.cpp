@@ -10,7 +10,14 @@ extern char** environ;
 
 namespace ChildProcess {
 
-long runTool(const std::vector<QByteArray>& arguments)
+namespace {
+double seconds(const struct timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+}
+
+Usage runTool(const std::vector<QByteArray>& arguments)
 {
     std::vector<char*> argv;
     for (const QByteArray& argument : arguments)
@@ -24,11 +31,18 @@ long runTool(const std::vector<QByteArray>& arguments)
     const int started = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
-        return -1;
+        return {};
     int status = 0;
     struct rusage usage {};
     ::wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
+    return {usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+double processCpuSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 long peakMemoryOf(const std::function<void()>& work)
@@ -52,12 +66,16 @@ double mebibytes(long kilobytes)
 
 void timeTool(benchmark::State& state, const std::vector<QByteArray>& arguments)
 {
-    long peak = 0;
-    for (auto _ : state)
-        peak = runTool(arguments);
-    if (peak < 0)
+    Usage usage;
+    double cpu = 0;
+    for (auto _ : state) {
+        usage = runTool(arguments);
+        cpu += usage.cpuSeconds;
+    }
+    if (usage.peakKiB < 0)
         state.SkipWithError((arguments.front() + " could not be started").constData());
-    state.counters["peak MiB"] = mebibytes(peak);
+    state.counters["peak MiB"] = mebibytes(usage.peakKiB);
+    state.counters["CPU ms/run"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 }

@@ -4,10 +4,12 @@
 // parallel walk summing every regular file, one worker per hardware thread)
 // over the same folders. Every program is run once before the timings, so
 // every figure is for a warm cache. Peak memory is measured in a child
-// process that runs one scan, so the tree generation does not count. The
-// tree goes to $KUVRO_BENCH_DIR (default: the system's temporary folder) and
-// is removed at the end; KUVRO_BENCH_FOLDERS sets the number of folders (15
-// files each on average; the default gives about 300,000 files).
+// process that runs one scan, so the tree generation does not count.
+// "CPU ms/run" is the processor time of all threads per run: the work done,
+// whatever else the machine is busy with. The tree goes to $KUVRO_BENCH_DIR
+// (default: the system's temporary folder) and is removed at the end;
+// KUVRO_BENCH_FOLDERS sets the number of folders (15 files each on average;
+// the default gives about 300,000 files).
 
 #include "ChildProcess.h"
 #include "TreeGenerator.h"
@@ -87,17 +89,27 @@ std::vector<QByteArray> findArguments()
     return arguments;
 }
 
+// The processor time of all threads per run, since `before`: what the
+// walk costs whatever else the machine is doing.
+void reportCpu(benchmark::State& state, double before)
+{
+    const double used = ChildProcess::processCpuSeconds() - before;
+    state.counters["CPU ms/run"] = benchmark::Counter(used * 1000, benchmark::Counter::kAvgIterations);
+}
+
 // Argument: workers (0: one per hardware thread).
 void BM_LargeFilesScan(benchmark::State& state)
 {
     const int threads = workers(state);
     const LargeFilesService scanning = scanner(threads);
     qsizetype found = 0;
+    const double cpuBefore = ChildProcess::processCpuSeconds();
     for (auto _ : state) {
         const std::optional<LargeFilesResult> result = scanning.scan([](const LargeFilesProgress&) {}, {});
         found = result ? result->files.size() : -1;
         benchmark::DoNotOptimize(found);
     }
+    reportCpu(state, cpuBefore);
     state.counters["workers"] = threads;
     state.counters["found"] = double(found);
     state.counters["peak MiB"] = ChildProcess::mebibytes(ChildProcess::peakMemoryOf([threads] {
@@ -121,10 +133,12 @@ void BM_AllocatedSizePass(benchmark::State& state)
 {
     const int threads = workers(state);
     qint64 files = 0;
+    const double cpuBefore = ChildProcess::processCpuSeconds();
     for (auto _ : state) {
         files = allocatedSizePass(threads);
         benchmark::DoNotOptimize(files);
     }
+    reportCpu(state, cpuBefore);
     state.counters["workers"] = threads;
     state.counters["files"] = double(files);
 }

@@ -13,14 +13,6 @@
 
 namespace {
 
-qint64 totalBytes(const QList<LargeFile>& files)
-{
-    qint64 total = 0;
-    for (const LargeFile& file : files)
-        total += file.sizeBytes;
-    return total;
-}
-
 // Largest first; equal sizes by path, so the order does not depend on which
 // worker found a file first.
 bool ranksBefore(const LargeFile& a, const LargeFile& b)
@@ -30,23 +22,36 @@ bool ranksBefore(const LargeFile& a, const LargeFile& b)
     return a.url < b.url;
 }
 
-// The files one folder's workers found, and the throttled reports made from
-// them. Finds are rare (every file is large), so they share one list; a
-// report is made under its lock, so reports never overlap and never go back.
-class FolderFinds {
+// What the workers found, and the throttled reports made from it. Finds are
+// rare (every file is large), so the workers share one list; a report is
+// made under its lock, so reports never overlap and never go back.
+class ScanTally {
 public:
-    FolderFinds(const Clock& clock, const LargeFilesService::FindCallback& onFind) : m_clock(clock), m_onFind(onFind) {}
+    ScanTally(const Clock& clock, const LargeFilesServiceProtocol::Progress& progress, const QList<FilePath>& folders)
+        : m_clock(clock), m_progress(progress), m_folders(folders), m_lastReports(size_t(folders.size()))
+    {
+    }
 
-    void add(LargeFile file)
+    // The walk of folder `root` of the list begins.
+    void started(int root)
     {
         std::lock_guard lock(m_mutex);
+        report(root);
+    }
+
+    // A file found below folder `root` of the list; reported when it is the
+    // folder's first find or the folder's last report is old enough.
+    void add(int root, LargeFile file)
+    {
+        std::lock_guard lock(m_mutex);
+        m_bytes += file.sizeBytes;
         m_files.append(std::move(file));
+        std::optional<qint64>& lastReport = m_lastReports[size_t(root)];
         const qint64 now = m_clock.uptimeNanoseconds();
-        if (m_lastReport && now - *m_lastReport < LargeFilesService::reportIntervalNanoseconds)
+        if (lastReport && now - *lastReport < LargeFilesService::reportIntervalNanoseconds)
             return;
-        if (m_onFind)
-            m_onFind(m_files);
-        m_lastReport = now;
+        report(root);
+        lastReport = now;
     }
 
     QList<LargeFile> take()
@@ -56,17 +61,27 @@ public:
     }
 
 private:
+    void report(int root)
+    {
+        if (m_progress)
+            m_progress(LargeFilesProgress{m_folders[root], m_files.size(), m_bytes});
+    }
+
     const Clock& m_clock;
-    const LargeFilesService::FindCallback& m_onFind;
+    const LargeFilesServiceProtocol::Progress& m_progress;
+    const QList<FilePath>& m_folders;
     std::mutex m_mutex;
     QList<LargeFile> m_files;
-    std::optional<qint64> m_lastReport; // none: the next find is reported at once
+    qint64 m_bytes = 0;
+    std::vector<std::optional<qint64>> m_lastReports; // by folder; none: report the next find at once
 };
 
-// One worker of a folder's walk.
-class FolderWorker final : public ParallelTreeWalk::Visitor {
+// One worker of the walk.
+class ScanWorker final : public ParallelTreeWalk::Visitor {
 public:
-    explicit FolderWorker(FolderFinds& finds) : m_finds(finds) {}
+    explicit ScanWorker(ScanTally& tally) : m_tally(tally) {}
+
+    void rootStarted(int root) override { m_tally.started(root); }
 
     void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override {}
 
@@ -74,8 +89,8 @@ public:
     {
         FilePath path = folder.entryPath(name);
         const LargeFileKind kind = LargeFileKind::classify(path);
-        m_finds.add(LargeFile(std::move(path), std::nullopt, facts.allocatedSize.value_or(facts.logicalSize),
-                              facts.modifiedAt, kind));
+        m_tally.add(folder.root, LargeFile(std::move(path), std::nullopt, facts.allocatedSize.value_or(facts.logicalSize),
+                                           facts.modifiedAt, kind));
     }
 
     void folderError(const FilePath&, const PlatformError&) override { ++unreadableFolders; }
@@ -83,8 +98,24 @@ public:
     qsizetype unreadableFolders = 0;
 
 private:
-    FolderFinds& m_finds;
+    ScanTally& m_tally;
 };
+
+// The folders of `locations` that are there: a missing one, or something
+// other than a folder, holds nothing to find and is not unreadable.
+QList<FilePath> existingFolders(const QList<FilePath>& locations)
+{
+    QList<FilePath> folders;
+    for (const FilePath& location : locations) {
+        struct stat status {};
+        if (::access(location.c_str(), F_OK) != 0)
+            continue;
+        if (::stat(location.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+            continue;
+        folders.append(location);
+    }
+    return folders;
+}
 
 } // namespace
 
@@ -121,48 +152,14 @@ const Clock& LargeFilesService::clock() const
 std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress, std::stop_token stop) const
 {
     const qint64 started = clock().uptimeNanoseconds();
-    QList<LargeFile> files;
-    qsizetype unreadable = 0;
-    for (const FilePath& folder : m_locations) {
-        if (stop.stop_requested())
-            return std::nullopt;
-        // A folder that does not exist (or a link to nothing) is passed over
-        // without a report.
-        if (::access(folder.c_str(), F_OK) != 0)
-            continue;
-        const qsizetype earlierCount = files.size();
-        const qint64 earlierBytes = totalBytes(files);
-        progress(LargeFilesProgress{folder, earlierCount, earlierBytes});
-        const auto onFind = [&](const QList<LargeFile>& found) {
-            progress(LargeFilesProgress{folder, earlierCount + found.size(), earlierBytes + totalBytes(found)});
-        };
-        std::optional<LocationScan> location = scanLocation(folder, onFind, stop);
-        if (!location)
-            return std::nullopt;
-        files.append(std::move(location->files));
-        unreadable += location->unreadableFolders;
-    }
-    std::sort(files.begin(), files.end(), ranksBefore);
-    const QDateTime scannedAt = clock().now();
-    const double duration = double(clock().uptimeNanoseconds() - started) / 1e9;
-    return LargeFilesResult{std::move(files), unreadable, scannedAt, duration};
-}
-
-std::optional<LargeFilesService::LocationScan> LargeFilesService::scanLocation(const FilePath& folder,
-                                                                               const FindCallback& onFind,
-                                                                               std::stop_token stop) const
-{
-    // Something other than a folder holds no files and is not unreadable.
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
-        return stop.stop_requested() ? std::nullopt : std::optional<LocationScan>(LocationScan());
-    FolderFinds finds(clock(), onFind);
+    const QList<FilePath> folders = existingFolders(m_locations);
+    ScanTally tally(clock(), progress, folders);
     const int workers = m_options.threadCount > 0 ? m_options.threadCount : ParallelTreeWalk::defaultThreadCount();
-    std::vector<std::unique_ptr<FolderWorker>> tallies;
+    std::vector<std::unique_ptr<ScanWorker>> scanners;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < workers; ++i) {
-        tallies.push_back(std::make_unique<FolderWorker>(finds));
-        visitors.push_back(tallies.back().get());
+        scanners.push_back(std::make_unique<ScanWorker>(tally));
+        visitors.push_back(scanners.back().get());
     }
     ParallelTreeWalk walker(ParallelTreeWalk::Options{
         .skipsHiddenNames = true,
@@ -171,11 +168,14 @@ std::optional<LargeFilesService::LocationScan> LargeFilesService::scanLocation(c
         .openFault = m_options.openFault,
         .factsEdit = m_options.factsEdit,
     });
-    if (!walker.run({folder}, visitors, std::move(stop)))
+    if (stop.stop_requested() || !walker.run(folders, visitors, std::move(stop)))
         return std::nullopt;
-    LocationScan scan;
-    scan.files = finds.take();
-    for (const auto& tally : tallies)
-        scan.unreadableFolders += tally->unreadableFolders;
-    return scan;
+    QList<LargeFile> files = tally.take();
+    qsizetype unreadable = 0;
+    for (const auto& scanner : scanners)
+        unreadable += scanner->unreadableFolders;
+    std::sort(files.begin(), files.end(), ranksBefore);
+    const QDateTime scannedAt = clock().now();
+    const double duration = double(clock().uptimeNanoseconds() - started) / 1e9;
+    return LargeFilesResult{std::move(files), unreadable, scannedAt, duration};
 }

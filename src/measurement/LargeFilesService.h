@@ -15,18 +15,20 @@
 // it could not read. Read-only: it lists folders and reads file facts,
 // nothing else. Hidden entries and package contents are not visited,
 // symbolic links are not followed, and a walk stays on the file system of
-// its folder. Each folder of the list is walked by several workers at once
-// (ParallelTreeWalk); the result does not depend on their number: largest
-// first, equal sizes by path.
+// its folder. The folders of the list are walked by several workers at once
+// (ParallelTreeWalk), so reports about them may interleave; with one worker
+// they come folder after folder. The result does not depend on the number
+// of workers: largest first, equal sizes by path.
 class LargeFilesService : public LargeFilesServiceProtocol {
 public:
     // 100 MB, decimal.
     static constexpr qint64 defaultMinimumBytes = 100'000'000;
-    // The shortest time between two reports of one folder's finds.
+    // The shortest time between two reports of one folder's finds; the
+    // first find of each folder is reported at once.
     static constexpr qint64 reportIntervalNanoseconds = 200'000'000;
 
     struct Options {
-        // Workers per folder of the list; 0: one per hardware thread.
+        // Workers; 0: one per hardware thread.
         int threadCount = 0;
         // Report throttling and the scan's date; the system clocks when unset.
         const Clock* clock = nullptr;
@@ -37,15 +39,6 @@ public:
         std::function<void(const FilePath& file, FileFacts& facts)> factsEdit;
     };
 
-    // What the walk of one folder found.
-    struct LocationScan {
-        QList<LargeFile> files; // in the order found
-        qsizetype unreadableFolders = 0;
-    };
-    // Called with a folder's files found so far, in the order found; never
-    // from two workers at once.
-    using FindCallback = std::function<void(const QList<LargeFile>&)>;
-
     // Without `locations`, the six default folders of the current user's home.
     LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes);
     LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options);
@@ -54,12 +47,6 @@ public:
     qint64 minimumBytes() const { return m_minimumBytes; }
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override;
-
-    // Walks one folder; absent when stopped. Reports the first find at once
-    // and later finds at most every 200 ms. The files come in the order the
-    // workers found them.
-    std::optional<LocationScan> scanLocation(const FilePath& folder, const FindCallback& onFind,
-                                             std::stop_token stop) const;
 
     // The user's downloads, desktop, documents, videos, pictures and music
     // folders of `home` (StandardFolders), in that order, leaving out one

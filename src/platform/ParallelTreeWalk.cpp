@@ -99,9 +99,11 @@ public:
             queue = std::make_unique<Queue>();
     }
 
+    // Each worker takes the newest task of its queue first, so the roots
+    // go in last to first.
     void seed(const QList<FilePath>& roots)
     {
-        for (int i = 0; i < roots.size(); ++i) {
+        for (int i = int(roots.size()) - 1; i >= 0; --i) {
             Task task;
             task.path = roots[i].standardized().native();
             task.root = i;
@@ -271,6 +273,8 @@ private:
     void readFolder(Task& task, int worker, char* buffer, std::vector<Task>& found, qint64& items)
     {
         ParallelTreeWalk::Visitor& visitor = *m_visitors[worker];
+        if (task.isRoot)
+            visitor.rootStarted(task.root);
         const int fd = open(task, visitor);
         if (fd < 0)
             return;

@@ -59,6 +59,8 @@ public:
         {
             (void)folder, (void)name, (void)facts;
         }
+        // A root of run() is about to be opened by this worker.
+        virtual void rootStarted(int root) { (void)root; }
         // A folder that could not be opened or listed.
         virtual void folderError(const FilePath& path, const PlatformError& error) = 0;
         // Called after every `checkInterval` entries this worker has listed
@@ -94,7 +96,8 @@ public:
 
     // One worker per visitor, the calling thread being the first. Returns
     // false when `stop` was requested before the walk ended; the stop is
-    // looked at before every entry.
+    // looked at before every entry. Roots are started in the order given,
+    // and one worker walks them one after the other.
     bool run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
     // The folders directly below the roots that the last run() entered,

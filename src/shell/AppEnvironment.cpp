@@ -49,6 +49,7 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
         *m_exclusions, *m_largeFiles, *m_installedApps, *m_cleanupHistory, *m_systemMonitor,
         injected.fileManager ? *injected.fileManager : FileManager::defaultManager());
     m_keeper = std::make_unique<RunKeeper>();
+    m_desktop = injected.desktop ? std::move(*injected.desktop) : DesktopActions::system();
 }
 
 AppEnvironment::~AppEnvironment()

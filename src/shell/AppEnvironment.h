@@ -12,6 +12,7 @@
 #include "platform/ApplicationActivity.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
+#include "screens/DesktopActions.h"
 #include "screens/RunKeeper.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ public:
         const FileManager* fileManager = nullptr;
         // The source of the monitor's CPU, memory and disk counters.
         std::shared_ptr<const SystemCountersSource> counters;
+        // What the screens ask of the desktop (open, reveal, copy a path).
+        std::optional<DesktopActions> desktop;
     };
 
     // The minimum size of the large files listed.
@@ -74,6 +77,8 @@ public:
     RunKeeper& keeper() const { return *m_keeper; }
     // Where the application forwards its becoming active and resigning.
     ApplicationActivity& activity() const { return *m_activity; }
+    // What the screens ask of the desktop session.
+    const DesktopActions& desktop() const { return m_desktop; }
 
     // The folder whose volume the free space, the clean-up's before and after
     // figures and the storage bar describe: the home folder ("/" without one).
@@ -93,4 +98,5 @@ private:
     std::unique_ptr<InstalledAppsStore> m_installedApps;
     std::unique_ptr<CrossScreenActions> m_actions;
     std::unique_ptr<RunKeeper> m_keeper;
+    DesktopActions m_desktop;
 };

@@ -2,9 +2,13 @@
 
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
+#include "screens/AppsView.h"
+#include "screens/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/overview/OverviewView.h"
+#include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"
+#include "shell/CrossScreenActions.h"
 #include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
 
@@ -199,10 +203,30 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         overview->setOnSelectSegment([this](const QString& identifier) { openSegment(identifier); });
         return overview;
     }
+    case KVNavTab::largeFiles: {
+        auto* largeFiles = new LargeFilesView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
+        LargeFilesStore& store = m_environment.largeFiles();
+        CrossScreenActions& actions = m_environment.actions();
+        largeFiles->onRescan = [&store] { store.rescan(); };
+        largeFiles->onExclude = [&actions](const LargeFile& file) { actions.excludeLargeFile(file); };
+        largeFiles->onTrash = [&actions, largeFiles](const QList<LargeFile>& files, TrashCompletion done) {
+            actions.trashLargeFiles(files, largeFiles, std::move(done));
+        };
+        largeFiles->onSelectionChange = [&store](const QSet<FilePath>& selection) { store.setSelection(selection); };
+        return largeFiles;
+    }
+    case KVNavTab::apps: {
+        auto* apps = new AppsView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
+        InstalledAppsStore& store = m_environment.installedApps();
+        CrossScreenActions& actions = m_environment.actions();
+        apps->onReload = [&store] { store.reload(); };
+        apps->onUninstall = [&actions, apps](const InstalledApp& app, TrashCompletion done) {
+            actions.uninstallApp(app, apps, std::move(done));
+        };
+        return apps;
+    }
     case KVNavTab::storage:
     case KVNavTab::cleanup:
-    case KVNavTab::largeFiles:
-    case KVNavTab::apps:
         break;
     }
     return nullptr;
@@ -228,5 +252,11 @@ void AppRootView::feedScreen()
     if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
         overview->setData(
             RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(m_screen.data())) {
+        const LargeFilesStore& store = m_environment.largeFiles();
+        largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
+    } else if (auto* apps = qobject_cast<AppsView*>(m_screen.data())) {
+        const InstalledAppsStore& store = m_environment.installedApps();
+        apps->setInputs(store.phase(), store.apps());
     }
 }

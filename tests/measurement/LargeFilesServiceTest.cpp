@@ -265,15 +265,38 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
     }
     ASSERT_GT(expected.size(), 300u);
 
+    QList<FilePath> paths;
+    for (const QByteArray& location : locations)
+        paths.append(FilePath(home.file(location)));
     const auto scanWith = [&](int threads) {
-        QList<FilePath> paths;
-        for (const QByteArray& location : locations)
-            paths.append(FilePath(home.file(location)));
         const LargeFilesService service(paths, minimum, {.threadCount = threads, .factsEdit = sizes.edit()});
         return run(service);
     };
+    // Reports start at nothing found, never go back and name every folder;
+    // one worker reports the folders one after the other.
+    const auto checkReports = [&](const std::vector<LargeFilesProgress>& reports, int threads) {
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front().foundCount, 0);
+        EXPECT_EQ(reports.front().foundBytes, 0);
+        std::set<FilePath> named;
+        qsizetype folder = 0;
+        for (size_t i = 0; i < reports.size(); ++i) {
+            named.insert(reports[i].location);
+            if (i > 0) {
+                EXPECT_GE(reports[i].foundCount, reports[i - 1].foundCount);
+                EXPECT_GE(reports[i].foundBytes, reports[i - 1].foundBytes);
+            }
+            if (threads == 1) {
+                const qsizetype index = paths.indexOf(reports[i].location);
+                EXPECT_GE(index, folder);
+                folder = index;
+            }
+        }
+        EXPECT_EQ(named, std::set<FilePath>(paths.begin(), paths.end())) << threads << " workers";
+    };
     const Scan one = scanWith(1);
     ASSERT_TRUE(one.result.has_value());
+    checkReports(one.reports, 1);
     std::set<QByteArray> found;
     for (const LargeFile& file : one.result->files)
         found.insert(file.url.native());
@@ -290,14 +313,7 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
         ASSERT_TRUE(many.result.has_value());
         EXPECT_EQ(many.result->files, one.result->files) << threads << " workers";
         EXPECT_EQ(many.result->unreadableFolders, 0);
-        // Reports name each folder in turn, start at the totals of the
-        // earlier folders and never go back.
-        ASSERT_FALSE(many.reports.empty());
-        EXPECT_EQ(many.reports.front(), (LargeFilesProgress{FilePath(home.file("Downloads")), 0, 0}));
-        for (size_t i = 1; i < many.reports.size(); ++i) {
-            EXPECT_GE(many.reports[i].foundCount, many.reports[i - 1].foundCount);
-            EXPECT_GE(many.reports[i].foundBytes, many.reports[i - 1].foundBytes);
-        }
+        checkReports(many.reports, threads);
         EXPECT_LE(many.reports.back().foundCount, many.result->files.size());
     }
 }

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <condition_variable>
 #include <deque>
+#include "Gate.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
@@ -15,28 +17,6 @@ namespace {
 
 using Progress = StorageBreakdownServiceProtocol::Progress;
 using Script = std::function<std::optional<StorageBreakdownMeasurement>(const Progress&, std::stop_token)>;
-
-// A gate a scripted run waits at until the test opens it or the run is stopped.
-class Gate {
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    // False when the run was stopped first.
-    bool wait(std::stop_token stop)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait(lock, stop, [&] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    bool m_open = false;
-};
 
 // Plays one script per call to measure, in order; records whether each run
 // saw a stop request.

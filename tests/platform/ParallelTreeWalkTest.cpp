@@ -300,3 +300,48 @@ TEST(ParallelTreeWalk, HandsOverTheFactsOfFilesFromTheMinimumSizeOn)
     EXPECT_EQ(walk({FilePath(root)}, 2, everything).facts.size(), 3u);
     EXPECT_TRUE(walk({FilePath(root)}, 2).facts.empty());
 }
+
+TEST(ParallelTreeWalk, StartsRootsInTheOrderGivenAndOneWorkerFinishesEachBeforeTheNext)
+{
+    // Records, in order, the roots started and the root of every file.
+    class Sequence final : public ParallelTreeWalk::Visitor {
+    public:
+        void rootStarted(int root) override { events.push_back(-1 - root); }
+        void file(const ParallelTreeWalk::Folder& folder, QByteArrayView, qint64) override
+        {
+            events.push_back(folder.root);
+        }
+        void folderError(const FilePath&, const PlatformError&) override {}
+        std::vector<int> events;
+    };
+    TempDir dir;
+    QList<FilePath> roots;
+    for (const char* name : {"c", "a", "b"}) {
+        for (int i = 0; i < 3; ++i)
+            dir.makeFile(QByteArray(name) + "/sub" + QByteArray::number(i) + "/file");
+        roots.append(FilePath(dir.file(name)));
+    }
+    roots.append(FilePath(dir.file("missing")));
+
+    Sequence one;
+    ParallelTreeWalk walker;
+    ASSERT_TRUE(walker.run(roots, {&one}));
+    EXPECT_EQ(one.events, (std::vector<int>{-1, 0, 0, 0, -2, 1, 1, 1, -3, 2, 2, 2, -4}));
+
+    // Several workers start every root once.
+    std::vector<std::unique_ptr<Sequence>> workers;
+    std::vector<ParallelTreeWalk::Visitor*> visitors;
+    for (int i = 0; i < 3; ++i) {
+        workers.push_back(std::make_unique<Sequence>());
+        visitors.push_back(workers.back().get());
+    }
+    ASSERT_TRUE(walker.run(roots, visitors));
+    std::multiset<int> started;
+    for (const auto& worker : workers) {
+        for (int event : worker->events) {
+            if (event < 0)
+                started.insert(event);
+        }
+    }
+    EXPECT_EQ(started, (std::multiset<int>{-1, -2, -3, -4}));
+}

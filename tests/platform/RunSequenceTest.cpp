@@ -5,33 +5,13 @@
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
+#include "Gate.h"
+
 #include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
 
 namespace {
-
-// A gate a worker waits at until the test opens it; looks at no stop token,
-// so a worker held here stands for work that ignores stop requests.
-class Gate {
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
 
 } // namespace
 

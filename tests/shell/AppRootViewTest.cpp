@@ -4,6 +4,8 @@
 #include "design/KVNavTabButton.h"
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "AllocatedFile.h"
+#include "screens/AppsView.h"
+#include "screens/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "shell/AppRootView.h"
 
@@ -154,17 +156,75 @@ TEST_F(AppRootViewTest, SegmentsOpenTheirScreen)
     }
 }
 
-TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreen)
+TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreenAndFilters)
 {
-    open(KVNavTab::storage);
-    QWidget* screen = view->currentScreen();
+    open(KVNavTab::largeFiles);
+    auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
+    ASSERT_NE(screen, nullptr);
+    screen->setSizeFilter(LargeFileSizeFilter::over1GB);
+    auto* apps = qobject_cast<AppsView*>((click(KVNavTab::apps), view->currentScreen()));
+    ASSERT_NE(apps, nullptr);
+    apps->setQuery(QStringLiteral("edit"));
     const int readings = env.disk->readings;
 
-    click(KVNavTab::storage);
+    click(KVNavTab::apps);
+
+    EXPECT_EQ(view->currentScreen(), apps);
+    EXPECT_EQ(apps->query(), QStringLiteral("edit"));
+    EXPECT_EQ(env.disk->readings, readings);
+
+    // Another tab and back: a new screen with its filters at their start.
+    click(KVNavTab::largeFiles);
+    auto* again = qobject_cast<LargeFilesView*>(view->currentScreen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->sizeFilter(), LargeFileSizeFilter::all);
+}
+
+TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
+{
+    env.largeFilesService->files = {
+        LargeFile(FilePath(env.home.path() + "/Downloads/a.iso"), std::nullopt, 900'000'000, std::nullopt,
+                  LargeFileKind::diskImage),
+        LargeFile(FilePath(env.home.path() + "/Downloads/b.mov"), std::nullopt, 700'000'000, std::nullopt,
+                  LargeFileKind::video),
+    };
+    open(KVNavTab::largeFiles);
+    auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->row(env.largeFilesService->files.first().url) != nullptr; }));
+    LargeFileRow* kept = screen->row(env.largeFilesService->files.last().url);
+    ASSERT_NE(kept, nullptr);
+
+    // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
+    screen->onSelectionChange({env.largeFilesService->files.first().url});
+    EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
+    screen->onExclude(env.largeFilesService->files.first());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->row(env.largeFilesService->files.first().url) == nullptr; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
-    EXPECT_EQ(view->selection(), KVNavTab::storage);
-    EXPECT_EQ(env.disk->readings, readings);
+    EXPECT_EQ(screen->row(env.largeFilesService->files.last().url), kept);
+    EXPECT_EQ(env.environment->exclusions().rules().size(), 1);
+    EXPECT_TRUE(env.environment->largeFiles().selection().isEmpty());
+}
+
+TEST_F(AppRootViewTest, TheScreensTrashActionRecordsAndReportsBack)
+{
+    const QByteArray path = env.home.makeFile("Downloads/old.iso", 10);
+    env.largeFilesService->files = {
+        LargeFile(FilePath(path), std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
+    open(KVNavTab::largeFiles);
+    auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().files().isEmpty(); }));
+
+    std::optional<FileActions::TrashOutcome> outcome;
+    screen->onTrash(env.largeFilesService->files, [&](const FileActions::TrashOutcome& result) { outcome = result; });
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return outcome.has_value(); }));
+
+    EXPECT_EQ(outcome->moved.size(), 1);
+    EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
+    ASSERT_EQ(env.environment->cleanupHistory().events().size(), 1);
+    EXPECT_EQ(env.environment->cleanupHistory().events().first().bytesFreed, 800'000'000);
 }
 
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)

@@ -1,44 +1,13 @@
 #pragma once
 
+#include "Gate.h"
 #include "engine/models/DiskSpaceServiceProtocol.h"
 #include "measurement/InstalledAppsServiceProtocol.h"
 #include "measurement/LargeFilesServiceProtocol.h"
 #include "measurement/StorageBreakdownServiceProtocol.h"
-#include "platform/SystemCountersSource.h"
 
 #include <QList>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-
-// A gate a worker waits at until the test opens it (or the work is stopped).
-class Gate {
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void wait(std::stop_token stop)
-    {
-        std::unique_lock lock(m_mutex);
-        std::condition_variable_any& changed = m_changed;
-        changed.wait(lock, stop, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    bool m_open = true;
-
-public:
-    void close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = false;
-    }
-};
 
 // A volume of fixed size whose readings are counted.
 class CountingDiskSpace : public DiskSpaceServiceProtocol {
@@ -70,7 +39,7 @@ public:
         return LargeFilesResult{files, 0, QDateTime::currentDateTimeUtc(), 0};
     }
     QList<LargeFile> files;
-    mutable Gate gate;
+    mutable Gate gate{true};
     mutable std::atomic<int> scans = 0;
 };
 
@@ -97,7 +66,7 @@ public:
         return 0;
     }
     QList<InstalledApp> apps;
-    mutable Gate gate;
+    mutable Gate gate{true};
     mutable std::atomic<int> listings = 0;
 };
 
@@ -115,6 +84,6 @@ public:
         measurement.measuredAt = QDateTime::currentDateTimeUtc();
         return measurement;
     }
-    mutable Gate gate;
+    mutable Gate gate{true};
     mutable std::atomic<int> measurements = 0;
 };

@@ -31,6 +31,8 @@ public:
         injected.largeFiles = std::make_unique<LargeFilesStore>(largeFilesService, nullptr);
         injected.installedApps = std::make_unique<InstalledAppsStore>(appsService);
         injected.fileManager = fileManager;
+        // Nothing opens the file manager from a test.
+        injected.desktop = DesktopActions();
         environment = std::make_unique<AppEnvironment>(preferences, std::move(injected));
         return *environment;
     }

@@ -43,7 +43,9 @@ TEST_F(WindowGallery, RendersEveryTab)
         EventLoop::spinUntil([&] {
             return !environment.largeFiles().hasTask() && !environment.installedApps().hasTask();
         });
-        QCoreApplication::processEvents();
+        // Let the fed values and the layouts settle.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
         const QImage image = window.grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), AppRootView::minimumContentWidth);

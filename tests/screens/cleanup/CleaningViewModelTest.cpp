@@ -89,10 +89,11 @@ protected:
     // Lets the queued reports already posted by the workers arrive.
     static void deliver() { QCoreApplication::processEvents(); }
 
-    // Waits until the worker count drops to `count` (a worker's outcome has arrived).
+    // Waits until no more than `count` workers run (their outcomes have
+    // arrived). Another worker, already stopped, may end in the same turn.
     void waitForWorkers(int count)
     {
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->workersRunning() == count; }));
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->workersRunning() <= count; }));
     }
 
     void finishScan(size_t index, ScanResult result)
@@ -655,4 +656,15 @@ TEST_F(CleaningViewModelTest, ACleanerThatThrowsStillEndsWithWhatItDid)
     waitForWorkers(0);
     EXPECT_EQ(vm->state(), CleaningState(Completed{CleanupSummary{{succeeded(a)}, 90, 90}}));
     EXPECT_EQ(history.totalReclaimedBytes(), 10);
+}
+
+TEST_F(CleaningViewModelTest, AScanWithoutAServiceEndsAsAFailedScan)
+{
+    vm = std::make_unique<CleaningViewModel>([] { return std::shared_ptr<const ScanServiceProtocol>(); }, cleaner,
+                                             disk, history, &exclusions, clock);
+    vm->startScan();
+    EXPECT_TRUE(vm->state().is<Scanning>());
+    waitForWorkers(0);
+    EXPECT_TRUE(vm->state().is<Ready>());
+    EXPECT_FALSE(history.lastScanDate());
 }

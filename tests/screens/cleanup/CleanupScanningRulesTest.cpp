@@ -42,6 +42,11 @@ TEST(CleanupScanningRules, ReportTable)
         {"safe cache running", 0.9, FilePath("/var/cache/x"), 7, 1, CleanCategory::safeCache, "90%", 0.9,
          "/var/cache/x", "7", "1 byte", KVColor::safe, {"Caches", "internaldrive.fill"},
          {Status::done, Status::done, Status::done, Status::checking}},
+        // The last report of a scan: every rule has run; the last one's card
+        // still reads "Checking" until the results replace the view.
+        {"done", 1.0, std::nullopt, 40, 9'100'000'000, CleanCategory::safeCache, "100%", 1.0, "Preparing…", "40",
+         "9.1 GB", KVColor::safe, {"Caches", "internaldrive.fill"},
+         {Status::done, Status::done, Status::done, Status::checking}},
         {"installers running", 0.0, std::nullopt, 0, 0, CleanCategory::oldInstallers, "0%", 0.0, "Preparing…", "0",
          "0 B", KVColor::textPrimary, {"Installers", "shippingbox.fill"},
          {Status::checking, Status::waiting, Status::waiting, Status::waiting}},

@@ -1,0 +1,276 @@
+#include "screens/cleanup/CleanupCompletedView.h"
+
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVMotion.h"
+#include "design/KVPanel.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVProgressBar.h"
+#include "design/KVRowDivider.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVStatusPill.h"
+#include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/PathFormatter.h"
+#include "screens/ScreenKey.h"
+#include "screens/cleanup/CleanCategoryTint.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int sectionSpacing = 24;
+constexpr int buttonSpacing = 8;
+constexpr int cardPadding = 16;
+constexpr int cardSpacing = 12;
+constexpr int chartSpacing = 4;
+constexpr int listSpacing = 8;
+constexpr int listPadding = 8;
+constexpr int rowSpacing = 12;
+constexpr int rowSidePadding = 8;
+constexpr int removedRowPadding = 6;
+constexpr int failedRowPadding = 8;
+
+// One row of the removed or the failed list: badge, two lines of text, size.
+QWidget* resultRow(const QString& symbol, const QColor& tint, const QString& name,
+                   const QString& detail, Qt::TextElideMode elide, qint64 bytes, int verticalPadding)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(rowSidePadding, verticalPadding, rowSidePadding, verticalPadding);
+    layout->setSpacing(rowSpacing);
+    layout->addWidget(new KVIconBadge(symbol, tint), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    texts->addWidget(new KVElidedLabel(name, KVFont::body(), KVColor::textPrimary, elide));
+    texts->addWidget(new KVElidedLabel(detail, KVFont::caption(), KVColor::textTertiary, elide));
+    layout->addLayout(texts, 1);
+    layout->addSpacing(rowSpacing);
+    layout->addWidget(KVText::label(ByteFormatter::format(bytes), KVFont::body(), KVColor::textSecondary),
+                      0, Qt::AlignVCenter);
+    return row;
+}
+
+// A panel listing `rows` with a divider between each two.
+QWidget* listPanel(const QList<QWidget*>& rows)
+{
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        column->addWidget(rows.at(i));
+        if (i < rows.size() - 1)
+            column->addWidget(new KVRowDivider);
+    }
+    return new KVPanel(false, listPadding, list);
+}
+
+QWidget* section(KVSectionHeader* header, QWidget* panel)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(listSpacing);
+    column->addWidget(header);
+    column->addWidget(panel);
+    return block;
+}
+
+std::vector<KVMetricBlock::Detail> summaryDetails(const CleanupSummary& summary)
+{
+    return {
+        {QStringLiteral("Items moved to Trash"), CleanupCompletedView::itemsMovedText(summary), std::nullopt},
+        {QStringLiteral("Free before"), ByteFormatter::format(summary.diskFreeBefore), std::nullopt},
+        {QStringLiteral("Free now"), ByteFormatter::format(summary.diskFreeAfter), KVColor::safe},
+    };
+}
+
+QWidget* freeSpaceChart(double fraction)
+{
+    auto* chart = new QWidget;
+    auto* column = new QVBoxLayout(chart);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(chartSpacing);
+    column->addWidget(KVText::label(QStringLiteral("Free space"), KVFont::caption(), KVColor::textTertiary));
+    column->addWidget(new KVProgressBar(fraction, KVColor::safe));
+    return chart;
+}
+} // namespace
+
+QList<ItemCleanupResult> CleanupCompletedView::removedResults(const CleanupSummary& summary)
+{
+    QList<ItemCleanupResult> removed;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isSuccess())
+            removed.append(result);
+    }
+    return removed;
+}
+
+QList<ItemCleanupResult> CleanupCompletedView::failedResults(const CleanupSummary& summary)
+{
+    QList<ItemCleanupResult> failed;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isFailure())
+            failed.append(result);
+    }
+    return failed;
+}
+
+QString CleanupCompletedView::subtitle(const CleanupSummary& summary)
+{
+    return summary.successfulCount() > 0
+               ? QStringLiteral("Done. Items are in the Trash until you empty it.")
+               : QStringLiteral("Done. Nothing was moved to the Trash.");
+}
+
+QString CleanupCompletedView::itemsMovedText(const CleanupSummary& summary)
+{
+    return QString::number(summary.successfulCount()) + QStringLiteral(" of ")
+           + QString::number(summary.results.size());
+}
+
+QString CleanupCompletedView::itemCountText(qsizetype count)
+{
+    return QString::number(count) + QLatin1Char(' ')
+           + (count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+}
+
+std::optional<double> CleanupCompletedView::freeFraction(const CleanupSummary& summary,
+                                                         qint64 diskTotalBytes)
+{
+    if (diskTotalBytes < 1)
+        return std::nullopt;
+    return static_cast<double>(summary.diskFreeAfter) / static_cast<double>(diskTotalBytes);
+}
+
+QString CleanupCompletedView::removedToggleTitle(bool showsRemoved)
+{
+    return showsRemoved ? QStringLiteral("Hide what was removed") : QStringLiteral("View what was removed");
+}
+
+CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes,
+                                           QWidget* parent)
+    : QWidget(parent), shownSummary(summary)
+{
+    column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionSpacing);
+
+    auto* headerButtons = new QWidget;
+    auto* headerRow = new QHBoxLayout(headerButtons);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(buttonSpacing);
+    scanAgain = new QPushButton(QStringLiteral("Scan again"));
+    KVSecondaryButtonStyle::apply(scanAgain);
+    done = new QPushButton(QStringLiteral("Done"));
+    KVPrimaryButtonStyle::apply(done);
+    headerRow->addWidget(scanAgain, 0, Qt::AlignVCenter);
+    headerRow->addWidget(done, 0, Qt::AlignVCenter);
+    header = new KVScreenHeader(QStringLiteral("Cleanup"), subtitle(summary), headerButtons);
+    column->addWidget(header);
+
+    const ByteFormatter::Parts figure = ByteFormatter::headlineParts(summary.totalBytesFreed());
+    const std::optional<double> fraction = freeFraction(summary, diskTotalBytes);
+    freed = new KVMetricBlock(QStringLiteral("Freed"), QStringLiteral("checkmark.circle"), figure.value,
+                              figure.unit, KVColor::safe, KVMetricBlock::Size::large,
+                              summaryDetails(summary), fraction ? freeSpaceChart(*fraction) : nullptr);
+    auto* card = new QWidget;
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(cardSpacing);
+    cardColumn->addWidget(freed);
+    auto* cardButtons = new QHBoxLayout;
+    cardButtons->setContentsMargins(0, 0, 0, 0);
+    cardButtons->setSpacing(buttonSpacing);
+    toggle = new QPushButton(removedToggleTitle(false));
+    KVSecondaryButtonStyle::apply(toggle);
+    toggle->setEnabled(summary.successfulCount() > 0);
+    openTrash = new QPushButton(QStringLiteral("Open Trash"));
+    KVSecondaryButtonStyle::apply(openTrash);
+    cardButtons->addWidget(toggle, 0, Qt::AlignVCenter);
+    cardButtons->addWidget(openTrash, 0, Qt::AlignVCenter);
+    cardButtons->addStretch(1);
+    cardColumn->addLayout(cardButtons);
+    column->addWidget(new KVPanel(false, cardPadding, card));
+
+    if (summary.failureCount() > 0) {
+        failedList = buildFailedSection();
+        column->addWidget(failedList);
+    }
+    column->addStretch(1);
+
+    ScreenKey::defaultAction(done, this);
+    connect(done, &QPushButton::clicked, this, [this] {
+        if (onDone)
+            onDone();
+    });
+    connect(scanAgain, &QPushButton::clicked, this, [this] {
+        if (onScanAgain)
+            onScanAgain();
+    });
+    connect(openTrash, &QPushButton::clicked, this, [this] {
+        if (onOpenTrash)
+            onOpenTrash();
+    });
+    connect(toggle, &QPushButton::clicked, this, [this] { setShowsRemoved(!removedShown); });
+}
+
+QLabel* CleanupCompletedView::subtitleLabel() const
+{
+    return header->subtitleLabel();
+}
+
+void CleanupCompletedView::setShowsRemoved(bool shows)
+{
+    if (shows == removedShown)
+        return;
+    removedShown = shows;
+    toggle->setText(removedToggleTitle(shows));
+    if (shows && !removedList) {
+        removedList = buildRemovedSection();
+        // Between the summary card and the failed list.
+        column->insertWidget(2, removedList);
+    }
+    if (removedList)
+        removedList->setVisible(shows);
+}
+
+QWidget* CleanupCompletedView::buildRemovedSection()
+{
+    const QList<ItemCleanupResult> removed = removedResults(shownSummary);
+    QList<QWidget*> rows;
+    rows.reserve(removed.size());
+    for (const ItemCleanupResult& result : removed) {
+        const CleanItem& item = result.item;
+        rows.append(resultRow(item.category().iconName(), cleanCategoryTint(item.category()),
+                              item.name(), PathFormatter::abbreviatedParent(item.url()), Qt::ElideMiddle,
+                              result.bytesFreed, removedRowPadding));
+    }
+    auto* count = KVText::label(itemCountText(removed.size()), KVFont::caption(), KVColor::textTertiary);
+    return section(new KVSectionHeader(QStringLiteral("Moved to the Trash"), count), listPanel(rows));
+}
+
+QWidget* CleanupCompletedView::buildFailedSection()
+{
+    const QList<ItemCleanupResult> failed = failedResults(shownSummary);
+    QList<QWidget*> rows;
+    rows.reserve(failed.size());
+    for (const ItemCleanupResult& result : failed) {
+        const CleanItem& item = result.item;
+        rows.append(resultRow(item.category().iconName(), KVColor::danger, item.name(),
+                              result.status.message(), Qt::ElideRight, item.recoverableSize(),
+                              failedRowPadding));
+    }
+    auto* pill = new KVStatusPill(itemCountText(failed.size()), KVStatusPill::Tone::danger);
+    return section(new KVSectionHeader(QStringLiteral("Couldn't remove"), pill), listPanel(rows));
+}

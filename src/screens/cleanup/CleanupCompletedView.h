@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/models/CleanupSummary.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KVMetricBlock;
+class KVScreenHeader;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// What the Cleanup screen shows once a clean-up has finished: the header with
+// "Scan again" and "Done" (Return), the summary card (bytes freed, items moved
+// of all handled, free space before and now, the free share of the disk when
+// its size is known, "View what was removed" and "Open Trash"), the list of
+// removed items while it is asked for, and the list of items that could not
+// be removed whenever there are any. Skipped items are in neither list.
+//
+// The summary does not change while the view is shown; the frame builds a new
+// view each time a clean-up completes, so the removed list starts hidden.
+class CleanupCompletedView : public QWidget {
+    Q_OBJECT
+
+public:
+    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, QWidget* parent = nullptr);
+
+    std::function<void()> onDone;
+    std::function<void()> onScanAgain;
+    std::function<void()> onOpenTrash;
+
+    // The results that succeeded, and those that failed, in cleaning order.
+    static QList<ItemCleanupResult> removedResults(const CleanupSummary& summary);
+    static QList<ItemCleanupResult> failedResults(const CleanupSummary& summary);
+    // "Done. Items are in the Trash until you empty it." once anything was
+    // moved; "Done. Nothing was moved to the Trash." otherwise.
+    static QString subtitle(const CleanupSummary& summary);
+    // "3 of 5": successful results of all results.
+    static QString itemsMovedText(const CleanupSummary& summary);
+    // "1 item", "4 items".
+    static QString itemCountText(qsizetype count);
+    // The free share of the disk after the clean-up; none when the disk's size
+    // is unknown (below 1 byte).
+    static std::optional<double> freeFraction(const CleanupSummary& summary, qint64 diskTotalBytes);
+    // "View what was removed" / "Hide what was removed".
+    static QString removedToggleTitle(bool showsRemoved);
+
+    bool showsRemoved() const { return removedShown; }
+    void setShowsRemoved(bool shows);
+
+    // The parts, for tests.
+    QLabel* subtitleLabel() const;
+    QPushButton* doneButton() const { return done; }
+    QPushButton* scanAgainButton() const { return scanAgain; }
+    QPushButton* removedToggle() const { return toggle; }
+    QPushButton* openTrashButton() const { return openTrash; }
+    KVMetricBlock* freedBlock() const { return freed; }
+    // The removed list (nullptr until first shown) and the failed list
+    // (nullptr when nothing failed).
+    QWidget* removedSection() const { return removedList; }
+    QWidget* failedSection() const { return failedList; }
+
+private:
+    QWidget* buildRemovedSection();
+    QWidget* buildFailedSection();
+
+    CleanupSummary shownSummary;
+    KVScreenHeader* header;
+    KVMetricBlock* freed;
+    QPushButton* done;
+    QPushButton* scanAgain;
+    QPushButton* toggle;
+    QPushButton* openTrash;
+    QVBoxLayout* column;
+    QWidget* removedList = nullptr;
+    QWidget* failedList = nullptr;
+    bool removedShown = false;
+};

@@ -1,0 +1,110 @@
+#include "screens/cleanup/CleanupProgressView.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVNumericText.h"
+#include "design/KVPanel.h"
+#include "design/KVProgressBar.h"
+#include "design/KVRowDivider.h"
+#include "design/KVScreenHeader.h"
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/SaturatingMath.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int sectionSpacing = 24;
+constexpr int cardPadding = 16;
+constexpr int cardSpacing = 12;
+} // namespace
+
+CleanupProgressView::CleanupProgressView(const CleaningProgress& progress, QWidget* parent)
+    : QWidget(parent),
+      count(new KVNumericText(QString(), KVFont::headline(), KVColor::textPrimary)),
+      percent(new KVNumericText(QString(), KVFont::headline(), KVColor::accent)),
+      progressBar(new KVProgressBar(0, KVColor::accent)),
+      lastItem(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle)),
+      freed(new KVMetricBlock(QStringLiteral("Freed so far"), QStringLiteral("checkmark.circle"),
+                              ByteFormatter::format(0), std::nullopt, KVColor::safe,
+                              KVMetricBlock::Size::medium))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionSpacing);
+    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
+                                         QStringLiteral("Moving items to the Trash…")));
+
+    auto* card = new QWidget;
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(cardSpacing);
+    auto* counts = new QHBoxLayout;
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->addWidget(count, 0, Qt::AlignVCenter);
+    counts->addStretch(1);
+    counts->addWidget(percent, 0, Qt::AlignVCenter);
+    cardColumn->addLayout(counts);
+    cardColumn->addWidget(progressBar);
+    cardColumn->addWidget(lastItem);
+    cardColumn->addWidget(new KVRowDivider);
+    cardColumn->addWidget(freed);
+    column->addWidget(new KVPanel(false, cardPadding, card));
+    column->addStretch(1);
+
+    setProgress(progress);
+}
+
+void CleanupProgressView::setProgress(const CleaningProgress& progress)
+{
+    const double shown = fraction(progress);
+    count->setText(countText(progress));
+    percent->setText(ByteFormatter::percent(shown));
+    progressBar->setFraction(shown);
+    lastItem->setText(lastItemLine(progress));
+    countFreed(progress.results);
+    freed->setValue(ByteFormatter::format(freedSum));
+}
+
+void CleanupProgressView::countFreed(const QList<ItemCleanupResult>& results)
+{
+    if (results.size() < countedResults) {
+        countedResults = 0;
+        freedSum = 0;
+    }
+    for (qsizetype i = countedResults; i < results.size(); ++i) {
+        const ItemCleanupResult& result = results.at(i);
+        if (result.status.isSuccess())
+            freedSum = SaturatingMath::add(freedSum, result.bytesFreed);
+    }
+    countedResults = results.size();
+}
+
+QString CleanupProgressView::countText(const CleaningProgress& progress)
+{
+    return QString::number(progress.completedCount()) + QStringLiteral(" of ")
+           + QString::number(progress.totalCount()) + QStringLiteral(" items");
+}
+
+double CleanupProgressView::fraction(const CleaningProgress& progress)
+{
+    if (progress.totalCount() <= 0)
+        return 0.0;
+    return static_cast<double>(progress.completedCount()) / static_cast<double>(progress.totalCount());
+}
+
+QString CleanupProgressView::lastItemLine(const CleaningProgress& progress)
+{
+    if (progress.results.isEmpty())
+        return QStringLiteral("Starting…");
+    const ItemCleanupResult& last = progress.results.constLast();
+    const QString& name = last.item.name();
+    if (last.status.isSuccess())
+        return QStringLiteral("Moved ") + name;
+    if (last.status.isSkipped())
+        return QStringLiteral("Skipped ") + name;
+    return QStringLiteral("Couldn't move ") + name;
+}

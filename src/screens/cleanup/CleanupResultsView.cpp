@@ -1,0 +1,399 @@
+#include "screens/cleanup/CleanupResultsView.h"
+
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEmptyState.h"
+#include "design/KVFont.h"
+#include "design/KVNotice.h"
+#include "design/KVPanel.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVRowDivider.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/PathFormatter.h"
+#include "screens/ScreenKey.h"
+#include "screens/ColumnGrid.h"
+#include "screens/cleanup/CleanupCategoryCard.h"
+#include "screens/cleanup/CleanupCategoryRow.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int sectionSpacing = 24;
+constexpr int buttonSpacing = 8;
+constexpr int summaryPadding = 16;
+constexpr int foundSpacing = 8;
+constexpr int skippedPadding = 8;
+constexpr int skippedRowVertical = 6;
+constexpr int skippedRowSide = 8;
+constexpr int skippedGap = 12;
+
+QWidget* skippedRow(const SkippedFolder& folder)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(skippedRowSide, skippedRowVertical, skippedRowSide, skippedRowVertical);
+    layout->addWidget(new KVElidedLabel(PathFormatter::abbreviated(folder.path), KVFont::caption(),
+                                        KVColor::textPrimary, Qt::ElideMiddle),
+                      1, Qt::AlignVCenter);
+    layout->addSpacing(skippedGap);
+    layout->addWidget(KVText::label(folder.reason, KVFont::caption(), KVColor::textTertiary), 0,
+                      Qt::AlignVCenter);
+    return row;
+}
+
+// The items of each category, in their order, from one pass over the result.
+std::array<QList<CleanItem>, 4> itemsByCategory(const QList<CleanItem>& items)
+{
+    std::array<QList<CleanItem>, 4> groups;
+    for (const CleanItem& item : items)
+        groups[static_cast<size_t>(item.category().sortOrder())].append(item);
+    return groups;
+}
+} // namespace
+
+QString CleanupResultsView::subtitle(const ScanResult& result)
+{
+    double seconds = result.duration.value_or(0.0);
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    const double limit = static_cast<double>(std::numeric_limits<qint64>::max() / 2);
+    const qint64 whole = static_cast<qint64>(std::llround(std::min(seconds, limit)));
+    const QString scanned = QStringLiteral("Scanned ") + QString::number(whole) + QStringLiteral(" s · ");
+    return scanned + (result.hasItems() ? QStringLiteral("read-only · nothing has changed yet")
+                                        : QStringLiteral("nothing worth cleaning right now"));
+}
+
+CleanupResultsView::CleanButton CleanupResultsView::cleanButton(const ScanResult& result, bool isConfirming)
+{
+    if (!result.hasItems())
+        return {};
+    const qint64 selected = result.selectedBytes();
+    if (selected < 1)
+        return {true, QStringLiteral("Select items"), false, !isConfirming};
+    return {true, QStringLiteral("Clean ") + ByteFormatter::formatHeadline(selected), !isConfirming,
+            !isConfirming};
+}
+
+QString CleanupResultsView::skippedLine(qsizetype count)
+{
+    return QString::number(count)
+           + (count == 1 ? QStringLiteral(" folder was") : QStringLiteral(" folders were"))
+           + QStringLiteral(" skipped. Your account can't read them, so nothing in them was checked.");
+}
+
+QString CleanupResultsView::skippedToggleTitle(bool showsSkipped)
+{
+    return showsSkipped ? QStringLiteral("Hide details") : QStringLiteral("View details");
+}
+
+std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const ScanResult& result)
+{
+    return {
+        {QStringLiteral("Items selected"),
+         QString::number(result.selectedItems().size()) + QStringLiteral(" of ")
+             + QString::number(result.items.size()),
+         std::nullopt},
+        {QStringLiteral("Categories"), QString::number(result.activeCategories().size()), std::nullopt},
+        {QStringLiteral("Found in total"), ByteFormatter::format(result.totalBytes()), std::nullopt},
+    };
+}
+
+CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
+                                       const DesktopActions& actions, QWidget* parent)
+    : QWidget(parent), shownResult(result), confirming(isConfirming), desktop(actions)
+{
+    column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionSpacing);
+
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(buttonSpacing);
+    scanAgain = new QPushButton(QStringLiteral("Scan again"));
+    KVSecondaryButtonStyle::apply(scanAgain);
+    KVText::setPlainToolTip(scanAgain, QStringLiteral("Run the scan again (Ctrl+R)"));
+    clean = new QPushButton;
+    KVPrimaryButtonStyle::apply(clean);
+    buttonRow->addWidget(scanAgain, 0, Qt::AlignVCenter);
+    buttonRow->addWidget(clean, 0, Qt::AlignVCenter);
+    head = new KVScreenHeader(QStringLiteral("Cleanup"), subtitle(result), buttons);
+    column->addWidget(head);
+
+    // Ctrl+R scans again in every case; Return presses the clean button while
+    // it is enabled (never under the confirmation, which takes Return itself).
+    ScreenKey::refresh(scanAgain, this);
+    ScreenKey::defaultAction(clean, this);
+    connect(scanAgain, &QPushButton::clicked, this, [this] {
+        if (onRescan)
+            onRescan();
+    });
+    connect(clean, &QPushButton::clicked, this, [this] {
+        if (onClean)
+            onClean();
+    });
+
+    // Every category with items starts expanded.
+    for (const CleanCategory category : result.activeCategories())
+        expanded.insert(category);
+
+    const ByteFormatter::Parts parts = ByteFormatter::headlineParts(0);
+    summary = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
+                                parts.unit, KVColor::textSecondary, KVMetricBlock::Size::large);
+    summaryPanel = new KVPanel(false, summaryPadding, summary);
+    column->addWidget(summaryPanel);
+    found = buildFound();
+    column->addWidget(found);
+    column->addStretch(1);
+
+    updateHeader();
+    updateSummary();
+    updateCategories();
+    updateSkipped();
+}
+
+CleanupResultsView::~CleanupResultsView() = default;
+
+QWidget* CleanupResultsView::buildFound()
+{
+    auto* block = new QWidget;
+    auto* blockColumn = new QVBoxLayout(block);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(foundSpacing);
+    blockColumn->addWidget(new KVSectionHeader(
+        QStringLiteral("What was found"),
+        KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(),
+                      KVColor::textTertiary)));
+    auto* list = new QWidget;
+    categoryColumn = new QVBoxLayout(list);
+    categoryColumn->setContentsMargins(0, 0, 0, 0);
+    categoryColumn->setSpacing(0);
+    blockColumn->addWidget(new KVPanel(false, 0, list));
+    return block;
+}
+
+QWidget* CleanupResultsView::buildNothingToClean()
+{
+    return new KVPanel(false, summaryPadding,
+                       new KVEmptyState(QStringLiteral("checkmark.circle"), KVColor::safe,
+                                        QStringLiteral("Nothing to clean"),
+                                        QStringLiteral("No old installers, stale downloads, heavy files or "
+                                                       "disposable caches matched. Scan again any time.")));
+}
+
+void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming)
+{
+    const bool hadItems = shownResult.hasItems();
+    const bool skippedChanged = !(result.skippedFolders == shownResult.skippedFolders);
+    shownResult = result;
+    confirming = isConfirming;
+    updateHeader();
+    updateSummary();
+    updateCategories();
+    if (skippedChanged || hadItems != result.hasItems())
+        updateSkipped();
+}
+
+void CleanupResultsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChecks();
+}
+
+void CleanupResultsView::updateHeader()
+{
+    head->setSubtitle(subtitle(shownResult));
+    const CleanButton button = cleanButton(shownResult, confirming);
+    clean->setVisible(button.shown);
+    clean->setText(button.title);
+    clean->setEnabled(button.enabled);
+}
+
+void CleanupResultsView::updateSummary()
+{
+    const bool hasItems = shownResult.hasItems();
+    summaryPanel->setVisible(hasItems);
+    found->setVisible(hasItems);
+    if (!hasItems) {
+        if (!nothingPanel) {
+            nothingPanel = buildNothingToClean();
+            column->insertWidget(column->indexOf(found) + 1, nothingPanel);
+            QList<QWidget*> cards;
+            for (const CleanCategory category : CleanCategory::allCases())
+                cards.append(new CleanupCategoryCard(category, CleanupCategoryCard::Status::done));
+            checks = new ColumnGrid(cards);
+            column->insertWidget(column->indexOf(nothingPanel) + 1, checks);
+            placeChecks();
+        }
+        nothingPanel->show();
+        checks->show();
+        return;
+    }
+    if (nothingPanel) {
+        nothingPanel->hide();
+        checks->hide();
+    }
+    const qint64 selected = shownResult.selectedBytes();
+    const ByteFormatter::Parts parts = ByteFormatter::headlineParts(selected);
+    summary->setValue(parts.value);
+    summary->setUnit(parts.unit);
+    summary->setTint(selected < 1 ? KVColor::textSecondary : KVColor::safe);
+    summary->setDetails(summaryDetails(shownResult));
+}
+
+void CleanupResultsView::updateCategories()
+{
+    const std::array<QList<CleanItem>, 4> groups = itemsByCategory(shownResult.items);
+    bool orderChanged = false;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const QList<CleanItem>& items = groups[static_cast<size_t>(category.sortOrder())];
+        CleanupCategoryRow* row = categoryRows.value(category);
+        if (items.isEmpty()) {
+            if (row) {
+                categoryRows.remove(category);
+                delete row;
+                delete dividers.take(category);
+                orderChanged = true;
+            }
+            continue;
+        }
+        if (row) {
+            row->setItems(items);
+            continue;
+        }
+        row = new CleanupCategoryRow(category, items, expanded.contains(category), desktop);
+        row->onToggleCategory = [this, category] {
+            if (onToggleCategory)
+                onToggleCategory(category);
+        };
+        row->onToggleItem = [this](const QUuid& id) {
+            if (onToggleItem)
+                onToggleItem(id);
+        };
+        row->onExclude = [this](const CleanItem& item) {
+            if (onExclude)
+                onExclude(item);
+        };
+        row->onExpandedChange = [this, category](bool expand) { setCategoryExpanded(category, expand); };
+        categoryRows.insert(category, row);
+        dividers.insert(category, new KVRowDivider);
+        orderChanged = true;
+    }
+    if (!orderChanged)
+        return;
+    // At most four rows: lay them out again in category order, a divider
+    // after every row but the last.
+    while (categoryColumn->count() > 0)
+        delete categoryColumn->takeAt(0);
+    const QList<CleanupCategoryRow*> rows = shownCategoryRows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        CleanupCategoryRow* row = rows.at(i);
+        QWidget* divider = dividers.value(row->category());
+        categoryColumn->addWidget(row);
+        categoryColumn->addWidget(divider);
+        divider->setVisible(i < rows.size() - 1);
+    }
+}
+
+QList<CleanupCategoryRow*> CleanupResultsView::shownCategoryRows() const
+{
+    QList<CleanupCategoryRow*> rows;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (CleanupCategoryRow* row = categoryRows.value(category))
+            rows.append(row);
+    }
+    return rows;
+}
+
+void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand)
+{
+    if (expand)
+        expanded.insert(category);
+    else
+        expanded.remove(category);
+    if (CleanupCategoryRow* row = categoryRows.value(category))
+        row->setExpanded(expand);
+}
+
+void CleanupResultsView::setShowsSkipped(bool shows)
+{
+    if (shows == skippedShown)
+        return;
+    skippedShown = shows;
+    updateSkipped();
+}
+
+void CleanupResultsView::updateSkipped()
+{
+    const QList<SkippedFolder>& folders = shownResult.skippedFolders;
+    if (folders.isEmpty()) {
+        if (notice)
+            notice->hide();
+        if (skippedList)
+            skippedList->hide();
+        return;
+    }
+    if (!notice) {
+        notice = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be scanned"),
+                              {});
+        noticeToggle = new QPushButton;
+        KVSecondaryButtonStyle::apply(noticeToggle);
+        notice->addAction(noticeToggle);
+        connect(noticeToggle, &QPushButton::clicked, this, [this] { setShowsSkipped(!skippedShown); });
+    }
+    notice->setLines({skippedLine(folders.size())});
+    noticeToggle->setText(skippedToggleTitle(skippedShown));
+    if (skippedShown && (!skippedList || !(listedSkipped == folders)))
+        rebuildSkippedList();
+
+    // With items the notice closes the found section; without, it and the
+    // list are blocks of the screen's column after the "Nothing to clean" panel.
+    auto* foundColumn = static_cast<QVBoxLayout*>(found->layout());
+    QVBoxLayout* target = shownResult.hasItems() ? foundColumn : column;
+    for (QVBoxLayout* layout : {foundColumn, column}) {
+        layout->removeWidget(notice);
+        if (skippedList)
+            layout->removeWidget(skippedList);
+    }
+    int at = shownResult.hasItems() ? foundColumn->count() : column->indexOf(nothingPanel) + 1;
+    target->insertWidget(at++, notice);
+    if (skippedList)
+        target->insertWidget(at, skippedList);
+    notice->show();
+    if (skippedList)
+        skippedList->setVisible(skippedShown);
+}
+
+void CleanupResultsView::rebuildSkippedList()
+{
+    delete skippedList;
+    listedSkipped = shownResult.skippedFolders;
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (qsizetype i = 0; i < listedSkipped.size(); ++i) {
+        rows->addWidget(skippedRow(listedSkipped.at(i)));
+        if (i < listedSkipped.size() - 1)
+            rows->addWidget(new KVRowDivider);
+    }
+    skippedList = new KVPanel(false, skippedPadding, list);
+}
+
+void CleanupResultsView::placeChecks()
+{
+    if (checks)
+        checks->setColumns(CleanupCategoryCard::gridColumns(width()));
+}

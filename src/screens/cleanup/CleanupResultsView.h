@@ -1,0 +1,130 @@
+#pragma once
+
+#include "design/KVMetricBlock.h"
+#include "engine/models/CleanCategory.h"
+#include "engine/models/ScanResult.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CleanupCategoryRow;
+class ColumnGrid;
+class KVNotice;
+class KVScreenHeader;
+class QPushButton;
+class QVBoxLayout;
+struct DesktopActions;
+
+// What the Cleanup screen shows for a finished scan, and under the
+// confirmation while it is open: the header with "Scan again" (Ctrl+R) and
+// the clean button, the summary of the selection, and the found items
+// category by category (each an expandable CleanupCategoryRow), or the
+// "Nothing to clean" panel with the four checks when the scan found nothing;
+// a notice lists the folders the scan could not read.
+//
+// The view keeps its own view state (the expanded categories, whether the
+// skipped folders are listed) for as long as it lives. setInputs() takes a
+// new result and updates everything in place: a toggle or an exclusion
+// changes only the rows it touches. Selection, exclusion, rescanning and the
+// request to clean go out through the on... callbacks.
+class CleanupResultsView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The clean button as it is to be shown.
+    struct CleanButton {
+        bool shown = false;
+        QString title;
+        bool enabled = false;
+        // Whether Return presses it.
+        bool isDefault = false;
+
+        friend bool operator==(const CleanButton&, const CleanButton&) = default;
+    };
+
+    CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
+                       QWidget* parent = nullptr);
+    ~CleanupResultsView() override;
+
+    std::function<void(CleanCategory)> onToggleCategory;
+    std::function<void(const QUuid&)> onToggleItem;
+    std::function<void()> onClean;
+    std::function<void()> onRescan;
+    std::function<void(const CleanItem&)> onExclude;
+
+    void setInputs(const ScanResult& result, bool isConfirming);
+
+    // "Scanned 5 s · read-only · nothing has changed yet", or "Scanned 5 s ·
+    // nothing worth cleaning right now" when nothing was found; the duration
+    // rounded half away from zero, 0 when absent.
+    static QString subtitle(const ScanResult& result);
+    static CleanButton cleanButton(const ScanResult& result, bool isConfirming);
+    // "3 folders were skipped. Your account can't read them, so nothing in
+    // them was checked."
+    static QString skippedLine(qsizetype count);
+    static QString skippedToggleTitle(bool showsSkipped);
+    // The summary block's value, tint and details.
+    static std::vector<KVMetricBlock::Detail> summaryDetails(const ScanResult& result);
+
+    const QSet<CleanCategory>& expandedCategories() const { return expanded; }
+    void setCategoryExpanded(CleanCategory category, bool expand);
+    bool showsSkipped() const { return skippedShown; }
+    void setShowsSkipped(bool shows);
+
+    // The parts, for tests.
+    KVScreenHeader* header() const { return head; }
+    QPushButton* scanAgainButton() const { return scanAgain; }
+    QPushButton* cleanButtonWidget() const { return clean; }
+    KVMetricBlock* summaryBlock() const { return summary; }
+    CleanupCategoryRow* categoryRow(CleanCategory category) const { return categoryRows.value(category); }
+    QList<CleanupCategoryRow*> shownCategoryRows() const;
+    KVNotice* skippedNotice() const { return notice; }
+    QPushButton* skippedToggle() const { return noticeToggle; }
+    QWidget* skippedDetails() const { return skippedList; }
+    QWidget* nothingToCleanPanel() const { return nothingPanel; }
+    ColumnGrid* checksGrid() const { return checks; }
+    QWidget* foundSection() const { return found; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildFound();
+    QWidget* buildNothingToClean();
+    void updateHeader();
+    void updateSummary();
+    void updateCategories();
+    void updateSkipped();
+    void rebuildSkippedList();
+    void placeChecks();
+
+    ScanResult shownResult;
+    bool confirming;
+    const DesktopActions& desktop;
+    QSet<CleanCategory> expanded;
+    bool skippedShown = false;
+
+    QVBoxLayout* column;
+    KVScreenHeader* head;
+    QPushButton* scanAgain;
+    QPushButton* clean;
+    QWidget* summaryPanel = nullptr;
+    KVMetricBlock* summary = nullptr;
+    QWidget* found = nullptr;
+    QVBoxLayout* categoryColumn = nullptr;
+    QHash<CleanCategory, CleanupCategoryRow*> categoryRows;
+    QHash<CleanCategory, QWidget*> dividers;
+    KVNotice* notice = nullptr;
+    QPushButton* noticeToggle = nullptr;
+    QWidget* skippedList = nullptr;
+    QList<SkippedFolder> listedSkipped;
+    QWidget* nothingPanel = nullptr;
+    ColumnGrid* checks = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "screens/cleanup/CleanupView.h"
+
+#include "design/KVColor.h"
+#include "design/KVContentColumn.h"
+#include "design/KVMotion.h"
+#include "design/KVScrollIndicators.h"
+#include "design/KVSheetPresenter.h"
+#include "engine/models/ExclusionRule.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "engine/stores/ExclusionStore.h"
+#include "screens/StateCrossFade.h"
+#include "screens/cleanup/CleanupCompletedView.h"
+#include "screens/cleanup/CleanupConfirmSheet.h"
+#include "screens/cleanup/CleanupIdleView.h"
+#include "screens/cleanup/CleanupProgressView.h"
+#include "screens/cleanup/CleanupResultsView.h"
+#include "screens/cleanup/CleanupScanningView.h"
+
+#include <QDateTime>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+int CleanupView::contentWidth(int available)
+{
+    return std::min(available, KVContentColumn::maximumColumnWidth) - 2 * KVContentColumn::padding;
+}
+
+CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
+                         DesktopActions actions, QWidget* parent)
+    : QWidget(parent),
+      model(viewModel),
+      historyStore(history),
+      exclusionStore(exclusions),
+      desktop(std::move(actions)),
+      shownKind(kindOf(viewModel.state()))
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KVColor::background);
+    setPalette(palette);
+
+    views = new StateCrossFade;
+    scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KVScrollIndicators::apply(scroll);
+    scroll->setWidget(new KVContentColumn(views));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+
+    presenter = new KVSheetPresenter<ScanResult>(scroll, [this](const ScanResult& result) {
+        return new CleanupConfirmSheet(result.items, [this] { model.dismissConfirmation(); },
+                                       [this] { model.performClean(); });
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presenter);
+
+    views->setChild(makeView(viewModel.state()));
+    updateSheet(viewModel.state());
+
+    connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
+    connect(&model, &CleaningViewModel::stateChanged, this, &CleanupView::stateChanged);
+    connect(&historyStore, &CleanupHistoryStore::changed, this, &CleanupView::showHistory);
+}
+
+CleanupView::~CleanupView() = default;
+
+CleanupView::Kind CleanupView::kindOf(const CleaningState& state)
+{
+    if (state.is<CleaningState::Scanning>())
+        return Kind::scanning;
+    if (state.is<CleaningState::Results>() || state.is<CleaningState::Confirming>())
+        return Kind::review;
+    if (state.is<CleaningState::Cleaning>())
+        return Kind::cleaning;
+    if (state.is<CleaningState::Completed>())
+        return Kind::completed;
+    return Kind::idle;
+}
+
+void CleanupView::stateWritten()
+{
+    // A change of view waits for stateChanged, which names its animation.
+    const CleaningState& state = model.state();
+    if (kindOf(state) != shownKind)
+        return;
+    updateView(state);
+    updateSheet(state);
+}
+
+void CleanupView::stateChanged(CleaningViewModel::Animation animation)
+{
+    const CleaningState& state = model.state();
+    const Kind kind = kindOf(state);
+    if (kind == shownKind)
+        return;
+    shownKind = kind;
+    // The sheet leaves before the view under it does.
+    updateSheet(state);
+    QWidget* view = makeView(state);
+    switch (animation) {
+    case CleaningViewModel::Animation::none:
+        views->setChild(view);
+        break;
+    case CleaningViewModel::Animation::state:
+        views->setChild(view, KVMotion::state);
+        break;
+    case CleaningViewModel::Animation::reveal:
+        views->setChild(view, KVMotion::reveal);
+        break;
+    }
+}
+
+QWidget* CleanupView::makeView(const CleaningState& state)
+{
+    if (const auto* scanning = state.as<CleaningState::Scanning>()) {
+        auto* view = new CleanupScanningView(scanning->progress);
+        view->onCancel = [this] { model.cancelScan(); };
+        return view;
+    }
+    if (const ScanResult* result = state.reviewedResult()) {
+        auto* view = new CleanupResultsView(*result, state.is<CleaningState::Confirming>(), desktop);
+        view->onToggleCategory = [this](CleanCategory category) { model.toggleCategorySelection(category); };
+        view->onToggleItem = [this](const QUuid& id) { model.toggleItemSelection(id); };
+        view->onClean = [this] { model.requestCleanConfirmation(); };
+        view->onRescan = [this] { model.startScan(); };
+        view->onExclude = [this](const CleanItem& item) { excludeItem(item); };
+        return view;
+    }
+    if (const auto* cleaning = state.as<CleaningState::Cleaning>())
+        return new CleanupProgressView(cleaning->progress);
+    if (const auto* completed = state.as<CleaningState::Completed>()) {
+        auto* view = new CleanupCompletedView(completed->summary, model.diskSpace().totalBytes);
+        view->onDone = [this] { model.resetToReady(); };
+        view->onScanAgain = [this] { model.startScan(); };
+        view->onOpenTrash = [this] { desktop.callOpenTrash(); };
+        return view;
+    }
+    auto* view = new CleanupIdleView;
+    view->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
+    view->onStart = [this] { model.startScan(); };
+    return view;
+}
+
+void CleanupView::updateView(const CleaningState& state)
+{
+    QWidget* view = views->child();
+    if (const auto* scanning = state.as<CleaningState::Scanning>()) {
+        if (auto* scanningView = qobject_cast<CleanupScanningView*>(view))
+            scanningView->setProgress(scanning->progress);
+    } else if (const ScanResult* result = state.reviewedResult()) {
+        if (auto* results = qobject_cast<CleanupResultsView*>(view))
+            results->setInputs(*result, state.is<CleaningState::Confirming>());
+    } else if (const auto* cleaning = state.as<CleaningState::Cleaning>()) {
+        if (auto* progress = qobject_cast<CleanupProgressView*>(view))
+            progress->setProgress(cleaning->progress);
+    }
+}
+
+void CleanupView::updateSheet(const CleaningState& state)
+{
+    if (const auto* confirming = state.as<CleaningState::Confirming>())
+        presenter->setItem(confirming->result);
+    else
+        presenter->setItem(std::nullopt);
+}
+
+void CleanupView::excludeItem(const CleanItem& item)
+{
+    exclusionStore.add(ExclusionRule::file(item.url()));
+    model.excludeItem(item.id());
+}
+
+void CleanupView::showHistory()
+{
+    if (auto* idle = qobject_cast<CleanupIdleView*>(views->child()))
+        idle->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
+}
+
+QWidget* CleanupView::currentView() const
+{
+    return views->child();
+}
+
+CleanupResultsView* CleanupView::resultsView() const
+{
+    return qobject_cast<CleanupResultsView*>(views->child());
+}
+
+CleanupConfirmSheet* CleanupView::confirmSheet() const
+{
+    return qobject_cast<CleanupConfirmSheet*>(presenter->sheet());
+}
+
+KVSheetPresenterBase* CleanupView::sheetPresenter() const
+{
+    return presenter;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/models/CleanItem.h"
+#include "engine/models/ScanResult.h"
+#include "screens/DesktopActions.h"
+#include "screens/cleanup/CleaningViewModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CleanupCompletedView;
+class CleanupConfirmSheet;
+class CleanupHistoryStore;
+class CleanupProgressView;
+class CleanupResultsView;
+class ExclusionStore;
+class KVSheetPresenterBase;
+class QScrollArea;
+class StateCrossFade;
+template <typename Item>
+class KVSheetPresenter;
+
+// The Cleanup screen: shows one view per state of the window's clean-up view
+// model (idle, scanning, results, progress, completed) in a scrolling content
+// column, cross-fades from one to the next with the animation the view model
+// names, and lays the confirmation sheet over the results while the state is
+// "confirming".
+//
+// The results view is the same widget in "results" and "confirming", so the
+// confirmation opening and closing keeps its scroll position, its expanded
+// categories and its skipped-folders list; entering the results from another
+// state builds it afresh. Reports, toggles and exclusions update the shown
+// view in place.
+//
+// "Exclude from Cleanup" on a row adds a file exclusion rule for the item to
+// `exclusions` (the store keeps one rule per file) and removes the item from
+// the results through the view model.
+//
+// The view model and the stores must outlive the screen.
+class CleanupView : public QWidget {
+    Q_OBJECT
+
+public:
+    CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
+                DesktopActions actions, QWidget* parent = nullptr);
+    ~CleanupView() override;
+
+    // The width of the content column the state views get for an `available`
+    // width: min(available, 1120) - 48.
+    static int contentWidth(int available);
+
+    // Adds the item's file rule and removes the item from the results.
+    void excludeItem(const CleanItem& item);
+
+    // The parts, for tests.
+    QWidget* currentView() const;
+    CleanupResultsView* resultsView() const;
+    CleanupConfirmSheet* confirmSheet() const;
+    KVSheetPresenterBase* sheetPresenter() const;
+    QScrollArea* scrollArea() const { return scroll; }
+
+private:
+    // The views the states map to; "results" and "confirming" share one.
+    enum class Kind { idle, scanning, review, cleaning, completed };
+
+    static Kind kindOf(const CleaningState& state);
+    void stateWritten();
+    void stateChanged(CleaningViewModel::Animation animation);
+    QWidget* makeView(const CleaningState& state);
+    void updateView(const CleaningState& state);
+    void updateSheet(const CleaningState& state);
+    void showHistory();
+
+    CleaningViewModel& model;
+    CleanupHistoryStore& historyStore;
+    ExclusionStore& exclusionStore;
+    DesktopActions desktop;
+    Kind shownKind;
+    KVSheetPresenter<ScanResult>* presenter;
+    QScrollArea* scroll;
+    StateCrossFade* views;
+};

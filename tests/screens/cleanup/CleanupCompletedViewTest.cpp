@@ -1,0 +1,153 @@
+#include "CleanupTestItems.h"
+#include "DesignTestSupport.h"
+
+#include "design/KVMetricBlock.h"
+#include "design/KVNumericText.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVStatusPill.h"
+#include "screens/cleanup/CleanupCompletedView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CleanItem item(const char* name, qint64 bytes, CleanCategory category = CleanCategory::oldDownloads)
+{
+    return CleanupTestItem{.name = QString::fromUtf8(name), .category = category, .logicalSize = bytes,
+                           .isSelected = true}
+        .make();
+}
+
+CleanupSummary summaryOf(QList<ItemCleanupResult> results, qint64 before = 10'000'000'000,
+                         qint64 after = 12'500'000'000)
+{
+    return CleanupSummary{std::move(results), before, after};
+}
+
+QString detail(const KVMetricBlock* block, const QString& label)
+{
+    for (const KVMetricBlock::Detail& d : block->details()) {
+        if (d.label == label)
+            return d.value;
+    }
+    return QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST(CleanupCompletedRulesTest, ListsAndFiguresFollowTheStatuses)
+{
+    const CleanupSummary summary = summaryOf({succeeded(item("a", 100)), failed(item("b", 200)),
+                                              skipped(item("c", 300)), succeeded(item("d", 400))});
+    const QList<ItemCleanupResult> removed = CleanupCompletedView::removedResults(summary);
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_EQ(removed.at(0).item.name(), "a");
+    EXPECT_EQ(removed.at(1).item.name(), "d");
+    const QList<ItemCleanupResult> failures = CleanupCompletedView::failedResults(summary);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.at(0).item.name(), "b");
+    EXPECT_EQ(CleanupCompletedView::itemsMovedText(summary), "2 of 4");
+}
+
+TEST(CleanupCompletedRulesTest, SubtitleSaysWhenNothingWasMoved)
+{
+    EXPECT_EQ(CleanupCompletedView::subtitle(summaryOf({succeeded(item("a", 1)), failed(item("b", 1))})),
+              "Done. Items are in the Trash until you empty it.");
+    EXPECT_EQ(CleanupCompletedView::subtitle(summaryOf({failed(item("a", 1)), skipped(item("b", 1))})),
+              "Done. Nothing was moved to the Trash.");
+    EXPECT_EQ(CleanupCompletedView::subtitle(summaryOf({})), "Done. Nothing was moved to the Trash.");
+}
+
+TEST(CleanupCompletedRulesTest, CountWordsAndFreeShare)
+{
+    EXPECT_EQ(CleanupCompletedView::itemCountText(1), "1 item");
+    EXPECT_EQ(CleanupCompletedView::itemCountText(0), "0 items");
+    EXPECT_EQ(CleanupCompletedView::itemCountText(4), "4 items");
+    const CleanupSummary summary = summaryOf({}, 100, 250);
+    EXPECT_EQ(CleanupCompletedView::freeFraction(summary, 1000), 0.25);
+    EXPECT_EQ(CleanupCompletedView::freeFraction(summary, 0), std::nullopt);
+    EXPECT_EQ(CleanupCompletedView::removedToggleTitle(false), "View what was removed");
+    EXPECT_EQ(CleanupCompletedView::removedToggleTitle(true), "Hide what was removed");
+}
+
+class CleanupCompletedViewTest : public DesignTest {};
+
+TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
+{
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000);
+    EXPECT_EQ(view.freedBlock()->value(), "1.5");
+    EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
+    EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "1 of 2");
+    EXPECT_EQ(detail(view.freedBlock(), "Free before"), "10 GB");
+    EXPECT_EQ(detail(view.freedBlock(), "Free now"), "12.5 GB");
+    EXPECT_NE(view.freedBlock()->chart(), nullptr);
+    EXPECT_EQ(view.subtitleLabel()->text(), "Done. Items are in the Trash until you empty it.");
+}
+
+TEST_F(CleanupCompletedViewTest, EveryItemFailed)
+{
+    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0);
+    EXPECT_EQ(view.freedBlock()->value(), "0");
+    EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
+    EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
+    EXPECT_EQ(detail(view.freedBlock(), "Free before"), "0 B");
+    EXPECT_EQ(view.freedBlock()->chart(), nullptr) << "no disk size, no bar";
+    EXPECT_FALSE(view.removedToggle()->isEnabled());
+    ASSERT_NE(view.failedSection(), nullptr);
+    const auto pills = view.failedSection()->findChildren<KVStatusPill*>();
+    ASSERT_EQ(pills.size(), 1);
+    EXPECT_EQ(pills.at(0)->text(), "2 items");
+    EXPECT_EQ(pills.at(0)->tone(), KVStatusPill::Tone::danger);
+    EXPECT_EQ(view.subtitleLabel()->text(), "Done. Nothing was moved to the Trash.");
+}
+
+TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
+{
+    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000);
+    EXPECT_EQ(view.failedSection(), nullptr);
+    EXPECT_FALSE(view.removedToggle()->isEnabled());
+    EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
+}
+
+TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
+{
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)),
+                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000);
+    view.resize(712, 800);
+    view.show();
+    EXPECT_EQ(view.removedSection(), nullptr);
+    DesignTestSupport::click(view.removedToggle());
+    ASSERT_NE(view.removedSection(), nullptr);
+    EXPECT_TRUE(view.removedSection()->isVisible());
+    EXPECT_EQ(view.removedToggle()->text(), "Hide what was removed");
+    const auto headers = view.removedSection()->findChildren<KVSectionHeader*>();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.at(0)->titleLabel()->text(), "Moved to the Trash");
+    EXPECT_EQ(static_cast<QLabel*>(headers.at(0)->trailing())->text(), "3 items");
+
+    DesignTestSupport::click(view.removedToggle());
+    EXPECT_FALSE(view.removedSection()->isVisible());
+    EXPECT_EQ(view.removedToggle()->text(), "View what was removed");
+}
+
+TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
+{
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000);
+    int done = 0;
+    int scans = 0;
+    int trash = 0;
+    view.onDone = [&] { ++done; };
+    view.onScanAgain = [&] { ++scans; };
+    view.onOpenTrash = [&] { ++trash; };
+    view.resize(712, 600);
+    view.show();
+    DesignTestSupport::click(view.doneButton());
+    DesignTestSupport::click(view.scanAgainButton());
+    DesignTestSupport::click(view.openTrashButton());
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(trash, 1);
+}

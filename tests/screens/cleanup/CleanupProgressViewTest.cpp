@@ -1,0 +1,105 @@
+#include "CleanupTestItems.h"
+#include "DesignTestSupport.h"
+
+#include "design/KVElidedLabel.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVNumericText.h"
+#include "design/KVProgressBar.h"
+#include "screens/cleanup/CleanupProgressView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CleaningProgress planOf(int count)
+{
+    CleaningProgress progress;
+    for (int i = 0; i < count; ++i)
+        progress.plan.append(CleanupTestItem{.name = QStringLiteral("item-%1.dmg").arg(i),
+                                             .logicalSize = 1'000'000,
+                                             .isSelected = true}
+                                 .make());
+    return progress;
+}
+
+} // namespace
+
+TEST(CleanupProgressRulesTest, CountAndFractionFollowTheResults)
+{
+    struct Case {
+        int planned;
+        int done;
+        const char* count;
+        double fraction;
+    };
+    const Case cases[] = {
+        {0, 0, "0 of 0 items", 0.0},  {12, 0, "0 of 12 items", 0.0}, {12, 3, "3 of 12 items", 0.25},
+        {1, 1, "1 of 1 items", 1.0},  {4, 4, "4 of 4 items", 1.0},
+    };
+    for (const Case& c : cases) {
+        CleaningProgress progress = planOf(c.planned);
+        for (int i = 0; i < c.done; ++i)
+            progress.results.append(succeeded(progress.plan.at(i)));
+        EXPECT_EQ(CleanupProgressView::countText(progress), QString::fromUtf8(c.count));
+        EXPECT_DOUBLE_EQ(CleanupProgressView::fraction(progress), c.fraction) << c.count;
+    }
+}
+
+TEST(CleanupProgressRulesTest, LastItemLineNamesTheOutcomeOfTheLastResult)
+{
+    CleaningProgress progress = planOf(3);
+    EXPECT_EQ(CleanupProgressView::lastItemLine(progress), "Starting…");
+
+    progress.results = {succeeded(progress.plan.at(0))};
+    EXPECT_EQ(CleanupProgressView::lastItemLine(progress), "Moved item-0.dmg");
+    progress.results.append(skipped(progress.plan.at(1)));
+    EXPECT_EQ(CleanupProgressView::lastItemLine(progress), "Skipped item-1.dmg");
+    progress.results.append(failed(progress.plan.at(2)));
+    EXPECT_EQ(CleanupProgressView::lastItemLine(progress), "Couldn't move item-2.dmg");
+}
+
+class CleanupProgressViewTest : public DesignTest {};
+
+TEST_F(CleanupProgressViewTest, BeforeTheFirstResultEverythingStandsAtZero)
+{
+    CleanupProgressView view(planOf(5));
+    EXPECT_EQ(view.countLabel()->text(), "0 of 5 items");
+    EXPECT_EQ(view.percentLabel()->text(), "0%");
+    EXPECT_EQ(view.bar()->fraction(), 0.0);
+    EXPECT_EQ(view.lastItemLabel()->text(), "Starting…");
+    EXPECT_EQ(view.freedBlock()->value(), "0 B");
+}
+
+TEST_F(CleanupProgressViewTest, FreedGrowsOnlyWithSuccessfulResults)
+{
+    CleaningProgress progress = planOf(3);
+    CleanupProgressView view(progress);
+
+    progress.results.append(succeeded(progress.plan.at(0)));
+    view.setProgress(progress);
+    EXPECT_EQ(view.freedBytes(), 1'000'000);
+    EXPECT_EQ(view.freedBlock()->value(), "1 MB");
+
+    progress.results.append(failed(progress.plan.at(1)));
+    progress.results.append(skipped(progress.plan.at(2)));
+    view.setProgress(progress);
+    EXPECT_EQ(view.freedBytes(), 1'000'000);
+    EXPECT_EQ(view.countLabel()->text(), "3 of 3 items");
+    EXPECT_EQ(view.percentLabel()->text(), "100%");
+    EXPECT_EQ(view.bar()->fraction(), 1.0);
+    EXPECT_EQ(view.lastItemLabel()->text(), "Skipped item-2.dmg");
+}
+
+TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)
+{
+    CleaningProgress progress = planOf(2);
+    progress.results = {succeeded(progress.plan.at(0)), succeeded(progress.plan.at(1))};
+    CleanupProgressView view(progress);
+    EXPECT_EQ(view.freedBytes(), 2'000'000);
+
+    CleaningProgress next = planOf(2);
+    next.results = {failed(next.plan.at(0))};
+    view.setProgress(next);
+    EXPECT_EQ(view.freedBytes(), 0);
+    EXPECT_EQ(view.freedBlock()->value(), "0 B");
+}

@@ -1,0 +1,268 @@
+#include "CleanupTestItems.h"
+#include "DesignTestSupport.h"
+#include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
+#include "SteppedServices.h"
+
+#include "design/KVNumericText.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSheetPresenter.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "engine/stores/ExclusionStore.h"
+#include "platform/MemoryPreferences.h"
+#include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupCompletedView.h"
+#include "screens/cleanup/CleanupConfirmSheet.h"
+#include "screens/cleanup/CleanupIdleView.h"
+#include "screens/cleanup/CleanupItemRow.h"
+#include "screens/cleanup/CleanupProgressView.h"
+#include "screens/cleanup/CleanupResultsView.h"
+#include "screens/cleanup/CleanupScanningView.h"
+#include "screens/cleanup/CleanupView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace DesignTestSupport;
+
+class CleanupViewTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        disk->set(40'000'000'000, 500'000'000'000);
+        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions);
+        screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions());
+        render(screen.get(), QSize(1000, 700));
+        QApplication::setActiveWindow(screen.get());
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        viewModel.reset();
+        DesignTest::TearDown();
+    }
+
+    // A scan that found `items`, on screen as results.
+    void showResults(QList<CleanItem> items, QList<SkippedFolder> skipped = {})
+    {
+        viewModel->startScan();
+        scans.scans.back()->finish(ScanResult{std::move(items), 2.0, std::move(skipped)});
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
+    }
+
+    // The row of an item on screen, once the list has made it.
+    static CleanupItemRow* shownRow(CleanupCategoryRow* category, const QUuid& id)
+    {
+        EventLoop::spinUntil([&] { return category->itemRow(id) != nullptr; });
+        return category->itemRow(id);
+    }
+
+    QList<CleanItem> manyItems(int count, CleanCategory category = CleanCategory::oldDownloads)
+    {
+        QList<CleanItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append(CleanupTestItem{.name = QStringLiteral("file-%1.zip").arg(i), .category = category,
+                                         .logicalSize = 1'000'000, .isSelected = true}
+                             .make());
+        return items;
+    }
+
+    MemoryPreferences preferences;
+    CleanupHistoryStore history{preferences};
+    ExclusionStore exclusions{preferences};
+    SteppedScanProvider scans;
+    std::shared_ptr<SteppedCleaner> cleaner = std::make_shared<SteppedCleaner>();
+    std::shared_ptr<SettableDiskSpace> disk = std::make_shared<SettableDiskSpace>();
+    DesktopActionsRecorder desktop;
+    std::unique_ptr<CleaningViewModel> viewModel;
+    std::unique_ptr<CleanupView> screen;
+};
+
+TEST_F(CleanupViewTest, ContentWidthFollowsTheWindow)
+{
+    EXPECT_EQ(CleanupView::contentWidth(760), 712);
+    EXPECT_EQ(CleanupView::contentWidth(1120), 1072);
+    EXPECT_EQ(CleanupView::contentWidth(1600), 1072);
+}
+
+TEST_F(CleanupViewTest, EachStateShowsItsView)
+{
+    EXPECT_NE(qobject_cast<CleanupIdleView*>(screen->currentView()), nullptr);
+    viewModel->startScan();
+    EXPECT_NE(qobject_cast<CleanupScanningView*>(screen->currentView()), nullptr);
+    scans.scans.back()->finish(ScanResult{manyItems(2), 1.0, {}});
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
+    viewModel->performClean();
+    auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+    ASSERT_NE(progress, nullptr);
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.item(succeeded(call.items.at(0)));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return progress->countLabel()->text() == "1 of 2 items"; }));
+    EXPECT_EQ(screen->currentView(), progress) << "a report updates the view in place";
+    call.item(failed(call.items.at(1)));
+    call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+}
+
+TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
+{
+    QList<CleanItem> items = manyItems(40);
+    items.append(manyItems(3, CleanCategory::safeCache));
+    showResults(items, {{FilePath("/home/ann/Private"), "no permission"}});
+    CleanupResultsView* results = screen->resultsView();
+    results->setCategoryExpanded(CleanCategory::safeCache, false);
+    results->setShowsSkipped(true);
+    QScrollBar* bar = screen->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+
+    click(results->cleanButtonWidget());
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    EXPECT_EQ(screen->resultsView(), results);
+    EXPECT_FALSE(results->cleanButtonWidget()->isEnabled()) << "disabled under the sheet";
+
+    // Cancel through the dimmer.
+    clickAt(screen->sheetPresenter()->overlay(), QPointF(4, 4));
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Results>());
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return !screen->sheetPresenter()->isPresenting(); }));
+    EXPECT_EQ(screen->resultsView(), results);
+    EXPECT_EQ(results->expandedCategories(), QSet<CleanCategory>{CleanCategory::oldDownloads});
+    EXPECT_TRUE(results->showsSkipped());
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_TRUE(results->cleanButtonWidget()->isEnabled());
+
+    // And through Escape on the sheet.
+    sendKey(screen.get(), Qt::Key_Return);
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    sendKey(screen->confirmSheet(), Qt::Key_Escape);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Results>());
+    EXPECT_EQ(screen->resultsView(), results);
+}
+
+TEST_F(CleanupViewTest, MoveToTrashStartsTheCleanup)
+{
+    showResults(manyItems(2));
+    sendKey(screen.get(), Qt::Key_Return);
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    click(screen->confirmSheet()->confirmButton());
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Cleaning>());
+    EXPECT_NE(qobject_cast<CleanupProgressView*>(screen->currentView()), nullptr);
+    EXPECT_FALSE(screen->sheetPresenter()->isPresenting());
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.finish(CleanupSummary{});
+    EventLoop::spinUntil([&] { return viewModel->state().is<CleaningState::Completed>(); });
+}
+
+TEST_F(CleanupViewTest, TogglesAndExclusionsReachTheViewModelAndUpdateRowsInPlace)
+{
+    const QList<CleanItem> items = manyItems(3);
+    showResults(items);
+    CleanupResultsView* results = screen->resultsView();
+    CleanupCategoryRow* row = results->categoryRow(CleanCategory::oldDownloads);
+    ASSERT_NE(row, nullptr);
+    CleanupItemRow* second = shownRow(row, items.at(1).id());
+    CleanupItemRow* third = shownRow(row, items.at(2).id());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+
+    click(second);
+    EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(1).isSelected());
+    EXPECT_EQ(row->itemRow(items.at(1).id()), second);
+    EXPECT_EQ(second->checkbox()->state(), NativeCheckbox::State::off);
+    EXPECT_EQ(row->checkbox()->state(), NativeCheckbox::State::mixed);
+
+    click(row->checkbox());
+    EXPECT_EQ(row->checkbox()->state(), NativeCheckbox::State::on);
+
+    screen->excludeItem(items.at(1));
+    ASSERT_EQ(exclusions.rules().size(), 1);
+    EXPECT_EQ(exclusions.rules().at(0).kind(), ExclusionRule::Kind::file);
+    EXPECT_EQ(exclusions.rules().at(0).value(), items.at(1).url().toString());
+    EXPECT_EQ(screen->resultsView(), results);
+    EXPECT_EQ(row->itemRowCount(), 2);
+    EXPECT_EQ(row->itemRow(items.at(2).id()), third);
+
+    // A second rule for the same file is not added; the item still leaves.
+    screen->excludeItem(items.at(2));
+    screen->excludeItem(items.at(2));
+    EXPECT_EQ(exclusions.rules().size(), 2);
+}
+
+TEST_F(CleanupViewTest, ExcludingTheLastItemShowsNothingToClean)
+{
+    const QList<CleanItem> items = manyItems(1);
+    showResults(items);
+    CleanupResultsView* results = screen->resultsView();
+    screen->excludeItem(items.at(0));
+    EXPECT_EQ(screen->resultsView(), results);
+    ASSERT_NE(results->nothingToCleanPanel(), nullptr);
+    EXPECT_TRUE(results->nothingToCleanPanel()->isVisible());
+    EXPECT_FALSE(results->cleanButtonWidget()->isVisible());
+    EXPECT_TRUE(results->header()->subtitleLabel()->text().endsWith(" s · nothing worth cleaning right now"));
+}
+
+TEST_F(CleanupViewTest, CtrlRScansAgainFromTheResults)
+{
+    showResults(manyItems(1));
+    sendKeyWith(screen.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Scanning>());
+    EXPECT_EQ(scans.scans.size(), 2u);
+}
+
+TEST_F(CleanupViewTest, DoneShowsTheIdleViewWithTheDiskSpaceReadThen)
+{
+    showResults(manyItems(1));
+    viewModel->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.finish(CleanupSummary{{succeeded(call.items.at(0))}, 1, 2});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    disk->set(55'000'000'000, 500'000'000'000);
+    click(qobject_cast<CleanupCompletedView*>(screen->currentView())->doneButton());
+    EXPECT_NE(qobject_cast<CleanupIdleView*>(screen->currentView()), nullptr);
+    EXPECT_EQ(viewModel->diskSpace().freeBytes, 55'000'000'000);
+}
+
+TEST_F(CleanupViewTest, ResultsAccessibleTree)
+{
+    const QList<CleanItem> items = manyItems(2);
+    showResults(items);
+    CleanupResultsView* results = screen->resultsView();
+    CleanupCategoryRow* row = results->categoryRow(CleanCategory::oldDownloads);
+
+    QAccessibleInterface* clean = QAccessible::queryAccessibleInterface(results->cleanButtonWidget());
+    ASSERT_NE(clean, nullptr);
+    EXPECT_EQ(clean->role(), QAccessible::Button);
+    EXPECT_EQ(clean->text(QAccessible::Name), "Clean 2 MB");
+    EXPECT_TRUE(clean->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(row->checkbox());
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "Old Downloads");
+    EXPECT_TRUE(box->state().checked);
+
+    QAccessibleInterface* expander = QAccessible::queryAccessibleInterface(row->expandButton());
+    EXPECT_EQ(expander->role(), QAccessible::Button);
+    EXPECT_EQ(expander->text(QAccessible::Description), "Collapse");
+
+    CleanupItemRow* first = shownRow(row, items.at(0).id());
+    ASSERT_NE(first, nullptr);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(first);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_TRUE(item->state().selected);
+    EXPECT_TRUE(item->text(QAccessible::Name).startsWith("file-0.zip, 1 MB, "));
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(0).isSelected());
+    EXPECT_FALSE(item->state().selected);
+}
