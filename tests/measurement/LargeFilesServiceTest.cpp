@@ -1,9 +1,9 @@
 #include "measurement/LargeFilesService.h"
 #include "platform/ManualClock.h"
 #include "platform/ParallelTreeWalk.h"
+#include "DataFile.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
-#include <QFile>
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -341,11 +341,9 @@ TEST(LargeFilesService, LooksInTheUsersOwnFolders)
               QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Documents"),
                                FilePath("/home/u/Videos"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
 
-    QFile file(QFile::decodeName(config.file("user-dirs.dirs")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
-               "XDG_DESKTOP_DIR=\"$HOME\"\n");
-    file.close();
+    DataFile::write(config, "user-dirs.dirs",
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
+                    "XDG_DESKTOP_DIR=\"$HOME\"\n");
     EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
               QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Dokumente"),
                                FilePath("/home/u/Filme"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));

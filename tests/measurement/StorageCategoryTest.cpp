@@ -1,9 +1,9 @@
 #include "measurement/StorageCategory.h"
 
+#include "DataFile.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
@@ -56,12 +56,10 @@ TEST(StorageCategory, TheUsersOwnFoldersAreMeasured)
 {
     TempDir config;
     const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
-    QFile file(QFile::decodeName(config.file("user-dirs.dirs")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-               "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-               "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"/srv/music\"\n");
-    file.close();
+    DataFile::write(config, "user-dirs.dirs",
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                    "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                    "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"/srv/music\"\n");
     const FilePath home("/home/ann");
     const auto paths = [&](StorageCategory category) {
         QStringList out;

@@ -1,10 +1,10 @@
 #include "engine/models/CleanItem.h"
 #include "engine/safety/SafetyPolicy.h"
 
+#include "DataFile.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 
-#include <QFile>
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -141,12 +141,10 @@ TEST_F(SafetyPolicyTest, AHomeOrRootThatIsTheWholeDiskAdmitsNothing)
 TEST_F(SafetyPolicyTest, TheUsersOwnDocumentsPicturesAndMusicFoldersAreProtected)
 {
     const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
-    QFile dirs(QFile::decodeName(tmp.file("config/user-dirs.dirs")));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/Dokumente\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
-               "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
-    dirs.close();
+    DataFile::write(tmp, "config/user-dirs.dirs",
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Dokumente\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
+                    "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
     for (const char* file : {"Dokumente/Steuer/2019.pdf", "Bilder/urlaub.jpg", "Musik/album.flac", "Filme/clip.mov"})
         tmp.makeFile("home/" + QByteArray(file), 10);
 
