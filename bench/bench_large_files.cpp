@@ -28,11 +28,13 @@ namespace {
 
 GeneratedTree tree;
 
-// The folders of the scan's list that the generated home has.
+// The six folders of the scan's list, by their usual names in the generated
+// home (not through the user's own settings), as far as the tree has them.
 QList<FilePath> scannedFolders()
 {
     QList<FilePath> folders;
-    for (const FilePath& folder : LargeFilesService::defaultLocations(tree.root)) {
+    for (const char* name : {"Downloads", "Desktop", "Documents", "Movies", "Pictures", "Music"}) {
+        const FilePath folder = tree.root.appending(name);
         if (::access(folder.c_str(), F_OK) == 0)
             folders.append(folder);
     }

@@ -79,6 +79,7 @@ public:
     void setValue(const QString& value);
     void setUnit(const std::optional<QString>& unit);
     void setTint(const QColor& tint);
+    QColor tint() const { return tintColor; }
     void setSize(Size size);
     // Details whose label was shown before roll to their new value.
     void setDetails(std::vector<Detail> details);

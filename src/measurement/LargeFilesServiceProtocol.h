@@ -8,10 +8,12 @@
 #include <stop_token>
 
 // Finds the large files of a fixed list of folders. The scan is a plain
-// synchronous function for a worker thread; it holds no state between calls.
+// synchronous function for a background thread (it may use more threads of
+// its own); it holds no state between calls.
 class LargeFilesServiceProtocol {
 public:
-    // Called on the scanning thread, once per report, in order.
+    // Called on one of the scanning threads, once per report, one report at
+    // a time and in order.
     using Progress = std::function<void(const LargeFilesProgress&)>;
 
     virtual ~LargeFilesServiceProtocol() = default;

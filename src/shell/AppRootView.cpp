@@ -5,6 +5,7 @@
 #include "screens/AppsView.h"
 #include "screens/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
 #include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"
@@ -225,8 +226,11 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         };
         return apps;
     }
-    case KVNavTab::storage:
     case KVNavTab::cleanup:
+        // The Cleanup screen watches the window's view model and the history itself.
+        return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
+                               m_environment.desktop(), m_content);
+    case KVNavTab::storage:
         break;
     }
     return nullptr;

@@ -7,9 +7,12 @@
 #include "screens/AppsView.h"
 #include "screens/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupView.h"
+#include "screens/overview/OverviewView.h"
 #include "shell/AppRootView.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -328,8 +331,13 @@ TEST_F(CleanupTriggerTest, AWindowClosedDuringACleanupStillRecordsIt)
 TEST_F(AppRootViewTest, TheOverviewsScanStartsAScanOnTheCleanupTab)
 {
     open();
-    view->startScanFromOverview();
+    auto* overview = qobject_cast<OverviewView*>(view->currentScreen());
+    ASSERT_NE(overview, nullptr);
+
+    overview->scanButton()->click();
+
     EXPECT_EQ(view->selection(), KVNavTab::cleanup);
+    EXPECT_NE(qobject_cast<CleanupView*>(view->currentScreen()), nullptr);
     EXPECT_TRUE(view->viewModel().state().is<CleaningState::Scanning>());
     view->viewModel().cancelScan();
 }

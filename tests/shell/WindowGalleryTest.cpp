@@ -1,7 +1,9 @@
+#include "AllocatedFile.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 #include "Gallery.h"
 #include "TestEnvironment.h"
+#include "screens/cleanup/CleaningViewModel.h"
 #include "shell/AppRootView.h"
 #include "shell/MainWindow.h"
 
@@ -30,6 +32,8 @@ TEST_F(WindowGallery, RendersEveryTab)
     editor.version = QStringLiteral("2.4.1");
     editor.sizeBytes = 412'000'000;
     env.appsService->apps = {editor};
+    ASSERT_TRUE(allocateFile(env.home.makeFile("Library/Caches/GeoServices/tiles.db"), 48'000'000));
+    ASSERT_TRUE(allocateFile(env.home.makeFile("Library/Caches/Quick Look/thumbnails.data"), 12'000'000));
     AppEnvironment& environment = env.build();
     environment.cleanupHistory().recordScan(2'300'000'000, env.clock.now().addDays(-1));
     environment.storageBreakdown().refresh();
@@ -53,6 +57,16 @@ TEST_F(WindowGallery, RendersEveryTab)
         const QString name = tab.rawValue().toLower().remove(QLatin1Char(' '));
         EXPECT_FALSE(Gallery::save(image, QStringLiteral("window-") + name).isEmpty());
     }
+
+    // The Cleanup tab with the findings of a real scan of the fixture home.
+    window.rootView()->startScanFromOverview();
+    CleaningViewModel& model = window.rootView()->viewModel();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return model.state().is<CleaningState::Results>(); }));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    const QImage results = window.grab().toImage();
+    ASSERT_FALSE(results.isNull());
+    EXPECT_FALSE(Gallery::save(results, QStringLiteral("window-cleanup-results")).isEmpty());
 }
 
 } // namespace

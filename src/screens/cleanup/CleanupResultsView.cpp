@@ -56,7 +56,12 @@ QWidget* skippedRow(const SkippedFolder& folder)
 // The items of each category, in their order, from one pass over the result.
 std::array<QList<CleanItem>, 4> itemsByCategory(const QList<CleanItem>& items)
 {
+    std::array<qsizetype, 4> counts{};
+    for (const CleanItem& item : items)
+        ++counts[static_cast<size_t>(item.category().sortOrder())];
     std::array<QList<CleanItem>, 4> groups;
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i].reserve(counts[i]);
     for (const CleanItem& item : items)
         groups[static_cast<size_t>(item.category().sortOrder())].append(item);
     return groups;
@@ -102,7 +107,9 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Scan
 {
     return {
         {QStringLiteral("Items selected"),
-         QString::number(result.selectedItems().size()) + QStringLiteral(" of ")
+         QString::number(std::count_if(result.items.cbegin(), result.items.cend(),
+                                       [](const CleanItem& item) { return item.isSelected(); }))
+             + QStringLiteral(" of ")
              + QString::number(result.items.size()),
          std::nullopt},
         {QStringLiteral("Categories"), QString::number(result.activeCategories().size()), std::nullopt},

@@ -2,8 +2,10 @@
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
+#include "Gallery.h"
 #include "SteppedServices.h"
 
+#include "design/KVColor.h"
 #include "design/KVNumericText.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSheetPresenter.h"
@@ -92,6 +94,11 @@ TEST_F(CleanupViewTest, ContentWidthFollowsTheWindow)
     EXPECT_EQ(CleanupView::contentWidth(760), 712);
     EXPECT_EQ(CleanupView::contentWidth(1120), 1072);
     EXPECT_EQ(CleanupView::contentWidth(1600), 1072);
+    for (const int window : {760, 1120, 1600}) {
+        screen->resize(window, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(screen->currentView()->width(), CleanupView::contentWidth(window)) << window;
+    }
 }
 
 TEST_F(CleanupViewTest, EachStateShowsItsView)
@@ -265,4 +272,103 @@ TEST_F(CleanupViewTest, ResultsAccessibleTree)
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(0).isSelected());
     EXPECT_FALSE(item->state().selected);
+}
+
+TEST_F(CleanupViewTest, HeldReturnOpensTheConfirmationButNeverConfirms)
+{
+    showResults(manyItems(2));
+    holdKey(screen.get(), Qt::Key_Return, 6);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Confirming>());
+    EXPECT_EQ(cleaner->callCount(), 0u);
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    // A fresh press confirms.
+    sendKey(screen->confirmSheet(), Qt::Key_Return);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Cleaning>());
+    cleaner->call(0).finish(CleanupSummary{});
+    EventLoop::spinUntil([&] { return viewModel->state().is<CleaningState::Completed>(); });
+}
+
+TEST_F(CleanupViewTest, SheetProgressAndCompletedAccessibleTrees)
+{
+    showResults(manyItems(2));
+    viewModel->requestCleanConfirmation();
+    CleanupConfirmSheet* sheet = screen->confirmSheet();
+    ASSERT_NE(sheet, nullptr);
+    for (QPushButton* button : {sheet->cancelButton(), sheet->confirmButton()}) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Button);
+        EXPECT_FALSE(element->state().disabled);
+        EXPECT_TRUE(element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->confirmButton())->text(QAccessible::Name),
+              "Move to Trash");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->titleLabel())->text(QAccessible::Name),
+              "Clean 2 items?");
+
+    QAccessible::queryAccessibleInterface(sheet->confirmButton())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return viewModel->state().is<CleaningState::Cleaning>(); }));
+    auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+    ASSERT_NE(progress, nullptr);
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(progress->countLabel());
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(QAccessible::Name), "0 of 2 items");
+    EXPECT_TRUE(progress->findChildren<QPushButton*>().isEmpty()) << "a clean-up offers no action";
+
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    QAccessibleInterface* done = QAccessible::queryAccessibleInterface(completed->doneButton());
+    EXPECT_EQ(done->role(), QAccessible::Button);
+    EXPECT_EQ(done->text(QAccessible::Name), "Done");
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(completed->removedToggle());
+    EXPECT_EQ(toggle->text(QAccessible::Name), "View what was removed");
+    EXPECT_FALSE(toggle->state().disabled);
+    QAccessibleInterface* freed = QAccessible::queryAccessibleInterface(completed->freedBlock());
+    EXPECT_TRUE(freed->text(QAccessible::Name).contains("Freed")) << freed->text(QAccessible::Name);
+}
+
+TEST_F(CleanupViewTest, GalleryOfEveryState)
+{
+    const auto shoot = [&](const QString& name) -> QImage {
+        // The first rendering after the sheet came lays out its overlay; the
+        // picture is taken from the second.
+        QApplication::processEvents();
+        screen->grab();
+        const QImage image = screen->grab().toImage();
+        EXPECT_TRUE(isSaneRendering(image)) << name.toStdString();
+        Gallery::save(image, name);
+        return image;
+    };
+    shoot("cleanup-screen-1-idle");
+    viewModel->startScan();
+    shoot("cleanup-screen-2-scanning");
+    QList<CleanItem> items = manyItems(3);
+    items.append(manyItems(2, CleanCategory::safeCache));
+    items[1].setSelected(false);
+    scans.scans.back()->finish(ScanResult{items, 7.0, {{FilePath("/home/ann/Private"), "no permission"}}});
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
+    shoot("cleanup-screen-3-results");
+    viewModel->requestCleanConfirmation();
+    const QImage confirming = shoot("cleanup-screen-4-confirming");
+    EXPECT_LT(confirming.pixelColor(5, 5).lightness(), KVColor::background.lightness()) << "the dimmer shows";
+    viewModel->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.item(succeeded(call.items.at(0)));
+    call.item(failed(call.items.at(1)));
+    ASSERT_TRUE(EventLoop::spinUntil([&] {
+        auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+        return progress && progress->countLabel()->text() == "2 of 4 items";
+    }));
+    shoot("cleanup-screen-5-cleaning");
+    call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1)), succeeded(call.items.at(2)),
+                                skipped(call.items.at(3))},
+                               40'000'000'000, 40'003'000'000});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    shoot("cleanup-screen-6-completed");
 }

@@ -1,0 +1,261 @@
+#include "screens/storage/StorageCategoryDetailSheet.h"
+
+#include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEmptyState.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVPanel.h"
+#include "design/KVRowDivider.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVSheetActions.h"
+#include "design/KVStorageComposition.h"
+#include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/PathFormatter.h"
+#include "measurement/StorageComposition.h"
+#include "screens/ClickableRow.h"
+#include "screens/FileIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconSide = 18;
+
+QWidget* column(QWidget* parent, int spacing, QVBoxLayout*& layout)
+{
+    auto* widget = new QWidget(parent);
+    layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return widget;
+}
+
+// The item's row content: icon, name cut in the middle, size.
+QWidget* itemContent(const MeasuredItem& item)
+{
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(4, 5, 4, 5);
+    line->setSpacing(8);
+    auto* icon = new QLabel;
+    const QIcon found = FileIcons::icon(item.path, item.isDirectory ? FileIcons::Kind::folder : FileIcons::Kind::file);
+    icon->setPixmap(found.pixmap(QSize(iconSide, iconSide), content->devicePixelRatioF()));
+    icon->setFixedSize(iconSide, iconSide);
+    icon->setScaledContents(true);
+    icon->setAccessibleName(QString());
+    line->addWidget(icon);
+    auto* name = new KVElidedLabel(item.path.fileName(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(name, 1);
+    line->addSpacing(8);
+    line->addWidget(KVText::label(ByteFormatter::format(item.bytes), KVFont::caption(), KVColor::textSecondary));
+    return content;
+}
+
+} // namespace
+
+StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
+                                                       const std::optional<StorageCategoryDetail>& detail,
+                                                       bool isMeasuring, std::function<void()> onClose,
+                                                       std::function<void()> onOpenApps, DesktopActions actions,
+                                                       QWidget* parent)
+    : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(actions))
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* body = column(nullptr, 16, layout);
+    layout->addWidget(makeHeader(std::move(onOpenApps)));
+    layout->addWidget(makeLocations());
+
+    // The two lists, or the placeholder.
+    auto* listsRow = new QWidget;
+    auto* row = new QHBoxLayout(listsRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(makeItemColumn(QStringLiteral("Largest folders"), folderList, noFolders), 1, Qt::AlignTop);
+    row->addWidget(makeItemColumn(QStringLiteral("Largest files"), fileList, noFiles), 1, Qt::AlignTop);
+    lists = listsRow;
+    layout->addWidget(lists);
+    placeholderPanel = new KVPanel(false, 16);
+    layout->addWidget(placeholderPanel);
+
+    // Footer.
+    auto* footer = new QWidget;
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(0, 0, 0, 0);
+    footerRow->addWidget(KVText::label(hint, KVFont::caption(), KVColor::textTertiary), 0, Qt::AlignVCenter);
+    footerRow->addStretch(1);
+    done = new QPushButton(QStringLiteral("Done"));
+    KVSecondaryButtonStyle::apply(done);
+    KVSheetActions::setCancelButton(done);
+    connect(done, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    footerRow->addWidget(done, 0, Qt::AlignVCenter);
+    layout->addWidget(footer);
+
+    setContent(body);
+    setInputs(bytes, detail, isMeasuring);
+}
+
+QWidget* StorageCategoryDetailSheet::makeHeader(std::function<void()> onOpenApps)
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new KVIconBadge(shown.systemImage(), color(shown)), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title = KVText::label(shown.title(), KVFont::title(), KVColor::textPrimary);
+    size = KVText::label(QString(), KVFont::body(), KVColor::textSecondary);
+    texts->addWidget(title);
+    texts->addWidget(size);
+    row->addLayout(texts);
+    row->addStretch(1);
+    if (onOpenApps) {
+        openApps = new QPushButton(QStringLiteral("Open Apps tab"));
+        KVSecondaryButtonStyle::apply(openApps);
+        connect(openApps, &QPushButton::clicked, this, [onOpenApps = std::move(onOpenApps)] { onOpenApps(); });
+        row->addWidget(openApps, 0, Qt::AlignVCenter);
+    }
+    return header;
+}
+
+QWidget* StorageCategoryDetailSheet::makeLocations()
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* locations = column(nullptr, 4, layout);
+    layout->addWidget(KVText::label(QStringLiteral("Locations"), KVFont::caption(), KVColor::textTertiary));
+    for (const FilePath& folder : shown.locations()) {
+        auto* line = new QWidget;
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(KVText::symbol(QStringLiteral("folder"), 11, KVColor::textTertiary), 0, Qt::AlignVCenter);
+        auto* path = new KVElidedLabel(PathFormatter::abbreviated(folder), KVFont::body(), KVColor::textPrimary,
+                                       Qt::ElideMiddle);
+        path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(path, 1, Qt::AlignVCenter);
+        auto* reveal = new QPushButton(QStringLiteral("Reveal"));
+        reveal->setFlat(true);
+        reveal->setFont(KVFont::caption());
+        reveal->setCursor(Qt::PointingHandCursor);
+        QPalette colours = reveal->palette();
+        colours.setColor(QPalette::ButtonText, KVColor::textSecondary);
+        reveal->setPalette(colours);
+        reveal->setAccessibleDescription(PathFormatter::abbreviated(folder));
+        connect(reveal, &QPushButton::clicked, this, [this, folder] { actions.callReveal({folder}); });
+        reveals << reveal;
+        row->addWidget(reveal, 0, Qt::AlignVCenter);
+        layout->addWidget(line);
+    }
+    return locations;
+}
+
+QWidget* StorageCategoryDetailSheet::makeItemColumn(const QString& heading, QVBoxLayout*& list, QLabel*& emptyText)
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* widget = column(nullptr, 8, layout);
+    layout->addWidget(new KVSectionHeader(heading));
+    QVBoxLayout* inner = nullptr;
+    QWidget* content = column(nullptr, 0, inner);
+    emptyText = KVText::label(QStringLiteral("Nothing measured here."), KVFont::caption(), KVColor::textTertiary);
+    emptyText->setContentsMargins(4, 4, 4, 4);
+    inner->addWidget(emptyText);
+    QWidget* rows = column(nullptr, 0, list);
+    inner->addWidget(rows);
+    layout->addWidget(new KVPanel(false, 8, content));
+    return widget;
+}
+
+ClickableRow* StorageCategoryDetailSheet::makeItemRow(const MeasuredItem& item)
+{
+    auto* row = new ClickableRow(itemContent(item));
+    const FilePath path = item.path;
+    const DesktopActions desktop = actions;
+    row->onDoubleClick = [desktop, path] { desktop.callReveal({path}); };
+    row->setContextMenu([desktop, path](QMenu& menu) {
+        menu.addAction(QStringLiteral("Show in Folder"), [desktop, path] { desktop.callReveal({path}); });
+        menu.addAction(QStringLiteral("Copy Path"), [desktop, path] { desktop.callCopyPath(path); });
+    });
+    KVText::setPlainToolTip(row, PathFormatter::abbreviated(path));
+    return row;
+}
+
+void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVBoxLayout* list, QLabel* emptyText,
+                                           QList<ClickableRow*>& rows)
+{
+    const QList<MeasuredItem> visible = items.mid(0, shownItems);
+    // Rows are kept while their item and its place stay the same.
+    bool same = visible.size() == rows.size();
+    for (qsizetype i = 0; same && i < visible.size(); ++i)
+        same = rows[i]->property("kvItem").value<QString>() == visible[i].path.toString() + QLatin1Char('|')
+                                                                    + QString::number(visible[i].bytes);
+    if (!same) {
+        while (list->count() > 0) {
+            QLayoutItem* entry = list->takeAt(0);
+            if (QWidget* widget = entry->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete entry;
+        }
+        rows.clear();
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            ClickableRow* row = makeItemRow(visible[i]);
+            row->setProperty("kvItem", visible[i].path.toString() + QLatin1Char('|') + QString::number(visible[i].bytes));
+            rows << row;
+            list->addWidget(row);
+            if (i + 1 < visible.size())
+                list->addWidget(new KVRowDivider);
+        }
+    }
+    emptyText->setVisible(visible.isEmpty());
+}
+
+void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail,
+                                           bool isMeasuring)
+{
+    size->setText(ByteFormatter::format(bytes));
+    const bool withLists = showsLists(detail);
+    lists->setVisible(withLists);
+    placeholderPanel->setVisible(!withLists);
+    if (withLists) {
+        showItems(detail->largestChildren, folderList, noFolders, folderItems);
+        showItems(detail->largestFiles, fileList, noFiles, fileItems);
+    } else if (!empty || emptyForMeasuring != isMeasuring) {
+        empty = isMeasuring ? new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
+                                               QStringLiteral("Still measuring"),
+                                               QStringLiteral("Largest items appear once this category finishes."))
+                            : new KVEmptyState(QStringLiteral("folder"), KVColor::textSecondary,
+                                               QStringLiteral("No details yet"),
+                                               QStringLiteral("Refresh the Storage tab to collect the largest "
+                                                              "folders and files."));
+        emptyForMeasuring = isMeasuring;
+        placeholderPanel->setContent(empty);
+    }
+    updateGeometry();
+}
+
+QColor StorageCategoryDetailSheet::color(StorageCategory category)
+{
+    return KVStorageComposition::color(StorageComposition::color(category));
+}
+
+bool StorageCategoryDetailSheet::showsLists(const std::optional<StorageCategoryDetail>& detail)
+{
+    return detail && (!detail->largestChildren.isEmpty() || !detail->largestFiles.isEmpty());
+}
+
+QWidget* StorageCategoryDetailSheet::placeholderView() const
+{
+    return placeholderPanel;
+}
