@@ -13,6 +13,7 @@
 #include "engine/models/CleaningProgress.h"
 #include "engine/models/ScanResult.h"
 #include "screens/DesktopActions.h"
+#include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
@@ -202,6 +203,26 @@ void BM_ProgressWholeRun(benchmark::State& state)
     state.counters["reports"] = itemCount;
 }
 BENCHMARK(BM_ProgressWholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The summary of a 5,000-item clean-up with its list of removed items shown.
+void BM_CompletedWithRemovedList(benchmark::State& state)
+{
+    const ScanResult found = largeResult();
+    CleanupSummary summary;
+    for (const CleanItem& item : found.items)
+        summary.results.append({item, CleanupItemStatus::success(), item.recoverableSize()});
+    for (auto _ : state) {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto* view = new CleanupCompletedView(summary, 500'000'000'000);
+        area.setWidget(view);
+        area.resize(contentWidth, 800);
+        area.show();
+        view->setShowsRemoved(true);
+        settle(*view);
+    }
+}
+BENCHMARK(BM_CompletedWithRemovedList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 // The keyboard actions of an in-window sheet. A sheet marks its buttons, and
@@ -11,6 +16,12 @@ namespace KVSheetActions {
 
 void setCancelButton(QAbstractButton* button);
 void setDefaultButton(QAbstractButton* button);
+
+// A button titled `title` (shown as written: an '&' is no mnemonic) that
+// calls `onClick` on every click: the cancel button in the secondary style,
+// the default button in the primary style, each marked as above.
+QPushButton* makeCancelButton(const QString& title, std::function<void()> onClick);
+QPushButton* makeDefaultButton(const QString& title, std::function<void()> onClick);
 
 // The first shown button inside `sheet` marked as cancel or as default, or
 // nullptr.

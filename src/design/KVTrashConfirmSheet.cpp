@@ -5,10 +5,8 @@
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
 #include "design/KVPanel.h"
-#include "design/KVPrimaryButtonStyle.h"
 #include "design/KVRowDivider.h"
 #include "design/KVScrollIndicators.h"
-#include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSheetActions.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
@@ -83,13 +81,9 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
     auto* footer = new QHBoxLayout;
     footer->setSpacing(footerSpacing);
     summary = KVText::label(summaryText(items), KVFont::caption(), KVColor::textTertiary);
-    cancel = new QPushButton(QStringLiteral("Cancel"));
-    KVSecondaryButtonStyle::apply(cancel);
-    KVSheetActions::setCancelButton(cancel);
+    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), std::move(onCancel));
     // The caller's title is plain text: an '&' in it is shown, not a mnemonic.
-    confirm = new QPushButton(QString(confirmTitle).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    KVPrimaryButtonStyle::apply(confirm);
-    KVSheetActions::setDefaultButton(confirm);
+    confirm = KVSheetActions::makeDefaultButton(confirmTitle, std::move(onConfirm));
     confirm->setEnabled(!items.empty());
     footer->addWidget(summary, 0, Qt::AlignVCenter);
     footer->addStretch(1);
@@ -97,14 +91,6 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
     footer->addWidget(confirm, 0, Qt::AlignVCenter);
     column->addLayout(footer);
 
-    connect(cancel, &QPushButton::clicked, this, [handler = std::move(onCancel)] {
-        if (handler)
-            handler();
-    });
-    connect(confirm, &QPushButton::clicked, this, [handler = std::move(onConfirm)] {
-        if (handler)
-            handler();
-    });
     setContent(content);
 }
 

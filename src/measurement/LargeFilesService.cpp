@@ -32,11 +32,14 @@ public:
     {
     }
 
-    // The walk of folder `root` of the list begins.
+    // The walk of folder `root` of the list begins. Starts are reported in
+    // the order of the list: workers that begin several folders at once
+    // report the earlier ones first, whoever comes first.
     void started(int root)
     {
         std::lock_guard lock(m_mutex);
-        report(root);
+        while (m_startsReported <= root)
+            report(m_startsReported++);
     }
 
     // A file found below folder `root` of the list; reported when it is the
@@ -73,6 +76,7 @@ private:
     std::mutex m_mutex;
     QList<LargeFile> m_files;
     qint64 m_bytes = 0;
+    int m_startsReported = 0;
     std::vector<std::optional<qint64>> m_lastReports; // by folder; none: report the next find at once
 };
 

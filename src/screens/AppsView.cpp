@@ -4,22 +4,20 @@
 #include "screens/AppsRules.h"
 #include "screens/CountTexts.h"
 #include "screens/InstalledAppRow.h"
-#include "screens/KeyedRowList.h"
+#include "screens/ListPanel.h"
 #include "screens/MetricTileGrid.h"
 #include "screens/ScreenKey.h"
 #include "screens/ScreenParts.h"
+#include "screens/TrashNoticeArea.h"
 #include "screens/TrashNotices.h"
 
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
-#include "design/KVNotice.h"
-#include "design/KVPanel.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSearchField.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVSheetPresenter.h"
-#include "design/KVSkeletonRows.h"
 #include "design/KVStatusPill.h"
 #include "design/KVText.h"
 #include "design/KVTrashConfirmSheet.h"
@@ -30,8 +28,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-using ScreenParts::secondaryButton;
 
 namespace {
 
@@ -98,83 +94,73 @@ void AppsView::setSort(AppsSort sort)
 
 InstalledAppRow* AppsView::row(const FilePath& path) const
 {
-    return static_cast<InstalledAppRow*>(rowList->row(path));
+    return static_cast<InstalledAppRow*>(listPanel->rows()->row(path));
+}
+
+KeyedRowList* AppsView::list() const
+{
+    return listPanel->rows();
+}
+
+KVSkeletonRows* AppsView::skeleton() const
+{
+    return listPanel->skeleton();
+}
+
+QWidget* AppsView::emptyState() const
+{
+    return listPanel->emptyState();
 }
 
 QWidget* AppsView::buildColumn()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
-
-    refresh = secondaryButton(QStringLiteral("Refresh"));
+    refresh = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (onReload)
             onReload();
     });
     ScreenKey::refresh(refresh, this);
     headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
-    column->addWidget(headerView);
-
-    notices = new QWidget;
-    auto* noticeColumn = new QVBoxLayout(notices);
-    noticeColumn->setContentsMargins(0, 0, 0, 0);
-    noticeColumn->setSpacing(12);
-    column->addWidget(notices);
-
+    notices = new TrashNoticeArea;
+    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
+    notices->onDismissMoved = [this] {
+        flow.dismissMoved();
+        refreshNotices();
+    };
+    notices->onDismissFailures = [this] {
+        flow.dismissFailures();
+        refreshNotices();
+    };
     tileGrid = new MetricTileGrid;
-    column->addWidget(tileGrid);
-    column->addWidget(buildSearchRow());
-    column->addWidget(buildListSection());
-    column->addStretch(1);
-    return content;
+    return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
 }
 
 QWidget* AppsView::buildSearchRow()
 {
     searchBox = new KVSearchField(QStringLiteral("Search apps"), search);
     searchBox->setMaximumWidth(320);
+    searchBox->setMinimumWidth(160);
     searchBox->onTextChange = [this](const QString& text) { setQuery(text); };
     sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
     sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
-
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(searchBox, 1, Qt::AlignVCenter);
-    layout->addWidget(sortChipRow, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    QWidget* row = ScreenParts::row({searchBox, sortChipRow}, 16, true);
+    // The field takes up to its 320 points before the space after the chips grows.
+    static_cast<QHBoxLayout*>(row->layout())->setStretch(0, 1);
     return row;
 }
 
 QWidget* AppsView::buildListSection()
 {
-    auto* trailing = new QWidget;
-    auto* trailingRow = new QHBoxLayout(trailing);
-    trailingRow->setContentsMargins(0, 0, 0, 0);
-    trailingRow->setSpacing(8);
     pill = new KVStatusPill(QStringLiteral("Measuring sizes"), KVStatusPill::Tone::accent);
     shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    trailingRow->addWidget(pill, 0, Qt::AlignVCenter);
-    trailingRow->addWidget(shown, 0, Qt::AlignVCenter);
-
-    auto* body = new QWidget;
-    panelLayout = new QVBoxLayout(body);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    rowList = new KeyedRowList;
-    skeletonRows = new KVSkeletonRows(4);
-    panelLayout->addWidget(rowList);
-    panelLayout->addWidget(skeletonRows);
+    listPanel = new ListPanel;
 
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(8);
-    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Installed"), trailing));
-    sectionColumn->addWidget(new KVPanel(false, 8, body));
+    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)));
+    sectionColumn->addWidget(listPanel);
     return section;
 }
 
@@ -225,37 +211,13 @@ void AppsView::render()
 
 void AppsView::refreshNotices()
 {
-    auto* noticeColumn = static_cast<QVBoxLayout*>(notices->layout());
-    while (QLayoutItem* item = noticeColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (const auto& moved = flow.lastUninstalled()) {
-        auto* notice = new KVNotice(KVStatusPill::Tone::safe, AppsRules::movedTitle(*moved),
-                                    {AppsRules::movedLine(*moved)});
-        auto* openTrash = secondaryButton(QStringLiteral("Open Trash"));
-        connect(openTrash, &QPushButton::clicked, this, [this] { desktop.callOpenTrash(); });
-        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
-        connect(dismiss, &QPushButton::clicked, this, [this] {
-            flow.dismissMoved();
-            refreshNotices();
-        });
-        notice->addAction(openTrash);
-        notice->addAction(dismiss);
-        noticeColumn->addWidget(notice);
-    }
-    if (!flow.failures().isEmpty()) {
-        auto* notice = new KVNotice(KVStatusPill::Tone::danger, AppsRules::failureTitle(),
-                                    TrashNotices::failureLines(flow.failures()));
-        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
-        connect(dismiss, &QPushButton::clicked, this, [this] {
-            flow.dismissFailures();
-            refreshNotices();
-        });
-        notice->addAction(dismiss);
-        noticeColumn->addWidget(notice);
-    }
-    notices->setVisible(noticeColumn->count() > 0);
+    std::optional<TrashNoticeArea::Notice> moved;
+    if (const auto& app = flow.lastUninstalled())
+        moved = TrashNoticeArea::Notice{AppsRules::movedTitle(*app), {AppsRules::movedLine(*app)}};
+    std::optional<TrashNoticeArea::Notice> failed;
+    if (!flow.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(flow.failures())};
+    notices->setNotices(moved, failed);
 }
 
 void AppsView::refreshList()
@@ -273,7 +235,7 @@ void AppsView::refreshList()
         keys << app.url;
         byPath.insert(app.url, &app);
     }
-    rowList->setKeys(keys, [this](const FilePath&) { return makeRow(); });
+    listPanel->rows()->setKeys(keys, [this](const FilePath&) { return makeRow(); });
     const qint64 largest = AppsRules::largestBytes(apps);
     const bool hasDates = AppsRules::hasLastOpenedData(apps);
     const QDateTime now = clock.now();
@@ -281,21 +243,12 @@ void AppsView::refreshList()
         row(key)->setInputs(*byPath.value(key), largest, hasDates, now);
 
     const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), keys.size());
-    rowList->setVisible(state == AppsRules::ListState::rows);
-    skeletonRows->setVisible(state == AppsRules::ListState::skeleton);
-
-    std::optional<EmptyStateContent> wanted;
-    if (state == AppsRules::ListState::noMatch || state == AppsRules::ListState::nothingFound)
-        wanted = AppsRules::emptyContent(state, search, apps.size());
-    if (wanted == emptyShown)
-        return;
-    delete empty;
-    empty = nullptr;
-    emptyShown = wanted;
-    if (!wanted)
-        return;
-    empty = ScreenParts::emptyState(*wanted, [this] { setQuery(QString()); });
-    panelLayout->addWidget(empty);
+    if (state == AppsRules::ListState::rows)
+        listPanel->showRows();
+    else if (state == AppsRules::ListState::skeleton)
+        listPanel->showSkeleton();
+    else
+        listPanel->showEmpty(AppsRules::emptyContent(state, search, apps.size()), [this] { setQuery(QString()); });
 }
 
 void AppsView::refreshSheets()

@@ -3,7 +3,6 @@
 #include "screens/AppsSort.h"
 #include "screens/AppsUninstallFlow.h"
 #include "screens/DesktopActions.h"
-#include "screens/EmptyStateContent.h"
 #include "screens/TrashCompletion.h"
 
 #include "measurement/InstalledApp.h"
@@ -23,10 +22,11 @@ class KVSearchField;
 class KVSkeletonRows;
 class KVStatusPill;
 class KeyedRowList;
+class ListPanel;
 class MetricTileGrid;
+class TrashNoticeArea;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 template <typename Item>
 class KVSheetPresenter;
 template <typename Value>
@@ -68,16 +68,17 @@ public:
     // The parts, for tests.
     KVScreenHeader* header() const { return headerView; }
     QPushButton* refreshButton() const { return refresh; }
-    QWidget* noticesArea() const { return notices; }
+    TrashNoticeArea* noticesArea() const { return notices; }
     MetricTileGrid* tiles() const { return tileGrid; }
     KVSearchField* searchField() const { return searchBox; }
     KVChipPicker<AppsSort>* sortChips() const { return sortChipRow; }
     KVStatusPill* measuringPill() const { return pill; }
     QLabel* shownLabel() const { return shown; }
-    KeyedRowList* list() const { return rowList; }
+    KeyedRowList* list() const;
     InstalledAppRow* row(const FilePath& path) const;
-    KVSkeletonRows* skeleton() const { return skeletonRows; }
-    QWidget* emptyState() const { return empty; }
+    KVSkeletonRows* skeleton() const;
+    // The empty state shown in the panel, or nullptr.
+    QWidget* emptyState() const;
     KVSheetPresenter<InstalledApp>* detailPresenter() const { return details; }
     KVSheetPresenter<InstalledApp>* confirmPresenter() const { return confirmation; }
 
@@ -111,16 +112,12 @@ private:
     KVSheetPresenter<InstalledApp>* confirmation = nullptr;
     KVScreenHeader* headerView = nullptr;
     QPushButton* refresh = nullptr;
-    QWidget* notices = nullptr;
+    TrashNoticeArea* notices = nullptr;
     MetricTileGrid* tileGrid = nullptr;
     KVSearchField* searchBox = nullptr;
     KVChipPicker<AppsSort>* sortChipRow = nullptr;
     bool recentChipShown = false;
     KVStatusPill* pill = nullptr;
     QLabel* shown = nullptr;
-    QVBoxLayout* panelLayout = nullptr;
-    KeyedRowList* rowList = nullptr;
-    KVSkeletonRows* skeletonRows = nullptr;
-    QWidget* empty = nullptr;
-    std::optional<EmptyStateContent> emptyShown;
+    ListPanel* listPanel = nullptr;
 };

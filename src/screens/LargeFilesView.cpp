@@ -1,12 +1,13 @@
 #include "LargeFilesView.h"
 
 #include "screens/CountTexts.h"
-#include "screens/KeyedRowList.h"
 #include "screens/LargeFileRow.h"
+#include "screens/ListPanel.h"
 #include "screens/LargeFilesRules.h"
 #include "screens/MetricTileGrid.h"
 #include "screens/ScreenKey.h"
 #include "screens/ScreenParts.h"
+#include "screens/TrashNoticeArea.h"
 #include "screens/TrashNotices.h"
 
 #include "design/KVActionBar.h"
@@ -15,17 +16,13 @@
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVFont.h"
-#include "design/KVNotice.h"
-#include "design/KVPanel.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVSheetPresenter.h"
-#include "design/KVSkeletonRows.h"
 #include "design/KVText.h"
 #include "design/KVTrashConfirmSheet.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -33,8 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using ScreenParts::secondaryButton;
 
 // Keeps the selection bar over the bottom of the screen as the screen resizes.
 class ResizeWatcher : public QObject {
@@ -114,7 +109,22 @@ void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
 
 LargeFileRow* LargeFilesView::row(const FilePath& path) const
 {
-    return static_cast<LargeFileRow*>(rowList->row(path));
+    return static_cast<LargeFileRow*>(listPanel->rows()->row(path));
+}
+
+KeyedRowList* LargeFilesView::list() const
+{
+    return listPanel->rows();
+}
+
+KVSkeletonRows* LargeFilesView::skeleton() const
+{
+    return listPanel->skeleton();
+}
+
+QWidget* LargeFilesView::emptyState() const
+{
+    return listPanel->emptyState();
 }
 
 void LargeFilesView::resizeEvent(QResizeEvent* event)
@@ -125,11 +135,6 @@ void LargeFilesView::resizeEvent(QResizeEvent* event)
 
 QWidget* LargeFilesView::buildColumn()
 {
-    auto* content = new QWidget;
-    columnLayout = new QVBoxLayout(content);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(24);
-
     scan = new QPushButton;
     connect(scan, &QPushButton::clicked, this, [this] {
         if (onRescan)
@@ -137,19 +142,19 @@ QWidget* LargeFilesView::buildColumn()
     });
     ScreenKey::refresh(scan, this);
     headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
-    columnLayout->addWidget(headerView);
-
-    notices = new QWidget;
-    auto* noticeColumn = new QVBoxLayout(notices);
-    noticeColumn->setContentsMargins(0, 0, 0, 0);
-    noticeColumn->setSpacing(12);
-    columnLayout->addWidget(notices);
-
+    notices = new TrashNoticeArea;
+    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
+    notices->onDismissMoved = [this] {
+        flow.dismissMoved();
+        refreshNotices();
+    };
+    notices->onDismissFailures = [this] {
+        flow.dismissFailures();
+        refreshNotices();
+    };
     tileGrid = new MetricTileGrid;
-    columnLayout->addWidget(tileGrid);
-    columnLayout->addWidget(buildFilters());
-    columnLayout->addWidget(buildFilesSection());
-    columnLayout->addStretch(1);
+    QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
+    columnLayout = static_cast<QVBoxLayout*>(content->layout());
     return content;
 }
 
@@ -166,57 +171,35 @@ QWidget* LargeFilesView::buildFilters()
         kinds.push_back({each, each.title()});
     kindChipRow = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kind);
     kindChipRow->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
-
-    auto* filters = new QWidget;
-    auto* row = new QHBoxLayout(filters);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    row->addWidget(sizeChipRow, 0, Qt::AlignVCenter);
-    row->addWidget(kindChipRow, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    return filters;
+    return ScreenParts::row({sizeChipRow, kindChipRow}, 16, true);
 }
 
 QWidget* LargeFilesView::buildFilesSection()
 {
-    auto* counts = new QWidget;
-    auto* countRow = new QHBoxLayout(counts);
-    countRow->setContentsMargins(0, 0, 0, 0);
-    countRow->setSpacing(8);
     unreadable = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     KVText::setPlainToolTip(unreadable, LargeFilesRules::unreadableHelpText());
     shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    countRow->addWidget(unreadable);
-    countRow->addWidget(shown);
-
-    auto* body = new QWidget;
-    panelLayout = new QVBoxLayout(body);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    rowList = new KeyedRowList;
-    skeletonRows = new KVSkeletonRows(4);
-    panelLayout->addWidget(rowList);
-    panelLayout->addWidget(skeletonRows);
-    panel = new KVPanel(false, 8, body);
+    listPanel = new ListPanel;
 
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(8);
-    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Files"), counts));
-    sectionColumn->addWidget(panel);
+    sectionColumn->addWidget(
+        new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)));
+    sectionColumn->addWidget(listPanel);
     return section;
 }
 
 void LargeFilesView::buildSelectionBar(QWidget* screen)
 {
     bar = new KVActionBar(QString(), QString(), screen);
-    deselectAll = secondaryButton(QStringLiteral("Deselect all"));
+    deselectAll = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
     connect(deselectAll, &QPushButton::clicked, this, [this] {
         if (onSelectionChange)
             onSelectionChange({});
     });
-    showInFolder = secondaryButton(QStringLiteral("Show in Folder"));
+    showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
     connect(showInFolder, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
         for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection))
@@ -278,38 +261,15 @@ void LargeFilesView::refreshHeader()
 
 void LargeFilesView::refreshNotices()
 {
-    auto* noticeColumn = static_cast<QVBoxLayout*>(notices->layout());
-    while (QLayoutItem* item = noticeColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (const auto& moved = flow.lastMoved()) {
-        auto* notice = new KVNotice(KVStatusPill::Tone::safe, LargeFilesTrashFlow::movedTitle(*moved),
-                                    {LargeFilesTrashFlow::movedLine(*moved)});
-        auto* openTrash = secondaryButton(QStringLiteral("Open Trash"));
-        connect(openTrash, &QPushButton::clicked, this, [this] { desktop.callOpenTrash(); });
-        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
-        connect(dismiss, &QPushButton::clicked, this, [this] {
-            flow.dismissMoved();
-            refreshNotices();
-        });
-        notice->addAction(openTrash);
-        notice->addAction(dismiss);
-        noticeColumn->addWidget(notice);
-    }
-    if (!flow.failures().isEmpty()) {
-        auto* notice = new KVNotice(KVStatusPill::Tone::danger,
-                                    LargeFilesTrashFlow::failureTitle(flow.failures().size()),
-                                    TrashNotices::failureLines(flow.failures()));
-        auto* dismiss = secondaryButton(QStringLiteral("Dismiss"));
-        connect(dismiss, &QPushButton::clicked, this, [this] {
-            flow.dismissFailures();
-            refreshNotices();
-        });
-        notice->addAction(dismiss);
-        noticeColumn->addWidget(notice);
-    }
-    notices->setVisible(noticeColumn->count() > 0);
+    std::optional<TrashNoticeArea::Notice> moved;
+    if (const auto& lastMoved = flow.lastMoved())
+        moved = TrashNoticeArea::Notice{LargeFilesTrashFlow::movedTitle(*lastMoved),
+                                        {LargeFilesTrashFlow::movedLine(*lastMoved)}};
+    std::optional<TrashNoticeArea::Notice> failed;
+    if (!flow.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{LargeFilesTrashFlow::failureTitle(flow.failures().size()),
+                                         TrashNotices::failureLines(flow.failures())};
+    notices->setNotices(moved, failed);
 }
 
 void LargeFilesView::refreshList()
@@ -327,38 +287,27 @@ void LargeFilesView::refreshList()
     QHash<FilePath, const LargeFile*> byPath;
     for (const LargeFile& file : filtered)
         byPath.insert(file.url, &file);
-    rowList->setKeys(keys, [&](const FilePath& path) { return makeRow(*byPath.value(path)); });
+    listPanel->rows()->setKeys(keys, [&](const FilePath& path) { return makeRow(*byPath.value(path)); });
     const QDateTime now = clock.now();
     for (const LargeFile& file : filtered)
         row(file.url)->setInputs(file, selection.contains(file.url), now);
 
-    const bool isEmpty = filtered.isEmpty();
-    rowList->setVisible(!isEmpty);
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
-    skeletonRows->setVisible(isEmpty && state == LargeFilesRules::EmptyState::skeleton);
-
-    std::optional<EmptyStateContent> wanted;
-    if (isEmpty && state != LargeFilesRules::EmptyState::skeleton)
-        wanted = LargeFilesRules::emptyContent(state, files.size());
-    if (wanted == emptyShown)
-        return;
-    delete empty;
-    empty = nullptr;
-    emptyShown = wanted;
-    if (!wanted)
-        return;
-    if (state == LargeFilesRules::EmptyState::nothingMatches) {
-        empty = ScreenParts::emptyState(*wanted, [this] {
+    if (!filtered.isEmpty()) {
+        listPanel->showRows();
+    } else if (state == LargeFilesRules::EmptyState::skeleton) {
+        listPanel->showSkeleton();
+    } else if (state == LargeFilesRules::EmptyState::nothingMatches) {
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
             setKindFilter(std::nullopt);
             setSizeFilter(LargeFileSizeFilter::all);
         });
     } else {
-        empty = ScreenParts::emptyState(*wanted, [this] {
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
             if (onRescan)
                 onRescan();
         });
     }
-    panelLayout->addWidget(empty);
 }
 
 void LargeFilesView::refreshSelectionBar()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/DesktopActions.h"
-#include "screens/EmptyStateContent.h"
 #include "screens/LargeFileSizeFilter.h"
 #include "screens/LargeFilesTrashFlow.h"
 #include "screens/TrashCompletion.h"
@@ -21,12 +20,13 @@
 class KVActionBar;
 class KVAnimation;
 class KVChipPickerBase;
-class KVPanel;
 class KVScreenHeader;
 class KVSkeletonRows;
 class KeyedRowList;
 class LargeFileRow;
+class ListPanel;
 class MetricTileGrid;
+class TrashNoticeArea;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -79,17 +79,17 @@ public:
     // The parts, for tests.
     KVScreenHeader* header() const { return headerView; }
     QPushButton* scanButton() const { return scan; }
-    QWidget* noticesArea() const { return notices; }
+    TrashNoticeArea* noticesArea() const { return notices; }
     MetricTileGrid* tiles() const { return tileGrid; }
     KVChipPicker<LargeFileSizeFilter>* sizeChips() const { return sizeChipRow; }
     KVChipPicker<std::optional<LargeFileKind>>* kindChips() const { return kindChipRow; }
     QLabel* unreadableLabel() const { return unreadable; }
     QLabel* shownLabel() const { return shown; }
-    KeyedRowList* list() const { return rowList; }
+    KeyedRowList* list() const;
     LargeFileRow* row(const FilePath& path) const;
-    KVSkeletonRows* skeleton() const { return skeletonRows; }
+    KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
-    QWidget* emptyState() const { return empty; }
+    QWidget* emptyState() const;
     KVActionBar* selectionBar() const { return bar; }
     QPushButton* deselectAllButton() const { return deselectAll; }
     QPushButton* showInFolderButton() const { return showInFolder; }
@@ -136,18 +136,13 @@ private:
     QVBoxLayout* columnLayout = nullptr;
     KVScreenHeader* headerView = nullptr;
     QPushButton* scan = nullptr;
-    QWidget* notices = nullptr;
+    TrashNoticeArea* notices = nullptr;
     MetricTileGrid* tileGrid = nullptr;
     KVChipPicker<LargeFileSizeFilter>* sizeChipRow = nullptr;
     KVChipPicker<std::optional<LargeFileKind>>* kindChipRow = nullptr;
     QLabel* unreadable = nullptr;
     QLabel* shown = nullptr;
-    KVPanel* panel = nullptr;
-    QVBoxLayout* panelLayout = nullptr;
-    KeyedRowList* rowList = nullptr;
-    KVSkeletonRows* skeletonRows = nullptr;
-    QWidget* empty = nullptr;
-    std::optional<EmptyStateContent> emptyShown;
+    ListPanel* listPanel = nullptr;
     KVActionBar* bar = nullptr;
     KVAnimation* barMotion = nullptr;
     QPushButton* deselectAll = nullptr;

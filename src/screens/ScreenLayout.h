@@ -23,4 +23,14 @@ QList<QWidget*> cells(const QList<Widget*>& widgets)
     return QList<QWidget*>(widgets.begin(), widgets.end());
 }
 
+// Takes the last of `widgets` away: hidden at once, deleted once control
+// returns to the event loop (it may be the sender of the running signal).
+template <typename Widget>
+void dropLast(QList<Widget*>& widgets)
+{
+    Widget* widget = widgets.takeLast();
+    widget->hide();
+    widget->deleteLater();
+}
+
 } // namespace ScreenLayout

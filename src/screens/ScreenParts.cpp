@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace ScreenParts {
@@ -58,6 +59,31 @@ void setPrimary(QPushButton* button, bool primary)
         KVPrimaryButtonStyle::apply(button);
     else
         KVSecondaryButtonStyle::apply(button);
+}
+
+QWidget* screenColumn(const QList<QWidget*>& parts)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(24);
+    for (QWidget* part : parts)
+        column->addWidget(part);
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* row(const QList<QWidget*>& parts, int spacing, bool trailingSpace)
+{
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* part : parts)
+        layout->addWidget(part, 0, Qt::AlignVCenter);
+    if (trailingSpace)
+        layout->addStretch(1);
+    return line;
 }
 
 QLabel* iconLabel(const QIcon& icon, int side)

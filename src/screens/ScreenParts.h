@@ -2,6 +2,7 @@
 
 #include "screens/EmptyStateContent.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,12 @@ QPushButton* primaryButton(const QString& title, QWidget* parent = nullptr);
 QPushButton* secondaryButton(const QString& title, QWidget* parent = nullptr);
 // Gives `button` the primary or the secondary style.
 void setPrimary(QPushButton* button, bool primary);
+// The column of a list screen: `parts` top to bottom, 24 apart, with the
+// space left over below them.
+QWidget* screenColumn(const QList<QWidget*>& parts);
+// `parts` side by side, `spacing` apart, vertically centred, with a
+// flexible space after them when `trailingSpace`.
+QWidget* row(const QList<QWidget*>& parts, int spacing, bool trailingSpace = false);
 // A `side` x `side` label showing `icon` (a file's or an application's),
 // hidden from accessibility: the name beside it says what it is.
 QLabel* iconLabel(const QIcon& icon, int side);

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,22 +40,15 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Choos
     , exclusions(exclusions)
     , chooser(std::move(chooser))
     , clock(clock)
-    , empty(caption(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a file's "
-                                   "context menu, or add files, folders and extensions here.")))
-    , list(new SettingsRowList)
+    , list(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
+                                              "file's context menu, or add files, folders and extensions here.")))
     , addFiles(new QPushButton(QStringLiteral("Add Files\u2026")))
     , addFolder(new QPushButton(QStringLiteral("Add Folder\u2026")))
     , extension(new QLineEdit)
     , addExtensionAction(new QPushButton(QStringLiteral("Add Extension")))
 {
     SettingsSection* rules = addSection(QStringLiteral("Excluded from Cleanup and Large Files"));
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(empty);
-    column->addWidget(list);
-    rules->addRow(body);
+    rules->addRow(list);
     rules->setFooter(QStringLiteral("Excluded items never appear in results, even after a rescan."));
 
     SettingsSection* add = addSection(QStringLiteral("Add"));
@@ -87,7 +82,17 @@ void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind
                                  : QStringLiteral("Choose folders Kuvro should never recommend."));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Exclude"));
     dialog->setFileMode(files ? QFileDialog::ExistingFiles : QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, !files);
+    if (!files) {
+        // The platform's folder choosers take one folder at a time; Qt's own
+        // dialog takes several once its views allow it.
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        for (auto* view : {static_cast<QAbstractItemView*>(dialog->findChild<QListView*>(QStringLiteral("listView"))),
+                           static_cast<QAbstractItemView*>(dialog->findChild<QTreeView*>(QStringLiteral("treeView")))}) {
+            if (view)
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        }
+    }
     connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList& selected) {
         QList<FilePath> paths;
         for (const QString& path : selected)
@@ -155,6 +160,9 @@ void ExclusionsSettingsPane::showRules()
             return row;
         },
         [&rules, now](QWidget* row, qsizetype i) { static_cast<ExclusionRuleRow*>(row)->setRule(rules[i], now); });
-    empty->setVisible(rules.isEmpty());
-    list->setVisible(!rules.isEmpty());
+}
+
+QLabel* ExclusionsSettingsPane::emptyText() const
+{
+    return list->emptyLabel();
 }

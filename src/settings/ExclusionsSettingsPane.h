@@ -48,7 +48,7 @@ public:
     // rule. Nothing happens while the text holds only "." and " ".
     void addExtension();
 
-    QLabel* emptyText() const { return empty; }
+    QLabel* emptyText() const;
     SettingsRowList* ruleList() const { return list; }
     QPushButton* addFilesButton() const { return addFiles; }
     QPushButton* addFolderButton() const { return addFolder; }
@@ -64,7 +64,6 @@ private:
     ExclusionStore& exclusions;
     Chooser chooser;
     const Clock& clock;
-    QLabel* empty;
     SettingsRowList* list;
     QPushButton* addFiles;
     QPushButton* addFolder;

@@ -15,17 +15,10 @@ HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& history, QWidget* 
     : SettingsForm(parent)
     , history(history)
     , section(addSection(QStringLiteral("Cleanups")))
-    , empty(caption(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and item "
-                                   "count. File names are not stored.")))
-    , list(new SettingsRowList)
+    , list(new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
+                                              "item count. File names are not stored.")))
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(empty);
-    column->addWidget(list);
-    section->addRow(body);
+    section->addRow(list);
 
     showHistory();
     connect(&history, &CleanupHistoryStore::changed, this, &HistorySettingsPane::showHistory);
@@ -51,7 +44,10 @@ void HistorySettingsPane::showHistory()
     list->setRows(
         keys, [&events](qsizetype i) { return new HistoryEventRow(events[i]); },
         [&events](QWidget* row, qsizetype i) { static_cast<HistoryEventRow*>(row)->setEvent(events[i]); });
-    empty->setVisible(events.isEmpty());
-    list->setVisible(!events.isEmpty());
     section->setFooter(SettingsTexts::historyFooter(history.totalReclaimedBytes()));
+}
+
+QLabel* HistorySettingsPane::emptyText() const
+{
+    return list->emptyLabel();
 }

@@ -16,7 +16,7 @@ class HistorySettingsPane : public SettingsForm {
 public:
     explicit HistorySettingsPane(CleanupHistoryStore& history, QWidget* parent = nullptr);
 
-    QLabel* emptyText() const { return empty; }
+    QLabel* emptyText() const;
     SettingsRowList* eventList() const { return list; }
     QLabel* footer() const;
 
@@ -25,6 +25,5 @@ private:
 
     CleanupHistoryStore& history;
     SettingsSection* section;
-    QLabel* empty;
     SettingsRowList* list;
 };

@@ -1,6 +1,10 @@
 #include "settings/SettingsRowList.h"
 
+#include "settings/SettingsForm.h"
+
 #include "design/KVRowDivider.h"
+
+#include <QLabel>
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -9,10 +13,17 @@ namespace {
 constexpr int rowSpacing = 8;
 } // namespace
 
-SettingsRowList::SettingsRowList(QWidget* parent) : QWidget(parent), column(new QVBoxLayout(this))
+SettingsRowList::SettingsRowList(const QString& emptyText, QWidget* parent)
+    : QWidget(parent), empty(SettingsForm::caption(emptyText)), body(new QWidget), column(new QVBoxLayout(body))
 {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(empty);
+    outer->addWidget(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rowSpacing);
+    body->hide();
 }
 
 void SettingsRowList::setRows(const QStringList& keys, const std::function<QWidget*(qsizetype)>& make,
@@ -35,7 +46,7 @@ void SettingsRowList::setRows(const QStringList& keys, const std::function<QWidg
     while (dividers.size() > dividerCount)
         delete dividers.takeLast();
     while (dividers.size() < dividerCount)
-        dividers << new KVRowDivider(this);
+        dividers << new KVRowDivider(body);
 
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* row = rows.value(keys[i]);
@@ -43,7 +54,7 @@ void SettingsRowList::setRows(const QStringList& keys, const std::function<QWidg
             refresh(row, i);
         } else {
             row = make(i);
-            row->setParent(this);
+            row->setParent(body);
             rows.insert(keys[i], row);
         }
         if (i > 0)
@@ -54,6 +65,8 @@ void SettingsRowList::setRows(const QStringList& keys, const std::function<QWidg
     for (QWidget* divider : std::as_const(dividers))
         divider->show();
     order = keys;
+    empty->setVisible(keys.isEmpty());
+    body->setVisible(!keys.isEmpty());
 }
 
 QList<QWidget*> SettingsRowList::orderedRows() const

@@ -7,6 +7,8 @@
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/storage/StorageCategoryDetailSheet.h"
+#include "screens/storage/StorageView.h"
 #include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
@@ -230,8 +232,16 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         // The Cleanup screen watches the window's view model and the history itself.
         return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
                                m_environment.desktop(), m_content);
-    case KVNavTab::storage:
-        break;
+    case KVNavTab::storage: {
+        auto* storage = new StorageView(m_environment.desktop(), Clock::system(), m_content);
+        StorageBreakdownStore& breakdown = m_environment.storageBreakdown();
+        storage->onFocusedCategoryChange = [this](std::optional<StorageCategory> category) {
+            setStorageFocus(category);
+        };
+        storage->onRefresh = [&breakdown] { breakdown.refresh(); };
+        storage->onOpenApps = [this] { select(KVNavTab::apps); };
+        return storage;
+    }
     }
     return nullptr;
 }
@@ -256,6 +266,9 @@ void AppRootView::feedScreen()
     if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
         overview->setData(
             RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+    } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
+        storage->setData(RootScreenData::storageData(m_environment));
+        storage->setFocusedCategory(m_storageFocus);
     } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(m_screen.data())) {
         const LargeFilesStore& store = m_environment.largeFiles();
         largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());

@@ -3,6 +3,7 @@
 #include "shell/AppEnvironment.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -67,6 +68,11 @@ void KuvroApp::quit()
 {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void KuvroApp::listen(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::newWindowRequested, this, [this] { openWindow(); });
 }
 
 MainMenus::Commands KuvroApp::commands()

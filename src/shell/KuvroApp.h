@@ -11,6 +11,7 @@
 
 class AppEnvironment;
 class MainWindow;
+class SingleInstance;
 
 // The application: opens main windows over the one environment, gives them
 // their menus, and carries out the menu commands, among them the one settings
@@ -37,6 +38,9 @@ public:
     SettingsWindow* settingsWindow() const { return m_settingsWindow.data(); }
     // Closes every window, then ends the event loop.
     void quit();
+
+    // Opens a main window whenever a later launch asks `instance` for one.
+    void listen(SingleInstance& instance);
 
     // The commands a window's menus call.
     MainMenus::Commands commands();

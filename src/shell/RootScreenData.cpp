@@ -6,6 +6,7 @@
 #include "shell/AppEnvironment.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace RootScreenData {
 
@@ -16,6 +17,12 @@ std::optional<StorageCategory> measuringCategory(const StorageBreakdownStore::Ph
     if (const auto* measuring = std::get_if<StorageBreakdownStore::Measuring>(&phase))
         return measuring->category;
     return std::nullopt;
+}
+
+// A folder count as the screen's int: past its range it shows its largest value.
+int clampedCount(qint64 count)
+{
+    return int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -132,6 +139,21 @@ OverviewData overviewData(const AppEnvironment& environment, const std::optional
     data.disk = monitor.disk();
     data.diskHistory = monitor.diskHistory();
     data.freeSpaceHistory = freeSpaceHistory(history.storageSnapshots());
+    return data;
+}
+
+StorageData storageData(const AppEnvironment& environment)
+{
+    const StorageBreakdownStore& breakdown = environment.storageBreakdown();
+    StorageData data;
+    data.composition = storageComposition(environment.systemMonitor().diskSpace(), breakdown.phase(),
+                                          breakdown.sizes(), breakdown.completed());
+    data.measuredAt = breakdown.measuredAt();
+    data.unreadableFolders = clampedCount(breakdown.unreadableFolders());
+    data.protectedFolders = clampedCount(breakdown.protectedFolders());
+    data.isMeasuring = breakdown.isMeasuring();
+    data.freeSpaceHistory = freeSpaceHistory(environment.cleanupHistory().storageSnapshots());
+    data.details = breakdown.details();
     return data;
 }
 

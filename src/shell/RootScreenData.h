@@ -6,6 +6,7 @@
 #include "measurement/StorageBreakdownStore.h"
 #include "measurement/StorageComposition.h"
 #include "screens/overview/OverviewData.h"
+#include "screens/storage/StorageData.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,5 +52,8 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result);
 // window's last scan result.
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now);
+
+// Everything the Storage screen shows, from the stores' current values.
+StorageData storageData(const AppEnvironment& environment);
 
 } // namespace RootScreenData

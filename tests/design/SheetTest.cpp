@@ -5,13 +5,17 @@
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
 #include "design/KVMotion.h"
+#include "design/KVPrimaryButtonStyle.h"
 #include "design/KVRowDivider.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSheetActions.h"
 #include "design/KVSheetCard.h"
 #include "design/KVSheetPresenter.h"
 #include "design/KVTrashConfirmSheet.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -364,4 +368,26 @@ TEST_F(TrashConfirmSheetTest, ButtonsCallTheirCallbacksOncePerPress)
               QStringLiteral("Uninstall “Notes & Tasks”"))
         << "an ampersand in the title is shown, not taken as a mnemonic";
     EXPECT_TRUE(sheet.confirmButton()->shortcut().isEmpty());
+}
+
+TEST_F(DesignTest, SheetActionButtonsAreMarkedStyledAndShowTheirTitleAsWritten)
+{
+    int cancels = 0;
+    int confirms = 0;
+    QWidget sheet;
+    auto* layout = new QHBoxLayout(&sheet);
+    QPushButton* cancel = KVSheetActions::makeCancelButton("Cancel", [&] { ++cancels; });
+    QPushButton* confirm = KVSheetActions::makeDefaultButton("Salt & Pepper", [&] { ++confirms; });
+    layout->addWidget(cancel);
+    layout->addWidget(confirm);
+    EXPECT_EQ(KVSheetActions::cancelButton(&sheet), cancel);
+    EXPECT_EQ(KVSheetActions::defaultButton(&sheet), confirm);
+    EXPECT_EQ(cancel->style(), KVSecondaryButtonStyle::shared());
+    EXPECT_EQ(confirm->style(), KVPrimaryButtonStyle::shared());
+    EXPECT_EQ(confirm->text(), "Salt && Pepper") << "the '&' shows instead of marking a mnemonic";
+    cancel->click();
+    confirm->click();
+    confirm->click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(confirms, 2);
 }

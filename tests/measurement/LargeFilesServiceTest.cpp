@@ -272,16 +272,18 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
         const LargeFilesService service(paths, minimum, {.threadCount = threads, .factsEdit = sizes.edit()});
         return run(service);
     };
-    // Reports start at nothing found, never go back and name every folder;
-    // one worker reports the folders one after the other.
+    // Reports start with the first folder at nothing found, never go back
+    // and name the folders first in the order of the list; one worker
+    // reports the folders one after the other.
     const auto checkReports = [&](const std::vector<LargeFilesProgress>& reports, int threads) {
         ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(reports.front().foundCount, 0);
-        EXPECT_EQ(reports.front().foundBytes, 0);
+        EXPECT_EQ(reports.front(), (LargeFilesProgress{paths.front(), 0, 0}));
         std::set<FilePath> named;
+        QList<FilePath> firstNamed;
         qsizetype folder = 0;
         for (size_t i = 0; i < reports.size(); ++i) {
-            named.insert(reports[i].location);
+            if (named.insert(reports[i].location).second)
+                firstNamed.append(reports[i].location);
             if (i > 0) {
                 EXPECT_GE(reports[i].foundCount, reports[i - 1].foundCount);
                 EXPECT_GE(reports[i].foundBytes, reports[i - 1].foundBytes);
@@ -292,7 +294,7 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
                 folder = index;
             }
         }
-        EXPECT_EQ(named, std::set<FilePath>(paths.begin(), paths.end())) << threads << " workers";
+        EXPECT_EQ(firstNamed, paths) << threads << " workers";
     };
     const Scan one = scanWith(1);
     ASSERT_TRUE(one.result.has_value());

@@ -6,7 +6,9 @@
 #include "screens/InstalledAppRow.h"
 #include "screens/KeyedRowList.h"
 #include "screens/MetricTileGrid.h"
+#include "screens/TrashNoticeArea.h"
 
+#include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 
@@ -355,4 +357,26 @@ TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)
     QAccessibleInterface* refresh = QAccessible::queryAccessibleInterface(view->refreshButton());
     EXPECT_EQ(refresh->text(QAccessible::Name), "Refresh");
     EXPECT_TRUE(refresh->state().disabled);
+}
+
+TEST_F(AppsViewTest, TheAccessibleTreeNamesEveryRowAndControl)
+{
+    measure(0, 1'000'000'000);
+    // Still measuring: Refresh is disabled, so it offers no Press action yet.
+    phase = InstalledAppsStore::Ready{};
+    push();
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem),
+              (QStringList{"Blender, 1 GB, /Applications", "Darktable, size not measured yet, /Applications",
+                           QString::fromUtf8("Inkscape, size not measured yet, Version 1.3.2 \u00B7 ~/Applications"),
+                           "Krita, size not measured yet, /Applications"}));
+    for (const AccessibleNode& node : tree) {
+        if (node.role == QAccessible::ListItem)
+            EXPECT_EQ(node.description, "Shows details") << node.name.toStdString();
+    }
+    const QStringList buttons = accessibleNames(tree, QAccessible::Button);
+    for (const char* name : {"Refresh", "All", "Largest"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(buttons.contains("Recently used"));
 }

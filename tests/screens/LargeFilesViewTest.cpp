@@ -4,7 +4,9 @@
 #include "screens/LargeFileRow.h"
 #include "screens/LargeFilesView.h"
 #include "screens/MetricTileGrid.h"
+#include "screens/TrashNoticeArea.h"
 
+#include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 
@@ -476,4 +478,27 @@ TEST_F(LargeFilesViewTest, AssistiveTechnologyReadsRowsAndActions)
     QAccessibleInterface* trash = QAccessible::queryAccessibleInterface(view->moveToTrashButton());
     EXPECT_EQ(trash->text(QAccessible::Name), "Move to Trash");
     EXPECT_FALSE(trash->state().disabled);
+}
+
+TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem),
+              (QStringList{QString::fromUtf8("trip.mkv, 6 GB, ~/Videos \u00B7 Videos"),
+                           QString::fromUtf8("backup.zip, 2 GB, ~/Downloads \u00B7 Archives"),
+                           QString::fromUtf8("disk.iso, 1 GB, ~/Downloads \u00B7 Disk Images"),
+                           "data.bin, 600 MB, ~/Documents"}));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox),
+              (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}));
+    const QStringList buttons = accessibleNames(tree, QAccessible::Button);
+    for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
+                             "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+
+    // Unticked, the selection bar leaves the tree.
+    selection.clear();
+    push();
+    EXPECT_FALSE(accessibleNames(accessibleTree(window.get()), QAccessible::Button).contains("Deselect all"));
 }

@@ -17,8 +17,12 @@
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 
+#include "TempDir.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QListView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,7 +190,7 @@ TEST_F(ExclusionsPaneTest, StartsWithTheEmptyText)
 {
     render(&pane, QSize(556, 440));
     EXPECT_TRUE(pane.emptyText()->isVisible());
-    EXPECT_FALSE(pane.ruleList()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->rowsView()->isVisible());
     EXPECT_FALSE(pane.addExtensionButton()->isEnabled());
 }
 
@@ -277,7 +281,7 @@ TEST_F(ExclusionsPaneTest, RemoveTakesTheRowAwayAndTheLastShowsTheEmptyTextAgain
     QApplication::processEvents();
     EXPECT_TRUE(store.rules().isEmpty());
     EXPECT_TRUE(pane.emptyText()->isVisible());
-    EXPECT_FALSE(pane.ruleList()->isVisible());
+    EXPECT_FALSE(pane.ruleList()->rowsView()->isVisible());
 }
 
 TEST_F(ExclusionsPaneTest, ARuleAddedElsewhereShowsAtOnceAndKeepsTheOtherRows)
@@ -431,4 +435,54 @@ TEST_F(LinkPanesTest, AboutShowsADashForAMissingVersionOrBuild)
     AboutSettingsPane neither(AppConfiguration(), {}, recorder());
     EXPECT_EQ(neither.versionLabel()->text(), QStringLiteral("Version \u2014 (\u2014)"));
     EXPECT_TRUE(neither.versionLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// --- The file dialog ---------------------------------------------------------
+
+TEST_F(SettingsPanesTest, TheFolderDialogTakesSeveralFolders)
+{
+    TempDir dir;
+    dir.makeFile("Projects/keep", 0);
+    dir.makeFile("Archive/keep", 0);
+    QWidget parent;
+    render(&parent, QSize(200, 100));
+    QList<FilePath> chosen;
+    int answers = 0;
+    ExclusionsSettingsPane::openPanel(&parent, Kind::folder, [&](const QList<FilePath>& paths) {
+        chosen = paths;
+        ++answers;
+    });
+    auto* dialog = parent.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose folders Kuvro should never recommend."));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Exclude"));
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    // Two folders chosen at once (as the name field writes a selection of several).
+    dialog->setDirectory(QString::fromUtf8(dir.path()));
+    dialog->selectFile(QStringLiteral("\"Projects\" \"Archive\""));
+    static_cast<QDialog*>(dialog)->accept();
+    QApplication::processEvents();
+    ASSERT_EQ(answers, 1);
+    QStringList names;
+    for (const FilePath& path : chosen)
+        names << path.fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Archive", "Projects"}));
+}
+
+TEST_F(SettingsPanesTest, CancellingTheFileDialogAnswersNothing)
+{
+    QWidget parent;
+    render(&parent, QSize(200, 100));
+    int answers = 0;
+    ExclusionsSettingsPane::openPanel(&parent, Kind::file, [&](const QList<FilePath>&) { ++answers; });
+    auto* dialog = parent.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose files Kuvro should never recommend."));
+    static_cast<QDialog*>(dialog)->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(answers, 0);
 }

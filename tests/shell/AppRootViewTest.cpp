@@ -9,6 +9,9 @@
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/storage/StorageCategoryDetailSheet.h"
+#include "screens/storage/StorageView.h"
+#include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
 
 #include <QCoreApplication>
@@ -157,6 +160,38 @@ TEST_F(AppRootViewTest, SegmentsOpenTheirScreen)
         EXPECT_EQ(root.selection(), c.tab) << c.identifier.toStdString();
         EXPECT_EQ(root.storageFocus(), c.focusAfter) << c.identifier.toStdString();
     }
+}
+
+TEST_F(AppRootViewTest, TheStorageScreenShowsTheFocusedCategoryAndClearsItWhenClosed)
+{
+    open();
+    view->openSegment(QStringLiteral("downloads"));
+
+    auto* storage = qobject_cast<StorageView*>(view->currentScreen());
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->focusedCategory(), StorageCategory(StorageCategory::downloads));
+
+    storage->onFocusedCategoryChange(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->storageFocus().has_value());
+    EXPECT_FALSE(storage->focusedCategory().has_value());
+}
+
+TEST_F(AppRootViewTest, TheStorageScreenIsFedTheMeasurement)
+{
+    open(KVNavTab::storage);
+    auto* storage = qobject_cast<StorageView*>(view->currentScreen());
+    ASSERT_NE(storage, nullptr);
+    env.environment->storageBreakdown().refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    QCoreApplication::processEvents();
+
+    const StorageData& shown = storage->data();
+    EXPECT_EQ(shown, RootScreenData::storageData(*env.environment));
+    EXPECT_EQ(shown.measuredAt, env.environment->storageBreakdown().measuredAt());
+    EXPECT_FALSE(shown.isMeasuring);
+    EXPECT_EQ(shown.composition.diskSpace(), env.disk->getDiskSpace());
+    EXPECT_FALSE(shown.freeSpaceHistory.isEmpty());
 }
 
 TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreenAndFilters)

@@ -1,5 +1,8 @@
 #include "EventLoop.h"
-#include "TempDir.h"
+#include "TestEnvironment.h"
+#include "shell/KuvroApp.h"
+#include "shell/AppRootView.h"
+#include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 
 #include <QFile>
@@ -35,6 +38,27 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstForAWindow)
     second.join();
 
     EXPECT_EQ(secondRole, SingleInstance::Role::secondary);
+}
+
+TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirst)
+{
+    TempDir runtime;
+    TestEnvironment env;
+    KuvroApp app(env.build(), AppConfiguration());
+    app.openWindow();
+    SingleInstance first(lockFileOptions(runtime));
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    app.listen(first);
+
+    std::thread second([&] {
+        SingleInstance copy(lockFileOptions(runtime));
+        copy.claim();
+    });
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return app.windows().size() == 2; }));
+    second.join();
+
+    EXPECT_EQ(app.windows().last()->rootView()->selection(), KVNavTab::overview);
+    EXPECT_NE(&app.windows().last()->rootView()->viewModel(), &app.windows().first()->rootView()->viewModel());
 }
 
 TEST(SingleInstance, TheNameIsFreeAgainWhenTheFirstCopyEnds)

@@ -58,6 +58,15 @@ TEST_F(WindowGallery, RendersEveryTab)
         EXPECT_FALSE(Gallery::save(image, QStringLiteral("window-") + name).isEmpty());
     }
 
+    // A storage category's detail sheet, opened from the Overview's bar.
+    window.rootView()->select(KVNavTab::overview);
+    window.rootView()->openSegment(QStringLiteral("downloads"));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    const QImage detail = window.grab().toImage();
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_FALSE(Gallery::save(detail, QStringLiteral("window-storage-detail")).isEmpty());
+
     // The Cleanup tab with the findings of a real scan of the fixture home.
     window.rootView()->startScanFromOverview();
     CleaningViewModel& model = window.rootView()->viewModel();

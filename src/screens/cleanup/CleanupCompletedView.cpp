@@ -1,24 +1,20 @@
 #include "screens/cleanup/CleanupCompletedView.h"
 
 #include "design/KVColor.h"
-#include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
-#include "design/KVIconBadge.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVPanel.h"
 #include "design/KVPrimaryButtonStyle.h"
 #include "design/KVProgressBar.h"
-#include "design/KVRowDivider.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVStatusPill.h"
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
-#include "engine/util/PathFormatter.h"
 #include "screens/ScreenKey.h"
-#include "screens/cleanup/CleanCategoryTint.h"
+#include "screens/cleanup/CleanupResultList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,46 +29,6 @@ constexpr int cardSpacing = 12;
 constexpr int chartSpacing = 4;
 constexpr int listSpacing = 8;
 constexpr int listPadding = 8;
-constexpr int rowSpacing = 12;
-constexpr int rowSidePadding = 8;
-constexpr int removedRowPadding = 6;
-constexpr int failedRowPadding = 8;
-
-// One row of the removed or the failed list: badge, two lines of text, size.
-QWidget* resultRow(const QString& symbol, const QColor& tint, const QString& name,
-                   const QString& detail, Qt::TextElideMode elide, qint64 bytes, int verticalPadding)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(rowSidePadding, verticalPadding, rowSidePadding, verticalPadding);
-    layout->setSpacing(rowSpacing);
-    layout->addWidget(new KVIconBadge(symbol, tint), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(0);
-    texts->addWidget(new KVElidedLabel(name, KVFont::body(), KVColor::textPrimary, elide));
-    texts->addWidget(new KVElidedLabel(detail, KVFont::caption(), KVColor::textTertiary, elide));
-    layout->addLayout(texts, 1);
-    layout->addSpacing(rowSpacing);
-    layout->addWidget(KVText::label(ByteFormatter::format(bytes), KVFont::body(), KVColor::textSecondary),
-                      0, Qt::AlignVCenter);
-    return row;
-}
-
-// A panel listing `rows` with a divider between each two.
-QWidget* listPanel(const QList<QWidget*>& rows)
-{
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        column->addWidget(rows.at(i));
-        if (i < rows.size() - 1)
-            column->addWidget(new KVRowDivider);
-    }
-    return new KVPanel(false, listPadding, list);
-}
 
 QWidget* section(KVSectionHeader* header, QWidget* panel)
 {
@@ -248,29 +204,16 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
 QWidget* CleanupCompletedView::buildRemovedSection()
 {
     const QList<ItemCleanupResult> removed = removedResults(shownSummary);
-    QList<QWidget*> rows;
-    rows.reserve(removed.size());
-    for (const ItemCleanupResult& result : removed) {
-        const CleanItem& item = result.item;
-        rows.append(resultRow(item.category().iconName(), cleanCategoryTint(item.category()),
-                              item.name(), PathFormatter::abbreviatedParent(item.url()), Qt::ElideMiddle,
-                              result.bytesFreed, removedRowPadding));
-    }
     auto* count = KVText::label(itemCountText(removed.size()), KVFont::caption(), KVColor::textTertiary);
-    return section(new KVSectionHeader(QStringLiteral("Moved to the Trash"), count), listPanel(rows));
+    return section(new KVSectionHeader(QStringLiteral("Moved to the Trash"), count),
+                   new KVPanel(false, listPadding,
+                               new CleanupResultList(CleanupResultList::Kind::removed, removed)));
 }
 
 QWidget* CleanupCompletedView::buildFailedSection()
 {
     const QList<ItemCleanupResult> failed = failedResults(shownSummary);
-    QList<QWidget*> rows;
-    rows.reserve(failed.size());
-    for (const ItemCleanupResult& result : failed) {
-        const CleanItem& item = result.item;
-        rows.append(resultRow(item.category().iconName(), KVColor::danger, item.name(),
-                              result.status.message(), Qt::ElideRight, item.recoverableSize(),
-                              failedRowPadding));
-    }
     auto* pill = new KVStatusPill(itemCountText(failed.size()), KVStatusPill::Tone::danger);
-    return section(new KVSectionHeader(QStringLiteral("Couldn't remove"), pill), listPanel(rows));
+    return section(new KVSectionHeader(QStringLiteral("Couldn't remove"), pill),
+                   new KVPanel(false, listPadding, new CleanupResultList(CleanupResultList::Kind::failed, failed)));
 }

@@ -4,9 +4,7 @@
 #include "design/KVFont.h"
 #include "design/KVIconBadge.h"
 #include "design/KVPanel.h"
-#include "design/KVPrimaryButtonStyle.h"
 #include "design/KVRowDivider.h"
-#include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSheetActions.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
@@ -154,26 +152,14 @@ CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, std::fun
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(buttonSpacing);
-    cancel = new QPushButton(QStringLiteral("Cancel"));
-    KVSecondaryButtonStyle::apply(cancel);
-    KVSheetActions::setCancelButton(cancel);
-    confirm = new QPushButton(QStringLiteral("Move to Trash"));
-    KVPrimaryButtonStyle::apply(confirm);
-    KVSheetActions::setDefaultButton(confirm);
+    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), std::move(onCancel));
+    confirm = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), std::move(onConfirm));
     confirm->setEnabled(totalCount(rows) > 0);
     buttons->addStretch(1);
     buttons->addWidget(cancel, 0, Qt::AlignVCenter);
     buttons->addWidget(confirm, 0, Qt::AlignVCenter);
     column->addLayout(buttons);
 
-    connect(cancel, &QPushButton::clicked, this, [handler = std::move(onCancel)] {
-        if (handler)
-            handler();
-    });
-    connect(confirm, &QPushButton::clicked, this, [handler = std::move(onConfirm)] {
-        if (handler)
-            handler();
-    });
     setContent(content);
 }
 

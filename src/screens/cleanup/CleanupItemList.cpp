@@ -2,19 +2,12 @@
 
 #include "design/KVFont.h"
 #include "screens/cleanup/CleanupItemRow.h"
+#include "screens/cleanup/RowsNearScreen.h"
 
-#include <QAbstractScrollArea>
 #include <QFontMetrics>
-#include <QPaintEvent>
-#include <QScrollBar>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 constexpr int rowVerticalPadding = 6;
-// How far above and below the visible part rows are made ahead of time.
-constexpr int minimumLookAhead = 600;
 } // namespace
 
 int CleanupItemList::rowHeight()
@@ -25,9 +18,16 @@ int CleanupItemList::rowHeight()
 }
 
 CleanupItemList::CleanupItemList(const QList<CleanItem>& items, const DesktopActions& actions, QWidget* parent)
-    : QWidget(parent), shown(items), desktop(actions)
+    : QWidget(parent),
+      shown(items),
+      desktop(actions),
+      nearScreen(new RowsNearScreen(this, rowHeight(), [this](qsizetype first, qsizetype last) {
+          for (qsizetype i = first; i <= last; ++i)
+              makeRowAt(i);
+      }))
 {
     rows.resize(shown.size(), nullptr);
+    nearScreen->setCount(shown.size());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -78,7 +78,7 @@ void CleanupItemList::setItems(const QList<CleanItem>& items)
         }
     }
     updateGeometry();
-    scheduleVisibleRows();
+    nearScreen->setCount(shown.size());
 }
 
 CleanupItemRow* CleanupItemList::makeRow(const QUuid& id)
@@ -116,78 +116,11 @@ void CleanupItemList::placeRow(qsizetype index)
     rows.at(index)->setGeometry(0, static_cast<int>(index) * rowHeight(), width(), rowHeight());
 }
 
-void CleanupItemList::makeVisibleRows()
-{
-    scheduled = false;
-    if (!isVisible() || shown.isEmpty())
-        return;
-    const QRect visible = visibleRegion().boundingRect();
-    if (visible.isEmpty())
-        return;
-    const int ahead = std::max(minimumLookAhead, visible.height());
-    const int height = rowHeight();
-    const qsizetype first = std::max(0, (visible.top() - ahead) / height);
-    const qsizetype last = std::min<qsizetype>(shown.size() - 1, (visible.bottom() + ahead) / height);
-    for (qsizetype i = first; i <= last; ++i)
-        makeRowAt(i);
-}
-
-void CleanupItemList::scheduleVisibleRows()
-{
-    if (scheduled)
-        return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] { makeVisibleRows(); });
-}
-
-void CleanupItemList::watchScrollArea()
-{
-    if (scrollArea)
-        return;
-    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(ancestor)) {
-            scrollArea = area;
-            // The rows are made before the scrolled part is painted.
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeVisibleRows(); });
-            return;
-        }
-    }
-}
-
-void CleanupItemList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    watchScrollArea();
-    makeVisibleRows();
-}
-
 void CleanupItemList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (rows.at(i))
             placeRow(i);
-    }
-    makeVisibleRows();
-}
-
-void CleanupItemList::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    scheduleVisibleRows();
-}
-
-void CleanupItemList::paintEvent(QPaintEvent* event)
-{
-    // Anything that brought rows on screen without a scroll or a move (a
-    // taller window) shows up here: their rows follow at once.
-    const int height = rowHeight();
-    const qsizetype first = std::max(0, event->rect().top() / height);
-    const qsizetype last = std::min<qsizetype>(shown.size() - 1, event->rect().bottom() / height);
-    for (qsizetype i = first; i <= last; ++i) {
-        if (!rows.at(i)) {
-            scheduleVisibleRows();
-            return;
-        }
     }
 }

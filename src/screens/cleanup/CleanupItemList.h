@@ -4,23 +4,20 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
 
 class CleanupItemRow;
-class QAbstractScrollArea;
+class RowsNearScreen;
 struct DesktopActions;
 
 // The item rows of one clean-up category: one CleanupItemRow per item, in
 // order, each as high as rowHeight(), with 4 points below the last.
 //
 // A scan can find thousands of items, so a row widget is made only for the
-// items on screen or near it (within a screen's height above and below), as
-// the scroll position and the list's place on screen change; the rows made
-// stay. setItems() updates the rows that exist in place and moves them when
+// items on screen or near it (RowsNearScreen); the rows made stay. setItems() updates the rows that exist in place and moves them when
 // items left the list; rows of items that are not near the screen yet are
 // made from the current items when they come near it.
 class CleanupItemList : public QWidget {
@@ -52,24 +49,16 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Makes the rows of the items on screen or near it.
-    void makeVisibleRows();
-    void scheduleVisibleRows();
     CleanupItemRow* makeRowAt(qsizetype index);
     void placeRow(qsizetype index);
-    void watchScrollArea();
 
     QList<CleanItem> shown;
     const DesktopActions& desktop;
     // One entry per item: its row, or nullptr while none has been made.
     QList<CleanupItemRow*> rows;
     QHash<QUuid, CleanupItemRow*> rowsById;
-    QPointer<QAbstractScrollArea> scrollArea;
-    bool scheduled = false;
+    RowsNearScreen* nearScreen;
 };

@@ -30,6 +30,7 @@
 #include "screens/ScreenLayout.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
+#include "screens/overview/StorageRowList.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -50,16 +51,6 @@ const QString trendSentence = QStringLiteral("Free-space trend builds while Kuvr
 std::vector<double> values(const QList<double>& list)
 {
     return std::vector<double>(list.begin(), list.end());
-}
-
-// A row divider inset 8 points left and right.
-QWidget* insetDivider()
-{
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->addWidget(new KVRowDivider);
-    return holder;
 }
 
 } // namespace
@@ -213,10 +204,9 @@ QWidget* OverviewView::makePanels()
 QWidget* OverviewView::makeSpacePanel()
 {
     m_headerNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    auto* list = new QWidget;
-    m_rowList = ScreenLayout::columnLayout(list, 0);
+    m_rowList = new StorageRowList(true);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), m_headerNote),
-                     new KVPanel(false, 8, list)},
+                     new KVPanel(false, 8, m_rowList)},
                     8);
 }
 
@@ -358,39 +348,17 @@ void OverviewView::updateTiles()
     }
 }
 
+const QList<StorageCategoryRow*>& OverviewView::storageRows() const
+{
+    return m_rowList->rows();
+}
+
 void OverviewView::updateRows()
 {
-    const QList<StorageComposition::Row>& rows = m_data.composition.rows();
-    // Rows are reused by position, so those that stay keep hover and focus.
-    while (m_rows.size() > rows.size()) {
-        StorageCategoryRow* row = m_rows.takeLast();
-        row->hide();
-        row->deleteLater();
-        if (!m_rowDividers.isEmpty()) {
-            QWidget* divider = m_rowDividers.takeLast();
-            divider->hide();
-            divider->deleteLater();
-        }
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const StorageComposition::Row& row = rows[i];
-        std::function<void()> onSelect;
-        if (m_onSelectSegment)
-            onSelect = [this, id = row.id] { selectRow(id); };
-        if (i < m_rows.size()) {
-            m_rows[i]->setRow(row);
-            m_rows[i]->setOnSelect(std::move(onSelect));
-            continue;
-        }
-        if (i > 0) {
-            QWidget* divider = insetDivider();
-            m_rowDividers.append(divider);
-            m_rowList->addWidget(divider);
-        }
-        auto* added = new StorageCategoryRow(row, true, std::move(onSelect));
-        m_rows.append(added);
-        m_rowList->addWidget(added);
-    }
+    StorageRowList::SelectAction select;
+    if (m_onSelectSegment)
+        select = [this](const StorageComposition::Row& row) { return [this, id = row.id] { selectRow(id); }; };
+    m_rowList->setRows(m_data.composition.rows(), select);
 }
 
 void OverviewView::updatePotential()

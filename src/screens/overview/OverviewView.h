@@ -24,6 +24,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class StorageCategoryRow;
+class StorageRowList;
 
 // The first tab: the start-up disk's free space with its verdict and split,
 // the scan button (Return), four live tiles (storage, memory, CPU, disk
@@ -64,7 +65,7 @@ public:
     const QList<KVMetricBlock*>& tiles() const { return m_tiles; }
     ColumnGrid* tileGrid() const { return m_tileGrid; }
     ColumnGrid* panelGrid() const { return m_panelGrid; }
-    const QList<StorageCategoryRow*>& storageRows() const { return m_rows; }
+    const QList<StorageCategoryRow*>& storageRows() const;
     QLabel* breakdownHeaderNote() const { return m_headerNote; }
     KVStatusPill* potentialPill() const { return m_pill; }
     KVMetricBlock* reclaimableBlock() const { return m_reclaimable; }
@@ -126,9 +127,7 @@ private:
     KVSparkLine* m_diskPlaceholder = nullptr;
     KVBarGraph* m_diskChart = nullptr;
 
-    QVBoxLayout* m_rowList = nullptr;
-    QList<StorageCategoryRow*> m_rows;
-    QList<QWidget*> m_rowDividers;
+    StorageRowList* m_rowList = nullptr;
     QLabel* m_headerNote = nullptr;
 
     KVStatusPill* m_pill = nullptr;

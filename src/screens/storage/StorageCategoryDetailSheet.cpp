@@ -1,5 +1,6 @@
 #include "screens/storage/StorageCategoryDetailSheet.h"
 
+#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVEmptyState.h"
@@ -49,7 +50,7 @@ QWidget* itemContent(const MeasuredItem& item)
     icon->setPixmap(found.pixmap(QSize(iconSide, iconSide), content->devicePixelRatioF()));
     icon->setFixedSize(iconSide, iconSide);
     icon->setScaledContents(true);
-    icon->setAccessibleName(QString());
+    KVAccessibility::hide(icon);
     line->addWidget(icon);
     auto* name = new KVElidedLabel(item.path.fileName(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -26,6 +26,7 @@
 #include "screens/ScreenLayout.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
+#include "screens/overview/StorageRowList.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageRules.h"
 
@@ -42,29 +43,12 @@ namespace {
 constexpr int sectionSpacing = 24;
 constexpr int rankWidth = 12;
 
-// A row divider inset 8 points left and right.
-QWidget* insetDivider()
-{
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->addWidget(new KVRowDivider);
-    return holder;
-}
-
 std::vector<double> values(const QList<double>& list)
 {
     return std::vector<double>(list.begin(), list.end());
 }
 
 // Removes and deletes the last widget of a list kept beside a layout.
-template <typename Widget>
-void dropLast(QList<Widget*>& widgets)
-{
-    Widget* widget = widgets.takeLast();
-    widget->hide();
-    widget->deleteLater();
-}
 
 } // namespace
 
@@ -161,12 +145,9 @@ QWidget* StorageView::makeLower()
     m_protected = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     KVText::setPlainToolTip(m_protected,
                             QStringLiteral("Folders that the system lets no app read are left out of the totals."));
-    auto* list = new QWidget;
-    m_rowList = new QVBoxLayout(list);
-    m_rowList->setContentsMargins(0, 0, 0, 0);
-    m_rowList->setSpacing(0);
+    m_rowList = new StorageRowList(false);
     QWidget* categories = ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Categories"), m_protected), new KVPanel(false, 8, list)}, 8);
+        {new KVSectionHeader(QStringLiteral("Categories"), m_protected), new KVPanel(false, 8, m_rowList)}, 8);
 
     // The width rule, not the texts' natural widths, decides the columns: a
     // minimum taken from the rows would keep the two-column form from
@@ -248,32 +229,18 @@ void StorageView::updateSummary()
 
 void StorageView::updateRows()
 {
-    const QList<StorageComposition::Row>& rows = m_data.composition.rows();
-    // Rows are reused by position, so those that stay keep hover and focus.
-    while (m_rows.size() > rows.size()) {
-        dropLast(m_rows);
-        if (!m_rowDividers.isEmpty())
-            dropLast(m_rowDividers);
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const StorageComposition::Row& row = rows[i];
-        std::function<void()> onSelect;
+    // The rows "remainder" and "free" open nothing.
+    m_rowList->setRows(m_data.composition.rows(), [this](const StorageComposition::Row& row) {
+        std::function<void()> select;
         if (StorageCategory::fromRawValue(row.id))
-            onSelect = [this, id = row.id] { selectCategory(id); };
-        if (i < m_rows.size()) {
-            m_rows[i]->setRow(row);
-            m_rows[i]->setOnSelect(std::move(onSelect));
-            continue;
-        }
-        if (i > 0) {
-            QWidget* divider = insetDivider();
-            m_rowDividers << divider;
-            m_rowList->addWidget(divider);
-        }
-        auto* added = new StorageCategoryRow(row, false, std::move(onSelect));
-        m_rows << added;
-        m_rowList->addWidget(added);
-    }
+            select = [this, id = row.id] { selectCategory(id); };
+        return select;
+    });
+}
+
+const QList<StorageCategoryRow*>& StorageView::categoryRows() const
+{
+    return m_rowList->rows();
 }
 
 void StorageView::updateLargest()
@@ -281,9 +248,9 @@ void StorageView::updateLargest()
     const QList<StorageComposition::Row> largest = Rules::largestCategories(m_data.composition);
     m_largestEmpty->setVisible(largest.isEmpty());
     while (m_lines.size() > largest.size()) {
-        dropLast(m_lines);
+        ScreenLayout::dropLast(m_lines);
         if (!m_lineDividers.isEmpty())
-            dropLast(m_lineDividers);
+            ScreenLayout::dropLast(m_lineDividers);
     }
     for (qsizetype i = 0; i < largest.size(); ++i) {
         const StorageComposition::Row& row = largest[i];

@@ -27,6 +27,7 @@ class QScrollArea;
 class QVBoxLayout;
 class StorageCategoryDetailSheet;
 class StorageCategoryRow;
+class StorageRowList;
 
 // The Storage tab: used, free and total space with the disk's status, the
 // bar that splits the disk into the measured categories, the rest of the
@@ -77,7 +78,7 @@ public:
     bool showsTwoColumns() const { return m_twoColumns; }
     QWidget* rightColumn() const { return m_right; }
     QLabel* protectedLabel() const { return m_protected; }
-    const QList<StorageCategoryRow*>& categoryRows() const { return m_rows; }
+    const QList<StorageCategoryRow*>& categoryRows() const;
     KVEmptyState* largestPlaceholder() const { return m_largestEmpty; }
     const QList<ClickableRow*>& largestLines() const { return m_lines; }
     KVEmptyState* historyPlaceholder() const { return m_historyEmpty; }
@@ -125,9 +126,7 @@ private:
     QWidget* m_right = nullptr;
     bool m_twoColumns = false;
     QLabel* m_protected = nullptr;
-    QVBoxLayout* m_rowList = nullptr;
-    QList<StorageCategoryRow*> m_rows;
-    QList<QWidget*> m_rowDividers;
+    StorageRowList* m_rowList = nullptr;
     KVEmptyState* m_largestEmpty = nullptr;
     QVBoxLayout* m_lineList = nullptr;
     QList<ClickableRow*> m_lines;

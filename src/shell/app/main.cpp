@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     {
         AppEnvironment environment(preferences);
         KuvroApp kuvro(environment, AppConfiguration::current());
-        QObject::connect(&instance, &SingleInstance::newWindowRequested, &kuvro, [&kuvro] { kuvro.openWindow(); });
+        kuvro.listen(instance);
         QuitSignals quitSignals;
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
         kuvro.openWindow();

@@ -1,14 +1,19 @@
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 
+#include "design/KVElidedLabel.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVStatusPill.h"
 #include "screens/cleanup/CleanupCompletedView.h"
+#include "screens/cleanup/CleanupResultList.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +155,36 @@ TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
     EXPECT_EQ(done, 1);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(trash, 1);
+}
+
+TEST_F(CleanupCompletedViewTest, ResultListsHaveAHairlineBetweenRowsAndMakeRowsNearTheScreen)
+{
+    using Kind = CleanupResultList::Kind;
+    const int removedHeight = CleanupResultList::rowHeight(Kind::removed);
+    EXPECT_EQ(CleanupResultList::rowHeight(Kind::failed), removedHeight + 4);
+    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1))}).sizeHint().height(), removedHeight)
+        << "one row, no hairline";
+    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1)), succeeded(item("b", 1)),
+                                                succeeded(item("c", 1))})
+                  .sizeHint()
+                  .height(),
+              3 * removedHeight + 2);
+
+    QList<ItemCleanupResult> many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(failed(item("x", 10), QStringLiteral("Message %1").arg(i)));
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* list = new CleanupResultList(Kind::failed, many);
+    area.setWidget(list);
+    DesignTestSupport::render(&area, QSize(600, 400));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return list->row(0) != nullptr; }));
+    EXPECT_EQ(list->row(2999), nullptr);
+    const auto texts = list->row(0)->findChildren<KVElidedLabel*>();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.at(0)->text(), "x");
+    EXPECT_EQ(texts.at(1)->text(), "Message 0");
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    ASSERT_NE(list->row(2999), nullptr);
+    EXPECT_EQ(list->row(2999)->findChildren<KVElidedLabel*>().at(1)->text(), "Message 2999");
 }

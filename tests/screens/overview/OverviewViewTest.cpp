@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace DesignTestSupport;
 namespace Rules = OverviewRules;
@@ -229,6 +230,10 @@ TEST_F(OverviewViewTest, UpdatesInPlaceKeepingRowsTilesAndFocus)
     ASSERT_FALSE(rows.isEmpty());
     rows[0]->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(rows[0]->hasFocus());
+    window->resize(748, 500);
+    QApplication::processEvents();
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 40);
+    view->verticalScrollBar()->setValue(40);
 
     OverviewData data = fullData();
     data.cpu = SystemMonitor::CPUSample{0.5, 0.25};
@@ -240,6 +245,8 @@ TEST_F(OverviewViewTest, UpdatesInPlaceKeepingRowsTilesAndFocus)
     EXPECT_EQ(tiles[2]->chart(), cpuChart);
     EXPECT_EQ(tiles[3]->chart(), diskChart);
     EXPECT_TRUE(rows[0]->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), 40);
     EXPECT_EQ(tiles[2]->value(), "75%");
     EXPECT_EQ(static_cast<KVSparkLine*>(cpuChart)->values().size(), 4u);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "measurement/StorageComposition.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+class StorageCategoryRow;
+
+// The rows of a storage composition, one StorageCategoryRow each (compact on
+// the Overview, full on the Storage screen), with a divider inset 8 points
+// left and right between two rows. A new list of rows updates the rows in
+// place by position, so the rows that stay keep their hover and focus; only
+// rows past the new end go and only new ones are made.
+class StorageRowList : public QWidget {
+    Q_OBJECT
+
+public:
+    // What selecting a row does, by the row; an empty action leaves it inert.
+    using SelectAction = std::function<std::function<void()>(const StorageComposition::Row& row)>;
+
+    explicit StorageRowList(bool compact, QWidget* parent = nullptr);
+
+    void setRows(const QList<StorageComposition::Row>& rows, const SelectAction& onSelect);
+
+    const QList<StorageCategoryRow*>& rows() const { return m_rows; }
+
+private:
+    bool m_compact;
+    QVBoxLayout* m_column;
+    QList<StorageCategoryRow*> m_rows;
+    QList<QWidget*> m_dividers;
+};
