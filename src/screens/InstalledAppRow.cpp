@@ -65,15 +65,21 @@ InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath>
 void InstalledAppRow::setInputs(const InstalledApp& app, qint64 largestBytes, bool showsLastOpened,
                                 const QDateTime& now)
 {
+    // The screen passes every row whenever a size arrives: an unchanged row
+    // is left alone.
+    const QString subtitleText = AppsRules::rowSubtitle(app, showsLastOpened, now, home);
+    const double fraction = AppsRules::barFraction(app, largestBytes);
+    if (shown == app && subtitle->text() == subtitleText && sizeBar->fraction() == fraction)
+        return;
     if (!shown || shown->url != app.url)
         icon->setPixmap(FileIcons::icon(app.url, FileIcons::Kind::app).pixmap(28, 28));
     shown = app;
     name->setText(app.name);
-    subtitle->setText(AppsRules::rowSubtitle(app, showsLastOpened, now, home));
+    subtitle->setText(subtitleText);
     measuring->setVisible(!app.sizeBytes);
     size->setVisible(app.sizeBytes.has_value());
     size->setText(app.sizeBytes ? AppsRules::sizeText(app) : QString());
-    sizeBar->setFraction(AppsRules::barFraction(app, largestBytes));
+    sizeBar->setFraction(fraction);
     KVText::setPlainToolTip(this, app.url.toString());
     setAccessibleName(AppsRules::rowAccessibilityLabel(app, showsLastOpened, now, home));
 }

@@ -61,6 +61,11 @@ LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home,
 
 void LargeFileRow::setInputs(const LargeFile& file, bool isSelected, const QDateTime& now)
 {
+    // The screen passes every row on every report of a scan: an unchanged
+    // row is left alone.
+    const QString subtitleText = LargeFilesRules::rowSubtitle(file, now, home);
+    if (shown == file && ticked == isSelected && subtitle->text() == subtitleText)
+        return;
     if (!shown || shown->url != file.url)
         icon->setPixmap(FileIcons::icon(file.url, FileIcons::Kind::file).pixmap(22, 22));
     shown = file;
@@ -68,7 +73,7 @@ void LargeFileRow::setInputs(const LargeFile& file, bool isSelected, const QDate
     box->setState(isSelected ? NativeCheckbox::State::on : NativeCheckbox::State::off);
     box->setLabel(file.name);
     name->setText(file.name);
-    subtitle->setText(LargeFilesRules::rowSubtitle(file, now, home));
+    subtitle->setText(subtitleText);
     size->setText(LargeFilesRules::rowSizeText(file));
     size->setColor(isSelected ? KVColor::safe : KVColor::textPrimary);
     KVText::setPlainToolTip(this, file.url.toString());

@@ -43,19 +43,29 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
 
     m_topBar->navBar()->onSelectionChange = [this](KVNavTab tab) { select(tab); };
 
-    auto changed = [this] { scheduleUpdate(); };
-    connect(&environment.cleanupHistory(), &CleanupHistoryStore::changed, this, changed);
-    connect(&environment.systemMonitor(), &SystemMonitor::samplesChanged, this, changed);
-    connect(&environment.systemMonitor(), &SystemMonitor::diskSpaceChanged, this, changed);
-    connect(&environment.storageBreakdown(), &StorageBreakdownStore::changed, this, changed);
-    connect(&environment.largeFiles(), &LargeFilesStore::phaseChanged, this, changed);
-    connect(&environment.largeFiles(), &LargeFilesStore::filesChanged, this, changed);
-    connect(&environment.largeFiles(), &LargeFilesStore::selectionChanged, this, changed);
-    connect(&environment.installedApps(), &InstalledAppsStore::phaseChanged, this, changed);
-    connect(&environment.installedApps(), &InstalledAppsStore::appsChanged, this, changed);
-    connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, changed);
-    connect(m_viewModel.get(), &CleaningViewModel::stateWritten, this, changed);
-    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, changed);
+    // Each change concerns the screens that show it; the others are not fed.
+    const auto changed = [this](std::initializer_list<KVNavTab> tabs) {
+        return [this, concerned = QList<KVNavTab>(tabs)] {
+            if (concerned.contains(m_selection))
+                scheduleUpdate();
+        };
+    };
+    const auto figures = changed({KVNavTab::overview, KVNavTab::storage});
+    connect(&environment.cleanupHistory(), &CleanupHistoryStore::changed, this, figures);
+    connect(&environment.systemMonitor(), &SystemMonitor::samplesChanged, this, changed({KVNavTab::overview}));
+    connect(&environment.systemMonitor(), &SystemMonitor::diskSpaceChanged, this, figures);
+    connect(&environment.storageBreakdown(), &StorageBreakdownStore::changed, this, figures);
+    const auto largeFiles = changed({KVNavTab::largeFiles});
+    connect(&environment.largeFiles(), &LargeFilesStore::phaseChanged, this, largeFiles);
+    connect(&environment.largeFiles(), &LargeFilesStore::filesChanged, this, largeFiles);
+    connect(&environment.largeFiles(), &LargeFilesStore::selectionChanged, this, largeFiles);
+    const auto apps = changed({KVNavTab::apps});
+    connect(&environment.installedApps(), &InstalledAppsStore::phaseChanged, this, apps);
+    connect(&environment.installedApps(), &InstalledAppsStore::appsChanged, this, apps);
+    const auto overview = changed({KVNavTab::overview});
+    connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
+    // The Cleanup screen watches the view model itself; the Overview shows its last scan.
+    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, overview);
     connect(m_viewModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
@@ -65,6 +75,10 @@ AppRootView::~AppRootView()
 {
     // A view destroyed without being closed still gives its monitor start back.
     handleDisappear();
+    // The screens (the Cleanup screen refers to the view model) go before
+    // the view model is handed on.
+    delete m_content;
+    m_content = nullptr;
     disconnect(m_viewModel.get(), nullptr, this, nullptr);
     m_environment.keeper().keep(std::move(m_viewModel), &CleaningViewModel::hasWorkersRunning,
                                 &CleaningViewModel::workersEnded);

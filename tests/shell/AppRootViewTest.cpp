@@ -280,6 +280,24 @@ TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)
     EXPECT_EQ(view->feedCount(), fed + 1);
 }
 
+TEST_F(AppRootViewTest, OnlyChangesTheShownScreenShowsAreFed)
+{
+    open(KVNavTab::largeFiles);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().hasTask(); }));
+    QCoreApplication::processEvents();
+    const int fed = view->feedCount();
+
+    env.environment->systemMonitor().sample();
+    env.environment->systemMonitor().refreshDiskSpace();
+    env.environment->cleanupHistory().recordScan(5, env.clock.now());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->feedCount(), fed);
+
+    env.environment->largeFiles().setSelection({FilePath("/x")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->feedCount(), fed + 1);
+}
+
 TEST_F(AppRootViewTest, ClosingOneOfTwoWindowsKeepsTheOtherSampling)
 {
     env.build();

@@ -136,13 +136,14 @@ CleanupCategoryRow::CleanupCategoryRow(CleanCategory category, const QList<Clean
     buttonRow->addSpacing(headerSpacing);
     size = new KVNumericText(QString(), KVFont::body(), KVColor::textSecondary);
     buttonRow->addWidget(size, 0, Qt::AlignVCenter);
-    buttonRow->addWidget(new Chevron(chevronTurn), 0, Qt::AlignVCenter);
+    auto* chevron = new Chevron(chevronTurn);
+    buttonRow->addWidget(chevron, 0, Qt::AlignVCenter);
     for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(rule), static_cast<QWidget*>(size)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     headerRow->addWidget(expander, 1);
     column->addWidget(new KVHoverRow(headerContent));
 
-    connect(chevronTurn, &KVAnimation::valueChanged, this, [this] { update(); });
+    connect(chevronTurn, &KVAnimation::valueChanged, chevron, qOverload<>(&QWidget::update));
     connect(expander, &QAbstractButton::clicked, this, [this] {
         if (onExpandedChange)
             onExpandedChange(!expanded);
