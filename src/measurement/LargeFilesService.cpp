@@ -2,6 +2,7 @@
 
 #include "platform/HomeFolder.h"
 #include "platform/ParallelTreeWalk.h"
+#include "platform/StandardFolders.h"
 
 #include <algorithm>
 #include <memory>
@@ -139,8 +140,11 @@ QList<FilePath> LargeFilesService::defaultLocations(const std::optional<FilePath
     if (!home)
         return {};
     QList<FilePath> locations;
-    for (const char* name : {"Downloads", "Desktop", "Documents", "Movies", "Pictures", "Music"})
-        locations.append(home->appending(name));
+    using Kind = StandardFolders::Kind;
+    for (const Kind kind : {Kind::downloads, Kind::desktop, Kind::documents, Kind::movies, Kind::pictures, Kind::music}) {
+        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
+            locations.append(*folder);
+    }
     return locations;
 }
 

@@ -48,8 +48,9 @@ public:
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override;
 
-    // Downloads, Desktop, Documents, Movies, Pictures and Music in `home`, in
-    // that order; none without a home folder.
+    // The user's downloads, desktop, documents, videos, pictures and music
+    // folders of `home` (StandardFolders), in that order, leaving out one
+    // that is home itself or lies outside it; none without a home folder.
     static QList<FilePath> defaultLocations(const std::optional<FilePath>& home);
 
 private:

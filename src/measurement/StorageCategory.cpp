@@ -1,6 +1,7 @@
 #include "StorageCategory.h"
 
 #include "platform/HomeFolder.h"
+#include "platform/StandardFolders.h"
 
 std::optional<StorageCategory> StorageCategory::fromRawValue(QStringView rawValue)
 {
@@ -25,7 +26,7 @@ constexpr Texts texts[] = {
     {"applications", "Applications", "app", "/Applications and ~/Applications"},
     {"downloads", "Downloads", "arrow.down.circle", "~/Downloads"},
     {"documents", "Documents", "doc", "~/Documents and ~/Desktop"},
-    {"media", "Media", "photo.on.rectangle", "~/Pictures, ~/Movies and ~/Music"},
+    {"media", "Media", "photo.on.rectangle", "~/Pictures, ~/Videos and ~/Music"},
     {"developer", "Developer", "hammer", "~/Library/Developer"},
     {"caches", "Caches & logs", "internaldrive", "~/Library/Caches and ~/Library/Logs"},
 };
@@ -65,11 +66,18 @@ QList<FilePath> StorageCategory::locations(const std::optional<FilePath>& home) 
     if (!home)
         return folders;
     const auto inHome = [&](const char* relative) { folders.append(home->appending(relative)); };
+    // The user's own folders (user-dirs.dirs); one that is home itself or
+    // lies outside it is left out.
+    const auto standard = [&](StandardFolders::Kind kind) {
+        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
+            folders.append(*folder);
+    };
+    using Kind = StandardFolders::Kind;
     switch (m_value) {
     case applications: inHome("Applications"); break;
-    case downloads: inHome("Downloads"); break;
-    case documents: inHome("Documents"); inHome("Desktop"); break;
-    case media: inHome("Pictures"); inHome("Movies"); inHome("Music"); break;
+    case downloads: standard(Kind::downloads); break;
+    case documents: standard(Kind::documents); standard(Kind::desktop); break;
+    case media: standard(Kind::pictures); standard(Kind::movies); standard(Kind::music); break;
     case developer: inHome("Library/Developer"); break;
     case caches: inHome("Library/Caches"); inHome("Library/Logs"); break;
     }

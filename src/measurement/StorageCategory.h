@@ -36,7 +36,9 @@ public:
     QString detail() const;
 
     // The folders whose sizes make up the category, for the current user's
-    // home folder; built anew on every call, existence not tested.
+    // home folder; built anew on every call, existence not tested. The
+    // downloads, desktop, documents, pictures, music and videos folders are
+    // the user's own (StandardFolders); the others have fixed names.
     QList<FilePath> locations() const;
     // The same for a given home folder. Without one, only folders that do
     // not depend on it ("/Applications").

@@ -37,7 +37,7 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         remainder = std::max<qint64>(0, remainder);
         if (m_isComplete) {
             m_rows.append(Row{remainderId, QStringLiteral("System & other"),
-                              QStringLiteral("macOS, shared libraries and everything outside the folders above"),
+                              QStringLiteral("The system, shared libraries and everything outside the folders above"),
                               QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
                               fraction(remainder), false});
         } else {

@@ -26,4 +26,10 @@ bool isDeletable(const FilePath& path)
     return true;
 }
 
+bool isSymbolicLink(const FilePath& path)
+{
+    struct stat entry {};
+    return ::lstat(path.standardized().c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+}
+
 }

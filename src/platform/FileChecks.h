@@ -10,4 +10,8 @@ namespace FileChecks {
 // bit, the user owns the entry or the folder (or is the superuser).
 bool isDeletable(const FilePath& path);
 
+// True when the entry at `path` is itself a symbolic link (the one question
+// here that does not follow it). False when nothing is there.
+bool isSymbolicLink(const FilePath& path);
+
 }

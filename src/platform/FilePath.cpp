@@ -84,6 +84,15 @@ FilePath FilePath::canonical() const
     }
 }
 
+FilePath FilePath::withCanonicalParent() const
+{
+    const FilePath standard = standardized();
+    if (!standard.isAbsolute() || standard.native() == "/")
+        return standard;
+    const QByteArray name = standard.lastComponent();
+    return standard.parent().canonical().appending(QByteArrayView(name));
+}
+
 QByteArray FilePath::lastComponent() const
 {
     QByteArrayView view(m_native);

@@ -32,6 +32,11 @@ public:
     // standardized(), then symbolic links resolved; components that do not
     // exist are kept as they are. A file's identity wherever files are compared.
     FilePath canonical() const;
+    // standardized(), then symbolic links resolved in the folders above the
+    // last component only: the entry itself is kept as it is, so a link
+    // stays the link and is never replaced by what it points to. The path an
+    // action on this very entry (a move, a removal) must use.
+    FilePath withCanonicalParent() const;
 
     // The last component ("" for "/" and for an empty path).
     QByteArray lastComponent() const;

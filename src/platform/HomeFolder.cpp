@@ -12,7 +12,8 @@ std::optional<FilePath> usable(const std::optional<QByteArray>& candidate)
     if (!candidate || !candidate->startsWith('/'))
         return std::nullopt;
     FilePath path = FilePath(*candidate).standardized();
-    if (path == FilePath("/"))
+    // Written as "/" or a link to it: either way the whole disk.
+    if (path == FilePath("/") || path.canonical() == FilePath("/"))
         return std::nullopt;
     return path;
 }

@@ -9,7 +9,8 @@
 namespace HomeFolder {
 
 // $HOME when it is set and absolute, else the password database's entry for
-// the current user; standardized. Absent when neither gives a folder other than "/".
+// the current user; standardized. Absent when neither gives a folder other
+// than "/", whether written as "/" or resolving to it (a link to /).
 std::optional<FilePath> path();
 
 // The rule behind path(), given the two sources.

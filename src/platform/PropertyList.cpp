@@ -23,12 +23,43 @@ bool startsWithWord(QByteArrayView text, qsizetype at, QByteArrayView word)
     return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// Where the markup that holds no tags ends when `text` has one starting at
+// `at` (a comment, a CDATA section, a processing instruction or a document
+// type declaration): the index just after it, or -1 when it runs to the end.
+// Absent when no such markup starts there.
+std::optional<qsizetype> endOfTextMarkup(QByteArrayView text, qsizetype at)
+{
+    const auto after = [&](QByteArrayView close) -> qsizetype {
+        const qsizetype found = text.indexOf(close, at);
+        return found < 0 ? -1 : found + close.size();
+    };
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.startsWith("<!--"))
+        return after("-->");
+    if (rest.startsWith("<![CDATA["))
+        return after("]]>");
+    if (rest.startsWith("<?"))
+        return after("?>");
+    if (rest.startsWith("<!"))
+        return after(">");
+    return std::nullopt;
+}
+
 // True when the arrays and dictionaries of an XML document nest no deeper
-// than the limit. Counts opening and closing tags; "<array/>" opens nothing.
+// than the limit. Counts opening and closing tags; "<array/>" opens nothing,
+// and what looks like a tag inside a comment, a CDATA section or a
+// processing instruction counts for nothing. A closing tag with nothing open
+// makes the document unreadable.
 bool xmlDepthWithinLimit(QByteArrayView text)
 {
     int depth = 0;
     for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        if (const std::optional<qsizetype> end = endOfTextMarkup(text, at)) {
+            if (*end < 0)
+                return true; // unterminated: left to the parser to refuse
+            at = *end - 1;
+            continue;
+        }
         if (startsWithWord(text, at + 1, "array") || startsWithWord(text, at + 1, "dict")) {
             const qsizetype end = text.indexOf('>', at);
             if (end < 0)
@@ -36,7 +67,8 @@ bool xmlDepthWithinLimit(QByteArrayView text)
             if (text[end - 1] != '/' && ++depth > PropertyList::maximumDepth)
                 return false;
         } else if (startsWithWord(text, at + 1, "/array") || startsWithWord(text, at + 1, "/dict")) {
-            --depth;
+            if (--depth < 0)
+                return false;
         }
     }
     return true;
@@ -199,7 +231,10 @@ QString takeString(char* text)
     return value;
 }
 
-QVariant toVariant(plist_t node)
+// The node as a Qt value; absent when arrays and dictionaries nest deeper
+// than the limit below it (`depth` counts those above it), so that no
+// document can take the recursion past a fixed depth.
+std::optional<QVariant> toVariant(plist_t node, int depth = 0)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -244,14 +279,22 @@ QVariant toVariant(plist_t node)
         return quint64(value);
     }
     case PLIST_ARRAY: {
+        if (depth >= PropertyList::maximumDepth)
+            return std::nullopt;
         QVariantList list;
         const uint32_t size = plist_array_get_size(node);
         list.reserve(size);
-        for (uint32_t i = 0; i < size; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+        for (uint32_t i = 0; i < size; ++i) {
+            std::optional<QVariant> item = toVariant(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.append(std::move(*item));
+        }
         return list;
     }
     case PLIST_DICT: {
+        if (depth >= PropertyList::maximumDepth)
+            return std::nullopt;
         QVariantMap map;
         plist_dict_iter iterator = nullptr;
         plist_dict_new_iter(node, &iterator);
@@ -263,7 +306,13 @@ QVariant toVariant(plist_t node)
                 std::free(key);
                 break;
             }
-            map.insert(takeString(key), toVariant(value));
+            std::optional<QVariant> converted = toVariant(value, depth + 1);
+            if (!converted) {
+                std::free(key);
+                std::free(iterator);
+                return std::nullopt;
+            }
+            map.insert(takeString(key), std::move(*converted));
         }
         std::free(iterator);
         return map;
@@ -271,7 +320,7 @@ QVariant toVariant(plist_t node)
     case PLIST_NONE:
         break;
     }
-    return {};
+    return QVariant();
 }
 
 } // namespace
@@ -292,9 +341,9 @@ std::optional<QVariant> parse(QByteArrayView bytes)
         plist_from_xml(bytes.data(), uint32_t(bytes.size()), &root);
     if (!root)
         return std::nullopt;
-    QVariant value = toVariant(root);
+    std::optional<QVariant> value = toVariant(root);
     plist_free(root);
-    if (!value.isValid())
+    if (!value || !value->isValid())
         return std::nullopt;
     return value;
 }

@@ -15,6 +15,9 @@ const char* variableName(StandardFolders::Kind kind)
     switch (kind) {
     case StandardFolders::Kind::downloads: return "XDG_DOWNLOAD_DIR";
     case StandardFolders::Kind::desktop: return "XDG_DESKTOP_DIR";
+    case StandardFolders::Kind::documents: return "XDG_DOCUMENTS_DIR";
+    case StandardFolders::Kind::pictures: return "XDG_PICTURES_DIR";
+    case StandardFolders::Kind::music: return "XDG_MUSIC_DIR";
     case StandardFolders::Kind::movies: return "XDG_VIDEOS_DIR";
     }
     return "";
@@ -25,7 +28,10 @@ const char* fallbackName(StandardFolders::Kind kind)
     switch (kind) {
     case StandardFolders::Kind::downloads: return "Downloads";
     case StandardFolders::Kind::desktop: return "Desktop";
-    case StandardFolders::Kind::movies: return "Movies";
+    case StandardFolders::Kind::documents: return "Documents";
+    case StandardFolders::Kind::pictures: return "Pictures";
+    case StandardFolders::Kind::music: return "Music";
+    case StandardFolders::Kind::movies: return "Videos";
     }
     return "";
 }
@@ -117,7 +123,7 @@ std::optional<FilePath> folder(Kind kind, const FilePath& home)
     const FilePath chosen = folder(kind, home, readSmallFile(userDirsFilePath(home)));
     const FilePath resolvedHome = home.canonical();
     const FilePath resolved = chosen.canonical();
-    if (resolved == resolvedHome || !resolved.isInside(resolvedHome))
+    if (resolvedHome == FilePath("/") || resolved == resolvedHome || !resolved.isInside(resolvedHome))
         return std::nullopt;
     return chosen;
 }

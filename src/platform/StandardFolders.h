@@ -6,22 +6,28 @@
 #include <optional>
 
 // The user's standard folders: the XDG user directories where the user set
-// them, otherwise the conventional names in the home folder.
+// them (a German desktop has ~/Dokumente, ~/Bilder, ~/Musik), otherwise the
+// freedesktop default names in the home folder. The one source of these
+// folders for the scan rules, the storage categories, the large-files
+// locations and the protected folders.
 namespace StandardFolders {
 
-enum class Kind { downloads, desktop, movies };
+// `movies` is the videos folder (~/Videos by default).
+enum class Kind { downloads, desktop, documents, pictures, music, movies };
 
 // The folder of `kind` for the home folder `home`, read from the XDG
 // user-directories file ($XDG_CONFIG_HOME/user-dirs.dirs, else
 // ~/.config/user-dirs.dirs). Absent when the folder, with its symbolic links
 // resolved, is home itself or lies outside it (a Downloads that is a link to
-// home): a walk of it would cover the whole home folder or more.
+// home), or when home resolves to "/": a walk of it would cover the whole
+// home folder or more.
 std::optional<FilePath> folder(Kind kind, const FilePath& home);
 
 // The folder of `kind` given the text of a user-directories file. A folder
 // the file names is taken only when it lies strictly inside `home`: one set
 // to home itself (a disabled folder), outside it or unreadable gives
-// `home` followed by "Downloads", "Desktop" or "Movies".
+// `home` followed by the default name: "Downloads", "Desktop", "Documents",
+// "Pictures", "Music" or "Videos".
 FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile);
 
 // The path of the user-directories file for `home`, from the environment.

@@ -99,7 +99,6 @@ TEST(DesktopFileActions, OpensFilesAndTheTrash)
 
     FileActions::open(FilePath("/home/ada/Movies/clip one.mov"));
     FileActions::openTrash();
-    FileActions::openFullDiskAccessSettings();
 
     EXPECT_EQ(opened.urls, (QStringList{"file:///home/ada/Movies/clip%20one.mov", "trash:///"}));
 }

@@ -2,8 +2,8 @@
 
 #include "TempDir.h"
 
-#include <QStorageInfo>
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <limits>
 
 TEST(DiskSpaceInfo, UsedSpaceIsNeverNegative)
@@ -31,7 +31,11 @@ TEST(DiskSpaceService, ReadsTheVolumeOfItsTarget)
 
     const DiskSpaceInfo reading = service.getDiskSpace();
 
-    EXPECT_EQ(reading.totalBytes, QStorageInfo(QString::fromLocal8Bit(temp.path())).bytesTotal());
+    // The kernel's own figures (where the root is missing from the mount
+    // table, as in a fresh chroot, mount-table readers answer -1).
+    struct statvfs reference {};
+    ASSERT_EQ(::statvfs(temp.path().constData(), &reference), 0);
+    EXPECT_EQ(reading.totalBytes, qint64(reference.f_blocks) * qint64(reference.f_frsize));
     EXPECT_GT(reading.totalBytes, 0);
     EXPECT_GE(reading.freeBytes, 0);
     EXPECT_LE(reading.freeBytes, reading.totalBytes);

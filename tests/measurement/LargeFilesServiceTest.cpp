@@ -1,6 +1,8 @@
 #include "measurement/LargeFilesService.h"
 #include "platform/ManualClock.h"
 #include "platform/ParallelTreeWalk.h"
+#include "DataFile.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -331,7 +333,21 @@ TEST(LargeFilesService, NothingToWalkGivesAnEmptyResultWithoutReports)
         EXPECT_EQ(scan.result->unreadableFolders, 0);
         EXPECT_TRUE(scan.reports.empty());
     }
+}
+
+TEST(LargeFilesService, LooksInTheUsersOwnFolders)
+{
+    TempDir config;
+    const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
     EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
               QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Documents"),
-                               FilePath("/home/u/Movies"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+                               FilePath("/home/u/Videos"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+
+    DataFile::write(config, "user-dirs.dirs",
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
+                    "XDG_DESKTOP_DIR=\"$HOME\"\n");
+    EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
+              QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Dokumente"),
+                               FilePath("/home/u/Filme"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+    EXPECT_TRUE(LargeFilesService::defaultLocations(std::nullopt).isEmpty());
 }

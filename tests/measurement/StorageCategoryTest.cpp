@@ -1,5 +1,9 @@
 #include "measurement/StorageCategory.h"
 
+#include "DataFile.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
@@ -14,7 +18,7 @@ TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
         EXPECT_EQ(all[i].id(), raw[qsizetype(i)]);
         EXPECT_EQ(all[i].title(), titles[qsizetype(i)]);
     }
-    EXPECT_EQ(StorageCategory(StorageCategory::media).detail(), QStringLiteral("~/Pictures, ~/Movies and ~/Music"));
+    EXPECT_EQ(StorageCategory(StorageCategory::media).detail(), QStringLiteral("~/Pictures, ~/Videos and ~/Music"));
     EXPECT_EQ(StorageCategory(StorageCategory::downloads).systemImage(), QStringLiteral("arrow.down.circle"));
 }
 
@@ -28,6 +32,8 @@ TEST(StorageCategory, FromRawValueIsExact)
 
 TEST(StorageCategory, LocationsBelowTheHomeFolderInOrder)
 {
+    TempDir config;
+    const ScopedEnvironment noUserDirs("XDG_CONFIG_HOME", config.path());
     const FilePath home("/home/ann");
     const auto paths = [&](StorageCategory category, const std::optional<FilePath>& base) {
         QStringList out;
@@ -38,10 +44,32 @@ TEST(StorageCategory, LocationsBelowTheHomeFolderInOrder)
     EXPECT_EQ(paths(StorageCategory::caches, home), QStringList({"/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
     EXPECT_EQ(paths(StorageCategory::applications, home), QStringList({"/Applications", "/home/ann/Applications"}));
     EXPECT_EQ(paths(StorageCategory::media, home),
-              QStringList({"/home/ann/Pictures", "/home/ann/Movies", "/home/ann/Music"}));
+              QStringList({"/home/ann/Pictures", "/home/ann/Videos", "/home/ann/Music"}));
     EXPECT_EQ(paths(StorageCategory::documents, home), QStringList({"/home/ann/Documents", "/home/ann/Desktop"}));
     EXPECT_EQ(paths(StorageCategory::developer, home), QStringList({"/home/ann/Library/Developer"}));
     // Without a home folder only what does not depend on it.
     EXPECT_EQ(paths(StorageCategory::applications, std::nullopt), QStringList({"/Applications"}));
     EXPECT_TRUE(paths(StorageCategory::downloads, std::nullopt).isEmpty());
+}
+
+TEST(StorageCategory, TheUsersOwnFoldersAreMeasured)
+{
+    TempDir config;
+    const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
+    DataFile::write(config, "user-dirs.dirs",
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                    "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                    "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"/srv/music\"\n");
+    const FilePath home("/home/ann");
+    const auto paths = [&](StorageCategory category) {
+        QStringList out;
+        for (const FilePath& folder : category.locations(home))
+            out.append(folder.toString());
+        return out;
+    };
+    EXPECT_EQ(paths(StorageCategory::documents), QStringList({"/home/ann/Dokumente", "/home/ann/Schreibtisch"}));
+    // A music folder outside home is not the user's: the default name stands in.
+    EXPECT_EQ(paths(StorageCategory::media), QStringList({"/home/ann/Bilder", "/home/ann/Videos", "/home/ann/Music"}));
+    EXPECT_EQ(paths(StorageCategory::downloads), QStringList({"/home/ann/Downloads"}));
+    EXPECT_EQ(paths(StorageCategory::caches), QStringList({"/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
 }

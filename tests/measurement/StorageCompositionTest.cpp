@@ -58,13 +58,13 @@ TEST(StorageComposition, AllSixFinishedGivesSystemAndOther)
     EXPECT_TRUE(done.isComplete());
     const auto& remainder = done.rows()[6];
     EXPECT_EQ(remainder.title, "System & other");
-    EXPECT_EQ(remainder.detail, "macOS, shared libraries and everything outside the folders above");
+    EXPECT_EQ(remainder.detail, "The system, shared libraries and everything outside the folders above");
     EXPECT_EQ(remainder.bytes, 240'000'000'000);
     EXPECT_DOUBLE_EQ(remainder.fraction, 0.48);
     for (const auto& row : done.rows())
         EXPECT_FALSE(row.isMeasuring) << row.id.toStdString();
     const auto& media = done.rows()[3];
-    EXPECT_EQ(media, (StorageComposition::Row{"media", "Media", "~/Pictures, ~/Movies and ~/Music", "photo.on.rectangle",
+    EXPECT_EQ(media, (StorageComposition::Row{"media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle",
                                               10'000'000'000, Color::categoryMedia, 0.02, false}));
 }
 

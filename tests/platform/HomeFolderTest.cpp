@@ -1,6 +1,9 @@
 #include "platform/HomeFolder.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(HomeFolder, ChoosesAnAbsoluteHomeOtherThanRoot)
 {
@@ -23,4 +26,14 @@ TEST(HomeFolder, ChoosesAnAbsoluteHomeOtherThanRoot)
             EXPECT_EQ(home->native(), *c.expected);
         }
     }
+}
+
+TEST(HomeFolder, RefusesAHomeThatIsALinkToTheRoot)
+{
+    TempDir tmp;
+    const QByteArray link = tmp.file("home-link");
+    ASSERT_EQ(::symlink("/", link.constData()), 0);
+    EXPECT_EQ(HomeFolder::choose(link, std::nullopt), std::nullopt);
+    // The password database's home is taken instead.
+    EXPECT_EQ(HomeFolder::choose(link, tmp.path()), FilePath(tmp.path()));
 }

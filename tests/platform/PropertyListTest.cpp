@@ -74,6 +74,24 @@ TEST(PropertyList, RefusesNestingBeyondTheLimit)
     EXPECT_FALSE(PropertyList::parse(QByteArray()).has_value());
 }
 
+TEST(PropertyList, TagsInsideCommentsCdataAndInstructionsDoNotHideNesting)
+{
+    // Closing tags in markup that holds no tags, placed before arrays nested
+    // beyond the limit (50,000 deep in the first: enough to exhaust the stack
+    // of a conversion without a depth limit).
+    for (const char* file : {"deep-behind-comment.plist", "deep-behind-cdata.plist", "deep-behind-instruction.plist"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(PropertyList::readFile(fixture(file)).has_value());
+    }
+    // Tag-like text in a comment and a CDATA string is text, nothing more.
+    const std::optional<QVariantMap> text = PropertyList::readDictionary(fixture("markup-in-text.plist"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->value("Note").toString(), QStringLiteral("<array><dict></dict>"));
+    ASSERT_EQ(text->value("List").toList().size(), 2);
+    // A closing tag with nothing open is refused before parsing.
+    EXPECT_FALSE(PropertyList::parse("<plist></array><array></array></plist>").has_value());
+}
+
 TEST(PropertyList, ReadsOnlyRegularFilesWithoutBlocking)
 {
     TempDir dir;

@@ -1,19 +1,13 @@
 #include "platform/MainThread.h"
 #include "platform/RunSequence.h"
 #include "EventLoop.h"
+#include "Gate.h"
 
 #include <QObject>
 #include <atomic>
-#include <condition_variable>
-#include "Gate.h"
-
 #include <gtest/gtest.h>
-#include <mutex>
 #include <stdexcept>
-
-namespace {
-
-} // namespace
+#include <thread>
 
 TEST(RunSequence, NumbersRunsAndTracksTheCurrentOne)
 {

@@ -24,7 +24,15 @@ TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
     const struct { Kind kind; const char* file; const char* expected; } cases[] = {
         {Kind::downloads, "", "/home/ann/Downloads"},
         {Kind::desktop, "", "/home/ann/Desktop"},
-        {Kind::movies, "", "/home/ann/Movies"},
+        {Kind::documents, "", "/home/ann/Documents"},
+        {Kind::pictures, "", "/home/ann/Pictures"},
+        {Kind::music, "", "/home/ann/Music"},
+        // The videos folder goes by the freedesktop name.
+        {Kind::movies, "", "/home/ann/Videos"},
+        {Kind::documents, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/home/ann/Dokumente"},
+        {Kind::pictures, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+        {Kind::music, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n", "/home/ann/Musik"},
+        {Kind::movies, "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n", "/home/ann/Filme"},
         {Kind::downloads, "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n", "/home/ann/Telechargements"},
         {Kind::movies, "# comment\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n", "/home/ann/Videos"},
         {Kind::desktop, "XDG_DESKTOP_DIR=\"/home/ann/My Desk\"", "/home/ann/My Desk"},
@@ -39,7 +47,8 @@ TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
         {Kind::downloads, "XDG_DOWNLOAD_DIR=\"Downloads\"", "/home/ann/Downloads"},
         {Kind::downloads, "XDG_DOWNLOAD_DIR=$HOME/unquoted", "/home/ann/Downloads"},
         // The folder of another kind does not count.
-        {Kind::movies, "XDG_DOWNLOAD_DIR=\"$HOME/Dl\"", "/home/ann/Movies"},
+        {Kind::movies, "XDG_DOWNLOAD_DIR=\"$HOME/Dl\"", "/home/ann/Videos"},
+        {Kind::documents, "XDG_DOCUMENTS_DIR=\"/srv/Dokumente\"", "/home/ann/Documents"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StandardFolders::folder(c.kind, home, c.file).native(), QByteArray(c.expected)) << c.file;
@@ -71,11 +80,23 @@ TEST(StandardFolders, AFolderThatResolvesToHomeOrOutsideItIsNotOffered)
     tmp.makeDir("elsewhere");
     ASSERT_EQ(::symlink(".", home.appending("Downloads").c_str()), 0);
     ASSERT_EQ(::symlink("../elsewhere", home.appending("Desktop").c_str()), 0);
-    ASSERT_EQ(::symlink("Media/Films", home.appending("Movies").c_str()), 0);
+    ASSERT_EQ(::symlink("Media/Films", home.appending("Videos").c_str()), 0);
 
     // Walking these would cover the whole home folder, or folders outside it.
     EXPECT_EQ(StandardFolders::folder(Kind::downloads, home), std::nullopt);
     EXPECT_EQ(StandardFolders::folder(Kind::desktop, home), std::nullopt);
     // A link to a folder inside home is fine.
-    EXPECT_EQ(StandardFolders::folder(Kind::movies, home), home.appending("Movies"));
+    EXPECT_EQ(StandardFolders::folder(Kind::movies, home), home.appending("Videos"));
+}
+
+TEST(StandardFolders, AHomeThatResolvesToTheRootOffersNothing)
+{
+    using Kind = StandardFolders::Kind;
+    TempDir tmp;
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    ASSERT_EQ(::symlink("/", tmp.file("root-home").constData()), 0);
+    for (const Kind kind : {Kind::downloads, Kind::desktop, Kind::documents, Kind::pictures, Kind::music, Kind::movies}) {
+        EXPECT_EQ(StandardFolders::folder(kind, FilePath(tmp.file("root-home"))), std::nullopt);
+        EXPECT_EQ(StandardFolders::folder(kind, FilePath("/")), std::nullopt);
+    }
 }

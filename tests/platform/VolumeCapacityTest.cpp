@@ -2,16 +2,20 @@
 
 #include "TempDir.h"
 
-#include <QStorageInfo>
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 TEST(VolumeCapacity, ReadsTheVolumeOfAPath)
 {
     TempDir temp;
     const VolumeCapacity capacity = VolumeCapacity::of(FilePath(temp.path()));
-    const QStorageInfo reference(QString::fromLocal8Bit(temp.path()));
+    // The kernel's own figures (where the root is missing from the mount
+    // table, as in a fresh chroot, mount-table readers answer -1).
+    struct statvfs reference {};
+    ASSERT_EQ(::statvfs(temp.path().constData(), &reference), 0);
 
-    EXPECT_EQ(capacity.totalBytes, reference.bytesTotal());
+    EXPECT_EQ(capacity.totalBytes, qint64(reference.f_blocks) * qint64(reference.f_frsize));
+    EXPECT_GT(capacity.totalBytes, 0);
     EXPECT_GE(capacity.freeBytes, 0);
     EXPECT_LE(capacity.freeBytes, capacity.totalBytes);
 }

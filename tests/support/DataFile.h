@@ -30,6 +30,19 @@ inline QByteArray make(const TempDir& dir, const QByteArray& relative, qint64 si
     return path;
 }
 
+// Creates the parent folders and a file holding `contents`; returns its path.
+inline QByteArray write(const TempDir& dir, const QByteArray& relative, const QByteArray& contents)
+{
+    const QByteArray path = dir.makeFile(relative, 0);
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
+    if (fd >= 0) {
+        if (::write(fd, contents.constData(), size_t(contents.size())) != contents.size())
+            ::ftruncate(fd, 0); // a short write leaves nothing rather than half the text
+        ::close(fd);
+    }
+    return path;
+}
+
 // The space `path` takes on disk (blocks × 512), link not followed; 0 when unreadable.
 inline qint64 allocatedBytes(const QByteArray& path)
 {

@@ -1,6 +1,7 @@
 #include "CleanerService.h"
 
 #include "engine/clean/FileActions.h"
+#include "platform/FileChecks.h"
 
 namespace {
 
@@ -39,16 +40,16 @@ CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSp
 
 ItemCleanupResult CleanerService::cleanItem(const CleanItem& item) const
 {
-    const FilePath canonical = item.url().canonical();
-    if (!m_safetyPolicy || !m_safetyPolicy->mayClean(withPath(item, canonical)))
+    const FilePath target = item.url().withCanonicalParent();
+    if (!m_safetyPolicy || FileChecks::isSymbolicLink(target) || !m_safetyPolicy->mayClean(withPath(item, target)))
         return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
-    if (!m_fileManager.fileExists(canonical))
+    if (!m_fileManager.fileExists(target))
         return {item, CleanupItemStatus::skipped(missingMessage), 0};
 
     std::optional<PlatformError> error;
     if (item.cleanupStrategy() == CleanupStrategy::safeDelete) {
-        error = m_fileManager.removeItem(canonical);
-    } else if (auto moved = m_fileManager.trashItem(canonical); std::holds_alternative<PlatformError>(moved)) {
+        error = m_fileManager.removeItem(target);
+    } else if (auto moved = m_fileManager.trashItem(target); std::holds_alternative<PlatformError>(moved)) {
         error = std::get<PlatformError>(std::move(moved));
     }
     if (error)

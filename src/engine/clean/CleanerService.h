@@ -25,8 +25,11 @@ public:
                          const ProgressCallback& progress = {}) const override;
 
     // One item: the policy's second look, the existence test and the move or
-    // removal all act on the item's canonical path (links resolved), so what
-    // is moved is exactly what was checked.
+    // removal all act on one path, the item's path with the links of the
+    // folders above it resolved, so what is moved is exactly what was
+    // checked. The item's own name is never resolved: an item that is now a
+    // symbolic link is refused, so a file swapped for a link since the scan
+    // never sends the link's target to the Trash.
     ItemCleanupResult cleanItem(const CleanItem& item) const;
 
 private:

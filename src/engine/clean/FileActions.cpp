@@ -9,7 +9,7 @@ namespace FileActions {
 QString humanMessage(const PlatformError& error)
 {
     static const QString permission = QStringLiteral(
-        "macOS didn't allow Kuvro to touch it. Granting Full Disk Access in System Settings usually fixes this.");
+        "The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
     static const QString readOnly = QStringLiteral("The disk it lives on is read-only.");
     static const QString full = QStringLiteral("The disk is too full to complete the move.");
     static const QString busy = QStringLiteral("It is in use by another app. Quit that app and try again.");

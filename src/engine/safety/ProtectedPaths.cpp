@@ -1,5 +1,7 @@
 #include "ProtectedPaths.h"
 
+#include "platform/StandardFolders.h"
+
 namespace ProtectedPaths {
 
 const QList<FilePath>& systemRoots()
@@ -41,6 +43,8 @@ const QSet<QByteArray>& blockedExactNames()
         ".zprofile", ".profile", ".netrc", ".npmrc", ".pypirc",
         // SSH private keys are named like this, without an extension.
         "id_rsa", "id_ed25519", "id_ecdsa", "id_dsa",
+        // Keys held on a hardware security key.
+        "id_ed25519_sk", "id_ecdsa_sk",
     };
     return names;
 }
@@ -48,7 +52,7 @@ const QSet<QByteArray>& blockedExactNames()
 QList<FilePath> userProtectedPaths(const FilePath& homeDirectory)
 {
     const FilePath library = homeDirectory.appending("Library");
-    return {
+    QList<FilePath> folders = {
         homeDirectory.appending("Documents"),
         homeDirectory.appending("Pictures"),
         homeDirectory.appending("Music"),
@@ -70,6 +74,13 @@ QList<FilePath> userProtectedPaths(const FilePath& homeDirectory)
         homeDirectory.appending(".aws"),
         homeDirectory.appending(".config"),
     };
+    for (const auto kind : {StandardFolders::Kind::documents, StandardFolders::Kind::pictures,
+                            StandardFolders::Kind::music}) {
+        const std::optional<FilePath> own = StandardFolders::folder(kind, homeDirectory);
+        if (own && !folders.contains(*own))
+            folders.append(*own);
+    }
+    return folders;
 }
 
 }

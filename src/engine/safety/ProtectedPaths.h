@@ -24,7 +24,9 @@ const QSet<QByteArray>& blockedExactNames();
 
 // The personal and system-managed folders of `homeDirectory` (Documents,
 // Pictures, Music, the protected Library folders, .ssh, .gnupg, .aws,
-// .config), computed afresh on every call.
+// .config), then the user's own documents, pictures and music folders where
+// the user-directories file names others strictly inside home (~/Dokumente,
+// ~/Bilder, ~/Musik); computed afresh on every call.
 QList<FilePath> userProtectedPaths(const FilePath& homeDirectory);
 
 }

@@ -13,6 +13,13 @@ bool isInsideAny(const FilePath& path, const QList<FilePath>& folders)
     return std::any_of(folders.cbegin(), folders.cend(),
                        [&](const FilePath& folder) { return path.isInside(folder); });
 }
+
+// "/" (or nothing) holds every path: as a home folder or an allowed root it
+// would admit the whole disk, so it admits nothing.
+bool isUsableFolder(const FilePath& folder)
+{
+    return !folder.isEmpty() && folder.native() != "/";
+}
 }
 
 SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QList<FilePath>>& customAllowedRoots)
@@ -29,11 +36,15 @@ SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QL
 
 bool SafetyPolicy::passesFolderRules(const FilePath& path) const
 {
-    if (m_customAllowedRoots)
-        return isInsideAny(path, *m_customAllowedRoots);
-    if (isInsideAny(path, ProtectedPaths::systemRoots()))
-        return false;
-    if (m_homeDirectory.isEmpty() || !path.isInside(m_homeDirectory))
+    if (m_customAllowedRoots) {
+        return std::any_of(m_customAllowedRoots->cbegin(), m_customAllowedRoots->cend(), [&](const FilePath& root) {
+            return isUsableFolder(root) && path.isInside(root);
+        });
+    }
+    // Inside the home folder the home rules judge, wherever the home lives
+    // (homes under /var, with /home a link to /var/home): the system folders
+    // are refused with everything else outside it.
+    if (!isUsableFolder(m_homeDirectory) || !path.isInside(m_homeDirectory))
         return false;
     QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(m_homeDirectory);
     for (FilePath& folder : protectedFolders)

@@ -5,10 +5,12 @@
 #include <QList>
 #include <optional>
 
-// The standard policy: inside the home folder, outside system folders and the
-// protected personal folders, no blocked names or extensions, and existing.
-// With custom allowed roots, those roots replace the folder rules. Every
-// decision is made on the canonical path (links resolved).
+// The standard policy: inside the home folder (wherever it lives, so that
+// homes under /var are judged by the home rules), outside the protected
+// personal folders, no blocked names or extensions, and existing. With custom
+// allowed roots, those roots replace the folder rules. A home folder or root
+// that resolves to "/" admits nothing. Every decision is made on the
+// canonical path (links resolved).
 class SafetyPolicy : public SafetyPolicyProtocol {
 public:
     // Keeps the canonical forms of `homeDirectory` and of each custom root.

@@ -9,19 +9,19 @@
 #include <memory>
 #include <optional>
 
-// Very large single files in Downloads, Desktop and Movies, judged by the
+// Very large single files in Downloads, Desktop and Videos, judged by the
 // space they take on disk. Offered unselected.
 class HeavyFilesRule : public ScanRule {
 public:
     // 500 × 1,048,576 bytes (shown in decimal units as about 524.3 MB).
     static constexpr qint64 defaultMinSizeBytes = 524'288'000;
 
-    // Without `searchDirectories`, the user's Downloads, Desktop and Movies
+    // Without `searchDirectories`, the user's Downloads, Desktop and Videos
     // folders, in that order.
     HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                    std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment = {});
 
-    // The Downloads, Desktop and Movies folders of `home`; none without a home folder.
+    // The Downloads, Desktop and Videos folders of `home`; none without a home folder.
     static QList<FilePath> defaultSearchDirectories(const std::optional<FilePath>& home = HomeFolder::path());
 
     CleanCategory category() const override { return CleanCategory::heavyFiles; }

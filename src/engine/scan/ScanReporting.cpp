@@ -4,7 +4,7 @@ namespace ScanReporting {
 
 QString warmUpMessage()
 {
-    return QStringLiteral("Getting your Mac on the scale…");
+    return QStringLiteral("Getting your computer on the scale…");
 }
 
 QString startMessage(CleanCategory category)

@@ -8,7 +8,7 @@
 // The texts and reports of a running scan.
 namespace ScanReporting {
 
-// "Getting your Mac on the scale…": the report before the first rule.
+// "Getting your computer on the scale…": the report before the first rule.
 QString warmUpMessage();
 // What a rule is about to do: "Looking for old installers…", "Checking Downloads…",
 // "Finding heavy files…", "Checking safe caches…".

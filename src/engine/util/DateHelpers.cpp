@@ -32,8 +32,11 @@ bool isOlderThan(int days, const QDateTime& date, const QDateTime& now)
 {
     if (!date.isValid() || !now.isValid())
         return false;
-    const QDateTime cutoff = now.toLocalTime().addDays(-static_cast<qint64>(days));
-    if (!cutoff.isValid())
+    const QDateTime local = now.toLocalTime();
+    const QDateTime cutoff = local.addDays(-static_cast<qint64>(days));
+    // A cutoff too far back to be represented wraps round or comes out
+    // invalid; either way nothing is that old.
+    if (!cutoff.isValid() || (days >= 0 && cutoff > local) || (days < 0 && cutoff < local))
         return false;
     return date < cutoff;
 }

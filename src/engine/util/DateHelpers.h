@@ -36,7 +36,7 @@ QString abbreviatedDateTime(const QDateTime& date, const QLocale& locale = QLoca
 // True when `date` lies strictly before `now` moved back by `days` local
 // calendar days, time of day kept (so across a daylight-saving change the
 // cutoff is 23 or 25 hours per day back, not 24). False when the cutoff cannot
-// be computed.
+// be represented (a threshold of millions of years): nothing is that old.
 bool isOlderThan(int days, const QDateTime& date, const QDateTime& now);
 
 } // namespace DateHelpers

@@ -76,8 +76,4 @@ void openTrash()
     QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
 }
 
-void openFullDiskAccessSettings()
-{
-}
-
 } // namespace FileActions

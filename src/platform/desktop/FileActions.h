@@ -31,7 +31,4 @@ void copyPath(const FilePath& path);
 // Shows the Trash (trash:///) in the file manager.
 void openTrash();
 
-// The system has no privacy setting for file access to open: does nothing.
-void openFullDiskAccessSettings();
-
 } // namespace FileActions

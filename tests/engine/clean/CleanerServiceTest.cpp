@@ -1,5 +1,6 @@
 #include "engine/clean/CleanerService.h"
 #include "engine/clean/FileActions.h"
+#include "engine/safety/SafetyPolicy.h"
 
 #include "FakeFileManager.h"
 #include "ScopedEnvironment.h"
@@ -162,8 +163,8 @@ TEST_F(CleanerServiceTest, RemovesSafeDeleteItemsAndReportsFailures)
     EXPECT_EQ(summary.results[0], (ItemCleanupResult{removable, CleanupItemStatus::success(), 8192}));
     EXPECT_EQ(summary.results[1],
               (ItemCleanupResult{locked, CleanupItemStatus::failure(QStringLiteral(
-                                             "macOS didn't allow Kuvro to touch it. Granting Full Disk Access in "
-                                             "System Settings usually fixes this.")),
+                                             "The system didn't allow Kuvro to touch it. Check that you own it "
+                                             "and can write to its folder.")),
                                  0}));
     EXPECT_EQ(summary.results[2].status, CleanupItemStatus::failure(QStringLiteral(
                                              "It is in use by another app. Quit that app and try again.")));
@@ -197,4 +198,37 @@ TEST(CleanerServiceOnDisk, MovesFilesIntoTheTrashSoTheyCanBeRestored)
 
     ASSERT_EQ(::rename(trashed.constData(), original.constData()), 0);
     EXPECT_EQ(QFileInfo(QFile::decodeName(original)).size(), 2048);
+}
+
+// An offered file swapped for a link before the clean-up: the link's target
+// stays where it is, and nothing goes to the Trash. A stored path that runs
+// through a linked folder is still cleaned at its resolved location.
+TEST(CleanerServiceOnDisk, NeverMovesWhatAnItemThatBecameALinkPointsTo)
+{
+    TempDir temp;
+    const QByteArray home = temp.makeDir("home");
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.file("home/.local/share"));
+    const QByteArray thesis = temp.makeFile("home/Projects/thesis.odt", 4096);
+    const QByteArray offered = temp.file("home/Downloads/old-archive.zip");
+    temp.makeDir("home/Downloads");
+    ASSERT_EQ(::symlink(thesis.constData(), offered.constData()), 0);
+    const QByteArray archived = temp.makeFile("home/Archive/old.zip", 100);
+    ASSERT_EQ(::symlink(temp.file("home/Archive").constData(), temp.file("home/Stuff").constData()), 0);
+
+    const CleanerService cleaner(std::make_shared<SafetyPolicy>(FilePath(home)));
+    const FakeDiskSpace diskSpace({0, 0});
+    const CleanItem swapped = item(offered, 4096);
+    const CleanItem throughLink = item(temp.file("home/Stuff/old.zip"), 100);
+    const CleanupSummary summary = cleaner.clean({swapped, throughLink}, diskSpace);
+
+    ASSERT_EQ(summary.results.size(), 2);
+    EXPECT_EQ(summary.results[0],
+              (ItemCleanupResult{swapped, CleanupItemStatus::skipped(CleanerService::rejectedMessage), 0}));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(thesis)));
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(offered)).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(temp.file("home/.local/share/Trash/files/thesis.odt"))));
+
+    EXPECT_EQ(summary.results[1], (ItemCleanupResult{throughLink, CleanupItemStatus::success(), 100}));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(archived)));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(temp.file("home/.local/share/Trash/files/old.zip"))));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 const QString permission = QStringLiteral(
-    "macOS didn't allow Kuvro to touch it. Granting Full Disk Access in System Settings usually fixes this.");
+    "The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
 
 } // namespace
 

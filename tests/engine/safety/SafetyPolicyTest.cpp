@@ -1,7 +1,10 @@
 #include "engine/models/CleanItem.h"
 #include "engine/safety/SafetyPolicy.h"
 
+#include "DataFile.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
+
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -16,7 +19,8 @@ protected:
                                  "Downloads/id_ed25519", "Downloads/key.ID_RSA", "Downloads/id_rsa.pub",
                                  "Documents/report.pdf", "Documents2/file", "Library/Caches/x",
                                  "Library/Application Support/App/data", ".ssh/config", ".config/app.conf",
-                                 "Desktop/.gitignore", "Desktop/backup.sqlite3", "Desktop/setup.dmg"})
+                                 "Desktop/.gitignore", "Desktop/backup.sqlite3", "Desktop/setup.dmg",
+                                 "Downloads/id_ed25519_sk", "Downloads/id_ecdsa_sk", "Downloads/id_ed25519_sk.pub"})
             tmp.makeFile("home/" + QByteArray(file), 10);
     }
 
@@ -65,6 +69,9 @@ TEST_F(SafetyPolicyTest, StandardRules)
         {inHome("Desktop/backup.sqlite3"), false, "blocked extension"},
         {inHome("Downloads/id_rsa"), false, "SSH key without extension"},
         {inHome("Downloads/id_ed25519"), false, "SSH key without extension"},
+        {inHome("Downloads/id_ed25519_sk"), false, "hardware-key SSH identity"},
+        {inHome("Downloads/id_ecdsa_sk"), false, "hardware-key SSH identity"},
+        {inHome("Downloads/id_ed25519_sk.pub"), true, "public half of a hardware-key identity"},
         {inHome("Downloads/key.ID_RSA"), false, "blocked extension"},
         {inHome("Downloads/id_rsa.pub"), true, "public key"},
         {inHome("Downloads/missing.zip"), false, "missing file"},
@@ -109,4 +116,70 @@ TEST_F(SafetyPolicyTest, MayCleanNeedsSelectionAndAnExistingFile)
     EXPECT_FALSE(policy.mayClean(itemFor(inHome("Documents/report.pdf"), true)));
     ASSERT_EQ(::unlink(file.c_str()), 0);
     EXPECT_FALSE(policy.mayClean(itemFor(file, true)));
+}
+
+TEST_F(SafetyPolicyTest, AHomeOrRootThatIsTheWholeDiskAdmitsNothing)
+{
+    const QByteArray outside = tmp.makeFile("outside/setup.dmg", 10);
+    ASSERT_EQ(::symlink("/", tmp.file("root-link").constData()), 0);
+
+    // HOME a link to "/": resolved, it would hold every file outside the system folders.
+    const SafetyPolicy rootHome{FilePath(tmp.file("root-link"))};
+    EXPECT_FALSE(rootHome.mayRecommend(FilePath(outside)));
+    EXPECT_FALSE(rootHome.mayRecommend(inHome("Downloads/archive.zip")));
+
+    // A custom root "/" (or a link to it) would admit every existing file,
+    // system folders included; other roots of the list still count.
+    const SafetyPolicy rootAllowed(home, QList<FilePath>{FilePath("/"), FilePath(tmp.file("root-link"))});
+    EXPECT_FALSE(rootAllowed.mayRecommend(FilePath(outside)));
+    EXPECT_FALSE(rootAllowed.mayRecommend(FilePath("/etc/passwd")));
+    const SafetyPolicy mixed(home, QList<FilePath>{FilePath("/"), FilePath(tmp.file("outside"))});
+    EXPECT_TRUE(mixed.mayRecommend(FilePath(outside).canonical()));
+    EXPECT_FALSE(mixed.mayRecommend(inHome("Downloads/archive.zip")));
+}
+
+TEST_F(SafetyPolicyTest, TheUsersOwnDocumentsPicturesAndMusicFoldersAreProtected)
+{
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    DataFile::write(tmp, "config/user-dirs.dirs",
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Dokumente\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
+                    "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    for (const char* file : {"Dokumente/Steuer/2019.pdf", "Bilder/urlaub.jpg", "Musik/album.flac", "Filme/clip.mov"})
+        tmp.makeFile("home/" + QByteArray(file), 10);
+
+    const SafetyPolicy policy(home);
+    const struct { const char* path; bool allowed; } cases[] = {
+        {"Dokumente/Steuer/2019.pdf", false},
+        {"Bilder/urlaub.jpg", false},
+        {"Musik/album.flac", false},
+        // The literal names stay protected.
+        {"Documents/report.pdf", false},
+        // The videos folder is scanned by the heavy-files rule: not protected.
+        {"Filme/clip.mov", true},
+        {"Downloads/archive.zip", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(policy.mayRecommend(inHome(c.path)), c.allowed) << c.path;
+}
+
+TEST(SafetyPolicyUnderVar, AHomeUnderASystemFolderIsJudgedByTheHomeRules)
+{
+    // Homes under /var, with /home a link to /var/home.
+    const ScopedEnvironment temporary("TMPDIR", QByteArray("/var/tmp"));
+    TempDir tmp;
+    ASSERT_TRUE(tmp.path().startsWith("/var/"));
+    const FilePath home = FilePath(tmp.makeDir("var-home/ann")).canonical();
+    tmp.makeFile("var-home/ann/Downloads/archive.zip", 10);
+    tmp.makeFile("var-home/ann/Documents/report.pdf", 10);
+    tmp.makeFile("var-home/bob/Downloads/archive.zip", 10);
+    ASSERT_EQ(::symlink(tmp.file("var-home").constData(), tmp.file("home").constData()), 0);
+
+    const SafetyPolicy policy(FilePath(tmp.file("home/ann")));
+    EXPECT_TRUE(policy.mayRecommend(home.appending("Downloads/archive.zip")));
+    EXPECT_TRUE(policy.mayRecommend(FilePath(tmp.file("home/ann/Downloads/archive.zip"))));
+    EXPECT_FALSE(policy.mayRecommend(home.appending("Documents/report.pdf")));
+    // Outside the home folder, /var is still refused.
+    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("var-home/bob/Downloads/archive.zip"))));
+    EXPECT_FALSE(policy.mayRecommend(FilePath("/var/tmp")));
 }

@@ -89,7 +89,7 @@ TEST_F(ScanServiceTest, AlreadyCancelledEndsAtOnceWithoutReports)
 TEST_F(ScanServiceTest, NoRulesGivesTheWarmUpAndAnEmptyResult)
 {
     const ScanResult result = run({});
-    EXPECT_EQ(reports, (QList<ScanProgress>{{"Getting your Mac on the scale…", {}, 0, 0, {}, {}}}));
+    EXPECT_EQ(reports, (QList<ScanProgress>{{"Getting your computer on the scale…", {}, 0, 0, {}, {}}}));
     EXPECT_EQ(pauses, QList<int>{180});
     EXPECT_TRUE(result.items.isEmpty());
     EXPECT_TRUE(result.skippedFolders.isEmpty());
@@ -108,7 +108,7 @@ TEST_F(ScanServiceTest, ReportSequenceAndForwarding)
     const ScanResult result = run({first, second});
 
     const QList<ScanProgress> expected = {
-        {"Getting your Mac on the scale…", {}, 0, 0, {}, {}},
+        {"Getting your computer on the scale…", {}, 0, 0, {}, {}},
         {"Looking for old installers…", CleanCategory::oldInstallers, 0, 0, 0.0, {}},
         {"Found 1 old installer…", CleanCategory::oldInstallers, 1, 100, 0.0, {}},
         {"Checked Old Installers…", CleanCategory::oldInstallers, 1, 100, 0.5, {}},

@@ -1,6 +1,7 @@
 #include "engine/util/DateHelpers.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -93,4 +94,18 @@ TEST(DateHelpersTest, OlderThanIsFalseWithoutAUsableDate)
     const QDateTime now = local(2024, 6, 15, 12);
     EXPECT_FALSE(DateHelpers::isOlderThan(7, QDateTime(), now));
     EXPECT_FALSE(DateHelpers::isOlderThan(7, now.addYears(-5), QDateTime()));
+}
+
+TEST(DateHelpersTest, AThresholdTooLargeToRepresentMakesNothingOld)
+{
+    const QDateTime now = local(2024, 6, 15, 12);
+    const QDateTime today = now.addSecs(-3600);
+    // A hand-edited threshold of the largest int: nothing is that old, a
+    // file downloaded today least of all.
+    EXPECT_FALSE(DateHelpers::isOlderThan(std::numeric_limits<int>::max(), today, now));
+    EXPECT_FALSE(DateHelpers::isOlderThan(std::numeric_limits<int>::max(), now.addYears(-100), now));
+    // Some 550,000 years back can still be represented, and judged.
+    EXPECT_FALSE(DateHelpers::isOlderThan(200'000'000, today, now));
+    EXPECT_TRUE(DateHelpers::isOlderThan(200'000'000, now.addDays(-200'000'001), now));
+    EXPECT_FALSE(DateHelpers::isOlderThan(200'000'000, now.addDays(-199'999'999), now));
 }
