@@ -3,6 +3,8 @@
 #include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
+#include <algorithm>
+
 InstalledAppsStore::InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent)
     : QObject(parent), m_service(std::move(service))
 {
@@ -106,12 +108,20 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
 {
     if (!m_runs.isCurrent(run))
         return;
-    for (InstalledApp& app : m_apps) {
-        if (app.url == url) {
-            app.sizeBytes = size;
-            emit appsChanged();
-            break;
-        }
+    // The application is at its listing position unless some were removed
+    // since: look there first, so that sizing a long list stays linear.
+    InstalledApp* sized = nullptr;
+    if (index < m_apps.size() && m_apps[index].url == url) {
+        sized = &m_apps[index];
+    } else {
+        const auto found = std::find_if(m_apps.begin(), m_apps.end(),
+                                        [&](const InstalledApp& app) { return app.url == url; });
+        if (found != m_apps.end())
+            sized = &*found;
+    }
+    if (sized) {
+        sized->sizeBytes = size;
+        emit appsChanged();
     }
     if (!m_runs.isCurrent(run))
         return;
