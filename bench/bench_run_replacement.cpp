@@ -3,7 +3,9 @@
 // row, the way a user who keeps pressing Rescan and Reload replaces them. A
 // 1 ms timer on the main thread records the largest gap between two of its
 // ticks, from the first start until both stores have applied their last
-// run's outcome. The scan walks a generated home folder; the listing reads a
+// run's outcome, and the most CPU time the main thread spent between two
+// ticks (on a busy machine a gap also holds time the system gave the walks'
+// threads instead). The scan walks a generated home folder; the listing reads a
 // generated folder of application bundles, each with an Info.plist. The
 // trees go to $KUVRO_BENCH_DIR (default: the system's temporary folder) and
 // are removed at the end; KUVRO_BENCH_FOLDERS sets the home folder's size
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -55,20 +58,38 @@ void makeBundles(const FilePath& folder, int count)
     }
 }
 
-// The largest gap, in milliseconds, between two ticks of a 1 ms timer while
-// both stores are replaced `replacements` times, `interval` ms apart, and
-// then run to their end.
-double longestGap(LargeFilesStore& largeFiles, InstalledAppsStore& apps, int replacements, int interval)
+// The CPU time the calling thread has used, in nanoseconds.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The largest gaps between two ticks of a 1 ms timer while both stores are
+// replaced `replacements` times, `interval` ms apart, and then run to their
+// end: in wall-clock time, and in CPU time the main thread used between two
+// ticks (its own work, without the time the system gave other threads).
+struct Gaps {
+    qint64 wall = 0;
+    qint64 busy = 0;
+};
+
+Gaps longestGaps(LargeFilesStore& largeFiles, InstalledAppsStore& apps, int replacements, int interval)
 {
     QElapsedTimer clock;
     qint64 last = 0;
-    qint64 longest = 0;
+    qint64 lastCpu = threadCpuNanoseconds();
+    Gaps longest;
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        const qint64 cpu = threadCpuNanoseconds();
+        longest.wall = std::max(longest.wall, now - last);
+        longest.busy = std::max(longest.busy, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     });
     int replaced = 0;
     QTimer replacing;
@@ -88,7 +109,7 @@ double longestGap(LargeFilesStore& largeFiles, InstalledAppsStore& apps, int rep
     while (replacing.isActive() || largeFiles.hasTask() || apps.hasTask())
         loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     ticks.stop();
-    return double(longest) / 1e6;
+    return longest;
 }
 
 // Argument: milliseconds between two replacements.
@@ -97,13 +118,16 @@ void BM_ReplaceRuns(benchmark::State& state)
     auto largeFilesService = std::make_shared<LargeFilesService>(QList<FilePath>{tree.root}, 1'000'000);
     auto appsService = std::make_shared<InstalledAppsService>(QList<FilePath>{applications},
                                                               InstalledAppsService::allocatedSizeWalk());
-    double longest = 0;
+    Gaps longest;
     for (auto _ : state) {
         LargeFilesStore largeFiles(largeFilesService, nullptr);
         InstalledAppsStore apps(appsService);
-        longest = std::max(longest, longestGap(largeFiles, apps, 10, int(state.range(0))));
+        const Gaps gaps = longestGaps(largeFiles, apps, 10, int(state.range(0)));
+        longest.wall = std::max(longest.wall, gaps.wall);
+        longest.busy = std::max(longest.busy, gaps.busy);
     }
-    state.counters["longest main-thread gap ms"] = longest;
+    state.counters["longest gap ms"] = double(longest.wall) / 1e6;
+    state.counters["longest main-thread work ms"] = double(longest.busy) / 1e6;
 }
 BENCHMARK(BM_ReplaceRuns)->Arg(0)->Arg(5)->Arg(20)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
