@@ -1,6 +1,9 @@
 #include "design/KVAccessibility.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLayout>
@@ -131,6 +134,8 @@ public:
         case Mode::plain:
             break;
         }
+        if (qobject_cast<const QRadioButton*>(widget()))
+            return QAccessible::RadioButton;
         if (button())
             return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
         return QAccessibleWidget::role();
@@ -161,6 +166,8 @@ public:
         if (button() && button()->isCheckable()) {
             s.checkable = true;
             s.checked = button()->isChecked();
+            if (const auto* box = qobject_cast<const QCheckBox*>(widget()))
+                s.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
         }
         const QVariant selected = widget()->property(selectedProperty);
         if (selected.isValid()) {
@@ -260,7 +267,13 @@ void mark(QWidget* widget)
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->property(markProperty).toBool())
+    if (!widget)
+        return nullptr;
+    // Every button, marked or not: Press (and Toggle) must be a real click,
+    // at once, so that clicked() runs as for the mouse.
+    const auto* tool = qobject_cast<QToolButton*>(widget);
+    const bool button = qobject_cast<QAbstractButton*>(widget) && !(tool && tool->menu());
+    if (!button && !widget->property(markProperty).toBool())
         return nullptr;
     return new KVAccessibleWidget(widget);
 }

@@ -15,6 +15,7 @@ ClickableRow::ClickableRow(QWidget* content, QWidget* parent) : KVHoverRow(conte
     // Reached with Tab; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     KVAccessibility::combine(this, QAccessible::ListItem);
+    KVAccessibility::setSelected(this, false);
     KVAccessibility::setPressAction(this, [this] { activate(); });
 }
 
