@@ -55,6 +55,7 @@ protected:
 TEST_F(CleanupScanningViewTest, TheStartingReport)
 {
     EXPECT_EQ(view->statusLabel()->text(), ScanReporting::warmUpMessage());
+    EXPECT_EQ(view->statusLabel()->text(), "Getting your computer on the scale…");
     EXPECT_EQ(view->percentText()->text(), "Starting");
     EXPECT_EQ(view->progressBar()->fraction(), 0.0);
     EXPECT_EQ(view->pathLabel()->text(), "Preparing…");
