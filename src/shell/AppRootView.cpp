@@ -7,7 +7,6 @@
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
-#include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
 #include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"

@@ -3,6 +3,7 @@
 #include "design/KVSheetPresenter.h"
 #include "platform/Clock.h"
 #include "screens/DesktopActions.h"
+#include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageData.h"
 
 #include <QList>
@@ -25,7 +26,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class StorageCategoryDetailSheet;
 class StorageCategoryRow;
 class StorageRowList;
 
