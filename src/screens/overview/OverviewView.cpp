@@ -1,5 +1,6 @@
 #include "OverviewView.h"
 
+#include "design/KVElidedLabel.h"
 #include "design/KVAccessibility.h"
 #include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
@@ -190,7 +191,7 @@ QWidget* OverviewView::makeFreeSpacePlaceholder()
     QVBoxLayout* column = ScreenLayout::columnLayout(placeholder, 4);
     column->addStretch(1);
     column->addWidget(m_freeBar);
-    column->addWidget(KVText::label(trendSentence, KVFont::caption(), KVColor::textTertiary));
+    column->addWidget(new KVElidedLabel(trendSentence, KVFont::caption(), KVColor::textTertiary));
     placeholder->setFixedHeight(KVChart::chartHeight);
     return placeholder;
 }

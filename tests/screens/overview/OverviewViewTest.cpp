@@ -4,6 +4,7 @@
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 
+#include "design/KVElidedLabel.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVEmptyState.h"
@@ -265,7 +266,9 @@ TEST_F(OverviewViewTest, PlaceholdersUntilTheFirstReadings)
         EXPECT_TRUE(static_cast<KVChart*>(view->tiles()[i]->chart())->values().empty());
     }
     EXPECT_FALSE(qobject_cast<KVSparkLine*>(view->tiles()[0]->chart())) << "one reading: the placeholder bar";
-    EXPECT_TRUE(view->tiles()[0]->chart()->findChild<QLabel*>());
+    const auto* trend = view->tiles()[0]->chart()->findChild<KVElidedLabel*>();
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->text(), "Free-space trend builds while Kuvro is open.") << "one line, cut with an ellipsis";
 
     view->setData(fullData());
     EXPECT_TRUE(qobject_cast<KVBarGraph*>(view->tiles()[3]->chart()));
