@@ -1,6 +1,7 @@
 #include "LargeFilesStore.h"
 
 #include "platform/MainThread.h"
+#include "platform/ThreadPriority.h"
 
 #include <utility>
 
@@ -53,6 +54,8 @@ void LargeFilesStore::rescan()
         const auto report = [this, run](const LargeFilesProgress& progress) {
             MainThread::post(this, [this, run, progress] { applyProgress(run, progress); });
         };
+        // The walk's own threads inherit this priority.
+        ThreadPriority::setUserInitiated();
         std::optional<LargeFilesResult> result;
         try {
             result = service->scan(report, stop);

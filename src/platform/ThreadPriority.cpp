@@ -13,17 +13,27 @@ constexpr int ioprioClassBestEffort = 2;
 constexpr int ioprioClassIdle = 3;
 constexpr int ioprioClassShift = 13;
 
+// On Linux the nice value belongs to the thread named by its id. A thread
+// already lower stays as it is.
+void lowerNiceTo(pid_t thread, int level)
+{
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0 && nice < level)
+        (void)::setpriority(PRIO_PROCESS, id_t(thread), level);
+}
+
 } // namespace
+
+void setUserInitiated()
+{
+    lowerNiceTo(pid_t(::syscall(SYS_gettid)), 5);
+}
 
 void setUtility()
 {
     const pid_t thread = pid_t(::syscall(SYS_gettid));
-    // On Linux the nice value belongs to the thread named by its id. A
-    // thread already lower stays as it is.
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, id_t(thread));
-    if (errno == 0 && nice < 10)
-        (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
+    lowerNiceTo(thread, 10);
     // A thread whose disk requests already wait for an idle disk keeps them there.
     const long ioPriority = ::syscall(SYS_ioprio_get, ioprioWhoProcess, thread);
     if (ioPriority >= 0 && (ioPriority >> ioprioClassShift) == ioprioClassIdle)

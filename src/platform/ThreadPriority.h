@@ -9,4 +9,9 @@ namespace ThreadPriority {
 // the lowest best-effort level (unless already in the idle class). Failures are ignored: it is a hint.
 void setUtility();
 
+// Work the user started and waits for (the large-files walk): a small step
+// below the interface thread (nice 5, unless already lower), so busy workers
+// on every core leave it room to draw; disk requests keep their class.
+void setUserInitiated();
+
 } // namespace ThreadPriority

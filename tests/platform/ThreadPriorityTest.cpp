@@ -47,3 +47,34 @@ TEST(ThreadPriority, UtilityLeavesDiskRequestsOfTheIdleClassThere)
         GTEST_SKIP() << "the idle disk class cannot be set here";
     EXPECT_EQ(after >> 13, 3);
 }
+
+// Each level lowers a thread to its nice value, never raises one already
+// lower, and leaves the calling thread's siblings alone.
+TEST(ThreadPriority, LevelsLowerToTheirNiceValueAndNeverRaise)
+{
+    struct Case {
+        const char* name;
+        void (*set)();
+        int startNice;
+        int expected;
+    };
+    const Case cases[] = {
+        {"user-initiated from 0", ThreadPriority::setUserInitiated, 0, 5},
+        {"user-initiated keeps 12", ThreadPriority::setUserInitiated, 12, 12},
+        {"utility from 5", ThreadPriority::setUtility, 5, 10},
+        {"utility keeps 15", ThreadPriority::setUtility, 15, 15},
+    };
+    const int before = niceOfThisThread();
+    for (const Case& c : cases) {
+        int result = -100;
+        std::thread([&] {
+            const id_t self = id_t(::syscall(SYS_gettid));
+            if (::setpriority(PRIO_PROCESS, self, std::max(c.startNice, before)) != 0)
+                return;
+            c.set();
+            result = niceOfThisThread();
+        }).join();
+        EXPECT_EQ(result, std::max(c.expected, std::max(c.startNice, before))) << c.name;
+    }
+    EXPECT_EQ(niceOfThisThread(), before);
+}
