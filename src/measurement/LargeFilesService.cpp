@@ -139,13 +139,9 @@ QList<FilePath> LargeFilesService::defaultLocations(const std::optional<FilePath
 {
     if (!home)
         return {};
-    QList<FilePath> locations;
     using Kind = StandardFolders::Kind;
-    for (const Kind kind : {Kind::downloads, Kind::desktop, Kind::documents, Kind::movies, Kind::pictures, Kind::music}) {
-        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
-            locations.append(*folder);
-    }
-    return locations;
+    return StandardFolders::folders(
+        {Kind::downloads, Kind::desktop, Kind::documents, Kind::movies, Kind::pictures, Kind::music}, *home);
 }
 
 const Clock& LargeFilesService::clock() const

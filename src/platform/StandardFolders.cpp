@@ -118,14 +118,35 @@ FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
     return standardHome.appending(fallbackName(kind));
 }
 
-std::optional<FilePath> folder(Kind kind, const FilePath& home)
+namespace {
+
+std::optional<FilePath> offered(Kind kind, const FilePath& home, const QByteArray& userDirsFile,
+                                const FilePath& resolvedHome)
 {
-    const FilePath chosen = folder(kind, home, readSmallFile(userDirsFilePath(home)));
-    const FilePath resolvedHome = home.canonical();
+    const FilePath chosen = folder(kind, home, userDirsFile);
     const FilePath resolved = chosen.canonical();
     if (resolvedHome == FilePath("/") || resolved == resolvedHome || !resolved.isInside(resolvedHome))
         return std::nullopt;
     return chosen;
+}
+
+} // namespace
+
+std::optional<FilePath> folder(Kind kind, const FilePath& home)
+{
+    return offered(kind, home, readSmallFile(userDirsFilePath(home)), home.canonical());
+}
+
+QList<FilePath> folders(const QList<Kind>& kinds, const FilePath& home)
+{
+    const QByteArray userDirsFile = readSmallFile(userDirsFilePath(home));
+    const FilePath resolvedHome = home.canonical();
+    QList<FilePath> result;
+    for (const Kind kind : kinds) {
+        if (const std::optional<FilePath> folder = offered(kind, home, userDirsFile, resolvedHome))
+            result.append(*folder);
+    }
+    return result;
 }
 
 FilePath userDirsFilePath(const FilePath& home)

@@ -3,6 +3,7 @@
 #include "FilePath.h"
 
 #include <QByteArray>
+#include <QList>
 #include <optional>
 
 // The user's standard folders: the XDG user directories where the user set
@@ -22,6 +23,10 @@ enum class Kind { downloads, desktop, documents, pictures, music, movies };
 // home), or when home resolves to "/": a walk of it would cover the whole
 // home folder or more.
 std::optional<FilePath> folder(Kind kind, const FilePath& home);
+
+// The folders of `kinds` that folder() offers, in the order of `kinds`; the
+// user-directories file is read and home resolved once for all of them.
+QList<FilePath> folders(const QList<Kind>& kinds, const FilePath& home);
 
 // The folder of `kind` given the text of a user-directories file. A folder
 // the file names is taken only when it lies strictly inside `home`: one set

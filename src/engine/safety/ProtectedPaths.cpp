@@ -74,11 +74,12 @@ QList<FilePath> userProtectedPaths(const FilePath& homeDirectory)
         homeDirectory.appending(".aws"),
         homeDirectory.appending(".config"),
     };
-    for (const auto kind : {StandardFolders::Kind::documents, StandardFolders::Kind::pictures,
-                            StandardFolders::Kind::music}) {
-        const std::optional<FilePath> own = StandardFolders::folder(kind, homeDirectory);
-        if (own && !folders.contains(*own))
-            folders.append(*own);
+    const QList<FilePath> own = StandardFolders::folders(
+        {StandardFolders::Kind::documents, StandardFolders::Kind::pictures, StandardFolders::Kind::music},
+        homeDirectory);
+    for (const FilePath& folder : own) {
+        if (!folders.contains(folder))
+            folders.append(folder);
     }
     return folders;
 }

@@ -19,13 +19,8 @@ QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<Fil
 {
     if (!home)
         return {};
-    QList<FilePath> folders;
-    for (const auto kind : {StandardFolders::Kind::downloads, StandardFolders::Kind::desktop,
-                            StandardFolders::Kind::movies}) {
-        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
-            folders.append(*folder);
-    }
-    return folders;
+    return StandardFolders::folders(
+        {StandardFolders::Kind::downloads, StandardFolders::Kind::desktop, StandardFolders::Kind::movies}, *home);
 }
 
 RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
