@@ -2,7 +2,13 @@
 # program per tests/ folder. Sources are collected from the folder itself, so a
 # new file needs no edit here.
 
+# KUVRO_WARNINGS goes on every target built from this tree (libraries, test
+# programs, test support, benchmarks). With KUVRO_STRICT_WARNINGS (on in CI
+# and scripts/test) a shadowed name or any other warning stops the build.
 set(KUVRO_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(KUVRO_STRICT_WARNINGS)
+  list(APPEND KUVRO_WARNINGS -Wshadow -Werror)
+endif()
 
 # kuvro_library(<name> [EXCLUDE <subdir>...] LIBS <deps>...)
 function(kuvro_library name)
