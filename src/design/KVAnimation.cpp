@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-KVAnimation::KVAnimation(KVMotion::Curve curve, double initial, QObject* parent)
+KVAnimation::KVAnimation(KVMotion::Curve motionCurve, double initial, QObject* parent)
     : QObject(parent),
-      curve(curve),
+      curve(motionCurve),
       clock(new QVariantAnimation(this)),
       start(initial),
       end(initial),
@@ -15,7 +15,7 @@ KVAnimation::KVAnimation(KVMotion::Curve curve, double initial, QObject* parent)
     // The clock runs linearly from 0 to 1; the curve shapes it in step().
     clock->setStartValue(0.0);
     clock->setEndValue(1.0);
-    clock->setDuration(std::max(curve.durationMs(), 1));
+    clock->setDuration(std::max(motionCurve.durationMs(), 1));
     connect(clock, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& progress) { step(progress.toDouble()); });
     connect(clock, &QVariantAnimation::finished, this, &KVAnimation::finished);

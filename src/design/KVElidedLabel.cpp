@@ -7,8 +7,8 @@
 #include <QPainter>
 
 KVElidedLabel::KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
-                             Qt::TextElideMode mode, QWidget* parent)
-    : QWidget(parent), current(text), ink(color), mode(mode)
+                             Qt::TextElideMode elideMode, QWidget* parent)
+    : QWidget(parent), current(text), ink(color), mode(elideMode)
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -6,11 +6,11 @@
 #include <QEvent>
 #include <QWidget>
 
-KVHoverAnimator::KVHoverAnimator(QWidget* target)
-    : QObject(target), target(target), highlight(new KVAnimation(KVMotion::hover, 0.0, this))
+KVHoverAnimator::KVHoverAnimator(QWidget* watched)
+    : QObject(watched), target(watched), highlight(new KVAnimation(KVMotion::hover, 0.0, this))
 {
-    target->installEventFilter(this);
-    connect(highlight, &KVAnimation::valueChanged, target, qOverload<>(&QWidget::update));
+    watched->installEventFilter(this);
+    connect(highlight, &KVAnimation::valueChanged, watched, qOverload<>(&QWidget::update));
 }
 
 double KVHoverAnimator::amount() const

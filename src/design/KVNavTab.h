@@ -15,7 +15,7 @@ class KVNavTab {
 public:
     enum Case { overview, storage, cleanup, largeFiles, apps };
 
-    constexpr KVNavTab(Case value) : value(value) {}
+    constexpr KVNavTab(Case tabCase) : value(tabCase) {}
 
     // The tab whose title is exactly `rawValue` (case-sensitive, no trimming).
     static std::optional<KVNavTab> fromRawValue(const QString& rawValue);

@@ -15,9 +15,9 @@ namespace {
 constexpr double travel = 0.6;
 } // namespace
 
-KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& color,
+KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& textColor,
                              QWidget* parent)
-    : QWidget(parent), current(text), color(color), roll(new KVAnimation(KVMotion::fade, 1.0, this))
+    : QWidget(parent), current(text), color(textColor), roll(new KVAnimation(KVMotion::fade, 1.0, this))
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

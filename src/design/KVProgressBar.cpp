@@ -14,10 +14,10 @@ namespace {
 constexpr qreal radius = 2.0;
 }
 
-KVProgressBar::KVProgressBar(double fraction, const QColor& color, QWidget* parent)
+KVProgressBar::KVProgressBar(double fraction, const QColor& barColor, QWidget* parent)
     : QWidget(parent),
       value(fraction),
-      color(color),
+      color(barColor),
       shown(new KVAnimation(KVMotion::fill, clampedFraction(fraction), this))
 {
     setFixedHeight(barHeight);

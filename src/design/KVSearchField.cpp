@@ -22,8 +22,8 @@ constexpr double symbolSize = 11.0;
 // A plain button that shows only a symbol.
 class SymbolButton : public QAbstractButton {
 public:
-    SymbolButton(const QString& symbol, const QString& label, QWidget* parent)
-        : QAbstractButton(parent), symbol(symbol)
+    SymbolButton(const QString& symbolName, const QString& label, QWidget* parent)
+        : QAbstractButton(parent), symbol(symbolName)
     {
         setAccessibleName(label);
         setCursor(Qt::ArrowCursor);

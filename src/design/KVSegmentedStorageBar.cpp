@@ -31,7 +31,7 @@ constexpr int entrySpacing = 8;
 // their tooltips and reports clicks. One element for screen readers.
 class KVStorageBarTrack : public QWidget {
 public:
-    explicit KVStorageBarTrack(KVSegmentedStorageBar* owner) : QWidget(owner), owner(owner)
+    explicit KVStorageBarTrack(KVSegmentedStorageBar* ownerBar) : QWidget(ownerBar), owner(ownerBar)
     {
         setMouseTracking(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -141,9 +141,9 @@ private:
 // highlights its segment; a click selects it.
 class KVStorageLegendEntry : public QWidget {
 public:
-    KVStorageLegendEntry(KVSegmentedStorageBar* owner, const KVStorageSegment& segment)
+    KVStorageLegendEntry(KVSegmentedStorageBar* ownerBar, const KVStorageSegment& segment)
         : QWidget(nullptr),
-          owner(owner),
+          owner(ownerBar),
           name(new KVElidedLabel(segment.label, KVFont::caption(), KVColor::textSecondary)),
           size(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
                                  KVColor::textPrimary))

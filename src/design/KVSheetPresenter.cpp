@@ -55,7 +55,7 @@ private:
 // lies below while it is shown.
 class KVSheetOverlay : public QWidget {
 public:
-    explicit KVSheetOverlay(KVSheetPresenterBase* owner) : QWidget(owner), owner(owner)
+    explicit KVSheetOverlay(KVSheetPresenterBase* ownerPresenter) : QWidget(ownerPresenter), owner(ownerPresenter)
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         setFocusPolicy(Qt::NoFocus);

@@ -15,9 +15,9 @@ constexpr double disabledOpacity = 0.4;
 constexpr qreal ringOutset = 4.0;
 } // namespace
 
-NativeCheckbox::NativeCheckbox(State state, const QString& label, std::function<void()> onToggle,
+NativeCheckbox::NativeCheckbox(State state, const QString& label, std::function<void()> toggleHandler,
                                QWidget* parent)
-    : QCheckBox(parent), onToggle(std::move(onToggle)), shown(state), hover(new KVHoverAnimator(this))
+    : QCheckBox(parent), onToggle(std::move(toggleHandler)), shown(state), hover(new KVHoverAnimator(this))
 {
     setFixedSize(side, side);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

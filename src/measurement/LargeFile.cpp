@@ -1,10 +1,10 @@
 #include "LargeFile.h"
 
-LargeFile::LargeFile(FilePath url, std::optional<QString> name, qint64 sizeBytes,
-                     std::optional<QDateTime> modifiedAt, LargeFileKind kind)
-    : url(std::move(url)), sizeBytes(sizeBytes), modifiedAt(std::move(modifiedAt)), kind(kind)
+LargeFile::LargeFile(FilePath path, std::optional<QString> givenName, qint64 bytes,
+                     std::optional<QDateTime> modified, LargeFileKind fileKind)
+    : url(std::move(path)), sizeBytes(bytes), modifiedAt(std::move(modified)), kind(fileKind)
 {
-    this->name = name ? std::move(*name) : this->url.fileName();
+    this->name = givenName ? std::move(*givenName) : this->url.fileName();
 }
 
 size_t qHash(const LargeFile& file, size_t seed) noexcept

@@ -16,9 +16,9 @@ QString iconFile()
 
 } // namespace
 
-AppIconView::AppIconView(int side, QWidget* parent) : QWidget(parent), side(side), renderer(iconFile())
+AppIconView::AppIconView(int sideLength, QWidget* parent) : QWidget(parent), side(sideLength), renderer(iconFile())
 {
-    setFixedSize(side, side);
+    setFixedSize(sideLength, sideLength);
     KVAccessibility::hide(this);
 }
 

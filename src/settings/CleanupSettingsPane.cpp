@@ -68,9 +68,9 @@ QWidget* checkRow(QCheckBox* box, CleanCategory category)
 
 } // namespace
 
-CleanupSettingsPane::CleanupSettingsPane(AppSettings& settings, QWidget* parent)
+CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* parent)
     : SettingsForm(parent)
-    , settings(settings)
+    , settings(appSettings)
     , downloads(dayPicker(AppSettings::oldDownloadsChoices(), &SettingsTexts::downloadsChoice,
                           QStringLiteral("Treat downloads as old after")))
     , installers(dayPicker(AppSettings::installerChoices(), &SettingsTexts::installerChoice,
@@ -98,9 +98,9 @@ CleanupSettingsPane::CleanupSettingsPane(AppSettings& settings, QWidget* parent)
     connect(installers, &QComboBox::activated, this, [this](int index) {
         this->settings.setInstallerThresholdDays(installers->itemData(index).toInt());
     });
-    connect(&settings, &AppSettings::oldDownloadsThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
-    connect(&settings, &AppSettings::installerThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
-    connect(&settings, &AppSettings::enabledCategoriesChanged, this, &CleanupSettingsPane::showSettings);
+    connect(&appSettings, &AppSettings::oldDownloadsThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
+    connect(&appSettings, &AppSettings::installerThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
+    connect(&appSettings, &AppSettings::enabledCategoriesChanged, this, &CleanupSettingsPane::showSettings);
 }
 
 QCheckBox* CleanupSettingsPane::checkSwitch(CleanCategory category) const

@@ -34,12 +34,12 @@ QWidget* buttonRow(std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
-ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser, const Clock& clock,
-                                               QWidget* parent)
+ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusionStore, Chooser chooseFiles,
+                                               const Clock& paneClock, QWidget* parent)
     : SettingsForm(parent)
-    , exclusions(exclusions)
-    , chooser(std::move(chooser))
-    , clock(clock)
+    , exclusions(exclusionStore)
+    , chooser(std::move(chooseFiles))
+    , clock(paneClock)
     , list(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
                                               "file's context menu, or add files, folders and extensions here.")))
     , addFiles(new QPushButton(QStringLiteral("Add Files\u2026")))
@@ -69,7 +69,7 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Choos
     addExtensionAction->setEnabled(false);
 
     showRules();
-    connect(&exclusions, &ExclusionStore::rulesChanged, this, &ExclusionsSettingsPane::showRules);
+    connect(&exclusionStore, &ExclusionStore::rulesChanged, this, &ExclusionsSettingsPane::showRules);
 }
 
 void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)

@@ -31,9 +31,9 @@ QWidget* switchWithCaption(QCheckBox* box, const QString& caption)
 
 } // namespace
 
-GeneralSettingsPane::GeneralSettingsPane(AppSettings& settings, QWidget* parent)
+GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* parent)
     : SettingsForm(parent)
-    , settings(settings)
+    , settings(appSettings)
     , measure(new QCheckBox(QStringLiteral("Measure storage categories automatically")))
     , largeFiles(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
 {
@@ -53,8 +53,8 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& settings, QWidget* parent)
             [this](bool on) { this->settings.setMeasuresStorageAtLaunch(on); });
     connect(largeFiles, &QCheckBox::toggled, this,
             [this](bool on) { this->settings.setScansLargeFilesAutomatically(on); });
-    connect(&settings, &AppSettings::measuresStorageAtLaunchChanged, this, &GeneralSettingsPane::showSettings);
-    connect(&settings, &AppSettings::scansLargeFilesAutomaticallyChanged, this,
+    connect(&appSettings, &AppSettings::measuresStorageAtLaunchChanged, this, &GeneralSettingsPane::showSettings);
+    connect(&appSettings, &AppSettings::scansLargeFilesAutomaticallyChanged, this,
             &GeneralSettingsPane::showSettings);
 }
 

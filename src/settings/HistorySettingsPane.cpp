@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& history, QWidget* parent)
+HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& historyStore, QWidget* parent)
     : SettingsForm(parent)
-    , history(history)
+    , history(historyStore)
     , section(addSection(QStringLiteral("Cleanups")))
     , list(new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
                                               "item count. File names are not stored.")))
@@ -21,7 +21,7 @@ HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& history, QWidget* 
     section->addRow(list);
 
     showHistory();
-    connect(&history, &CleanupHistoryStore::changed, this, &HistorySettingsPane::showHistory);
+    connect(&historyStore, &CleanupHistoryStore::changed, this, &HistorySettingsPane::showHistory);
 }
 
 QLabel* HistorySettingsPane::footer() const

@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktop, std::optional<FilePath> home,
+AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions, std::optional<FilePath> home,
                                std::function<void()> onClose, std::function<void()> onUninstall, QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent), shown(app), desktop(std::move(desktop))
+    : KVSheetCard(sheetWidth, nullptr, parent), shown(app), desktop(std::move(desktopActions))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -41,8 +41,9 @@ std::vector<KVChipPicker<AppsSort>::Chip> sortChipsFor(bool hasLastOpenedData)
 
 } // namespace
 
-AppsView::AppsView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home, QWidget* parent)
-    : QWidget(parent), desktop(std::move(desktop)), clock(clock), home(std::move(home))
+AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std::optional<FilePath> homeFolder,
+                   QWidget* parent)
+    : QWidget(parent), desktop(std::move(desktopActions)), clock(screenClock), home(std::move(homeFolder))
 {
     ScreenParts::fillBackground(this);
     QScrollArea* scroll = ScreenParts::scrollingColumn(buildColumn());
@@ -70,10 +71,10 @@ AppsView::AppsView(DesktopActions desktop, const Clock& clock, std::optional<Fil
 
 AppsView::~AppsView() = default;
 
-void AppsView::setInputs(Phase phase, QList<InstalledApp> apps)
+void AppsView::setInputs(Phase newPhase, QList<InstalledApp> newApps)
 {
-    this->phase = std::move(phase);
-    this->apps = std::move(apps);
+    this->phase = std::move(newPhase);
+    this->apps = std::move(newApps);
     render();
 }
 

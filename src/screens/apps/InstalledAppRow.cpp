@@ -17,8 +17,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath> home, QWidget* parent)
-    : ClickableRow(nullptr, parent), desktop(std::move(desktop)), home(std::move(home))
+InstalledAppRow::InstalledAppRow(DesktopActions desktopActions, std::optional<FilePath> homeFolder, QWidget* parent)
+    : ClickableRow(nullptr, parent), desktop(std::move(desktopActions)), home(std::move(homeFolder))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -58,7 +58,7 @@ InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath>
         if (onSelect && shown)
             onSelect(*shown);
     };
-    setContextMenu([this](QMenu& menu) { buildMenu(menu); });
+    setContextMenu([this](QMenu& contextMenu) { buildMenu(contextMenu); });
     setAccessibleDescription(QStringLiteral("Shows details"));
 }
 
@@ -84,7 +84,7 @@ void InstalledAppRow::setInputs(const InstalledApp& app, qint64 largestBytes, bo
     setAccessibleName(AppsRules::rowAccessibilityLabel(app, showsLastOpened, now, home));
 }
 
-void InstalledAppRow::buildMenu(QMenu& menu) const
+void InstalledAppRow::buildMenu(QMenu& contextMenu) const
 {
     if (!shown)
         return;
@@ -93,15 +93,15 @@ void InstalledAppRow::buildMenu(QMenu& menu) const
     const DesktopActions actions = desktop;
     const auto select = onSelect;
     const auto uninstall = onUninstall;
-    menu.addAction(QStringLiteral("Open"), [actions, app] { actions.callOpen(app.url); });
-    menu.addAction(QStringLiteral("Show in Folder"), [actions, app] { actions.callReveal({app.url}); });
-    menu.addAction(QStringLiteral("Copy Path"), [actions, app] { actions.callCopyPath(app.url); });
-    menu.addAction(QStringLiteral("Get Info"), [select, app] {
+    contextMenu.addAction(QStringLiteral("Open"), [actions, app] { actions.callOpen(app.url); });
+    contextMenu.addAction(QStringLiteral("Show in Folder"), [actions, app] { actions.callReveal({app.url}); });
+    contextMenu.addAction(QStringLiteral("Copy Path"), [actions, app] { actions.callCopyPath(app.url); });
+    contextMenu.addAction(QStringLiteral("Get Info"), [select, app] {
         if (select)
             select(app);
     });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Move to Trash\u2026"), [uninstall, app] {
+    contextMenu.addSeparator();
+    contextMenu.addAction(QStringLiteral("Move to Trash\u2026"), [uninstall, app] {
         if (uninstall)
             uninstall(app);
     });

@@ -151,9 +151,9 @@ void CleaningViewModel::performClean()
     m_cleanups.start([this, run, slot, plan = std::move(plan), cleaner = m_cleanerService,
                       diskSpace = m_diskSpaceService](std::stop_token) {
         QList<ItemCleanupResult> handled;
-        const auto report = [this, run, &handled](const ItemCleanupResult& result, qsizetype, qsizetype) {
-            handled.append(result);
-            MainThread::post(this, [this, run, result] { applyItemResult(run, result); });
+        const auto report = [this, run, &handled](const ItemCleanupResult& itemResult, qsizetype, qsizetype) {
+            handled.append(itemResult);
+            MainThread::post(this, [this, run, itemResult] { applyItemResult(run, itemResult); });
         };
         CleanupSummary summary;
         try {

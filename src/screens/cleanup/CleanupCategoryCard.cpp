@@ -53,8 +53,8 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
       m_restore(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),
       m_pill(new KVStatusPill(QString(), KVStatusPill::Tone::neutral))
 {
-    auto* body = new QWidget;
-    auto* row = new QHBoxLayout(body);
+    auto* cardBody = new QWidget;
+    auto* row = new QHBoxLayout(cardBody);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rowSpacing);
     row->addWidget(new KVIconBadge(category.iconName(), cleanCategoryTint(category)), 0, Qt::AlignTop);
@@ -71,7 +71,7 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
     column->addWidget(m_description);
     column->addWidget(m_restore);
     row->addLayout(column, 1);
-    setContent(body);
+    setContent(cardBody);
 
     KVAccessibility::combine(this);
     setStatus(status);

@@ -31,7 +31,7 @@ constexpr double chevronSize = 11.0;
 // turned a quarter down while expanded.
 class Chevron : public QWidget {
 public:
-    explicit Chevron(const KVAnimation* turn, QWidget* parent = nullptr) : QWidget(parent), turn(turn)
+    explicit Chevron(const KVAnimation* turnAnimation, QWidget* parent = nullptr) : QWidget(parent), turn(turnAnimation)
     {
         setFixedWidth(chevronWidth);
         setAttribute(Qt::WA_TransparentForMouseEvents);

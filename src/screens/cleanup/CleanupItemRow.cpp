@@ -90,21 +90,21 @@ CleanupItemRow::CleanupItemRow(const CleanItem& item, const DesktopActions& acti
             onToggle();
     };
     onDoubleClick = [this] { desktop.callOpen(shown.url()); };
-    setContextMenu([this](QMenu& menu) { fillMenu(menu); });
+    setContextMenu([this](QMenu& contextMenu) { fillMenu(contextMenu); });
 }
 
-void CleanupItemRow::fillMenu(QMenu& menu) const
+void CleanupItemRow::fillMenu(QMenu& contextMenu) const
 {
     // The actions keep what they need by value: the row may go (an exclusion
     // from another window, a new scan) while the menu is open.
     const CleanItem item = shown;
     const DesktopActions actions = desktop;
     const std::function<void(const CleanItem&)> exclude = onExclude;
-    menu.addAction(QStringLiteral("Open"), [actions, item] { actions.callOpen(item.url()); });
-    menu.addAction(QStringLiteral("Show in Folder"), [actions, item] { actions.callReveal({item.url()}); });
-    menu.addAction(QStringLiteral("Copy Path"), [actions, item] { actions.callCopyPath(item.url()); });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Exclude from Cleanup"), [exclude, item] {
+    contextMenu.addAction(QStringLiteral("Open"), [actions, item] { actions.callOpen(item.url()); });
+    contextMenu.addAction(QStringLiteral("Show in Folder"), [actions, item] { actions.callReveal({item.url()}); });
+    contextMenu.addAction(QStringLiteral("Copy Path"), [actions, item] { actions.callCopyPath(item.url()); });
+    contextMenu.addSeparator();
+    contextMenu.addAction(QStringLiteral("Exclude from Cleanup"), [exclude, item] {
         if (exclude)
             exclude(item);
     });

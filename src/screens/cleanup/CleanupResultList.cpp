@@ -30,12 +30,12 @@ int CleanupResultList::rowHeight(Kind kind)
     return texts + 2 * (kind == Kind::removed ? removedRowPadding : failedRowPadding);
 }
 
-CleanupResultList::CleanupResultList(Kind kind, const QList<ItemCleanupResult>& results, QWidget* parent)
+CleanupResultList::CleanupResultList(Kind listKind, const QList<ItemCleanupResult>& results, QWidget* parent)
     : QWidget(parent),
-      kind(kind),
+      kind(listKind),
       shown(results),
       rows(results.size(), nullptr),
-      nearScreen(new RowsNearScreen(this, rowHeight(kind) + 1, [this](qsizetype first, qsizetype last) {
+      nearScreen(new RowsNearScreen(this, rowHeight(listKind) + 1, [this](qsizetype first, qsizetype last) {
           for (qsizetype i = first; i <= last; ++i) {
               if (rows.at(i))
                   continue;

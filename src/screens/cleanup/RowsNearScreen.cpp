@@ -14,10 +14,10 @@ namespace {
 constexpr int minimumLookAhead = 600;
 } // namespace
 
-RowsNearScreen::RowsNearScreen(QWidget* list, int rowHeight, MakeRows makeRows)
-    : QObject(list), list(list), height(std::max(1, rowHeight)), make(std::move(makeRows))
+RowsNearScreen::RowsNearScreen(QWidget* watchedList, int rowHeight, MakeRows makeRows)
+    : QObject(watchedList), list(watchedList), height(std::max(1, rowHeight)), make(std::move(makeRows))
 {
-    list->installEventFilter(this);
+    watchedList->installEventFilter(this);
 }
 
 void RowsNearScreen::setCount(qsizetype count)

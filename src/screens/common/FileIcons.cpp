@@ -15,7 +15,7 @@ namespace {
 // Draws a design symbol at whatever size the icon is asked for.
 class SymbolEngine : public QIconEngine {
 public:
-    explicit SymbolEngine(QString name) : name(std::move(name)) {}
+    explicit SymbolEngine(QString symbolName) : name(std::move(symbolName)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {

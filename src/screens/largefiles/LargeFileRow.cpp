@@ -16,8 +16,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home, QWidget* parent)
-    : ClickableRow(nullptr, parent), desktop(std::move(desktop)), home(std::move(home))
+LargeFileRow::LargeFileRow(DesktopActions desktopActions, std::optional<FilePath> homeFolder, QWidget* parent)
+    : ClickableRow(nullptr, parent), desktop(std::move(desktopActions)), home(std::move(homeFolder))
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -56,7 +56,7 @@ LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home,
         if (shown)
             this->desktop.callOpen(shown->url);
     };
-    setContextMenu([this](QMenu& menu) { buildMenu(menu); });
+    setContextMenu([this](QMenu& contextMenu) { buildMenu(contextMenu); });
 }
 
 void LargeFileRow::setInputs(const LargeFile& file, bool isSelected, const QDateTime& now)
@@ -81,7 +81,7 @@ void LargeFileRow::setInputs(const LargeFile& file, bool isSelected, const QDate
     setSelected(isSelected);
 }
 
-void LargeFileRow::buildMenu(QMenu& menu) const
+void LargeFileRow::buildMenu(QMenu& contextMenu) const
 {
     if (!shown)
         return;
@@ -90,16 +90,16 @@ void LargeFileRow::buildMenu(QMenu& menu) const
     const DesktopActions actions = desktop;
     const auto exclude = onExclude;
     const auto trash = onTrash;
-    menu.addAction(QStringLiteral("Open"), [actions, file] { actions.callOpen(file.url); });
-    menu.addAction(QStringLiteral("Show in Folder"), [actions, file] { actions.callReveal({file.url}); });
-    menu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.url); });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Exclude from Future Scans"), [exclude, file] {
+    contextMenu.addAction(QStringLiteral("Open"), [actions, file] { actions.callOpen(file.url); });
+    contextMenu.addAction(QStringLiteral("Show in Folder"), [actions, file] { actions.callReveal({file.url}); });
+    contextMenu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.url); });
+    contextMenu.addSeparator();
+    contextMenu.addAction(QStringLiteral("Exclude from Future Scans"), [exclude, file] {
         if (exclude)
             exclude(file);
     });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Move to Trash\u2026"), [trash, file] {
+    contextMenu.addSeparator();
+    contextMenu.addAction(QStringLiteral("Move to Trash\u2026"), [trash, file] {
         if (trash)
             trash(file);
     });

@@ -34,7 +34,7 @@ namespace {
 // Keeps the selection bar over the bottom of the screen as the screen resizes.
 class ResizeWatcher : public QObject {
 public:
-    ResizeWatcher(QWidget* watched, std::function<void()> resized) : QObject(watched), resized(std::move(resized))
+    ResizeWatcher(QWidget* watched, std::function<void()> onResize) : QObject(watched), resized(std::move(onResize))
     {
         watched->installEventFilter(this);
     }
@@ -53,9 +53,9 @@ private:
 
 } // namespace
 
-LargeFilesView::LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
-                               QWidget* parent)
-    : QWidget(parent), desktop(std::move(desktop)), clock(clock), home(std::move(home))
+LargeFilesView::LargeFilesView(DesktopActions desktopActions, const Clock& screenClock,
+                               std::optional<FilePath> homeFolder, QWidget* parent)
+    : QWidget(parent), desktop(std::move(desktopActions)), clock(screenClock), home(std::move(homeFolder))
 {
     ScreenParts::fillBackground(this);
 
@@ -83,13 +83,13 @@ LargeFilesView::LargeFilesView(DesktopActions desktop, const Clock& clock, std::
 
 LargeFilesView::~LargeFilesView() = default;
 
-void LargeFilesView::setInputs(Phase phase, QList<LargeFile> files, qsizetype unreadableFolders,
-                               QSet<FilePath> selection)
+void LargeFilesView::setInputs(Phase newPhase, QList<LargeFile> newFiles, qsizetype newUnreadableFolders,
+                               QSet<FilePath> newSelection)
 {
-    this->phase = std::move(phase);
-    this->files = std::move(files);
-    this->unreadableFolders = unreadableFolders;
-    this->selection = std::move(selection);
+    this->phase = std::move(newPhase);
+    this->files = std::move(newFiles);
+    this->unreadableFolders = newUnreadableFolders;
+    this->selection = std::move(newSelection);
     refresh();
 }
 
@@ -368,9 +368,9 @@ void LargeFilesView::toggle(const FilePath& path)
         onSelectionChange(next);
 }
 
-void LargeFilesView::requestTrash(QList<LargeFile> files)
+void LargeFilesView::requestTrash(QList<LargeFile> chosen)
 {
-    flow.request(std::move(files));
+    flow.request(std::move(chosen));
     presenter->setItem(flow.pending());
 }
 
@@ -394,9 +394,9 @@ void LargeFilesView::confirmTrash()
     });
 }
 
-void LargeFilesView::finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
+void LargeFilesView::finishTrash(const QList<LargeFile>& moved, const FileActions::TrashOutcome& outcome)
 {
-    flow.finish(files, outcome);
+    flow.finish(moved, outcome);
     refreshNotices();
     refreshSelectionBar();
 }

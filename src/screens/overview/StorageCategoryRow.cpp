@@ -35,8 +35,8 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
       m_chevron(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
       m_bar(new KVProgressBar(row.fraction, KVStorageComposition::color(row.color)))
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
+    auto* rowBody = new QWidget;
+    auto* column = new QVBoxLayout(rowBody);
     const int vertical = verticalPadding(compact);
     column->setContentsMargins(sidePadding, vertical, sidePadding, vertical);
     column->setSpacing(lineSpacing);
@@ -62,7 +62,7 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
     barLine->setContentsMargins(barIndent, 0, 0, 0);
     barLine->addWidget(m_bar);
     column->addLayout(barLine);
-    setContent(body);
+    setContent(rowBody);
 
     setRow(row);
     setOnSelect(std::move(onSelect));

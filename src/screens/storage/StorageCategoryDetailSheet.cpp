@@ -65,12 +65,12 @@ QWidget* itemContent(const MeasuredItem& item)
 StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
                                                        const std::optional<StorageCategoryDetail>& detail,
                                                        bool isMeasuring, std::function<void()> onClose,
-                                                       std::function<void()> onOpenApps, DesktopActions actions,
+                                                       std::function<void()> onOpenApps, DesktopActions desktopActions,
                                                        QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(actions))
+    : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(desktopActions))
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* body = column(nullptr, 16, layout);
+    QWidget* sheetBody = column(nullptr, 16, layout);
     layout->addWidget(makeHeader(std::move(onOpenApps)));
     layout->addWidget(makeLocations());
 
@@ -102,7 +102,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     footerRow->addWidget(done, 0, Qt::AlignVCenter);
     layout->addWidget(footer);
 
-    setContent(body);
+    setContent(sheetBody);
     setInputs(bytes, detail, isMeasuring);
 }
 

@@ -372,8 +372,9 @@ TEST_F(AppsViewTest, TheAccessibleTreeNamesEveryRowAndControl)
                            QString::fromUtf8("Inkscape, size not measured yet, Version 1.3.2 \u00B7 ~/Applications"),
                            "Krita, size not measured yet, /Applications"}));
     for (const AccessibleNode& node : tree) {
-        if (node.role == QAccessible::ListItem)
+        if (node.role == QAccessible::ListItem) {
             EXPECT_EQ(node.description, "Shows details") << node.name.toStdString();
+        }
     }
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
     for (const char* name : {"Refresh", "All", "Largest"})

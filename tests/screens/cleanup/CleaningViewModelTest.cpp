@@ -288,20 +288,21 @@ TEST_F(CleaningViewModelTest, SelectionTable)
         std::vector<bool> selectedAfter;
     };
     const std::vector<Case> cases = {
-        {"item flips", {true, true, true}, [](auto& vm, auto& items) { vm.toggleItemSelection(items[1].id()); },
+        {"item flips", {true, true, true}, [](auto& model, auto& items) { model.toggleItemSelection(items[1].id()); },
          {true, false, true}},
-        {"item flips back", {true, false, true}, [](auto& vm, auto& items) { vm.toggleItemSelection(items[1].id()); },
+        {"item flips back", {true, false, true},
+         [](auto& model, auto& items) { model.toggleItemSelection(items[1].id()); },
          {true, true, true}},
-        {"unknown id", {true, false, true}, [](auto& vm, auto&) { vm.toggleItemSelection(QUuid::createUuid()); },
+        {"unknown id", {true, false, true}, [](auto& model, auto&) { model.toggleItemSelection(QUuid::createUuid()); },
          {true, false, true}},
         {"full category deselects", {true, true, false},
-         [](auto& vm, auto&) { vm.toggleCategorySelection(CleanCategory::oldDownloads); }, {false, false, false}},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {false, false, false}},
         {"partial category selects all", {false, true, false},
-         [](auto& vm, auto&) { vm.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, false}},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, false}},
         {"empty category selects all", {false, false, true},
-         [](auto& vm, auto&) { vm.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, true}},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, true}},
         {"category without items", {false, true, false},
-         [](auto& vm, auto&) { vm.toggleCategorySelection(CleanCategory::safeCache); }, {false, true, false}},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::safeCache); }, {false, true, false}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -95,8 +95,8 @@ TEST_F(CleanupResultsViewTest, SkippedFoldersNoticeAndItsList)
     ASSERT_EQ(view->skippedNotice()->lineLabels().size(), 1);
     EXPECT_EQ(view->skippedNotice()->lineLabels().at(0)->text(), CleanupResultsView::skippedLine(1));
     EXPECT_EQ(view->skippedNotice()->titleLabel()->text(), "Some folders couldn't be scanned");
-    const QList<QPushButton*> actions = view->skippedNotice()->findChildren<QPushButton*>();
-    EXPECT_EQ(actions.size(), 1) << "no settings button on this system";
+    const QList<QPushButton*> noticeButtons = view->skippedNotice()->findChildren<QPushButton*>();
+    EXPECT_EQ(noticeButtons.size(), 1) << "no settings button on this system";
     EXPECT_EQ(view->skippedToggle()->text(), "View details");
 
     click(view->skippedToggle());
