@@ -54,10 +54,10 @@ LargeFilesService scanner(int threads)
 // Sums the allocated size of every regular file, as the storage measurement does.
 class AllocatedSum final : public ParallelTreeWalk::Visitor {
 public:
-    void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64 bytes) override
+    void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64 allocated) override
     {
         ++files;
-        this->bytes += bytes;
+        bytes += allocated;
     }
     void folderError(const FilePath&, const PlatformError&) override {}
     qint64 files = 0;
