@@ -128,7 +128,7 @@ void AppRootView::handleAppear()
     if (m_appeared)
         return;
     m_appeared = true;
-    m_environment.systemMonitor().start();
+    setOnScreen(true);
     if (m_environment.settings().measuresStorageAtLaunch())
         m_environment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
     tabAppeared(m_selection);
@@ -138,8 +138,19 @@ void AppRootView::handleDisappear()
 {
     if (!m_appeared || m_disappeared)
         return;
+    setOnScreen(false);
     m_disappeared = true;
-    m_environment.systemMonitor().stop();
+}
+
+void AppRootView::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen || !hasAppeared())
+        return;
+    m_onScreen = onScreen;
+    if (onScreen)
+        m_environment.systemMonitor().start();
+    else
+        m_environment.systemMonitor().stop();
 }
 
 void AppRootView::openSegment(const QString& identifier)

@@ -16,10 +16,10 @@ class QVBoxLayout;
 
 // The content of a main window: the navigation bar above the screen of the
 // selected tab. It owns the window's own cleanup state, watches the shared
-// stores and feeds the shown screen plain values and callbacks; it starts the
-// monitor and the storage measurement when the window appears, the large-files
-// scan and the applications listing when their tabs appear, and refreshes the
-// figures when a clean-up completes.
+// stores and feeds the shown screen plain values and callbacks; it holds the
+// monitor while the window is on screen, starts the storage measurement when
+// the window appears, the large-files scan and the applications listing when
+// their tabs appear, and refreshes the figures when a clean-up completes.
 //
 // A screen is created when its tab is chosen (so its filters, search text and
 // sheets start afresh) and afterwards only fed values, in place. Changes that
@@ -54,6 +54,11 @@ public:
     void handleAppear();
     void handleDisappear();
     bool hasAppeared() const { return m_appeared && !m_disappeared; }
+    // Between appearing and disappearing: the window came on screen (shown,
+    // restored) or left it (hidden, minimised). The monitor is held only
+    // while the view is on screen, one start per stretch on screen.
+    void setOnScreen(bool onScreen);
+    bool isOnScreen() const { return m_onScreen; }
 
     // A segment of the Overview's storage bar: "applications" opens Apps, a
     // storage category opens Storage with that category focused, anything
@@ -89,6 +94,7 @@ private:
     QPointer<QWidget> m_screen;
     bool m_appeared = false;
     bool m_disappeared = false;
+    bool m_onScreen = false;
     bool m_updateScheduled = false;
     int m_feedCount = 0;
 };
