@@ -64,7 +64,10 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     const auto overview = changed({KVNavTab::overview});
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
     // The Cleanup screen watches the view model itself; the Overview shows its last scan.
-    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, overview);
+    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
+        m_reclaimable.reset();
+        overview();
+    });
     connect(m_viewModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
@@ -288,8 +291,11 @@ void AppRootView::feedScreen()
 {
     ++m_feedCount;
     if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
-        overview->setData(
-            RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+        if (!m_reclaimable) {
+            const std::optional<ScanResult>& last = m_viewModel->lastScanResult();
+            m_reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
+        }
+        overview->setData(RootScreenData::overviewData(m_environment, *m_reclaimable, QDateTime::currentDateTimeUtc()));
     } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
         storage->setData(RootScreenData::storageData(m_environment));
         storage->setFocusedCategory(m_storageFocus);

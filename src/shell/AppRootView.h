@@ -2,6 +2,7 @@
 
 #include "design/KVNavTab.h"
 #include "measurement/StorageCategory.h"
+#include "screens/overview/OverviewData.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -97,4 +98,7 @@ private:
     bool m_onScreen = false;
     bool m_updateScheduled = false;
     int m_feedCount = 0;
+    // The Overview's figures of the last scan, worked out once per scan
+    // result (absent: not yet).
+    std::optional<std::optional<OverviewData::Reclaimable>> m_reclaimable;
 };
