@@ -55,5 +55,5 @@ private:
     Figures& at(CleanCategory category) { return m_categories[size_t(category.sortOrder())]; }
     static qint64 held(Bytes bytes);
 
-    std::array<Figures, 4> m_categories{};
+    std::array<Figures, CleanCategory::caseCount> m_categories{};
 };
