@@ -58,33 +58,6 @@ std::optional<PreferenceValue> decodeValue(const QJsonValue& json)
     return std::nullopt;
 }
 
-// What the file at `path` holds; `unreadable` when it is there but cannot be
-// read or does not parse. An empty file holds nothing to keep.
-QHash<QString, PreferenceValue> load(const QString& path, bool& unreadable)
-{
-    unreadable = false;
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable = true;
-        return {};
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        unreadable = true;
-        return {};
-    }
-    if (content.trimmed().isEmpty())
-        return {};
-    auto values = JsonFilePreferences::parse(content);
-    if (!values) {
-        unreadable = true;
-        return {};
-    }
-    return std::move(*values);
-}
-
 } // namespace
 
 QString JsonFilePreferences::standardFilePath()
@@ -101,8 +74,33 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePref
 {
 }
 
+// What the file at `path` holds; `unreadable` when it is there but cannot be
+// read or does not parse. An empty file holds nothing to keep.
+JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, true};
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, true};
+    if (content.trimmed().isEmpty())
+        return {};
+    auto values = JsonFilePreferences::parse(content);
+    if (!values)
+        return {{}, true};
+    return {std::move(*values), false};
+}
+
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options)
-    : m_path(filePath), m_values(load(filePath, m_unreadable))
+    : JsonFilePreferences(filePath, std::move(options), load(filePath))
+{
+}
+
+JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
+    : MemoryPreferences(std::move(loaded.values)), m_path(filePath), m_unreadable(loaded.unreadable)
 {
     m_writer = std::make_unique<PreferencesFileWriter>(m_path, m_unreadable, std::move(options.write));
     m_timer.setSingleShot(true);
@@ -124,18 +122,6 @@ void JsonFilePreferences::flush()
     m_writer->finish();
 }
 
-void JsonFilePreferences::set(const QString& key, PreferenceValue value)
-{
-    m_values.insert(key, std::move(value));
-    changed();
-}
-
-void JsonFilePreferences::remove(const QString& key)
-{
-    if (m_values.remove(key))
-        changed();
-}
-
 void JsonFilePreferences::changed()
 {
     // The first change of a burst starts the clock; later ones ride along.
@@ -145,7 +131,7 @@ void JsonFilePreferences::changed()
 
 void JsonFilePreferences::handOver()
 {
-    m_writer->submit(encode(m_values));
+    m_writer->submit(encode(values()));
 }
 
 QByteArray JsonFilePreferences::encode(const QHash<QString, PreferenceValue>& values)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/MemoryPreferences.h"
 #include "platform/PreferenceValue.h"
-#include "platform/Preferences.h"
 #include "platform/PreferencesFileWriter.h"
 
 #include <QHash>
@@ -24,7 +24,7 @@
 // parse, but that file is kept: it is moved aside before the first write over
 // it (see PreferencesFileWriter). Entries that do not decode are skipped.
 // Lives on one thread with an event loop (the main thread).
-class JsonFilePreferences : public Preferences {
+class JsonFilePreferences : public MemoryPreferences {
 public:
     struct Options {
         int writeDelayMilliseconds = 750;
@@ -53,18 +53,6 @@ public:
     int writeCount() const { return m_writer->writeCount(); }
     int failedWriteCount() const { return m_writer->failureCount(); }
 
-    std::optional<QByteArray> data(const QString& key) const override { return read<QByteArray>(key); }
-    std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
-    std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
-    std::optional<QStringList> stringArray(const QString& key) const override { return read<QStringList>(key); }
-    bool contains(const QString& key) const override { return m_values.contains(key); }
-
-    void setData(const QString& key, const QByteArray& value) override { set(key, value); }
-    void setInteger(const QString& key, qint64 value) override { set(key, value); }
-    void setBoolean(const QString& key, bool value) override { set(key, value); }
-    void setStringArray(const QString& key, const QStringList& value) override { set(key, value); }
-    void remove(const QString& key) override;
-
     // The JSON form of a set of values, and back. parse() answers absent
     // when the text is not a JSON object; decode() counts that as empty.
     static QByteArray encode(const QHash<QString, PreferenceValue>& values);
@@ -75,23 +63,19 @@ public:
     static QString standardFilePath();
 
 private:
-    template <typename T>
-    std::optional<T> read(const QString& key) const
-    {
-        const auto found = m_values.constFind(key);
-        if (found == m_values.cend())
-            return std::nullopt;
-        if (const T* value = std::get_if<T>(&*found))
-            return *value;
-        return std::nullopt;
-    }
-    void set(const QString& key, PreferenceValue value);
-    void changed();
+    // What the file held at construction.
+    struct Loaded {
+        QHash<QString, PreferenceValue> values;
+        bool unreadable = false;
+    };
+    static Loaded load(const QString& filePath);
+    JsonFilePreferences(const QString& filePath, Options options, Loaded loaded);
+
+    void changed() override;
     void handOver();
 
     QString m_path;
-    bool m_unreadable = false;
-    QHash<QString, PreferenceValue> m_values;
+    bool m_unreadable;
     QTimer m_timer;
     std::unique_ptr<PreferencesFileWriter> m_writer;
 };
