@@ -95,9 +95,11 @@ void runEventLoopFor(int milliseconds)
     loop.exec();
 }
 
+// Argument: animations on (1, as the program runs) or off (0, the cost of
+// the updates without their motion).
 void BM_OverviewIdleSecond(benchmark::State& state)
 {
-    KVMotion::setAnimationsEnabled(true);
+    KVMotion::setAnimationsEnabled(state.range(0) != 0);
     // An empty home, so the measurement at launch ends at once.
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
@@ -133,7 +135,7 @@ void BM_OverviewIdleSecond(benchmark::State& state)
         root->handleDisappear();
     }
 }
-BENCHMARK(BM_OverviewIdleSecond)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OverviewIdleSecond)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int toggleItemCount = 10'000;
 
