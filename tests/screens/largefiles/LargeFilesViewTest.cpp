@@ -493,9 +493,16 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
     EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox),
               (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}));
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
-    for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
-                             "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})
+    for (const char* name : {"Rescan", "Deselect all", "Show in Folder", "Move to Trash"})
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+    // The filter chips are named groups of radio buttons.
+    const QStringList groups = accessibleNames(tree, QAccessible::Grouping);
+    EXPECT_TRUE(groups.contains("Size")) << groups.join("/").toStdString();
+    EXPECT_TRUE(groups.contains("Kind"));
+    const QStringList chips = accessibleNames(tree, QAccessible::RadioButton);
+    for (const char* name : {"All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives", "Disk Images",
+                             "Other"})
+        EXPECT_TRUE(chips.contains(QString::fromUtf8(name))) << name;
 
     // Unticked, the selection bar leaves the tree.
     selection.clear();
