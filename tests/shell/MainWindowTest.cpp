@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "design/KVContentColumn.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "design/KVTheme.h"
@@ -6,6 +7,7 @@
 #include "shell/KuvroApp.h"
 #include "settings/SettingsView.h"
 #include "shell/MainWindow.h"
+#include "shell/RootTopBar.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -251,6 +253,36 @@ TEST(KuvroApp, WindowAndQuitKeysWorkFromEveryWindow)
         EXPECT_TRUE(app.windows().isEmpty()) << name << ": Ctrl+Q closes every main window";
         EXPECT_FALSE(settings->isVisible()) << name << ": and the settings window";
     }
+}
+
+} // namespace
+
+namespace {
+
+// At any width the tab bar starts where the screen's reading column starts:
+// at the left edge's padding in a narrow window, further in once the column
+// is centred in a wide one.
+TEST(MainWindow, TheTabBarLinesUpWithTheContentColumn)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    MainWindow window(env.build(), AppConfiguration(), {});
+    for (const QSize size : {QSize(1000, 700), QSize(1168, 760), QSize(2400, 1500)}) {
+        window.resize(size);
+        window.show();
+        QCoreApplication::processEvents();
+        const QList<KVContentColumn*> columns = window.rootView()->findChildren<KVContentColumn*>();
+        ASSERT_FALSE(columns.isEmpty());
+        const KVContentColumn* column = columns.first();
+        const int contentLeft = column->content()->mapTo(&window, QPoint()).x();
+        const int barLeft = window.rootView()->navBar()->mapTo(&window, QPoint()).x();
+        // The screen's scroll bar may take a few points off the column.
+        EXPECT_NEAR(barLeft, contentLeft, 8) << size.width();
+        EXPECT_GE(barLeft, RootTopBar::horizontalInset) << size.width();
+    }
+    EXPECT_EQ(RootTopBar::leadingInset(800), 24);
+    EXPECT_EQ(RootTopBar::leadingInset(1120), 24);
+    EXPECT_EQ(RootTopBar::leadingInset(2400), (2400 - 1120) / 2 + 24);
 }
 
 } // namespace
