@@ -101,7 +101,8 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
     }
     delete fade;
     fade = new KVAnimation(*motion, 1.0, this);
-    connect(fade, &KVAnimation::valueChanged, this, [this] { snapshot->setOpacity(fade->value()); });
+    connect(fade, &KVAnimation::valueChanged, this,
+            [this, animation = fade] { snapshot->setOpacity(animation->value()); });
     connect(fade, &KVAnimation::finished, this, &StateCrossFade::endFade);
     snapshot->setOpacity(1.0);
     snapshot->raise();
@@ -114,6 +115,8 @@ void StateCrossFade::endFade()
     snapshot->hide();
     snapshot->setPicture(QPixmap());
     if (fade) {
+        // It may still tick before it goes: nothing of it reaches us now.
+        fade->disconnect(this);
         fade->deleteLater();
         fade = nullptr;
     }
