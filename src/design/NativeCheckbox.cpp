@@ -89,6 +89,32 @@ bool NativeCheckbox::hitButton(const QPoint& position) const
     return rect().contains(position);
 }
 
+void NativeCheckbox::paintBox(QPainter& painter, const QRectF& box, State state, bool pressed, const QColor& offFill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (state != State::off) {
+        KVPainter::fill(painter, box, boxRadius, pressed ? KVColor::accentPressed : KVColor::accent);
+    } else {
+        KVPainter::fill(painter, box, boxRadius, offFill);
+        KVPainter::stroke(painter, box, boxRadius, KVColor::borderStrong);
+    }
+    QPen pen(KVColor::onAccent, markWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF origin = box.topLeft();
+    if (state == State::on) {
+        QPainterPath check;
+        check.moveTo(origin + QPointF(3.6, 7.3));
+        check.lineTo(origin + QPointF(6.0, 9.7));
+        check.lineTo(origin + QPointF(10.5, 4.6));
+        painter.drawPath(check);
+    } else if (state == State::mixed) {
+        painter.drawLine(origin + QPointF(4.0, 7.0), origin + QPointF(10.0, 7.0));
+    }
+    painter.restore();
+}
+
 void NativeCheckbox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -96,28 +122,8 @@ void NativeCheckbox::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
     const QRectF box((width() - boxSide) / 2.0, (height() - boxSide) / 2.0, boxSide, boxSide);
-    const bool filled = shown != State::off;
-    if (filled) {
-        KVPainter::fill(painter, box, boxRadius, isDown() ? KVColor::accentPressed : KVColor::accent);
-    } else {
-        KVPainter::fill(painter, box, boxRadius,
-                        isDown() ? KVColor::surface
-                                 : hover->mix(KVColor::surfaceRaised, KVColor::surfaceHover));
-        KVPainter::stroke(painter, box, boxRadius, KVColor::borderStrong);
-    }
-    QPen pen(KVColor::onAccent, markWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const QPointF origin = box.topLeft();
-    if (shown == State::on) {
-        QPainterPath check;
-        check.moveTo(origin + QPointF(3.6, 7.3));
-        check.lineTo(origin + QPointF(6.0, 9.7));
-        check.lineTo(origin + QPointF(10.5, 4.6));
-        painter.drawPath(check);
-    } else if (shown == State::mixed) {
-        painter.drawLine(origin + QPointF(4.0, 7.0), origin + QPointF(10.0, 7.0));
-    }
+    paintBox(painter, box, shown, isDown(),
+             isDown() ? KVColor::surface : hover->mix(KVColor::surfaceRaised, KVColor::surfaceHover));
     if (KVPainter::hasKeyboardFocus(this))
         KVPainter::focusRing(painter, box.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset),
                              boxRadius + ringOutset, KVColor::accent);
