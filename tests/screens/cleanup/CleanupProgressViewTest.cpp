@@ -98,7 +98,7 @@ TEST_F(CleanupProgressViewTest, TheLastReportShowsAFullBarAtOnce)
     KVMotion::setAnimationsEnabled(true);
     CleaningProgress progress = planOf(4);
     CleanupProgressView view(progress);
-    render(&view, QSize(700, 400));
+    DesignTestSupport::render(&view, QSize(700, 400));
     for (int i = 0; i < 3; ++i) {
         progress.results.append(succeeded(progress.plan.at(i)));
         view.setProgress(progress);
