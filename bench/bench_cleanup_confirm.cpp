@@ -11,6 +11,8 @@
 //
 // Targets: a peak rise below 100 MiB and no stall longer than 100 ms.
 
+#include "FoundItems.h"
+
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
 #include "engine/clean/CleanerServiceProtocol.h"
@@ -27,7 +29,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimeZone>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -39,23 +40,6 @@
 namespace {
 
 constexpr int itemCount = 6000;
-
-ScanResult found()
-{
-    ScanResult result;
-    result.duration = 12.0;
-    const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
-    for (int i = 0; i < itemCount; ++i) {
-        const CleanCategory category = CleanCategory::allCases().at(i % 4);
-        const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-        result.items.append(CleanItem(QUuid::createUuid(),
-                                      FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                      1'000'000 + (itemCount - i) * 1000, std::nullopt, modified, category,
-                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash,
-                                      true));
-    }
-    return result;
-}
 
 class FoundScan final : public ScanServiceProtocol {
 public:
@@ -125,7 +109,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs)
 
 void BM_ConfirmSixThousandItems(benchmark::State& state)
 {
-    const ScanResult result = found();
+    const ScanResult result = foundItems(itemCount);
     for (auto _ : state) {
         state.PauseTiming();
         MemoryPreferences preferences;
