@@ -62,8 +62,9 @@ int main(int argc, char** argv)
         // Moves to the Trash still running are waited for and recorded.
         environment.actions().finishPendingMoves();
     }
-    // Everything the session changed is in the file before this copy lets a
-    // later launch take over (the instance is released after this).
+    // Everything the session changed is in the file before this copy's work
+    // lock goes with the instance, after this: a launch waiting for this copy
+    // reads all of it.
     preferences.flush();
     return status;
 }
