@@ -25,7 +25,7 @@
 #include "engine/models/ScanResult.h"
 #include "measurement/InstalledApp.h"
 #include "measurement/LargeFile.h"
-#include "platform/Clock.h"
+#include "platform/ManualClock.h"
 #include "screens/apps/AppsView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/common/DesktopActions.h"
@@ -51,11 +51,7 @@ constexpr int windowHeight = 760;
 const FilePath home("/home/ann");
 
 // A clock that stands still, so relative ages do not move during a run.
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 5, 1), QTime(12, 0), QTimeZone::utc()); }
-};
-const FixedClock fixedClock;
+const ManualClock fixedClock(QDateTime(QDate(2026, 5, 1), QTime(12, 0), QTimeZone::utc()));
 
 QList<LargeFile> largeFiles(int count)
 {
@@ -66,7 +62,7 @@ QList<LargeFile> largeFiles(int count)
     for (int i = 0; i < count; ++i) {
         const LargeFileKind kind = LargeFileKind::allCases().at(i % LargeFileKind::allCases().size());
         const QByteArray name = QByteArray("file-") + QByteArray::number(i) + (i % 4 == 0 ? ".mov" : ".bin");
-        files.append(LargeFile(home.appending(folders[i % 6]).appending(name), std::nullopt,
+        files.append(LargeFile(home.appending(folders[i % 6]).appending(QByteArrayView(name)), std::nullopt,
                                qint64(20'000'000'000) - qint64(i) * 1'000'000, modified.addDays(-(i % 90)), kind));
     }
     return files;
@@ -80,7 +76,7 @@ QList<InstalledApp> installedApps(int count)
     for (int i = 0; i < count; ++i) {
         InstalledApp app;
         const QString name = QStringLiteral("App %1").arg(i, 5, 10, QLatin1Char('0'));
-        app.url = FilePath("/Applications").appending((name + QStringLiteral(".app")).toUtf8());
+        app.url = FilePath("/Applications").appending(QByteArrayView((name + QStringLiteral(".app")).toUtf8()));
         app.name = name;
         app.version = QStringLiteral("1.%1").arg(i % 10);
         app.sizeBytes = qint64(1'000'000) * ((i * 7919) % 5000 + 1);
