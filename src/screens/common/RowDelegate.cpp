@@ -39,8 +39,9 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const bool divided = hasDivider(index);
     const QRect content = divided ? option.rect.adjusted(0, 0, 0, -dividerHeight) : option.rect;
     painter->save();
-    if (option.state & QStyle::State_MouseOver)
-        KVPainter::fill(*painter, highlightRect(content, index), cornerRadius, KVColor::surfaceHover);
+    const QRect highlight = highlightRect(content, index);
+    if ((option.state & QStyle::State_MouseOver) && !highlight.isEmpty())
+        KVPainter::fill(*painter, highlight, cornerRadius, KVColor::surfaceHover);
     paintContent(*painter, content, option, index);
     if (option.state & QStyle::State_HasFocus) {
         painter->setRenderHint(QPainter::Antialiasing);

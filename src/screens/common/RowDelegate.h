@@ -23,6 +23,9 @@ public:
 
     // The height of the row of `index`, its divider included.
     virtual int rowHeight(const QModelIndex& index) const = 0;
+    // How much of the last row's height the list leaves out (its divider,
+    // which is not drawn after the last row).
+    virtual int lastRowTrim() const { return dividerHeight; }
     // The rectangle of the row's checkbox within `rowRect` (null: it has none).
     virtual QRect checkboxRect(const QRect& rowRect, const QModelIndex& index) const;
 

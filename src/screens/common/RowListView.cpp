@@ -115,7 +115,9 @@ void RowListView::activate(int row, Part part)
 QSize RowListView::sizeHint() const
 {
     // The divider that closes each row is not drawn after the last one.
-    const int height = tops.back() > 0 ? tops.back() - RowDelegate::dividerHeight : 0;
+    const auto* rowDelegate = qobject_cast<const RowDelegate*>(itemDelegate());
+    const int trim = rowDelegate ? rowDelegate->lastRowTrim() : 0;
+    const int height = tops.back() > 0 ? tops.back() - trim : 0;
     return QSize(QAbstractItemView::sizeHint().width(), height);
 }
 

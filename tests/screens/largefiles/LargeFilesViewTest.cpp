@@ -502,8 +502,11 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
                            QString::fromUtf8("backup.zip, 2 GB, ~/Downloads \u00B7 Archives"),
                            QString::fromUtf8("disk.iso, 1 GB, ~/Downloads \u00B7 Disk Images"),
                            "data.bin, 600 MB, ~/Documents"}));
-    EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox),
-              (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}));
+    // Each row carries its own tick: Toggle beside Press, and no separate checkbox.
+    for (const AccessibleNode& node : tree)
+        if (node.role == QAccessible::ListItem)
+            EXPECT_TRUE(node.actions.contains(QAccessibleActionInterface::toggleAction())) << node.name;
+    EXPECT_TRUE(accessibleNames(tree, QAccessible::CheckBox).isEmpty());
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
     for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
                              "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})
