@@ -60,7 +60,6 @@ RowListView::RowListView(QWidget* parent) : QAbstractItemView(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
