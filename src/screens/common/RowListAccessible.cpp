@@ -13,7 +13,7 @@ namespace {
 
 class RowInterface : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    RowInterface(RowListView* view, int row) : view(view), row(row) {}
+    RowInterface(RowListView* list, int position) : view(list), row(position) {}
 
     bool isValid() const override { return view && view->model() && row < view->model()->rowCount(view->rootIndex()); }
     QObject* object() const override { return nullptr; }
