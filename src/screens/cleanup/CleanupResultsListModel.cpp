@@ -28,7 +28,7 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    constexpr size_t categories = 4;
+    constexpr size_t categories = CleanCategory::caseCount;
     std::array<QList<const CleanItem*>, categories> groups;
     for (const CleanItem& item : items)
         groups[size_t(item.category().sortOrder())].append(&item);
