@@ -12,13 +12,14 @@
 //  - toggle: one row ticked or unticked, fed back through setInputs as the
 //    store does (Large Files, cleanup results);
 //  - hide and show: the shown view hidden and shown again;
-//  - peak memory: a forked child that shows the view once ("peak MiB").
+//  - memory: how much the process's resident memory grew while the first
+//    view was built and shown ("view MiB"), and its peak so far ("peak MiB").
+//    (A forked child cannot show a view: the fork of a Qt program that has
+//    started its threads hangs.)
 //
 // Targets at 10,000 rows: first show < 100 ms, filter or sort < 50 ms, toggle
 // and hide-and-show < 16 ms, and each 10,000-row figure within twice the
 // 20-row one.
-
-#include "ChildProcess.h"
 
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTimeZone>
@@ -162,9 +164,27 @@ QWidget* showResults(Window& window, const ScanResult& result, CleanupResultsVie
     return area;
 }
 
-void reportPeak(benchmark::State& state, const std::function<void()>& show)
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* field)
 {
-    state.counters["peak MiB"] = ChildProcess::mebibytes(ChildProcess::peakMemoryOf(show));
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// `show` builds and shows a view in the window it returns; the memory is
+// read while the view is on screen.
+void reportMemory(benchmark::State& state, const std::function<std::unique_ptr<Window>()>& show)
+{
+    const long before = statusKiB("VmRSS");
+    const std::unique_ptr<Window> shown = show();
+    state.counters["view MiB"] = double(statusKiB("VmRSS") - before) / 1024.0;
+    state.counters["peak MiB"] = double(statusKiB("VmHWM")) / 1024.0;
     state.counters["rows"] = double(state.range(0));
 }
 
@@ -173,6 +193,11 @@ void reportPeak(benchmark::State& state, const std::function<void()>& show)
 void BM_LargeFiles_FirstShow(benchmark::State& state)
 {
     const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        showLargeFiles(*window, files, {});
+        return window;
+    });
     for (auto _ : state) {
         Window window;
         benchmark::DoNotOptimize(showLargeFiles(window, files, {}));
@@ -180,10 +205,6 @@ void BM_LargeFiles_FirstShow(benchmark::State& state)
         window.frame.hide();
         state.ResumeTiming();
     }
-    reportPeak(state, [&] {
-        Window window;
-        showLargeFiles(window, files, {});
-    });
 }
 
 void BM_LargeFiles_VideosThenAllTypes(benchmark::State& state)
@@ -228,6 +249,11 @@ void BM_LargeFiles_HideAndShow(benchmark::State& state)
 void BM_Apps_FirstShow(benchmark::State& state)
 {
     const QList<InstalledApp> apps = installedApps(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        showApps(*window, apps);
+        return window;
+    });
     for (auto _ : state) {
         Window window;
         benchmark::DoNotOptimize(showApps(window, apps));
@@ -235,10 +261,6 @@ void BM_Apps_FirstShow(benchmark::State& state)
         window.frame.hide();
         state.ResumeTiming();
     }
-    reportPeak(state, [&] {
-        Window window;
-        showApps(window, apps);
-    });
 }
 
 void BM_Apps_LargestThenAll(benchmark::State& state)
@@ -282,6 +304,12 @@ void BM_Apps_HideAndShow(benchmark::State& state)
 void BM_CleanupResults_FirstShow(benchmark::State& state)
 {
     const ScanResult result = scanResult(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        CleanupResultsView* view = nullptr;
+        showResults(*window, result, view);
+        return window;
+    });
     for (auto _ : state) {
         Window window;
         CleanupResultsView* view = nullptr;
@@ -290,11 +318,6 @@ void BM_CleanupResults_FirstShow(benchmark::State& state)
         window.frame.hide();
         state.ResumeTiming();
     }
-    reportPeak(state, [&] {
-        Window window;
-        CleanupResultsView* view = nullptr;
-        showResults(window, result, view);
-    });
 }
 
 void BM_CleanupResults_ToggleOne(benchmark::State& state)

@@ -41,7 +41,9 @@ int lineHeight()
 
 int InstalledAppRowDelegate::contentHeight()
 {
-    return 2 * inset + lineHeight() + columnSpacing + KVProgressBar::barHeight;
+    // Asked for every row when the list lays out: measured once.
+    static const int height = 2 * inset + lineHeight() + columnSpacing + KVProgressBar::barHeight;
+    return height;
 }
 
 InstalledAppRowDelegate::Geometry InstalledAppRowDelegate::geometry(const QRect& row, int sizeWidth)

@@ -27,7 +27,8 @@ bool isFailed(const QModelIndex& index)
 
 int CleanupOutcomeRowDelegate::contentHeight(bool failed)
 {
-    const int texts = RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption());
+    // Asked for every row when the list lays out: the texts are measured once.
+    static const int texts = RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption());
     return 2 * (failed ? failedVertical : removedVertical) + std::max(texts, KVIconBadge::side);
 }
 

@@ -37,15 +37,20 @@ int textsHeight(const QFont& top, const QFont& bottom)
 }
 } // namespace
 
+// Both are asked for every row when the list lays out: measured once.
 int CleanupResultRowDelegate::headerHeight()
 {
-    return 2 * headerVertical
-           + std::max({textsHeight(KVFont::headline(), KVFont::caption()), int(NativeCheckbox::side), KVIconBadge::side});
+    static const int height =
+        2 * headerVertical
+        + std::max({textsHeight(KVFont::headline(), KVFont::caption()), int(NativeCheckbox::side), KVIconBadge::side});
+    return height;
 }
 
 int CleanupResultRowDelegate::itemHeight()
 {
-    return 2 * itemVertical + std::max(textsHeight(KVFont::body(), KVFont::caption()), int(NativeCheckbox::side));
+    static const int height =
+        2 * itemVertical + std::max(textsHeight(KVFont::body(), KVFont::caption()), int(NativeCheckbox::side));
+    return height;
 }
 
 CleanupResultRowDelegate::HeaderGeometry CleanupResultRowDelegate::headerGeometry(const QRect& header, int sizeWidth)

@@ -53,15 +53,16 @@ QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& i
                 header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
             }
         }
-        rows.append(header);
-        if (!header.expanded)
+        const bool open = header.expanded;
+        rows.append(std::move(header));
+        if (!open)
             continue;
         for (const CleanItem* item : group) {
             CleanupListRow row;
             row.category = category;
             row.item = *item;
             row.selected = item->isSelected();
-            rows.append(row);
+            rows.append(std::move(row));
         }
         rows.last().endsCategory = true;
     }

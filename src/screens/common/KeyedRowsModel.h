@@ -59,9 +59,20 @@ public:
                 endRemoveRows();
             }
             for (const auto& run : diff.inserted) {
+                const qsizetype count = run.last - run.first + 1;
                 beginInsertRows({}, int(run.first), int(run.last));
-                for (qsizetype i = run.first; i <= run.last; ++i)
-                    rowList.insert(i, rows.at(i));
+                if (rowList.isEmpty()) {
+                    // Every row is new (a first list): taken as it is, shared.
+                    rowList = rows;
+                    endInsertRows();
+                    continue;
+                }
+                QList<Row> merged;
+                merged.reserve(rowList.size() + count);
+                merged.append(rowList.mid(0, run.first));
+                merged.append(rows.mid(run.first, count));
+                merged.append(rowList.mid(run.first));
+                rowList = std::move(merged);
                 endInsertRows();
             }
             replaceValues(std::move(rows));

@@ -21,8 +21,12 @@ constexpr int sizeGap = 24;
 
 int LargeFileRowDelegate::contentHeight()
 {
-    const int texts = RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption());
-    return 2 * inset + std::max({texts, int(NativeCheckbox::side), iconSide});
+    // Asked for every row when the list lays out: measured once.
+    static const int height = [] {
+        const int texts = RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption());
+        return 2 * inset + std::max({texts, int(NativeCheckbox::side), iconSide});
+    }();
+    return height;
 }
 
 LargeFileRowDelegate::Geometry LargeFileRowDelegate::geometry(const QRect& row, int sizeWidth)
