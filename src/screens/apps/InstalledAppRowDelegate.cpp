@@ -19,8 +19,6 @@ constexpr int spacing = 12;
 constexpr int columnSpacing = 6;
 constexpr int iconSide = 28;
 constexpr int barIndent = 40;
-// The space before the size: the layout's spacing and a spacer of 12.
-constexpr int sizeGap = 24;
 
 const QString& measuringText()
 {
@@ -56,15 +54,13 @@ InstalledAppRowDelegate::Geometry InstalledAppRowDelegate::geometry(const QRect&
     const QFontMetrics chevronMetrics(chevronFont());
     const int chevronWidth = chevronMetrics.horizontalAdvance(KVSymbol::glyph(QStringLiteral("chevron.right")));
     parts.chevron = QRect(inner.right() + 1 - chevronWidth, inner.top(), chevronWidth, line);
-    const int textLeft = parts.icon.right() + 1 + spacing;
-    const int sizeLeft = std::max(textLeft, parts.chevron.left() - spacing - sizeWidth);
-    const int bodyHeight = RowText::lineHeight(KVFont::body());
-    const int captionHeight = RowText::lineHeight(KVFont::caption());
-    const int textTop = inner.top() + (line - bodyHeight - captionHeight) / 2;
-    const int textWidth = std::max(0, sizeLeft - sizeGap - textLeft);
-    parts.name = QRect(textLeft, textTop, textWidth, bodyHeight);
-    parts.subtitle = QRect(textLeft, textTop + bodyHeight, textWidth, captionHeight);
-    parts.size = QRect(sizeLeft, inner.top(), std::max(0, parts.chevron.left() - spacing - sizeLeft), line);
+    const RowTextColumns columns =
+        RowTextColumns::place(QRect(inner.left(), inner.top(), inner.width(), line), parts.icon.right() + 1 + spacing,
+                              parts.chevron.left() - spacing - 1, sizeWidth, KVFont::body(), KVFont::caption(),
+                              KVFont::body());
+    parts.name = columns.top;
+    parts.subtitle = columns.bottom;
+    parts.size = columns.size;
     parts.bar = QRect(inner.left() + barIndent, inner.top() + line + columnSpacing,
                       std::max(0, inner.width() - barIndent), KVProgressBar::barHeight);
     return parts;

@@ -16,8 +16,6 @@ constexpr int spacing = 12;
 constexpr int side = 8;
 constexpr int removedVertical = 6;
 constexpr int failedVertical = 8;
-// The space before the size: the layout's spacing and a spacer of 12.
-constexpr int sizeGap = 24;
 
 bool isFailed(const QModelIndex& index)
 {
@@ -39,15 +37,11 @@ CleanupOutcomeRowDelegate::Geometry CleanupOutcomeRowDelegate::geometry(const QR
     const int middle = inner.top() + inner.height() / 2;
     Geometry parts;
     parts.badge = QRect(inner.left(), middle - KVIconBadge::side / 2, KVIconBadge::side, KVIconBadge::side);
-    const int textLeft = parts.badge.right() + 1 + spacing;
-    const int sizeLeft = std::max(textLeft, inner.right() + 1 - sizeWidth);
-    const int nameHeight = RowText::lineHeight(KVFont::body());
-    const int detailHeight = RowText::lineHeight(KVFont::caption());
-    const int top = inner.top() + (inner.height() - nameHeight - detailHeight) / 2;
-    const int textWidth = std::max(0, sizeLeft - sizeGap - textLeft);
-    parts.name = QRect(textLeft, top, textWidth, nameHeight);
-    parts.detail = QRect(textLeft, top + nameHeight, textWidth, detailHeight);
-    parts.size = QRect(sizeLeft, middle - nameHeight / 2, std::min(sizeWidth, inner.right() + 1 - sizeLeft), nameHeight);
+    const RowTextColumns columns = RowTextColumns::place(inner, parts.badge.right() + 1 + spacing, inner.right(),
+                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.name = columns.top;
+    parts.detail = columns.bottom;
+    parts.size = columns.size;
     return parts;
 }
 

@@ -23,8 +23,6 @@ constexpr double chevronSize = 11.0;
 constexpr int itemLeading = 50;
 constexpr int itemTrailing = 16;
 constexpr int itemVertical = 6;
-// The space before a size: the layout's spacing and a spacer of 12.
-constexpr int sizeGap = 24;
 
 const CleanupListRow& rowOf(const QModelIndex& index)
 {
@@ -62,17 +60,12 @@ CleanupResultRowDelegate::HeaderGeometry CleanupResultRowDelegate::headerGeometr
     parts.badge = QRect(parts.checkbox.right() + 1 + spacing, middle - KVIconBadge::side / 2, KVIconBadge::side,
                         KVIconBadge::side);
     parts.chevron = QRect(inner.right() + 1 - chevronWidth, middle - chevronWidth / 2, chevronWidth, chevronWidth);
-    const int textLeft = parts.badge.right() + 1 + spacing;
-    const int sizeLeft = std::max(textLeft, parts.chevron.left() - spacing - sizeWidth);
-    const int titleHeight = RowText::lineHeight(KVFont::headline());
-    const int ruleHeight = RowText::lineHeight(KVFont::caption());
-    const int top = inner.top() + (inner.height() - titleHeight - ruleHeight) / 2;
-    const int textWidth = std::max(0, sizeLeft - sizeGap - textLeft);
-    parts.title = QRect(textLeft, top, textWidth, titleHeight);
-    parts.rule = QRect(textLeft, top + titleHeight, textWidth, ruleHeight);
-    const int bodyHeight = RowText::lineHeight(KVFont::body());
-    parts.size = QRect(sizeLeft, middle - bodyHeight / 2, std::max(0, parts.chevron.left() - spacing - sizeLeft),
-                       bodyHeight);
+    const RowTextColumns columns =
+        RowTextColumns::place(inner, parts.badge.right() + 1 + spacing, parts.chevron.left() - spacing - 1, sizeWidth,
+                              KVFont::headline(), KVFont::caption(), KVFont::body());
+    parts.title = columns.top;
+    parts.rule = columns.bottom;
+    parts.size = columns.size;
     return parts;
 }
 
@@ -82,15 +75,11 @@ CleanupResultRowDelegate::ItemGeometry CleanupResultRowDelegate::itemGeometry(co
     const int middle = inner.top() + inner.height() / 2;
     ItemGeometry parts;
     parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
-    const int textLeft = parts.checkbox.right() + 1 + spacing;
-    const int sizeLeft = std::max(textLeft, inner.right() + 1 - sizeWidth);
-    const int nameHeight = RowText::lineHeight(KVFont::body());
-    const int detailHeight = RowText::lineHeight(KVFont::caption());
-    const int top = inner.top() + (inner.height() - nameHeight - detailHeight) / 2;
-    const int textWidth = std::max(0, sizeLeft - sizeGap - textLeft);
-    parts.name = QRect(textLeft, top, textWidth, nameHeight);
-    parts.detail = QRect(textLeft, top + nameHeight, textWidth, detailHeight);
-    parts.size = QRect(sizeLeft, middle - nameHeight / 2, std::min(sizeWidth, inner.right() + 1 - sizeLeft), nameHeight);
+    const RowTextColumns columns = RowTextColumns::place(inner, parts.checkbox.right() + 1 + spacing, inner.right(),
+                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.name = columns.top;
+    parts.detail = columns.bottom;
+    parts.size = columns.size;
     return parts;
 }
 

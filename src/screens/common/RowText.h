@@ -24,3 +24,16 @@ void draw(QPainter& painter, const QRect& rect, const QString& text, const QFont
           Qt::TextElideMode mode);
 
 } // namespace RowText
+
+// The common middle of a painted row: two lines of text (the name over a
+// detail) from `textLeft`, and a size text `sizeWidth` wide ending at
+// `sizeRight`, at least `gap` after the texts (the texts give way first),
+// all centred on the middle of `inner`.
+struct RowTextColumns {
+    QRect top;
+    QRect bottom;
+    QRect size;
+
+    static RowTextColumns place(const QRect& inner, int textLeft, int sizeRight, int sizeWidth, const QFont& topFont,
+                                const QFont& bottomFont, const QFont& sizeFont, int gap = 24);
+};

@@ -15,8 +15,6 @@ namespace {
 constexpr int inset = 8;
 constexpr int spacing = 12;
 constexpr int iconSide = 22;
-// The space before the size: the layout's spacing and a spacer of 12.
-constexpr int sizeGap = 24;
 } // namespace
 
 int LargeFileRowDelegate::contentHeight()
@@ -36,15 +34,11 @@ LargeFileRowDelegate::Geometry LargeFileRowDelegate::geometry(const QRect& row, 
     Geometry parts;
     parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
     parts.icon = QRect(parts.checkbox.right() + 1 + spacing, middle - iconSide / 2, iconSide, iconSide);
-    const int textLeft = parts.icon.right() + 1 + spacing;
-    const int sizeLeft = std::max(textLeft, inner.right() + 1 - sizeWidth);
-    const int bodyHeight = RowText::lineHeight(KVFont::body());
-    const int captionHeight = RowText::lineHeight(KVFont::caption());
-    const int textTop = inner.top() + (inner.height() - bodyHeight - captionHeight) / 2;
-    const int textWidth = std::max(0, sizeLeft - sizeGap - textLeft);
-    parts.name = QRect(textLeft, textTop, textWidth, bodyHeight);
-    parts.subtitle = QRect(textLeft, textTop + bodyHeight, textWidth, captionHeight);
-    parts.size = QRect(sizeLeft, middle - bodyHeight / 2, std::min(sizeWidth, inner.right() + 1 - sizeLeft), bodyHeight);
+    const RowTextColumns columns = RowTextColumns::place(inner, parts.icon.right() + 1 + spacing, inner.right(),
+                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.name = columns.top;
+    parts.subtitle = columns.bottom;
+    parts.size = columns.size;
     return parts;
 }
 
