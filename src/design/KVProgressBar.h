@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QPainter;
 class QTimer;
 
 // A thin determinate bar for shares and progress: 4 points high, as wide as
@@ -38,6 +39,10 @@ public:
     static double fillWidth(double fraction, double width);
 
     QSize sizeHint() const override { return QSize(120, barHeight); }
+
+    // Paints a bar whose fill shows `shownFraction` into `rect`, as the widget
+    // does; for lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, double shownFraction, const QColor& fillColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -118,13 +118,22 @@ void NativeCheckbox::paintBox(QPainter& painter, const QRectF& box, State state,
 void NativeCheckbox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paint(painter, rect(), shown, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
+}
+
+void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, double hoverShare, bool pressed,
+                           bool focused, bool enabled)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
+    if (!enabled)
         painter.setOpacity(disabledOpacity);
-    const QRectF box((width() - boxSide) / 2.0, (height() - boxSide) / 2.0, boxSide, boxSide);
-    paintBox(painter, box, shown, isDown(),
-             isDown() ? KVColor::surface : hover->mix(KVColor::surfaceRaised, KVColor::surfaceHover));
-    if (KVPainter::hasKeyboardFocus(this))
+    const QRectF box(rect.left() + (rect.width() - boxSide) / 2.0, rect.top() + (rect.height() - boxSide) / 2.0,
+                     boxSide, boxSide);
+    paintBox(painter, box, state, pressed,
+             pressed ? KVColor::surface : KVColor::mix(KVColor::surfaceRaised, KVColor::surfaceHover, hoverShare));
+    if (focused)
         KVPainter::focusRing(painter, box.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset),
                              boxRadius + ringOutset, KVColor::accent);
+    painter.restore();
 }

@@ -55,6 +55,12 @@ public:
     // labelled check boxes with it).
     static void paintBox(QPainter& painter, const QRectF& box, State state, bool pressed, const QColor& offFill);
 
+    // Paints the box of `state` centred in `rect`, as the control does: `hover`
+    // (0...1) is the pointer highlight of an empty box, `pressed` the pressed
+    // shade, `focused` the focus ring. For lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, State state, double hover, bool pressed, bool focused,
+                      bool enabled = true);
+
     QSize sizeHint() const override { return QSize(side, side); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
