@@ -5,6 +5,7 @@
 #include <functional>
 
 class KVHoverAnimator;
+class QPainter;
 
 // The selection box of list rows: a small checkbox with three states (off,
 // mixed, on), no visible title, an accessibility label, and a callback for
@@ -48,6 +49,17 @@ public:
 
     // The control's check state for `state`.
     static Qt::CheckState controlState(State state);
+    // Draws the box of `state` in `box` (boxSide square): filled with the
+    // accent (pressed: accentPressed) and a mark when on or mixed, else with
+    // `offFill` and a borderStrong outline (KVCheckBoxStyle draws the boxes of
+    // labelled check boxes with it).
+    static void paintBox(QPainter& painter, const QRectF& box, State state, bool pressed, const QColor& offFill);
+
+    // Paints the box of `state` centred in `rect`, as the control does: `hover`
+    // (0...1) is the pointer highlight of an empty box, `pressed` the pressed
+    // shade, `focused` the focus ring. For lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, State state, double hover, bool pressed, bool focused,
+                      bool enabled = true);
 
     QSize sizeHint() const override { return QSize(side, side); }
     QSize minimumSizeHint() const override { return sizeHint(); }
