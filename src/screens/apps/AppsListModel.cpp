@@ -4,8 +4,8 @@
 
 #include <QSet>
 
-AppsListModel::AppsListModel(std::optional<FilePath> home, QObject* parent)
-    : KeyedRowsModel(parent), home(std::move(home))
+AppsListModel::AppsListModel(std::optional<FilePath> homeFolder, QObject* parent)
+    : KeyedRowsModel(parent), home(std::move(homeFolder))
 {
 }
 

@@ -3,8 +3,8 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
 
-CleanupOutcomeListModel::CleanupOutcomeListModel(Kind kind, std::optional<FilePath> home, QObject* parent)
-    : KeyedRowsModel(parent), listKind(kind), home(std::move(home))
+CleanupOutcomeListModel::CleanupOutcomeListModel(Kind kind, std::optional<FilePath> homeFolder, QObject* parent)
+    : KeyedRowsModel(parent), listKind(kind), home(std::move(homeFolder))
 {
 }
 

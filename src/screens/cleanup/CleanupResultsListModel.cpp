@@ -15,8 +15,8 @@ QUuid CleanupListRow::key() const
     return QUuid(uint(category.sortOrder() + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
-CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> home, QObject* parent)
-    : KeyedRowsModel(parent), home(std::move(home))
+CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> homeFolder, QObject* parent)
+    : KeyedRowsModel(parent), home(std::move(homeFolder))
 {
 }
 

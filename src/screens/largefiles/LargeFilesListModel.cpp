@@ -3,8 +3,8 @@
 #include "screens/common/RowRoles.h"
 #include "screens/largefiles/LargeFilesRules.h"
 
-LargeFilesListModel::LargeFilesListModel(std::optional<FilePath> home, QObject* parent)
-    : KeyedRowsModel(parent), home(std::move(home))
+LargeFilesListModel::LargeFilesListModel(std::optional<FilePath> homeFolder, QObject* parent)
+    : KeyedRowsModel(parent), home(std::move(homeFolder))
 {
 }
 
