@@ -43,7 +43,7 @@ constexpr int itemCount = 6000;
 
 class FoundScan final : public ScanServiceProtocol {
 public:
-    explicit FoundScan(ScanResult result) : result(std::move(result)) {}
+    explicit FoundScan(ScanResult found) : result(std::move(found)) {}
     ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return result; }
 
 private:
