@@ -66,8 +66,7 @@ public:
     // rounded half away from zero, 0 when absent.
     static QString subtitle(const ScanResult& result);
     static CleanButton cleanButton(const ScanResult& result, bool isConfirming);
-    // "3 folders were skipped. Your account can't read them, so nothing in
-    // them was checked."
+    // "3 folders were skipped. Folders your account can't read are not checked."
     static QString skippedLine(qsizetype count);
     static QString skippedToggleTitle(bool showsSkipped);
     // The summary block's value, tint and details.

@@ -157,6 +157,52 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
     EXPECT_EQ(reports.last().statusMessage, QStringLiteral("Found 2 old installers…"));
 }
 
+TEST_F(ScanRulesTest, LinuxPackagesAreInstallersAndOnlyInstallers)
+{
+    const QDateTime reference = local(2024, 3, 31, 12, 0);
+    const QDateTime threeDaysAgo = local(2024, 3, 28, 12, 0);
+    const QDateTime longAgo = local(2024, 1, 2, 12, 0);
+    // Each file old enough for both rules: which rule offers it is down to its extension alone.
+    const struct { const char* name; QDateTime date; const char* installerReason; } cases[] = {
+        {"tool_1.2_amd64.deb", threeDaysAgo, "DEB installer downloaded 3 days ago"},
+        {"tool-1.2.x86_64.rpm", threeDaysAgo, "RPM installer downloaded 3 days ago"},
+        {"OLD.DEB", longAgo, "DEB installer downloaded 2 months ago"},
+        // A download that never finished is not a package.
+        {"tool-1.2.x86_64.rpm.part", longAgo, nullptr},
+        {"notes.deb.txt", longAgo, nullptr},
+    };
+    for (const auto& c : cases)
+        setDates(tmp.makeFile("home/Downloads/" + QByteArray(c.name), 1), c.date, std::nullopt);
+
+    const OldInstallerRule installers(folder("Downloads"), 1, policy, reference, environment);
+    const RuleScanOutput offeredInstallers = run(installers);
+    const OldDownloadsRule downloads(folder("Downloads"), 1, policy, reference, environment);
+    const RuleScanOutput offeredDownloads = run(downloads);
+
+    for (const auto& c : cases) {
+        const auto find = [&](const RuleScanOutput& output) -> const CleanItem* {
+            for (const CleanItem& item : output.items) {
+                if (item.name() == QLatin1String(c.name))
+                    return &item;
+            }
+            return nullptr;
+        };
+        const CleanItem* asInstaller = find(offeredInstallers);
+        const CleanItem* asDownload = find(offeredDownloads);
+        if (c.installerReason) {
+            ASSERT_NE(asInstaller, nullptr) << c.name;
+            EXPECT_EQ(asInstaller->reason(), QString::fromUtf8(c.installerReason));
+            EXPECT_EQ(asInstaller->category(), CleanCategory::oldInstallers);
+            EXPECT_EQ(asDownload, nullptr) << c.name << " is left to the old-installers rule";
+        } else {
+            EXPECT_EQ(asInstaller, nullptr) << c.name;
+            EXPECT_NE(asDownload, nullptr) << c.name << " is an old download";
+        }
+    }
+    EXPECT_EQ(offeredInstallers.items.size(), 3);
+    EXPECT_EQ(offeredDownloads.items.size(), 2);
+}
+
 TEST_F(ScanRulesTest, WithoutAReferenceDateTheClockGivesTheTime)
 {
     clock.setNow(local(2024, 6, 10, 12, 0).toUTC());
