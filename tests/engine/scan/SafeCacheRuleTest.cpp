@@ -4,6 +4,7 @@
 
 #include "FakeFileFacts.h"
 #include "FaultyWalker.h"
+#include "RuleOutputNames.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 
@@ -50,15 +51,6 @@ protected:
         return rule.scan([&](const ScanProgress& report) { reports.append(report); }, stop);
     }
     RuleScanOutput run(std::stop_token stop = {}) { return run(libraryRule(), stop); }
-
-    static QStringList names(const RuleScanOutput& output)
-    {
-        QStringList list;
-        for (const CleanItem& item : output.items)
-            list.append(item.name());
-        list.sort();
-        return list;
-    }
 
     TempDir tmp;
     FilePath home;
@@ -204,7 +196,7 @@ TEST_F(SafeCacheRuleTest, OffersOnlyTheDisposableCachesOfTheUserCacheFolder)
 
         const RuleScanOutput output = run(SafeCacheRule(SafeCacheRule::defaultCacheRoots(home),
                                                         std::make_shared<SafetyPolicy>(home), environment));
-        EXPECT_EQ(names(output), c.offered) << c.name;
+        EXPECT_EQ(sortedItemNames(output), c.offered) << c.name;
         for (const CleanItem& item : output.items) {
             EXPECT_EQ(item.url().parent(), home.appending(".cache"));
             EXPECT_TRUE(item.reason().startsWith(QStringLiteral("Disposable system cache using "))) << c.name;
@@ -233,6 +225,6 @@ TEST_F(SafeCacheRuleTest, ACacheFolderSetToLibraryCachesIsExaminedOnce)
     cacheFile("pip/http/wheel", 4096);
     const RuleScanOutput output = run(SafeCacheRule(SafeCacheRule::defaultCacheRoots(home),
                                                     std::make_shared<SafetyPolicy>(home), environment));
-    EXPECT_EQ(names(output), (QStringList{"GeoServices Cache", "thumbnails Cache"}));
+    EXPECT_EQ(sortedItemNames(output), (QStringList{"GeoServices Cache", "thumbnails Cache"}));
     EXPECT_EQ(reports.size(), 4);   // the start, then each of the three entries once
 }

@@ -7,6 +7,7 @@
 
 #include "FakeFileFacts.h"
 #include "FaultyWalker.h"
+#include "RuleOutputNames.h"
 #include "TempDir.h"
 
 #include <cerrno>
@@ -59,15 +60,6 @@ protected:
         return rule.scan([&](const ScanProgress& report) { reports.append(report); }, stop);
     }
 
-    static QStringList names(const RuleScanOutput& output)
-    {
-        QStringList list;
-        for (const CleanItem& item : output.items)
-            list.append(item.name());
-        list.sort();
-        return list;
-    }
-
     TempDir tmp;
     FilePath home;
     std::shared_ptr<SafetyPolicy> policy;
@@ -98,7 +90,7 @@ TEST_F(ScanRulesTest, HeavyFilesAreJudgedByAllocatedSizeAtTheThreshold)
     const HeavyFilesRule rule({{folder("Downloads"), folder("Desktop"), folder("Movies")}}, heavy, policy, environment);
     const RuleScanOutput output = run(rule);
 
-    EXPECT_EQ(names(output), (QStringList{"at-threshold.bin", "film.mkv", "unknown-allocation.mov"}));
+    EXPECT_EQ(sortedItemNames(output), (QStringList{"at-threshold.bin", "film.mkv", "unknown-allocation.mov"}));
     EXPECT_TRUE(output.skippedFolders.isEmpty());
     EXPECT_EQ(facts->reads(path("Downloads/Tool.app/Contents/payload")), 0);
     EXPECT_EQ(facts->reads(path("Downloads/.hidden.bin")), 0);
@@ -136,7 +128,7 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
 
     const OldDownloadsRule downloads(folder("Downloads"), 30, policy, reference, environment);
     const RuleScanOutput old = run(downloads);
-    ASSERT_EQ(names(old), QStringList{"old.zip"});
+    ASSERT_EQ(sortedItemNames(old), QStringList{"old.zip"});
     const CleanItem& item = old.items.first();
     EXPECT_TRUE(item.isSelected());
     EXPECT_EQ(item.reason(), QStringLiteral("Downloaded 1 month ago"));
@@ -147,7 +139,7 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
 
     const OldInstallerRule installers(folder("Downloads"), 1, policy, reference, environment);
     const RuleScanOutput found = run(installers);
-    ASSERT_EQ(names(found), (QStringList{"report.DMG", "tool.pkg"}));
+    ASSERT_EQ(sortedItemNames(found), (QStringList{"report.DMG", "tool.pkg"}));
     for (const CleanItem& installer : found.items) {
         const QString expected = installer.name() == "report.DMG" ? QStringLiteral("DMG installer downloaded 3 days ago")
                                                                   : QStringLiteral("PKG installer downloaded yesterday");
@@ -229,7 +221,7 @@ TEST_F(ScanRulesTest, UnreadableSubfolderIsRecordedAndTheWalkGoesOn)
     walker->failures[path("Desktop/broken")] = EIO;
 
     const RuleScanOutput output = run(HeavyFilesRule({{folder("Desktop")}}, heavy, policy, environment));
-    EXPECT_EQ(names(output), QStringList{"after.bin"});
+    EXPECT_EQ(sortedItemNames(output), QStringList{"after.bin"});
     QList<SkippedFolder> skipped = output.skippedFolders;
     std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     EXPECT_EQ(skipped, (QList<SkippedFolder>{{folder("Desktop/broken"), "couldn't read"},
