@@ -214,9 +214,10 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
     switch (tab) {
     case KVNavTab::overview: {
         auto* overview = new OverviewView(OverviewData(), m_content);
-        overview->onScan = [this] { startScanFromOverview(); };
-        overview->onReview = [this] { select(KVNavTab::cleanup); };
-        overview->setOnSelectSegment([this](const QString& identifier) { openSegment(identifier); });
+        overview->setSegmentsSelectable(true);
+        connect(overview, &OverviewView::scanRequested, this, &AppRootView::startScanFromOverview);
+        connect(overview, &OverviewView::reviewRequested, this, [this] { select(KVNavTab::cleanup); });
+        connect(overview, &OverviewView::segmentSelected, this, &AppRootView::openSegment);
         return overview;
     }
     case KVNavTab::largeFiles: {
@@ -247,12 +248,10 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
                                m_environment.desktop(), m_content);
     case KVNavTab::storage: {
         auto* storage = new StorageView(m_environment.desktop(), Clock::system(), m_content);
-        StorageBreakdownStore& breakdown = m_environment.storageBreakdown();
-        storage->onFocusedCategoryChange = [this](std::optional<StorageCategory> category) {
-            setStorageFocus(category);
-        };
-        storage->onRefresh = [&breakdown] { breakdown.refresh(); };
-        storage->onOpenApps = [this] { select(KVNavTab::apps); };
+        connect(storage, &StorageView::focusedCategoryChanged, this, &AppRootView::setStorageFocus);
+        connect(storage, &StorageView::refreshRequested, &m_environment.storageBreakdown(),
+                &StorageBreakdownStore::refresh);
+        connect(storage, &StorageView::openAppsRequested, this, [this] { select(KVNavTab::apps); });
         return storage;
     }
     }

@@ -171,7 +171,7 @@ TEST_F(AppRootViewTest, TheStorageScreenShowsTheFocusedCategoryAndClearsItWhenCl
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->focusedCategory(), StorageCategory(StorageCategory::downloads));
 
-    storage->onFocusedCategoryChange(std::nullopt);
+    emit storage->focusedCategoryChanged(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view->storageFocus().has_value());
     EXPECT_FALSE(storage->focusedCategory().has_value());

@@ -54,10 +54,10 @@ InstalledAppRow::InstalledAppRow(DesktopActions desktop, std::optional<FilePath>
     column->addLayout(barLine);
     setContent(content);
 
-    onClick = [this] {
+    connect(this, &ClickableRow::clicked, this, [this] {
         if (onSelect && shown)
             onSelect(*shown);
-    };
+    });
     setContextMenu([this](QMenu& menu) { buildMenu(menu); });
     setAccessibleDescription(QStringLiteral("Shows details"));
 }

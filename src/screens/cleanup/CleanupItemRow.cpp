@@ -85,11 +85,11 @@ CleanupItemRow::CleanupItemRow(const CleanItem& item, const DesktopActions& acti
     setSelected(item.isSelected());
     KVText::setPlainToolTip(this, item.url().toString());
 
-    onClick = [this] {
+    connect(this, &ClickableRow::clicked, this, [this] {
         if (onToggle)
             onToggle();
-    };
-    onDoubleClick = [this] { desktop.callOpen(shown.url()); };
+    });
+    connect(this, &ClickableRow::doubleClicked, this, [this] { desktop.callOpen(shown.url()); });
     setContextMenu([this](QMenu& menu) { fillMenu(menu); });
 }
 

@@ -48,14 +48,14 @@ LargeFileRow::LargeFileRow(DesktopActions desktop, std::optional<FilePath> home,
     row->addWidget(size, 0, Qt::AlignVCenter);
     setContent(content);
 
-    onClick = [this] {
+    connect(this, &ClickableRow::clicked, this, [this] {
         if (onToggle && shown)
             onToggle(*shown);
-    };
-    onDoubleClick = [this] {
+    });
+    connect(this, &ClickableRow::doubleClicked, this, [this] {
         if (shown)
             this->desktop.callOpen(shown->url);
-    };
+    });
     setContextMenu([this](QMenu& menu) { buildMenu(menu); });
 }
 

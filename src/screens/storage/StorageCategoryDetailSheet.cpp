@@ -64,14 +64,12 @@ QWidget* itemContent(const MeasuredItem& item)
 
 StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
                                                        const std::optional<StorageCategoryDetail>& detail,
-                                                       bool isMeasuring, std::function<void()> onClose,
-                                                       std::function<void()> onOpenApps, DesktopActions actions,
-                                                       QWidget* parent)
+                                                       bool isMeasuring, DesktopActions actions, QWidget* parent)
     : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(actions))
 {
     QVBoxLayout* layout = nullptr;
     QWidget* body = column(nullptr, 16, layout);
-    layout->addWidget(makeHeader(std::move(onOpenApps)));
+    layout->addWidget(makeHeader());
     layout->addWidget(makeLocations());
 
     // The two lists, or the placeholder.
@@ -95,10 +93,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     done = new QPushButton(QStringLiteral("Done"));
     KVSecondaryButtonStyle::apply(done);
     KVSheetActions::setCancelButton(done);
-    connect(done, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
-        if (onClose)
-            onClose();
-    });
+    connect(done, &QPushButton::clicked, this, &StorageCategoryDetailSheet::closeRequested);
     footerRow->addWidget(done, 0, Qt::AlignVCenter);
     layout->addWidget(footer);
 
@@ -106,7 +101,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     setInputs(bytes, detail, isMeasuring);
 }
 
-QWidget* StorageCategoryDetailSheet::makeHeader(std::function<void()> onOpenApps)
+QWidget* StorageCategoryDetailSheet::makeHeader()
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -121,10 +116,10 @@ QWidget* StorageCategoryDetailSheet::makeHeader(std::function<void()> onOpenApps
     texts->addWidget(size);
     row->addLayout(texts);
     row->addStretch(1);
-    if (onOpenApps) {
+    if (shown == StorageCategory::applications) {
         openApps = new QPushButton(QStringLiteral("Open Apps tab"));
         KVSecondaryButtonStyle::apply(openApps);
-        connect(openApps, &QPushButton::clicked, this, [onOpenApps = std::move(onOpenApps)] { onOpenApps(); });
+        connect(openApps, &QPushButton::clicked, this, &StorageCategoryDetailSheet::openAppsRequested);
         row->addWidget(openApps, 0, Qt::AlignVCenter);
     }
     return header;
@@ -182,7 +177,7 @@ ClickableRow* StorageCategoryDetailSheet::makeItemRow(const MeasuredItem& item)
     auto* row = new ClickableRow(itemContent(item));
     const FilePath path = item.path;
     const DesktopActions desktop = actions;
-    row->onDoubleClick = [desktop, path] { desktop.callReveal({path}); };
+    connect(row, &ClickableRow::doubleClicked, row, [desktop, path] { desktop.callReveal({path}); });
     row->setContextMenu([desktop, path](QMenu& menu) {
         menu.addAction(QStringLiteral("Show in Folder"), [desktop, path] { desktop.callReveal({path}); });
         menu.addAction(QStringLiteral("Copy Path"), [desktop, path] { desktop.callCopyPath(path); });

@@ -34,11 +34,11 @@ QList<MeasuredItem> files(int count)
 class StorageCategoryDetailSheetTest : public DesignTest {
 protected:
     StorageCategoryDetailSheet* sheet(StorageCategory category, qint64 bytes,
-                                      const std::optional<StorageCategoryDetail>& detail, bool measuring,
-                                      std::function<void()> openApps = {})
+                                      const std::optional<StorageCategoryDetail>& detail, bool measuring)
     {
-        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, [this] { ++closes; },
-                                                  std::move(openApps), desktop.actions()));
+        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, desktop.actions()));
+        QObject::connect(made.get(), &StorageCategoryDetailSheet::closeRequested, [this] { ++closes; });
+        QObject::connect(made.get(), &StorageCategoryDetailSheet::openAppsRequested, [this] { ++appsOpened; });
         render(made.get());
         return made.get();
     }
@@ -46,6 +46,7 @@ protected:
     DesktopActionsRecorder desktop;
     std::unique_ptr<StorageCategoryDetailSheet> made;
     int closes = 0;
+    int appsOpened = 0;
 };
 
 TEST_F(StorageCategoryDetailSheetTest, TenFilesAndNoFoldersShowEightRows)
@@ -80,13 +81,13 @@ TEST_F(StorageCategoryDetailSheetTest, ThePlaceholderFollowsTheMeasurement)
     EXPECT_TRUE(s->listsView()->findChildren<KVRowDivider*>().isEmpty()) << "one row, no divider";
 }
 
-TEST_F(StorageCategoryDetailSheetTest, OpenAppsTabOnlyWhenGiven)
+TEST_F(StorageCategoryDetailSheetTest, OpenAppsTabOnlyForApplications)
 {
-    int opened = 0;
-    StorageCategoryDetailSheet* apps = sheet(StorageCategory::applications, 1, std::nullopt, false, [&] { ++opened; });
+    StorageCategoryDetailSheet* apps = sheet(StorageCategory::applications, 1, std::nullopt, false);
     ASSERT_NE(apps->openAppsButton(), nullptr);
     click(apps->openAppsButton());
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(appsOpened, 1);
+    EXPECT_EQ(closes, 0);
     EXPECT_EQ(sheet(StorageCategory::caches, 1, std::nullopt, false)->openAppsButton(), nullptr);
 }
 
