@@ -224,22 +224,30 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         auto* largeFiles = new LargeFilesView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
         LargeFilesStore& store = m_environment.largeFiles();
         CrossScreenActions& actions = m_environment.actions();
-        largeFiles->onRescan = [&store] { store.rescan(); };
-        largeFiles->onExclude = [&actions](const LargeFile& file) { actions.excludeLargeFile(file); };
-        largeFiles->onTrash = [&actions, largeFiles](const QList<LargeFile>& files, TrashCompletion done) {
-            actions.trashLargeFiles(files, largeFiles, std::move(done));
-        };
-        largeFiles->onSelectionChange = [&store](const QSet<FilePath>& selection) { store.setSelection(selection); };
+        connect(largeFiles, &LargeFilesView::rescanRequested, &store, &LargeFilesStore::rescan);
+        connect(largeFiles, &LargeFilesView::excludeRequested, &actions, &CrossScreenActions::excludeLargeFile);
+        // A move outlives the screen when the user leaves the tab: its outcome
+        // is then the store's and the history's alone.
+        connect(largeFiles, &LargeFilesView::trashRequested, this,
+                [&actions, largeFiles](const QList<LargeFile>& files) {
+                    actions.trashLargeFiles(files, largeFiles,
+                                            [largeFiles, files](const FileActions::TrashOutcome& outcome) {
+                                                largeFiles->finishTrash(files, outcome);
+                                            });
+                });
+        connect(largeFiles, &LargeFilesView::selectionChangeRequested, &store, &LargeFilesStore::setSelection);
         return largeFiles;
     }
     case KVNavTab::apps: {
         auto* apps = new AppsView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
-        InstalledAppsStore& store = m_environment.installedApps();
         CrossScreenActions& actions = m_environment.actions();
-        apps->onReload = [&store] { store.reload(); };
-        apps->onUninstall = [&actions, apps](const InstalledApp& app, TrashCompletion done) {
-            actions.uninstallApp(app, apps, std::move(done));
-        };
+        connect(apps, &AppsView::reloadRequested, &m_environment.installedApps(), &InstalledAppsStore::reload);
+        // As for large files, the screen hears of the outcome only while it exists.
+        connect(apps, &AppsView::uninstallRequested, this, [&actions, apps](const InstalledApp& app) {
+            actions.uninstallApp(app, apps, [apps, app](const FileActions::TrashOutcome& outcome) {
+                apps->finishUninstall(app, outcome);
+            });
+        });
         return apps;
     }
     case KVNavTab::cleanup:

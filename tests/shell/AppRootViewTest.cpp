@@ -13,6 +13,7 @@
 #include "screens/storage/StorageView.h"
 #include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
+#include "shell/CrossScreenActions.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -234,9 +235,9 @@ TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
     ASSERT_NE(kept, nullptr);
 
     // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
-    screen->onSelectionChange({env.largeFilesService->files.first().url});
+    emit screen->selectionChangeRequested({env.largeFilesService->files.first().url});
     EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
-    screen->onExclude(env.largeFilesService->files.first());
+    emit screen->excludeRequested(env.largeFilesService->files.first());
     ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->row(env.largeFilesService->files.first().url) == nullptr; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
@@ -255,14 +256,39 @@ TEST_F(AppRootViewTest, TheScreensTrashActionRecordsAndReportsBack)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().files().isEmpty(); }));
 
-    std::optional<FileActions::TrashOutcome> outcome;
-    screen->onTrash(env.largeFilesService->files, [&](const FileActions::TrashOutcome& result) { outcome = result; });
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return outcome.has_value(); }));
+    emit screen->trashRequested(env.largeFilesService->files);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->trashFlow().lastMoved().has_value(); }));
 
-    EXPECT_EQ(outcome->moved.size(), 1);
+    EXPECT_EQ(screen->trashFlow().lastMoved()->count, 1);
+    EXPECT_TRUE(screen->trashFlow().failures().isEmpty());
     EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
     ASSERT_EQ(env.environment->cleanupHistory().events().size(), 1);
     EXPECT_EQ(env.environment->cleanupHistory().events().first().bytesFreed, 800'000'000);
+}
+
+// The screens' moves end after their window is gone: the stores and the
+// history still take the outcome; the screens are not told.
+TEST_F(AppRootViewTest, MovesThatEndAfterTheirScreenIsGoneAreStillRecorded)
+{
+    const QByteArray file = env.home.makeFile("Downloads/old.iso", 10);
+    env.largeFilesService->files = {
+        LargeFile(FilePath(file), std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
+    const QByteArray bundle = env.home.makeDir("Applications/Editor.app");
+    env.appsService->apps = {InstalledApp{FilePath(bundle), "Editor", std::nullopt, std::nullopt, 300'000'000, {}}};
+
+    open(KVNavTab::largeFiles);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().files().isEmpty(); }));
+    emit qobject_cast<LargeFilesView*>(view->currentScreen())->trashRequested(env.largeFilesService->files);
+    view.reset();
+    open(KVNavTab::apps);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->installedApps().apps().isEmpty(); }));
+    emit qobject_cast<AppsView*>(view->currentScreen())->uninstallRequested(env.appsService->apps.first());
+    view.reset();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->actions().runningMoves() == 0; }));
+
+    EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
+    EXPECT_TRUE(env.environment->installedApps().apps().isEmpty());
+    EXPECT_EQ(env.environment->cleanupHistory().events().size(), 2);
 }
 
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)

@@ -115,22 +115,19 @@ QWidget* AppsView::emptyState() const
 QWidget* AppsView::buildColumn()
 {
     refresh = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        if (onReload)
-            onReload();
-    });
+    connect(refresh, &QPushButton::clicked, this, &AppsView::reloadRequested);
     ScreenKey::refresh(refresh, this);
     headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
     notices = new TrashNoticeArea;
-    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
-    notices->onDismissMoved = [this] {
+    connect(notices, &TrashNoticeArea::openTrashRequested, this, [this] { desktop.callOpenTrash(); });
+    connect(notices, &TrashNoticeArea::dismissMovedRequested, this, [this] {
         flow.dismissMoved();
         refreshNotices();
-    };
-    notices->onDismissFailures = [this] {
+    });
+    connect(notices, &TrashNoticeArea::dismissFailuresRequested, this, [this] {
         flow.dismissFailures();
         refreshNotices();
-    };
+    });
     tileGrid = new MetricTileGrid;
     return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
 }
@@ -166,16 +163,16 @@ QWidget* AppsView::buildListSection()
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 {
-    return new AppDetailSheet(
-        app, desktop, home,
-        [this] {
-            flow.closeDetail();
-            refreshSheets();
-        },
-        [this, app] {
-            flow.requestUninstall(app);
-            refreshSheets();
-        });
+    auto* sheet = new AppDetailSheet(app, desktop, home);
+    connect(sheet, &AppDetailSheet::closeRequested, this, [this] {
+        flow.closeDetail();
+        refreshSheets();
+    });
+    connect(sheet, &AppDetailSheet::uninstallRequested, this, [this, app] {
+        flow.requestUninstall(app);
+        refreshSheets();
+    });
+    return sheet;
 }
 
 QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
@@ -281,15 +278,8 @@ void AppsView::confirmUninstall()
 {
     std::optional<InstalledApp> app = flow.confirm();
     refreshSheets();
-    if (!app || !onUninstall)
-        return;
-    // The move outlives the view when the user leaves the tab: its outcome is
-    // then the store's and the history's alone.
-    QPointer<AppsView> self(this);
-    onUninstall(*app, [self, moving = *app](const FileActions::TrashOutcome& outcome) {
-        if (self)
-            self->finishUninstall(moving, outcome);
-    });
+    if (app)
+        emit uninstallRequested(*app);
 }
 
 void AppsView::finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome)

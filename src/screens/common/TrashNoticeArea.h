@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -28,9 +27,10 @@ public:
     // Shows the two notices (none for absent); unchanged notices stay as they are.
     void setNotices(const std::optional<Notice>& moved, const std::optional<Notice>& failed);
 
-    std::function<void()> onOpenTrash;
-    std::function<void()> onDismissMoved;
-    std::function<void()> onDismissFailures;
+signals:
+    void openTrashRequested();
+    void dismissMovedRequested();
+    void dismissFailuresRequested();
 
 private:
     void rebuild();

@@ -136,22 +136,19 @@ void LargeFilesView::resizeEvent(QResizeEvent* event)
 QWidget* LargeFilesView::buildColumn()
 {
     scan = new QPushButton;
-    connect(scan, &QPushButton::clicked, this, [this] {
-        if (onRescan)
-            onRescan();
-    });
+    connect(scan, &QPushButton::clicked, this, &LargeFilesView::rescanRequested);
     ScreenKey::refresh(scan, this);
     headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
     notices = new TrashNoticeArea;
-    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
-    notices->onDismissMoved = [this] {
+    connect(notices, &TrashNoticeArea::openTrashRequested, this, [this] { desktop.callOpenTrash(); });
+    connect(notices, &TrashNoticeArea::dismissMovedRequested, this, [this] {
         flow.dismissMoved();
         refreshNotices();
-    };
-    notices->onDismissFailures = [this] {
+    });
+    connect(notices, &TrashNoticeArea::dismissFailuresRequested, this, [this] {
         flow.dismissFailures();
         refreshNotices();
-    };
+    });
     tileGrid = new MetricTileGrid;
     QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
     columnLayout = static_cast<QVBoxLayout*>(content->layout());
@@ -195,10 +192,7 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
 {
     bar = new KVActionBar(QString(), QString(), screen);
     deselectAll = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
-    connect(deselectAll, &QPushButton::clicked, this, [this] {
-        if (onSelectionChange)
-            onSelectionChange({});
-    });
+    connect(deselectAll, &QPushButton::clicked, this, [this] { emit selectionChangeRequested({}); });
     showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
     connect(showInFolder, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
@@ -303,10 +297,7 @@ void LargeFilesView::refreshList()
             setSizeFilter(LargeFileSizeFilter::all);
         });
     } else {
-        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
-            if (onRescan)
-                onRescan();
-        });
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] { emit rescanRequested(); });
     }
 }
 
@@ -349,8 +340,8 @@ LargeFileRow* LargeFilesView::makeRow(const LargeFile& file)
             self->toggle(rowFile.url);
     };
     made->onExclude = [self](const LargeFile& rowFile) {
-        if (self && self->onExclude)
-            self->onExclude(rowFile);
+        if (self)
+            emit self->excludeRequested(rowFile);
     };
     made->onTrash = [self](const LargeFile& rowFile) {
         if (self)
@@ -364,8 +355,7 @@ void LargeFilesView::toggle(const FilePath& path)
     QSet<FilePath> next = selection;
     if (!next.remove(path))
         next.insert(path);
-    if (onSelectionChange)
-        onSelectionChange(next);
+    emit selectionChangeRequested(next);
 }
 
 void LargeFilesView::requestTrash(QList<LargeFile> files)
@@ -381,17 +371,7 @@ void LargeFilesView::confirmTrash()
     if (!confirmed)
         return;
     refreshSelectionBar();
-    if (!onTrash) {
-        finishTrash(*confirmed, FileActions::TrashOutcome{});
-        return;
-    }
-    // The move outlives the view when the user leaves the tab: its outcome is
-    // then the store's and the history's alone.
-    QPointer<LargeFilesView> self(this);
-    onTrash(*confirmed, [self, moving = *confirmed](const FileActions::TrashOutcome& outcome) {
-        if (self)
-            self->finishTrash(moving, outcome);
-    });
+    emit trashRequested(*confirmed);
 }
 
 void LargeFilesView::finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
