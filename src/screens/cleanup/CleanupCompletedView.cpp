@@ -166,18 +166,9 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     column->addStretch(1);
 
     ScreenKey::defaultAction(done, this);
-    connect(done, &QPushButton::clicked, this, [this] {
-        if (onDone)
-            onDone();
-    });
-    connect(scanAgain, &QPushButton::clicked, this, [this] {
-        if (onScanAgain)
-            onScanAgain();
-    });
-    connect(openTrash, &QPushButton::clicked, this, [this] {
-        if (onOpenTrash)
-            onOpenTrash();
-    });
+    connect(done, &QPushButton::clicked, this, &CleanupCompletedView::doneRequested);
+    connect(scanAgain, &QPushButton::clicked, this, &CleanupCompletedView::scanAgainRequested);
+    connect(openTrash, &QPushButton::clicked, this, &CleanupCompletedView::openTrashRequested);
     connect(toggle, &QPushButton::clicked, this, [this] { setShowsRemoved(!removedShown); });
 }
 

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class KVMetricBlock;
@@ -29,10 +28,6 @@ class CleanupCompletedView : public QWidget {
 
 public:
     CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, QWidget* parent = nullptr);
-
-    std::function<void()> onDone;
-    std::function<void()> onScanAgain;
-    std::function<void()> onOpenTrash;
 
     // The results that succeeded, and those that failed, in cleaning order.
     static QList<ItemCleanupResult> removedResults(const CleanupSummary& summary);
@@ -64,6 +59,11 @@ public:
     // (nullptr when nothing failed).
     QWidget* removedSection() const { return removedList; }
     QWidget* failedSection() const { return failedList; }
+
+signals:
+    void doneRequested();
+    void scanAgainRequested();
+    void openTrashRequested();
 
 private:
     QWidget* buildRemovedSection();

@@ -29,10 +29,7 @@ constexpr int sectionSpacing = 8;
 CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new QPushButton(QStringLiteral("Start scan")))
 {
     KVPrimaryButtonStyle::apply(m_start);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        if (onStart)
-            onStart();
-    });
+    connect(m_start, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
     ScreenKey::defaultAction(m_start, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);

@@ -143,14 +143,8 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirmi
     // it is enabled (never under the confirmation, which takes Return itself).
     ScreenKey::refresh(scanAgain, this);
     ScreenKey::defaultAction(clean, this);
-    connect(scanAgain, &QPushButton::clicked, this, [this] {
-        if (onRescan)
-            onRescan();
-    });
-    connect(clean, &QPushButton::clicked, this, [this] {
-        if (onClean)
-            onClean();
-    });
+    connect(scanAgain, &QPushButton::clicked, this, &CleanupResultsView::rescanRequested);
+    connect(clean, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
 
     // Every category with items starts expanded.
     for (const CleanCategory category : result.activeCategories())
@@ -281,18 +275,9 @@ void CleanupResultsView::updateCategories()
             continue;
         }
         row = new CleanupCategoryRow(category, items, expanded.contains(category), desktop);
-        row->onToggleCategory = [this, category] {
-            if (onToggleCategory)
-                onToggleCategory(category);
-        };
-        row->onToggleItem = [this](const QUuid& id) {
-            if (onToggleItem)
-                onToggleItem(id);
-        };
-        row->onExclude = [this](const CleanItem& item) {
-            if (onExclude)
-                onExclude(item);
-        };
+        row->onToggleCategory = [this, category] { emit toggleCategoryRequested(category); };
+        row->onToggleItem = [this](const QUuid& id) { emit toggleItemRequested(id); };
+        row->onExclude = [this](const CleanItem& item) { emit excludeRequested(item); };
         row->onExpandedChange = [this, category](bool expand) { setCategoryExpanded(category, expand); };
         categoryRows.insert(category, row);
         dividers.insert(category, new KVRowDivider);

@@ -11,7 +11,6 @@
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class CleanupCategoryRow;
@@ -33,7 +32,7 @@ struct DesktopActions;
 // skipped folders are listed) for as long as it lives. setInputs() takes a
 // new result and updates everything in place: a toggle or an exclusion
 // changes only the rows it touches. Selection, exclusion, rescanning and the
-// request to clean go out through the on... callbacks.
+// request to clean go out as signals.
 class CleanupResultsView : public QWidget {
     Q_OBJECT
 
@@ -52,12 +51,6 @@ public:
     CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
                        QWidget* parent = nullptr);
     ~CleanupResultsView() override;
-
-    std::function<void(CleanCategory)> onToggleCategory;
-    std::function<void(const QUuid&)> onToggleItem;
-    std::function<void()> onClean;
-    std::function<void()> onRescan;
-    std::function<void(const CleanItem&)> onExclude;
 
     void setInputs(const ScanResult& result, bool isConfirming);
 
@@ -91,6 +84,13 @@ public:
     QWidget* nothingToCleanPanel() const { return nothingPanel; }
     ColumnGrid* checksGrid() const { return checks; }
     QWidget* foundSection() const { return found; }
+
+signals:
+    void toggleCategoryRequested(CleanCategory category);
+    void toggleItemRequested(const QUuid& id);
+    void cleanRequested();
+    void rescanRequested();
+    void excludeRequested(const CleanItem& item);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -35,10 +35,7 @@ CleanupScanningView::CleanupScanningView(const ScanProgress& progress, QWidget* 
     : QWidget(parent), m_cancel(new QPushButton(QStringLiteral("Cancel")))
 {
     KVSecondaryButtonStyle::apply(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (onCancel)
-            onCancel();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
     ScreenKey::cancel(m_cancel, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);

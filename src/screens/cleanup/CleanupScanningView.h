@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class CleanupCategoryCard;
 class ColumnGrid;
@@ -17,7 +16,7 @@ class QPushButton;
 // The Cleanup screen while a scan runs: the header with "Cancel" (Escape),
 // the latest report (status line with its percentage, a bar, the path being
 // looked at and three running figures) and the four checks with their status.
-// Each new report updates the view in place; "Cancel" calls onCancel.
+// Each new report updates the view in place; "Cancel" emits cancelRequested.
 class CleanupScanningView : public QWidget {
     Q_OBJECT
 
@@ -29,8 +28,6 @@ public:
     void setProgress(const ScanProgress& progress);
     const ScanProgress& progress() const { return m_progress; }
 
-    std::function<void()> onCancel;
-
     QPushButton* cancelButton() const { return m_cancel; }
     KVElidedLabel* statusLabel() const { return m_status; }
     KVNumericText* percentText() const { return m_percent; }
@@ -41,6 +38,9 @@ public:
     const QList<CleanupCategoryCard*>& cards() const { return m_cards; }
     ColumnGrid* figureGrid() const { return m_figureGrid; }
     ColumnGrid* cardGrid() const { return m_cardGrid; }
+
+signals:
+    void cancelRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

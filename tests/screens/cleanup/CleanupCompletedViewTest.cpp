@@ -138,15 +138,15 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
     EXPECT_EQ(view.removedToggle()->text(), "View what was removed");
 }
 
-TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
+TEST_F(CleanupCompletedViewTest, ButtonsSendTheirRequests)
 {
     CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000);
     int done = 0;
     int scans = 0;
     int trash = 0;
-    view.onDone = [&] { ++done; };
-    view.onScanAgain = [&] { ++scans; };
-    view.onOpenTrash = [&] { ++trash; };
+    QObject::connect(&view, &CleanupCompletedView::doneRequested, [&] { ++done; });
+    QObject::connect(&view, &CleanupCompletedView::scanAgainRequested, [&] { ++scans; });
+    QObject::connect(&view, &CleanupCompletedView::openTrashRequested, [&] { ++trash; });
     view.resize(712, 600);
     view.show();
     DesignTestSupport::click(view.doneButton());

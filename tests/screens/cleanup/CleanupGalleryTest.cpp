@@ -115,9 +115,9 @@ TEST_F(CleanupGalleryTest, ConfirmationSheet)
                                     .logicalSize = 10'000, .isSelected = true,
                                     .strategy = CleanupStrategy::safeDelete}
                         .make());
-    gallery.row("Confirmation", {{"to the Trash", new CleanupConfirmSheet(sampleItems(), {}, {})},
-                                 {"some deleted", new CleanupConfirmSheet(deleting, {}, {})},
-                                 {"nothing selected", new CleanupConfirmSheet({sampleItems().at(1)}, {}, {})}});
+    gallery.row("Confirmation", {{"to the Trash", new CleanupConfirmSheet(sampleItems())},
+                                 {"some deleted", new CleanupConfirmSheet(deleting)},
+                                 {"nothing selected", new CleanupConfirmSheet({sampleItems().at(1)})}});
     save(gallery, "cleanup-confirmation");
 }
 

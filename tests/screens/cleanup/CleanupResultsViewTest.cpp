@@ -26,8 +26,8 @@ protected:
     std::unique_ptr<CleanupResultsView> show(const ScanResult& result, bool confirming = false)
     {
         auto view = std::make_unique<CleanupResultsView>(result, confirming, actions);
-        view->onClean = [this] { ++cleans; };
-        view->onRescan = [this] { ++rescans; };
+        QObject::connect(view.get(), &CleanupResultsView::cleanRequested, [this] { ++cleans; });
+        QObject::connect(view.get(), &CleanupResultsView::rescanRequested, [this] { ++rescans; });
         render(view.get(), QSize(760, 900));
         QApplication::setActiveWindow(view.get());
         return view;

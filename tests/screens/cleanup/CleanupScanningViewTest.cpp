@@ -31,7 +31,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         window = std::make_unique<QMainWindow>();
         view = new CleanupScanningView(CleaningViewModel::startingProgress());
-        view->onCancel = [this] { ++cancels; };
+        QObject::connect(view, &CleanupScanningView::cancelRequested, [this] { ++cancels; });
         window->setCentralWidget(view);
         render(window.get(), QSize(712, 800));
         QApplication::setActiveWindow(window.get());
