@@ -71,7 +71,7 @@ ShownResults shownView(const ScanResult& result, const DesktopActions& actions)
 {
     ShownResults shown{std::make_unique<QScrollArea>(), nullptr};
     shown.area->setWidgetResizable(true);
-    shown.view = new CleanupResultsView(result, false, actions);
+    shown.view = new CleanupResultsView(result, false, actions, std::nullopt);
     shown.area->setWidget(shown.view);
     shown.area->resize(contentWidth, 800);
     shown.area->show();

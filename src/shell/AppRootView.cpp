@@ -8,7 +8,6 @@
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageView.h"
-#include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/RootScreenData.h"
@@ -89,7 +88,8 @@ std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
     // Each scan is built from the settings of its moment.
     return std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
                                                m_environment.cleanerService(), m_environment.diskSpaceService(),
-                                               m_environment.cleanupHistory(), &m_environment.exclusions());
+                                               m_environment.cleanupHistory(), &m_environment.exclusions(),
+                                               m_environment.clock());
 }
 
 void AppRootView::handleStateChange()
@@ -221,7 +221,8 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return overview;
     }
     case KVNavTab::largeFiles: {
-        auto* largeFiles = new LargeFilesView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
+        auto* largeFiles = new LargeFilesView(m_environment.desktop(), m_environment.clock(), m_environment.home(),
+                                              m_content);
         LargeFilesStore& store = m_environment.largeFiles();
         CrossScreenActions& actions = m_environment.actions();
         connect(largeFiles, &LargeFilesView::rescanRequested, &store, &LargeFilesStore::rescan);
@@ -239,7 +240,7 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return largeFiles;
     }
     case KVNavTab::apps: {
-        auto* apps = new AppsView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
+        auto* apps = new AppsView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
         CrossScreenActions& actions = m_environment.actions();
         connect(apps, &AppsView::reloadRequested, &m_environment.installedApps(), &InstalledAppsStore::reload);
         // As for large files, the screen hears of the outcome only while it exists.
@@ -253,9 +254,9 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
     case KVNavTab::cleanup:
         // The Cleanup screen watches the window's view model and the history itself.
         return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
-                               m_environment.desktop(), m_content);
+                               m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
     case KVNavTab::storage: {
-        auto* storage = new StorageView(m_environment.desktop(), Clock::system(), m_content);
+        auto* storage = new StorageView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
         connect(storage, &StorageView::focusedCategoryChanged, this, &AppRootView::setStorageFocus);
         connect(storage, &StorageView::refreshRequested, &m_environment.storageBreakdown(),
                 &StorageBreakdownStore::refresh);
@@ -285,7 +286,7 @@ void AppRootView::feedScreen()
     ++m_feedCount;
     if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
         overview->setData(
-            RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+            RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), m_environment.clock().now()));
     } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
         storage->setData(RootScreenData::storageData(m_environment));
         storage->setFocusedCategory(m_storageFocus);

@@ -7,7 +7,7 @@
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsStore.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QWidget>
@@ -45,8 +45,8 @@ class AppsView : public QWidget {
 public:
     using Phase = InstalledAppsStore::Phase;
 
-    explicit AppsView(DesktopActions desktop = DesktopActions::system(), const Clock& clock = Clock::system(),
-                      std::optional<FilePath> home = HomeFolder::path(), QWidget* parent = nullptr);
+    // The clock dates the applications' last use; `home` is written as "~".
+    AppsView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
     ~AppsView() override;
 
     void setInputs(Phase phase, QList<InstalledApp> apps);

@@ -39,12 +39,12 @@ constexpr int skippedRowVertical = 6;
 constexpr int skippedRowSide = 8;
 constexpr int skippedGap = 12;
 
-QWidget* skippedRow(const SkippedFolder& folder)
+QWidget* skippedRow(const SkippedFolder& folder, const std::optional<FilePath>& home)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(skippedRowSide, skippedRowVertical, skippedRowSide, skippedRowVertical);
-    layout->addWidget(new KVElidedLabel(PathFormatter::abbreviated(folder.path), KVFont::caption(),
+    layout->addWidget(new KVElidedLabel(PathFormatter::abbreviated(folder.path, home), KVFont::caption(),
                                         KVColor::textPrimary, Qt::ElideMiddle),
                       1, Qt::AlignVCenter);
     layout->addSpacing(skippedGap);
@@ -118,8 +118,9 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Scan
 }
 
 CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
-                                       const DesktopActions& actions, QWidget* parent)
-    : QWidget(parent), shownResult(result), confirming(isConfirming), desktop(actions)
+                                       const DesktopActions& actions, std::optional<FilePath> homeFolder,
+                                       QWidget* parent)
+    : QWidget(parent), shownResult(result), confirming(isConfirming), desktop(actions), home(std::move(homeFolder))
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -377,7 +378,7 @@ void CleanupResultsView::rebuildSkippedList()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     for (qsizetype i = 0; i < listedSkipped.size(); ++i) {
-        rows->addWidget(skippedRow(listedSkipped.at(i)));
+        rows->addWidget(skippedRow(listedSkipped.at(i), home));
         if (i < listedSkipped.size() - 1)
             rows->addWidget(new KVRowDivider);
     }

@@ -48,8 +48,9 @@ public:
         friend bool operator==(const CleanButton&, const CleanButton&) = default;
     };
 
+    // `home` is written as "~" in the skipped folders.
     CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
-                       QWidget* parent = nullptr);
+                       std::optional<FilePath> home, QWidget* parent = nullptr);
     ~CleanupResultsView() override;
 
     void setInputs(const ScanResult& result, bool isConfirming);
@@ -108,6 +109,7 @@ private:
     ScanResult shownResult;
     bool confirming;
     const DesktopActions& desktop;
+    std::optional<FilePath> home;
     QSet<CleanCategory> expanded;
     bool skippedShown = false;
 

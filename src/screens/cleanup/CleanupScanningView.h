@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/models/ScanProgress.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class CleanupCategoryCard;
 class ColumnGrid;
@@ -23,7 +26,8 @@ class CleanupScanningView : public QWidget {
 public:
     static constexpr int blockSpacing = 24;
 
-    explicit CleanupScanningView(const ScanProgress& progress = {}, QWidget* parent = nullptr);
+    // `home` is written as "~" in the path being looked at.
+    CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setProgress(const ScanProgress& progress);
     const ScanProgress& progress() const { return m_progress; }
@@ -50,6 +54,7 @@ private:
     QWidget* makeChecks();
 
     ScanProgress m_progress;
+    std::optional<FilePath> m_home;
     bool m_shown = false;
     QPushButton* m_cancel;
     KVElidedLabel* m_status = nullptr;

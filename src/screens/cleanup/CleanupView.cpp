@@ -28,12 +28,15 @@ int CleanupView::contentWidth(int available)
 }
 
 CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
-                         DesktopActions actions, QWidget* parent)
+                         DesktopActions actions, const Clock& wallClock, std::optional<FilePath> homeFolder,
+                         QWidget* parent)
     : QWidget(parent),
       model(viewModel),
       historyStore(history),
       exclusionStore(exclusions),
       desktop(std::move(actions)),
+      clock(wallClock),
+      home(std::move(homeFolder)),
       shownKind(kindOf(viewModel.state()))
 {
     setAutoFillBackground(true);
@@ -120,12 +123,12 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
 QWidget* CleanupView::makeView(const CleaningState& state)
 {
     if (const auto* scanning = state.as<CleaningState::Scanning>()) {
-        auto* view = new CleanupScanningView(scanning->progress);
+        auto* view = new CleanupScanningView(scanning->progress, home);
         connect(view, &CleanupScanningView::cancelRequested, &model, &CleaningViewModel::cancelScan);
         return view;
     }
     if (const ScanResult* result = state.reviewedResult()) {
-        auto* view = new CleanupResultsView(*result, state.is<CleaningState::Confirming>(), desktop);
+        auto* view = new CleanupResultsView(*result, state.is<CleaningState::Confirming>(), desktop, home);
         connect(view, &CleanupResultsView::toggleCategoryRequested, &model,
                 &CleaningViewModel::toggleCategorySelection);
         connect(view, &CleanupResultsView::toggleItemRequested, &model, &CleaningViewModel::toggleItemSelection);
@@ -144,7 +147,7 @@ QWidget* CleanupView::makeView(const CleaningState& state)
         return view;
     }
     auto* view = new CleanupIdleView;
-    view->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
+    view->setHistory(CleanupIdleRules::History::from(historyStore), clock.now());
     connect(view, &CleanupIdleView::startRequested, &model, &CleaningViewModel::startScan);
     return view;
 }
@@ -174,14 +177,14 @@ void CleanupView::updateSheet(const CleaningState& state)
 
 void CleanupView::excludeItem(const CleanItem& item)
 {
-    exclusionStore.add(ExclusionRule::file(item.url()));
+    exclusionStore.add(ExclusionRule::file(item.url(), clock.now()));
     model.excludeItem(item.id());
 }
 
 void CleanupView::showHistory()
 {
     if (auto* idle = qobject_cast<CleanupIdleView*>(views->child()))
-        idle->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
+        idle->setHistory(CleanupIdleRules::History::from(historyStore), clock.now());
 }
 
 QWidget* CleanupView::currentView() const

@@ -7,7 +7,7 @@
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFilesStore.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QSet>
@@ -51,8 +51,9 @@ class LargeFilesView : public QWidget {
 public:
     using Phase = LargeFilesStore::Phase;
 
-    explicit LargeFilesView(DesktopActions desktop = DesktopActions::system(), const Clock& clock = Clock::system(),
-                            std::optional<FilePath> home = HomeFolder::path(), QWidget* parent = nullptr);
+    // The clock dates the files and the header; `home` is written as "~".
+    LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
+                   QWidget* parent = nullptr);
     ~LargeFilesView() override;
 
     // The store's values: its phase, its files (largest first), the number of

@@ -64,8 +64,12 @@ QWidget* itemContent(const MeasuredItem& item)
 
 StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
                                                        const std::optional<StorageCategoryDetail>& detail,
-                                                       bool isMeasuring, DesktopActions actions, QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(actions))
+                                                       bool isMeasuring, DesktopActions desktop,
+                                                       std::optional<FilePath> homeFolder, QWidget* parent)
+    : KVSheetCard(sheetWidth, nullptr, parent),
+      shown(category),
+      actions(std::move(desktop)),
+      home(std::move(homeFolder))
 {
     QVBoxLayout* layout = nullptr;
     QWidget* body = column(nullptr, 16, layout);
@@ -130,13 +134,13 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
     QVBoxLayout* layout = nullptr;
     QWidget* locations = column(nullptr, 4, layout);
     layout->addWidget(KVText::label(QStringLiteral("Locations"), KVFont::caption(), KVColor::textTertiary));
-    for (const FilePath& folder : shown.locations()) {
+    for (const FilePath& folder : shown.locations(home)) {
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(KVText::symbol(QStringLiteral("folder"), 11, KVColor::textTertiary), 0, Qt::AlignVCenter);
-        auto* path = new KVElidedLabel(PathFormatter::abbreviated(folder), KVFont::body(), KVColor::textPrimary,
+        auto* path = new KVElidedLabel(PathFormatter::abbreviated(folder, home), KVFont::body(), KVColor::textPrimary,
                                        Qt::ElideMiddle);
         path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(path, 1, Qt::AlignVCenter);
@@ -147,7 +151,7 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
         QPalette colours = reveal->palette();
         colours.setColor(QPalette::ButtonText, KVColor::textSecondary);
         reveal->setPalette(colours);
-        reveal->setAccessibleDescription(PathFormatter::abbreviated(folder));
+        reveal->setAccessibleDescription(PathFormatter::abbreviated(folder, home));
         connect(reveal, &QPushButton::clicked, this, [this, folder] { actions.callReveal({folder}); });
         reveals << reveal;
         row->addWidget(reveal, 0, Qt::AlignVCenter);
@@ -182,7 +186,7 @@ ClickableRow* StorageCategoryDetailSheet::makeItemRow(const MeasuredItem& item)
         menu.addAction(QStringLiteral("Show in Folder"), [desktop, path] { desktop.callReveal({path}); });
         menu.addAction(QStringLiteral("Copy Path"), [desktop, path] { desktop.callCopyPath(path); });
     });
-    KVText::setPlainToolTip(row, PathFormatter::abbreviated(path));
+    KVText::setPlainToolTip(row, PathFormatter::abbreviated(path, home));
     return row;
 }
 

@@ -35,7 +35,8 @@ public:
     static inline const QString hint = QStringLiteral("Double-click an item to show it in its folder.");
 
     StorageCategoryDetailSheet(StorageCategory category, qint64 bytes, const std::optional<StorageCategoryDetail>& detail,
-                               bool isMeasuring, DesktopActions actions, QWidget* parent = nullptr);
+                               bool isMeasuring, DesktopActions actions, std::optional<FilePath> home,
+                               QWidget* parent = nullptr);
 
     void setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail, bool isMeasuring);
 
@@ -75,6 +76,8 @@ private:
 
     StorageCategory shown;
     DesktopActions actions;
+    // Written as "~" in the paths shown.
+    std::optional<FilePath> home;
     QLabel* title = nullptr;
     QLabel* size = nullptr;
     QPushButton* openApps = nullptr;

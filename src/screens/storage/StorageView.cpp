@@ -52,8 +52,8 @@ std::vector<double> values(const QList<double>& list)
 
 } // namespace
 
-StorageView::StorageView(DesktopActions actions, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_clock(clock)
+StorageView::StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_clock(clock), m_home(std::move(home))
 {
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -382,7 +382,7 @@ QWidget* StorageView::buildSheet(StorageCategory category)
     const std::optional<StorageCategoryDetail> detail =
         found == m_data.details.end() ? std::nullopt : std::optional(found->second);
     auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(m_data.composition, category), detail,
-                                                 m_data.isMeasuring, m_actions);
+                                                 m_data.isMeasuring, m_actions, m_home);
     connect(sheet, &StorageCategoryDetailSheet::closeRequested, this, [this] { changeFocus(std::nullopt); });
     connect(sheet, &StorageCategoryDetailSheet::openAppsRequested, this, [this] {
         changeFocus(std::nullopt);

@@ -46,8 +46,8 @@ class StorageView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StorageView(DesktopActions actions = DesktopActions::system(), const Clock& clock = Clock::system(),
-                         QWidget* parent = nullptr);
+    // The clock dates the measurement; `home` is written as "~".
+    StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setData(const StorageData& data);
     const StorageData& data() const { return m_data; }
@@ -113,6 +113,7 @@ private:
     StorageData m_data;
     DesktopActions m_actions;
     const Clock& m_clock;
+    std::optional<FilePath> m_home;
     KVSheetPresenter<StorageCategory>* m_presenter = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;

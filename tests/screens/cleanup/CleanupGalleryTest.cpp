@@ -94,15 +94,15 @@ TEST_F(CleanupGalleryTest, Results)
     for (CleanItem& item : nothingSelected.items)
         item.setSelected(false);
     gallery.row("Results", {{"with skipped folders",
-                             new CleanupResultsView(sampleResult(true), false, actions), QSize(760, 0)},
-                            {"nothing selected", new CleanupResultsView(nothingSelected, false, actions),
+                             new CleanupResultsView(sampleResult(true), false, actions, std::nullopt), QSize(760, 0)},
+                            {"nothing selected", new CleanupResultsView(nothingSelected, false, actions, std::nullopt),
                              QSize(760, 0)}});
-    auto* open = new CleanupResultsView(sampleResult(true), true, actions);
+    auto* open = new CleanupResultsView(sampleResult(true), true, actions, std::nullopt);
     open->setShowsSkipped(true);
     gallery.row("Results",
                 {{"confirming, skipped listed", open, QSize(760, 0)},
                  {"nothing to clean",
-                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, actions),
+                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, actions, std::nullopt),
                   QSize(760, 0)}});
     save(gallery, "cleanup-results");
 }

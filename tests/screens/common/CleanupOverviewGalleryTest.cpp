@@ -115,13 +115,13 @@ TEST_F(CleanupOverviewGalleryTest, CleanupIdle)
 
 TEST_F(CleanupOverviewGalleryTest, CleanupScanning)
 {
-    save(inColumn(new CleanupScanningView(CleaningViewModel::startingProgress())), QSize(760, 900),
+    save(inColumn(new CleanupScanningView(CleaningViewModel::startingProgress(), std::nullopt)), QSize(760, 900),
          "cleanup-scanning-start");
     const ScanProgress running{QStringLiteral("Checking Heavy Files…"), CleanCategory::heavyFiles, 27, 6'830'000'000,
                                0.62,
                                FilePath("/home/ada/Downloads/Projects/2019/archive/very-long-folder-name-that-keeps-"
                                         "going/render-final-final-v3.mov")};
-    save(inColumn(new CleanupScanningView(running)), QSize(760, 900), "cleanup-scanning-running");
+    save(inColumn(new CleanupScanningView(running, std::nullopt)), QSize(760, 900), "cleanup-scanning-running");
 }
 
 TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)

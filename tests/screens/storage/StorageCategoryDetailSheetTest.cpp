@@ -36,13 +36,14 @@ protected:
     StorageCategoryDetailSheet* sheet(StorageCategory category, qint64 bytes,
                                       const std::optional<StorageCategoryDetail>& detail, bool measuring)
     {
-        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, desktop.actions()));
+        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, desktop.actions(), home));
         QObject::connect(made.get(), &StorageCategoryDetailSheet::closeRequested, [this] { ++closes; });
         QObject::connect(made.get(), &StorageCategoryDetailSheet::openAppsRequested, [this] { ++appsOpened; });
         render(made.get());
         return made.get();
     }
 
+    const std::optional<FilePath> home = FilePath("/home/ann");
     DesktopActionsRecorder desktop;
     std::unique_ptr<StorageCategoryDetailSheet> made;
     int closes = 0;
@@ -123,7 +124,9 @@ TEST_F(StorageCategoryDetailSheetTest, ItemsRevealOnDoubleClickAndCopyTheirFullP
 TEST_F(StorageCategoryDetailSheetTest, EveryLocationIsListedWithReveal)
 {
     StorageCategoryDetailSheet* s = sheet(StorageCategory::documents, 1, std::nullopt, false);
-    const QList<FilePath> locations = StorageCategory(StorageCategory::documents).locations();
+    const QList<FilePath> locations = StorageCategory(StorageCategory::documents).locations(home);
+    ASSERT_GE(locations.size(), 2);
+    EXPECT_TRUE(locations[1].isInside(*home)) << "the folders of the home folder the sheet was given";
     ASSERT_EQ(s->revealButtons().size(), locations.size());
     click(s->revealButtons()[1]);
     EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{locations[1]}});

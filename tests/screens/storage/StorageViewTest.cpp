@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        view = new StorageView(desktop.actions(), clock);
+        view = new StorageView(desktop.actions(), clock, FilePath("/home/ann"));
         QObject::connect(view, &StorageView::refreshRequested, [this] { ++refreshes; });
         QObject::connect(view, &StorageView::openAppsRequested, [this] { ++appsOpened; });
         QObject::connect(view, &StorageView::focusedCategoryChanged, [this](std::optional<StorageCategory> category) {
