@@ -7,7 +7,9 @@
 #include "screens/apps/AppsView.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupIdleView.h"
 #include "screens/cleanup/CleanupView.h"
+#include "design/KVMetricBlock.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
@@ -289,6 +291,25 @@ TEST_F(AppRootViewTest, MovesThatEndAfterTheirScreenIsGoneAreStillRecorded)
     EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
     EXPECT_TRUE(env.environment->installedApps().apps().isEmpty());
     EXPECT_EQ(env.environment->cleanupHistory().events().size(), 2);
+}
+
+// Ages on the screens count to the environment's clock, here years away
+// from the machine's.
+TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
+{
+    env.clock.setNow(QDateTime(QDate(2020, 3, 10), QTime(12, 0), Qt::UTC));
+    open();
+    env.environment->cleanupHistory().recordScan(5, env.clock.now().addDays(-2));
+    QCoreApplication::processEvents();
+    auto* overview = qobject_cast<OverviewView*>(view->currentScreen());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->data().lastScanLine.startsWith(QStringLiteral("Last scan: 2 days ago")))
+        << overview->data().lastScanLine.toStdString();
+
+    click(KVNavTab::cleanup);
+    auto* idle = qobject_cast<CleanupIdleView*>(qobject_cast<CleanupView*>(view->currentScreen())->currentView());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->metricBlocks()[0]->value(), QStringLiteral("2 Days Ago"));
 }
 
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)
