@@ -256,7 +256,8 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
                                m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
     case KVNavTab::storage: {
-        auto* storage = new StorageView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
+        auto* storage =
+            new StorageView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
         connect(storage, &StorageView::focusedCategoryChanged, this, &AppRootView::setStorageFocus);
         connect(storage, &StorageView::refreshRequested, &m_environment.storageBreakdown(),
                 &StorageBreakdownStore::refresh);

@@ -119,15 +119,7 @@ QWidget* AppsView::buildColumn()
     ScreenKey::refresh(refresh, this);
     headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
     notices = new TrashNoticeArea;
-    connect(notices, &TrashNoticeArea::openTrashRequested, this, [this] { desktop.callOpenTrash(); });
-    connect(notices, &TrashNoticeArea::dismissMovedRequested, this, [this] {
-        flow.dismissMoved();
-        refreshNotices();
-    });
-    connect(notices, &TrashNoticeArea::dismissFailuresRequested, this, [this] {
-        flow.dismissFailures();
-        refreshNotices();
-    });
+    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
     tileGrid = new MetricTileGrid;
     return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
 }

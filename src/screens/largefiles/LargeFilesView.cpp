@@ -140,15 +140,7 @@ QWidget* LargeFilesView::buildColumn()
     ScreenKey::refresh(scan, this);
     headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
     notices = new TrashNoticeArea;
-    connect(notices, &TrashNoticeArea::openTrashRequested, this, [this] { desktop.callOpenTrash(); });
-    connect(notices, &TrashNoticeArea::dismissMovedRequested, this, [this] {
-        flow.dismissMoved();
-        refreshNotices();
-    });
-    connect(notices, &TrashNoticeArea::dismissFailuresRequested, this, [this] {
-        flow.dismissFailures();
-        refreshNotices();
-    });
+    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
     tileGrid = new MetricTileGrid;
     QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
     columnLayout = static_cast<QVBoxLayout*>(content->layout());

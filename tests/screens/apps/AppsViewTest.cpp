@@ -59,15 +59,6 @@ QStringList rowNames(const AppsView* view)
     return names;
 }
 
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The screen in a window, fed as the root view feeds it from the store.
@@ -279,11 +270,8 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
     InstalledAppRow* row = view->row(apps[0].url);
     QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    for (QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
-                                  QString::fromUtf8("Move to Trash\u2026")}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
+                                             QString::fromUtf8("Move to Trash\u2026")}));
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     ASSERT_NE(confirmSheet(), nullptr);

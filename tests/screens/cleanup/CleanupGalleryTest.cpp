@@ -93,16 +93,17 @@ TEST_F(CleanupGalleryTest, Results)
     ScanResult nothingSelected = sampleResult(false);
     for (CleanItem& item : nothingSelected.items)
         item.setSelected(false);
-    gallery.row("Results", {{"with skipped folders",
-                             new CleanupResultsView(sampleResult(true), false, actions, std::nullopt), QSize(760, 0)},
-                            {"nothing selected", new CleanupResultsView(nothingSelected, false, actions, std::nullopt),
-                             QSize(760, 0)}});
-    auto* open = new CleanupResultsView(sampleResult(true), true, actions, std::nullopt);
+    // Without a home folder the skipped folders show in full.
+    const auto results = [this](const ScanResult& result, bool confirming) {
+        return new CleanupResultsView(result, confirming, actions, std::nullopt);
+    };
+    gallery.row("Results", {{"with skipped folders", results(sampleResult(true), false), QSize(760, 0)},
+                            {"nothing selected", results(nothingSelected, false), QSize(760, 0)}});
+    auto* open = results(sampleResult(true), true);
     open->setShowsSkipped(true);
     gallery.row("Results",
                 {{"confirming, skipped listed", open, QSize(760, 0)},
-                 {"nothing to clean",
-                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, actions, std::nullopt),
+                 {"nothing to clean", results(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false),
                   QSize(760, 0)}});
     save(gallery, "cleanup-results");
 }

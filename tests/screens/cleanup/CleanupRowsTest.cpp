@@ -139,10 +139,7 @@ TEST_F(CleanupRowsTest, ItemRowMenuActsOnTheItemItWasOpenedFor)
 
     QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(10, 10)));
     ASSERT_NE(menu, nullptr);
-    QStringList titles;
-    for (QAction* action : menu->actions())
-        titles.append(action->isSeparator() ? QStringLiteral("—") : action->text());
-    EXPECT_EQ(titles, (QStringList{"Open", "Show in Folder", "Copy Path", "—", "Exclude from Cleanup"}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Cleanup"}));
 
     // The row goes (the list changed) while the menu is open.
     delete row;

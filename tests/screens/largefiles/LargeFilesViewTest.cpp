@@ -45,15 +45,6 @@ LargeFile file(const char* path, qint64 size, LargeFileKind kind = LargeFileKind
     return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, kind);
 }
 
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 QStringList rowNames(const LargeFilesView* view)
 {
     QStringList names;
@@ -303,11 +294,8 @@ TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
     tick("/home/ann/Downloads/backup.zip");
     QMenu* menu = openMenu("/home/ann/Downloads/disk.iso");
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    for (QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Future Scans", "-",
-                                  QString::fromUtf8("Move to Trash\u2026")}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Future Scans",
+                                             "-", QString::fromUtf8("Move to Trash\u2026")}));
     menuAction(menu, "Show in Folder")->trigger();
     menuAction(menu, "Copy Path")->trigger();
     menu->close();

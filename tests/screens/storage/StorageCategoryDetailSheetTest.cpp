@@ -112,10 +112,7 @@ TEST_F(StorageCategoryDetailSheetTest, ItemsRevealOnDoubleClickAndCopyTheirFullP
 
     QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
     ASSERT_NE(menu, nullptr);
-    QStringList titles;
-    for (QAction* action : menu->actions())
-        titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"Show in Folder", "Copy Path"}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Show in Folder", "Copy Path"}));
     menu->actions()[1]->trigger();
     menu->close();
     EXPECT_EQ(desktop.copied, QList<FilePath>{FilePath("/home/ann/Downloads/Old projects")}) << "no trailing /";
