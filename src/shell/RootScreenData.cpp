@@ -77,21 +77,6 @@ QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::op
     return line;
 }
 
-QString reclaimableLabel(CleanCategory category)
-{
-    switch (category.value()) {
-    case CleanCategory::oldInstallers:
-        return QStringLiteral("Installers");
-    case CleanCategory::oldDownloads:
-        return QStringLiteral("Old Downloads");
-    case CleanCategory::heavyFiles:
-        return QStringLiteral("Heavy Files");
-    case CleanCategory::safeCache:
-        return QStringLiteral("Caches");
-    }
-    return category.displayName();
-}
-
 OverviewData::Reclaimable reclaimable(const ScanResult& result)
 {
     struct Total {
@@ -114,12 +99,19 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result)
     figures.totalBytes = allBytes;
     figures.itemCount = result.items.size();
     for (const Total& total : totals)
-        figures.categories.append({reclaimableLabel(total.category), ByteFormatter::format(total.bytes), std::nullopt});
+        figures.categories.append({total.category.shortTitle(), ByteFormatter::format(total.bytes), std::nullopt});
     return figures;
 }
 
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now)
+{
+    return overviewData(environment,
+                        lastScanResult ? std::optional(reclaimable(*lastScanResult)) : std::nullopt, now);
+}
+
+OverviewData overviewData(const AppEnvironment& environment,
+                          const std::optional<OverviewData::Reclaimable>& reclaimableFigures, const QDateTime& now)
 {
     const SystemMonitor& monitor = environment.systemMonitor();
     const StorageBreakdownStore& breakdown = environment.storageBreakdown();
@@ -130,8 +122,7 @@ OverviewData overviewData(const AppEnvironment& environment, const std::optional
                                        breakdown.measuredAt(), now);
     data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
                                      history.lastReclaimedBytes(), now);
-    if (lastScanResult)
-        data.reclaimable = reclaimable(*lastScanResult);
+    data.reclaimable = reclaimableFigures;
     data.cpu = monitor.cpu();
     data.cpuHistory = monitor.cpuHistory();
     data.memory = monitor.memory();

@@ -41,17 +41,18 @@ QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::op
                      const std::optional<QDateTime>& lastCleanDate, const std::optional<qint64>& lastReclaimedBytes,
                      const QDateTime& now);
 
-// The short label of a category in the cleanup potential.
-QString reclaimableLabel(CleanCategory category);
-
 // The cleanup potential of `result`: every item counts, selected or not; one
-// line per category that found something, largest first.
+// line per category that found something (by its short title), largest first.
 OverviewData::Reclaimable reclaimable(const ScanResult& result);
 
 // Everything the Overview shows, from the stores' current values and the
 // window's last scan result.
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now);
+// The same with the cleanup potential already worked out (the monitor's
+// update every second need not go over the last scan's items again).
+OverviewData overviewData(const AppEnvironment& environment,
+                          const std::optional<OverviewData::Reclaimable>& reclaimable, const QDateTime& now);
 
 // Everything the Storage screen shows, from the stores' current values.
 StorageData storageData(const AppEnvironment& environment);

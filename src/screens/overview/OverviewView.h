@@ -3,6 +3,7 @@
 #include "screens/overview/OverviewData.h"
 #include "screens/overview/OverviewRules.h"
 
+#include <QColor>
 #include <QList>
 #include <QScrollArea>
 #include <array>
@@ -106,6 +107,8 @@ private:
 
     OverviewData m_data;
     bool m_segmentsSelectable = false;
+    // setData has run once (every part set).
+    bool m_fed = false;
 
     QWidget* m_content = nullptr;
     KVNumericText* m_headline = nullptr;
@@ -127,6 +130,7 @@ private:
     // disk's first reading, the second free-space reading).
     KVSparkLine* m_freeTrend = nullptr;
     KVProgressBar* m_freeBar = nullptr;
+    QColor m_freeBarTint;
     KVSparkLine* m_memoryChart = nullptr;
     KVSparkLine* m_cpuChart = nullptr;
     KVSparkLine* m_diskPlaceholder = nullptr;

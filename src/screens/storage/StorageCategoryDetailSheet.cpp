@@ -120,7 +120,7 @@ QWidget* StorageCategoryDetailSheet::makeHeader()
     texts->addWidget(size);
     row->addLayout(texts);
     row->addStretch(1);
-    if (shown == StorageCategory::applications) {
+    if (shown.isListedOnAppsScreen()) {
         openApps = new QPushButton(QStringLiteral("Open Apps tab"));
         KVSecondaryButtonStyle::apply(openApps);
         connect(openApps, &QPushButton::clicked, this, &StorageCategoryDetailSheet::openAppsRequested);
