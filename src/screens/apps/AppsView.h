@@ -14,12 +14,13 @@
 
 #include <optional>
 
-class InstalledAppRow;
+class AppsListModel;
+class RowListView;
+class QMenu;
 class KVScreenHeader;
 class KVSearchField;
 class KVSkeletonRows;
 class KVStatusPill;
-class KeyedRowList;
 class ListPanel;
 class MetricTileGrid;
 class TrashNoticeArea;
@@ -70,8 +71,9 @@ public:
     KVChipPicker<AppsSort>* sortChips() const { return sortChipRow; }
     KVStatusPill* measuringPill() const { return pill; }
     QLabel* shownLabel() const { return shown; }
-    KeyedRowList* list() const;
-    InstalledAppRow* row(const FilePath& path) const;
+    // The list and its model (the shown applications, in order).
+    RowListView* list() const { return listView; }
+    AppsListModel* listModel() const { return model; }
     KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
@@ -96,7 +98,9 @@ private:
     void refreshList();
     void refreshSheets();
 
-    InstalledAppRow* makeRow();
+    void buildMenu(QMenu& menu, int row);
+    void showDetail(const InstalledApp& app);
+    void requestUninstall(const InstalledApp& app);
     void confirmUninstall();
 
     DesktopActions desktop;
@@ -121,4 +125,6 @@ private:
     KVStatusPill* pill = nullptr;
     QLabel* shown = nullptr;
     ListPanel* listPanel = nullptr;
+    AppsListModel* model = nullptr;
+    RowListView* listView = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/cleanup/CleanupOutcomeListModel.h"
+
 #include "engine/models/CleanupSummary.h"
 
 #include <QList>
@@ -8,6 +10,7 @@
 
 #include <optional>
 
+class RowListView;
 class KVMetricBlock;
 class KVScreenHeader;
 class QLabel;
@@ -27,7 +30,9 @@ class CleanupCompletedView : public QWidget {
     Q_OBJECT
 
 public:
-    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, QWidget* parent = nullptr);
+    // `home` is written as "~" in the lists' paths.
+    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, std::optional<FilePath> home,
+                         QWidget* parent = nullptr);
 
     // The results that succeeded, and those that failed, in cleaning order.
     static QList<ItemCleanupResult> removedResults(const CleanupSummary& summary);
@@ -66,10 +71,13 @@ signals:
     void openTrashRequested();
 
 private:
+    RowListView* outcomeList(CleanupOutcomeListModel::Kind kind, const QList<ItemCleanupResult>& results,
+                             const QString& name) const;
     QWidget* buildRemovedSection();
     QWidget* buildFailedSection();
 
     CleanupSummary shownSummary;
+    std::optional<FilePath> home;
     KVScreenHeader* header;
     KVMetricBlock* freed;
     QPushButton* done;

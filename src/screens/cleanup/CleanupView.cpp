@@ -140,7 +140,7 @@ QWidget* CleanupView::makeView(const CleaningState& state)
     if (const auto* cleaning = state.as<CleaningState::Cleaning>())
         return new CleanupProgressView(cleaning->progress);
     if (const auto* completed = state.as<CleaningState::Completed>()) {
-        auto* view = new CleanupCompletedView(completed->summary, model.diskSpace().totalBytes);
+        auto* view = new CleanupCompletedView(completed->summary, model.diskSpace().totalBytes, home);
         connect(view, &CleanupCompletedView::doneRequested, &model, &CleaningViewModel::resetToReady);
         connect(view, &CleanupCompletedView::scanAgainRequested, &model, &CleaningViewModel::startScan);
         connect(view, &CleanupCompletedView::openTrashRequested, this, [this] { desktop.callOpenTrash(); });

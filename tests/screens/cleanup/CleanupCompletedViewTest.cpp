@@ -8,8 +8,11 @@
 #include "design/KVSectionHeader.h"
 #include "design/KVStatusPill.h"
 #include "screens/cleanup/CleanupCompletedView.h"
-#include "screens/cleanup/CleanupResultList.h"
+#include "screens/cleanup/CleanupOutcomeListModel.h"
+#include "screens/cleanup/CleanupOutcomeRowDelegate.h"
+#include "screens/common/RowListView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,7 +85,8 @@ class CleanupCompletedViewTest : public DesignTest {};
 
 TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000,
+                              std::nullopt);
     EXPECT_EQ(view.freedBlock()->value(), "1.5");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "1 of 2");
@@ -94,7 +98,8 @@ TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 
 TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 {
-    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0);
+    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0,
+                              std::nullopt);
     EXPECT_EQ(view.freedBlock()->value(), "0");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -111,7 +116,7 @@ TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 
 TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 {
-    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000);
+    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000, std::nullopt);
     EXPECT_EQ(view.failedSection(), nullptr);
     EXPECT_FALSE(view.removedToggle()->isEnabled());
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -120,7 +125,7 @@ TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 {
     CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)),
-                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000);
+                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000, std::nullopt);
     view.resize(712, 800);
     view.show();
     EXPECT_EQ(view.removedSection(), nullptr);
@@ -140,7 +145,7 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 
 TEST_F(CleanupCompletedViewTest, ButtonsSendTheirRequests)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000, std::nullopt);
     int done = 0;
     int scans = 0;
     int trash = 0;
@@ -157,34 +162,36 @@ TEST_F(CleanupCompletedViewTest, ButtonsSendTheirRequests)
     EXPECT_EQ(trash, 1);
 }
 
-TEST_F(CleanupCompletedViewTest, ResultListsHaveAHairlineBetweenRowsAndMakeRowsNearTheScreen)
+TEST_F(CleanupCompletedViewTest, ResultListsHaveAHairlineBetweenRowsAndListEveryResult)
 {
-    using Kind = CleanupResultList::Kind;
-    const int removedHeight = CleanupResultList::rowHeight(Kind::removed);
-    EXPECT_EQ(CleanupResultList::rowHeight(Kind::failed), removedHeight + 4);
-    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1))}).sizeHint().height(), removedHeight)
+    using Kind = CleanupOutcomeListModel::Kind;
+    const int removedHeight = CleanupOutcomeRowDelegate::contentHeight(false);
+    EXPECT_EQ(CleanupOutcomeRowDelegate::contentHeight(true), removedHeight + 4);
+    const auto listOf = [](Kind kind, const QList<ItemCleanupResult>& results) {
+        auto list = std::make_unique<RowListView>();
+        auto* model = new CleanupOutcomeListModel(kind, FilePath("/home/ann"), list.get());
+        model->setResults(results);
+        list->setItemDelegate(new CleanupOutcomeRowDelegate(list.get()));
+        list->setModel(model);
+        return list;
+    };
+    EXPECT_EQ(listOf(Kind::removed, {succeeded(item("a", 1))})->sizeHint().height(), removedHeight)
         << "one row, no hairline";
-    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1)), succeeded(item("b", 1)),
-                                                succeeded(item("c", 1))})
-                  .sizeHint()
+    EXPECT_EQ(listOf(Kind::removed, {succeeded(item("a", 1)), succeeded(item("b", 1)), succeeded(item("c", 1))})
+                  ->sizeHint()
                   .height(),
               3 * removedHeight + 2);
 
     QList<ItemCleanupResult> many;
     for (int i = 0; i < 3000; ++i)
         many.append(failed(item("x", 10), QStringLiteral("Message %1").arg(i)));
-    QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* list = new CleanupResultList(Kind::failed, many);
-    area.setWidget(list);
-    DesignTestSupport::render(&area, QSize(600, 400));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list->row(0) != nullptr; }));
-    EXPECT_EQ(list->row(2999), nullptr);
-    const auto texts = list->row(0)->findChildren<KVElidedLabel*>();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts.at(0)->text(), "x");
-    EXPECT_EQ(texts.at(1)->text(), "Message 0");
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    ASSERT_NE(list->row(2999), nullptr);
-    EXPECT_EQ(list->row(2999)->findChildren<KVElidedLabel*>().at(1)->text(), "Message 2999");
+    auto list = listOf(Kind::failed, many);
+    const QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 3000);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "x");
+    EXPECT_EQ(model->index(0, 0).data(CleanupOutcomeListModel::detailRole).toString(), "Message 0");
+    EXPECT_EQ(model->index(2999, 0).data(CleanupOutcomeListModel::detailRole).toString(), "Message 2999");
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_EQ(tree->childCount(), 3000) << "every result is reachable";
+    EXPECT_EQ(tree->child(2999)->text(QAccessible::Name), "x, Message 2999, 10 bytes");
 }
