@@ -60,7 +60,7 @@ ShownResults shownView(const ScanResult& result, const DesktopActions& actions)
 {
     ShownResults shown{std::make_unique<QScrollArea>(), nullptr};
     shown.area->setWidgetResizable(true);
-    shown.view = new CleanupResultsView(result, false, actions);
+    shown.view = new CleanupResultsView(result, false, actions, std::nullopt);
     shown.area->setWidget(shown.view);
     shown.area->resize(contentWidth, 800);
     shown.area->show();
@@ -190,7 +190,7 @@ void BM_CompletedWithRemovedList(benchmark::State& state)
     for (auto _ : state) {
         QScrollArea area;
         area.setWidgetResizable(true);
-        auto* view = new CleanupCompletedView(summary, 500'000'000'000);
+        auto* view = new CleanupCompletedView(summary, 500'000'000'000, std::nullopt);
         area.setWidget(view);
         area.resize(contentWidth, 800);
         area.show();

@@ -158,7 +158,9 @@ QWidget* showResults(Window& window, const ScanResult& result, CleanupResultsVie
 {
     auto* area = new QScrollArea;
     area->setWidgetResizable(true);
-    view = new CleanupResultsView(result, false, DesktopActions());
+    // The view keeps a reference to its desktop actions: they must outlive it.
+    static const DesktopActions noDesktop;
+    view = new CleanupResultsView(result, false, noDesktop, home);
     area->setWidget(view);
     window.place(area);
     return area;

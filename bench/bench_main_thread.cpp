@@ -176,8 +176,8 @@ void BM_CleanupToggleOneItem(benchmark::State& state)
     ExclusionStore exclusions(preferences);
     auto scan = std::make_shared<const FixedScan>();
     CleaningViewModel model([scan] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history,
-                            &exclusions);
-    CleanupView view(model, history, exclusions, DesktopActions());
+                            &exclusions, Clock::system());
+    CleanupView view(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt);
     view.resize(1100, 700);
     view.show();
     model.startScan();
@@ -194,7 +194,7 @@ void BM_CleanupToggleOneItem(benchmark::State& state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        results->onToggleItem(id);
+        emit results->toggleItemRequested(id);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         longest = std::max(longest, timer.nsecsElapsed());

@@ -82,7 +82,7 @@ BENCHMARK(BM_OverviewUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Use
 void BM_ScanningReport(benchmark::State& state)
 {
     KVMotion::setAnimationsEnabled(false);
-    CleanupScanningView view;
+    CleanupScanningView view({}, FilePath("/home/ada"));
     view.resize(1072, 800);
     view.show();
     QApplication::processEvents();

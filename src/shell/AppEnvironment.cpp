@@ -14,7 +14,10 @@ AppEnvironment::AppEnvironment(Preferences& preferences) : AppEnvironment(prefer
 }
 
 AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
-    : m_preferences(preferences), m_activity(std::make_unique<ApplicationActivity>())
+    : m_preferences(preferences)
+    , m_clock(injected.clock ? *injected.clock : Clock::system())
+    , m_home(HomeFolder::path())
+    , m_activity(std::make_unique<ApplicationActivity>())
 {
     // Each step uses only what the steps before it built.
     m_diskSpaceService = injected.diskSpaceService
@@ -28,8 +31,8 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
         m_cleanerService = std::move(injected.cleanerService);
     } else {
         // Without a home folder the policy has no folder to allow: it refuses every item.
-        const FilePath home = HomeFolder::path().value_or(FilePath());
-        m_cleanerService = std::make_shared<const CleanerService>(std::make_shared<const SafetyPolicy>(home));
+        m_cleanerService =
+            std::make_shared<const CleanerService>(std::make_shared<const SafetyPolicy>(m_home.value_or(FilePath())));
     }
     m_systemMonitor = std::make_unique<SystemMonitor>(
         m_diskSpaceService, m_cleanupHistory.get(),
@@ -47,7 +50,7 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
                           : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
     m_actions = std::make_unique<CrossScreenActions>(
         *m_exclusions, *m_largeFiles, *m_installedApps, *m_cleanupHistory, *m_systemMonitor,
-        injected.fileManager ? *injected.fileManager : FileManager::defaultManager());
+        injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), m_clock);
     m_keeper = std::make_unique<RunKeeper>();
     m_desktop = injected.desktop ? std::move(*injected.desktop) : DesktopActions::system();
 }
@@ -64,7 +67,7 @@ AppEnvironment::~AppEnvironment()
     m_systemMonitor.reset();
 }
 
-FilePath AppEnvironment::volumeFolder()
+FilePath AppEnvironment::volumeFolder() const
 {
-    return HomeFolder::path().value_or(FilePath("/"));
+    return m_home.value_or(FilePath("/"));
 }

@@ -10,6 +10,7 @@
 #include "measurement/StorageBreakdownStore.h"
 #include "measurement/SystemMonitor.h"
 #include "platform/ApplicationActivity.h"
+#include "platform/Clock.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
 #include "screens/common/DesktopActions.h"
@@ -46,6 +47,8 @@ public:
         std::shared_ptr<const SystemCountersSource> counters;
         // What the screens ask of the desktop (open, reveal, copy a path).
         std::optional<DesktopActions> desktop;
+        // The clock of the screens and the cross-screen actions.
+        const Clock* clock = nullptr;
     };
 
     // The minimum size of the large files listed.
@@ -79,13 +82,21 @@ public:
     ApplicationActivity& activity() const { return *m_activity; }
     // What the screens ask of the desktop session.
     const DesktopActions& desktop() const { return m_desktop; }
+    // The clock the screens show ages and dates by, and the actions date what
+    // they record by.
+    const Clock& clock() const { return m_clock; }
+    // The user's home folder, read once when the environment is built (none
+    // without a usable one); the screens write paths inside it with "~".
+    const std::optional<FilePath>& home() const { return m_home; }
 
     // The folder whose volume the free space, the clean-up's before and after
     // figures and the storage bar describe: the home folder ("/" without one).
-    static FilePath volumeFolder();
+    FilePath volumeFolder() const;
 
 private:
     Preferences& m_preferences;
+    const Clock& m_clock;
+    std::optional<FilePath> m_home;
     std::unique_ptr<ApplicationActivity> m_activity;
     std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
     std::unique_ptr<CleanupHistoryStore> m_cleanupHistory;

@@ -8,7 +8,6 @@
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageView.h"
-#include "platform/HomeFolder.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/RootScreenData.h"
@@ -92,7 +91,8 @@ std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
     // Each scan is built from the settings of its moment.
     return std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
                                                m_environment.cleanerService(), m_environment.diskSpaceService(),
-                                               m_environment.cleanupHistory(), &m_environment.exclusions());
+                                               m_environment.cleanupHistory(), &m_environment.exclusions(),
+                                               m_environment.clock());
 }
 
 void AppRootView::handleStateChange()
@@ -229,45 +229,54 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
     switch (tab) {
     case KVNavTab::overview: {
         auto* overview = new OverviewView(OverviewData(), m_content);
-        overview->onScan = [this] { startScanFromOverview(); };
-        overview->onReview = [this] { select(KVNavTab::cleanup); };
-        overview->setOnSelectSegment([this](const QString& identifier) { openSegment(identifier); });
+        overview->setSegmentsSelectable(true);
+        connect(overview, &OverviewView::scanRequested, this, &AppRootView::startScanFromOverview);
+        connect(overview, &OverviewView::reviewRequested, this, [this] { select(KVNavTab::cleanup); });
+        connect(overview, &OverviewView::segmentSelected, this, &AppRootView::openSegment);
         return overview;
     }
     case KVNavTab::largeFiles: {
-        auto* largeFiles = new LargeFilesView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
+        auto* largeFiles = new LargeFilesView(m_environment.desktop(), m_environment.clock(), m_environment.home(),
+                                              m_content);
         LargeFilesStore& store = m_environment.largeFiles();
         CrossScreenActions& actions = m_environment.actions();
-        largeFiles->onRescan = [&store] { store.rescan(); };
-        largeFiles->onExclude = [&actions](const LargeFile& file) { actions.excludeLargeFile(file); };
-        largeFiles->onTrash = [&actions, largeFiles](const QList<LargeFile>& files, TrashCompletion done) {
-            actions.trashLargeFiles(files, largeFiles, std::move(done));
-        };
-        largeFiles->onSelectionChange = [&store](const QSet<FilePath>& selection) { store.setSelection(selection); };
+        connect(largeFiles, &LargeFilesView::rescanRequested, &store, &LargeFilesStore::rescan);
+        connect(largeFiles, &LargeFilesView::excludeRequested, &actions, &CrossScreenActions::excludeLargeFile);
+        // A move outlives the screen when the user leaves the tab: its outcome
+        // is then the store's and the history's alone.
+        connect(largeFiles, &LargeFilesView::trashRequested, this,
+                [&actions, largeFiles](const QList<LargeFile>& files) {
+                    actions.trashLargeFiles(files, largeFiles,
+                                            [largeFiles, files](const FileActions::TrashOutcome& outcome) {
+                                                largeFiles->finishTrash(files, outcome);
+                                            });
+                });
+        connect(largeFiles, &LargeFilesView::selectionChangeRequested, &store, &LargeFilesStore::setSelection);
         return largeFiles;
     }
     case KVNavTab::apps: {
-        auto* apps = new AppsView(m_environment.desktop(), Clock::system(), HomeFolder::path(), m_content);
-        InstalledAppsStore& store = m_environment.installedApps();
+        auto* apps = new AppsView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
         CrossScreenActions& actions = m_environment.actions();
-        apps->onReload = [&store] { store.reload(); };
-        apps->onUninstall = [&actions, apps](const InstalledApp& app, TrashCompletion done) {
-            actions.uninstallApp(app, apps, std::move(done));
-        };
+        connect(apps, &AppsView::reloadRequested, &m_environment.installedApps(), &InstalledAppsStore::reload);
+        // As for large files, the screen hears of the outcome only while it exists.
+        connect(apps, &AppsView::uninstallRequested, this, [&actions, apps](const InstalledApp& app) {
+            actions.uninstallApp(app, apps, [apps, app](const FileActions::TrashOutcome& outcome) {
+                apps->finishUninstall(app, outcome);
+            });
+        });
         return apps;
     }
     case KVNavTab::cleanup:
         // The Cleanup screen watches the window's view model and the history itself.
         return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
-                               m_environment.desktop(), m_content);
+                               m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
     case KVNavTab::storage: {
-        auto* storage = new StorageView(m_environment.desktop(), Clock::system(), m_content);
-        StorageBreakdownStore& breakdown = m_environment.storageBreakdown();
-        storage->onFocusedCategoryChange = [this](std::optional<StorageCategory> category) {
-            setStorageFocus(category);
-        };
-        storage->onRefresh = [&breakdown] { breakdown.refresh(); };
-        storage->onOpenApps = [this] { select(KVNavTab::apps); };
+        auto* storage =
+            new StorageView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
+        connect(storage, &StorageView::focusedCategoryChanged, this, &AppRootView::setStorageFocus);
+        connect(storage, &StorageView::refreshRequested, &m_environment.storageBreakdown(),
+                &StorageBreakdownStore::refresh);
+        connect(storage, &StorageView::openAppsRequested, this, [this] { select(KVNavTab::apps); });
         return storage;
     }
     }
@@ -296,7 +305,7 @@ void AppRootView::feedScreen()
             const std::optional<ScanResult>& last = m_viewModel->lastScanResult();
             m_reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
         }
-        overview->setData(RootScreenData::overviewData(m_environment, *m_reclaimable, QDateTime::currentDateTimeUtc()));
+        overview->setData(RootScreenData::overviewData(m_environment, *m_reclaimable, m_environment.clock().now()));
     } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
         storage->setData(RootScreenData::storageData(m_environment));
         storage->setFocusedCategory(m_storageFocus);

@@ -39,8 +39,7 @@ public:
 
     CrossScreenActions(ExclusionStore& exclusions, LargeFilesStore& largeFiles, InstalledAppsStore& installedApps,
                        CleanupHistoryStore& history, SystemMonitor& monitor,
-                       const FileManager& fileManager = FileManager::defaultManager(),
-                       const Clock& clock = Clock::system(), QObject* parent = nullptr);
+                       const FileManager& fileManager, const Clock& clock, QObject* parent = nullptr);
     // Waits for moves still running; their outcomes are no longer applied
     // (call finishPendingMoves() first to have them recorded).
     ~CrossScreenActions() override;

@@ -9,12 +9,15 @@
 #include "screens/largefiles/LargeFilesListModel.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupIdleView.h"
 #include "screens/cleanup/CleanupView.h"
+#include "design/KVMetricBlock.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
 #include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
+#include "shell/CrossScreenActions.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -173,7 +176,7 @@ TEST_F(AppRootViewTest, TheStorageScreenShowsTheFocusedCategoryAndClearsItWhenCl
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->focusedCategory(), StorageCategory(StorageCategory::downloads));
 
-    storage->onFocusedCategoryChange(std::nullopt);
+    emit storage->focusedCategoryChanged(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view->storageFocus().has_value());
     EXPECT_FALSE(storage->focusedCategory().has_value());
@@ -235,9 +238,9 @@ TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
     ModelSignalLog log(screen->listModel());
 
     // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
-    screen->onSelectionChange({env.largeFilesService->files.first().url});
+    emit screen->selectionChangeRequested({env.largeFilesService->files.first().url});
     EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
-    screen->onExclude(env.largeFilesService->files.first());
+    emit screen->excludeRequested(env.largeFilesService->files.first());
     ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().url) < 0; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
@@ -257,14 +260,58 @@ TEST_F(AppRootViewTest, TheScreensTrashActionRecordsAndReportsBack)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().files().isEmpty(); }));
 
-    std::optional<FileActions::TrashOutcome> outcome;
-    screen->onTrash(env.largeFilesService->files, [&](const FileActions::TrashOutcome& result) { outcome = result; });
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return outcome.has_value(); }));
+    emit screen->trashRequested(env.largeFilesService->files);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->trashFlow().lastMoved().has_value(); }));
 
-    EXPECT_EQ(outcome->moved.size(), 1);
+    EXPECT_EQ(screen->trashFlow().lastMoved()->count, 1);
+    EXPECT_TRUE(screen->trashFlow().failures().isEmpty());
     EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
     ASSERT_EQ(env.environment->cleanupHistory().events().size(), 1);
     EXPECT_EQ(env.environment->cleanupHistory().events().first().bytesFreed, 800'000'000);
+}
+
+// The screens' moves end after their window is gone: the stores and the
+// history still take the outcome; the screens are not told.
+TEST_F(AppRootViewTest, MovesThatEndAfterTheirScreenIsGoneAreStillRecorded)
+{
+    const QByteArray file = env.home.makeFile("Downloads/old.iso", 10);
+    env.largeFilesService->files = {
+        LargeFile(FilePath(file), std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
+    const QByteArray bundle = env.home.makeDir("Applications/Editor.app");
+    env.appsService->apps = {InstalledApp{FilePath(bundle), "Editor", std::nullopt, std::nullopt, 300'000'000, {}}};
+
+    open(KVNavTab::largeFiles);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().files().isEmpty(); }));
+    emit qobject_cast<LargeFilesView*>(view->currentScreen())->trashRequested(env.largeFilesService->files);
+    view.reset();
+    open(KVNavTab::apps);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->installedApps().apps().isEmpty(); }));
+    emit qobject_cast<AppsView*>(view->currentScreen())->uninstallRequested(env.appsService->apps.first());
+    view.reset();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->actions().runningMoves() == 0; }));
+
+    EXPECT_TRUE(env.environment->largeFiles().files().isEmpty());
+    EXPECT_TRUE(env.environment->installedApps().apps().isEmpty());
+    EXPECT_EQ(env.environment->cleanupHistory().events().size(), 2);
+}
+
+// Ages on the screens count to the environment's clock, here years away
+// from the machine's.
+TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
+{
+    env.clock.setNow(QDateTime(QDate(2020, 3, 10), QTime(12, 0), Qt::UTC));
+    open();
+    env.environment->cleanupHistory().recordScan(5, env.clock.now().addDays(-2));
+    QCoreApplication::processEvents();
+    auto* overview = qobject_cast<OverviewView*>(view->currentScreen());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->data().lastScanLine.startsWith(QStringLiteral("Last scan: 2 days ago")))
+        << overview->data().lastScanLine.toStdString();
+
+    click(KVNavTab::cleanup);
+    auto* idle = qobject_cast<CleanupIdleView*>(qobject_cast<CleanupView*>(view->currentScreen())->currentView());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->metricBlocks()[0]->value(), QStringLiteral("2 Days Ago"));
 }
 
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)

@@ -33,6 +33,7 @@ public:
         injected.fileManager = fileManager;
         // Nothing opens the file manager from a test.
         injected.desktop = DesktopActions();
+        injected.clock = &clock;
         environment = std::make_unique<AppEnvironment>(preferences, std::move(injected));
         return *environment;
     }

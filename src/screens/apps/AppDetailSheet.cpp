@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions, std::optional<FilePath> home,
-                               std::function<void()> onClose, std::function<void()> onUninstall, QWidget* parent)
+AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions, const std::optional<FilePath>& home,
+                               QWidget* parent)
     : KVSheetCard(sheetWidth, nullptr, parent), shown(app), desktop(std::move(desktopActions))
 {
     auto* content = new QWidget;
@@ -56,20 +56,13 @@ AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopAc
     column->addLayout(buttons);
     setContent(content);
 
-    connect(uninstall, &QPushButton::clicked, this, [onUninstall] {
-        if (onUninstall)
-            onUninstall();
-    });
+    connect(uninstall, &QPushButton::clicked, this, &AppDetailSheet::uninstallRequested);
     connect(showInFolder, &QPushButton::clicked, this, [this] { this->desktop.callReveal({shown.url}); });
-    connect(open, &QPushButton::clicked, this, [this, onClose] {
+    connect(open, &QPushButton::clicked, this, [this] {
         this->desktop.callOpen(shown.url);
-        if (onClose)
-            onClose();
+        emit closeRequested();
     });
-    connect(done, &QPushButton::clicked, this, [onClose] {
-        if (onClose)
-            onClose();
-    });
+    connect(done, &QPushButton::clicked, this, &AppDetailSheet::closeRequested);
 }
 
 QWidget* AppDetailSheet::buildFacts(const std::optional<FilePath>& home)

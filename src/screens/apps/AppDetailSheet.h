@@ -7,7 +7,6 @@
 
 #include <QList>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -16,7 +15,8 @@ class QPushButton;
 // The in-window sheet with one application's details: its icon, name and
 // size; a table of its facts (version, size, location, last opened and, when
 // it has one, its bundle identifier), each value selectable; and the buttons
-// "Move to Trash…", "Show in Folder", "Open" and "Done". "Done" is the
+// "Move to Trash…" (uninstallRequested), "Show in Folder", "Open" and "Done"
+// ("Open" and "Done" then ask to close: closeRequested). "Done" is the
 // sheet's cancel button (Escape, a click beside the sheet); the sheet has no
 // default button, so Return does nothing. It shows the application as it was
 // when it was built.
@@ -26,8 +26,8 @@ class AppDetailSheet : public KVSheetCard {
 public:
     static constexpr int sheetWidth = 556;
 
-    AppDetailSheet(const InstalledApp& app, DesktopActions desktop, std::optional<FilePath> home,
-                   std::function<void()> onClose, std::function<void()> onUninstall, QWidget* parent = nullptr);
+    AppDetailSheet(const InstalledApp& app, DesktopActions desktop, const std::optional<FilePath>& home,
+                   QWidget* parent = nullptr);
 
     const InstalledApp& app() const { return shown; }
 
@@ -40,6 +40,10 @@ public:
     QPushButton* showInFolderButton() const { return showInFolder; }
     QPushButton* openButton() const { return open; }
     QPushButton* doneButton() const { return done; }
+
+signals:
+    void closeRequested();
+    void uninstallRequested();
 
 private:
     QWidget* buildFacts(const std::optional<FilePath>& home);

@@ -109,22 +109,11 @@ QWidget* AppsView::emptyState() const
 QWidget* AppsView::buildColumn()
 {
     refresh = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        if (onReload)
-            onReload();
-    });
+    connect(refresh, &QPushButton::clicked, this, &AppsView::reloadRequested);
     ScreenKey::refresh(refresh, this);
     headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
     notices = new TrashNoticeArea;
-    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
-    notices->onDismissMoved = [this] {
-        flow.dismissMoved();
-        refreshNotices();
-    };
-    notices->onDismissFailures = [this] {
-        flow.dismissFailures();
-        refreshNotices();
-    };
+    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
     tileGrid = new MetricTileGrid;
     return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
 }
@@ -169,16 +158,16 @@ QWidget* AppsView::buildListSection()
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 {
-    return new AppDetailSheet(
-        app, desktop, home,
-        [this] {
-            flow.closeDetail();
-            refreshSheets();
-        },
-        [this, app] {
-            flow.requestUninstall(app);
-            refreshSheets();
-        });
+    auto* sheet = new AppDetailSheet(app, desktop, home);
+    connect(sheet, &AppDetailSheet::closeRequested, this, [this] {
+        flow.closeDetail();
+        refreshSheets();
+    });
+    connect(sheet, &AppDetailSheet::uninstallRequested, this, [this, app] {
+        flow.requestUninstall(app);
+        refreshSheets();
+    });
+    return sheet;
 }
 
 QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
@@ -282,15 +271,8 @@ void AppsView::confirmUninstall()
 {
     std::optional<InstalledApp> app = flow.confirm();
     refreshSheets();
-    if (!app || !onUninstall)
-        return;
-    // The move outlives the view when the user leaves the tab: its outcome is
-    // then the store's and the history's alone.
-    QPointer<AppsView> self(this);
-    onUninstall(*app, [self, moving = *app](const FileActions::TrashOutcome& outcome) {
-        if (self)
-            self->finishUninstall(moving, outcome);
-    });
+    if (app)
+        emit uninstallRequested(*app);
 }
 
 void AppsView::finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome)

@@ -3,17 +3,15 @@
 #include "screens/apps/AppsSort.h"
 #include "screens/apps/AppsUninstallFlow.h"
 #include "screens/common/DesktopActions.h"
-#include "screens/common/TrashCompletion.h"
 
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsStore.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class AppsListModel;
@@ -37,8 +35,8 @@ class KVChipPicker;
 // are measured, a search by name, an order by size (or by last use when the
 // system records it), four figures, a detail sheet per application and the
 // move of one bundle to the Trash after a confirmation, with notices telling
-// the outcome. A view fed with the store's values (setInputs) and callbacks;
-// it holds no store and starts no work.
+// the outcome. A view fed with the store's values (setInputs); what the user
+// asks for leaves as a signal. It holds no store and starts no work.
 //
 // Its own state (search, order, open sheet, notices) lives as long as the
 // view. An uninstall that finishes after the view is gone is not shown.
@@ -47,18 +45,16 @@ class AppsView : public QWidget {
 
 public:
     using Phase = InstalledAppsStore::Phase;
-    // Moves the bundle to the Trash and, once the store no longer lists a
-    // moved application, calls the completion with the outcome.
-    using UninstallAction = std::function<void(const InstalledApp& app, TrashCompletion done)>;
 
-    explicit AppsView(DesktopActions desktop = DesktopActions::system(), const Clock& clock = Clock::system(),
-                      std::optional<FilePath> home = HomeFolder::path(), QWidget* parent = nullptr);
+    // The clock dates the applications' last use; `home` is written as "~".
+    AppsView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
     ~AppsView() override;
 
     void setInputs(Phase phase, QList<InstalledApp> apps);
 
-    std::function<void()> onReload;
-    UninstallAction onUninstall;
+    // The move of `app` asked for with uninstallRequested has ended (the
+    // store no longer lists it when it moved): the notices tell its outcome.
+    void finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
 
     QString query() const { return search; }
     AppsSort sort() const { return order; }
@@ -84,6 +80,12 @@ public:
     KVSheetPresenter<InstalledApp>* detailPresenter() const { return details; }
     KVSheetPresenter<InstalledApp>* confirmPresenter() const { return confirmation; }
 
+signals:
+    void reloadRequested();
+    // The user confirmed moving `app` to the Trash; the caller moves it and
+    // reports the outcome with finishUninstall.
+    void uninstallRequested(const InstalledApp& app);
+
 private:
     QWidget* buildColumn();
     QWidget* buildSearchRow();
@@ -100,7 +102,6 @@ private:
     void showDetail(const InstalledApp& app);
     void requestUninstall(const InstalledApp& app);
     void confirmUninstall();
-    void finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
 
     DesktopActions desktop;
     const Clock& clock;

@@ -60,7 +60,7 @@ public:
                       std::shared_ptr<const CleanerServiceProtocol> cleanerService,
                       std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
                       CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
-                      const Clock& clock = Clock::system(), QObject* parent = nullptr);
+                      const Clock& clock, QObject* parent = nullptr);
     ~CleaningViewModel() override;
 
     const CleaningState& state() const { return m_state; }

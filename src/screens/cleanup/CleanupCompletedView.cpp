@@ -17,7 +17,6 @@
 #include "screens/cleanup/CleanupOutcomeListModel.h"
 #include "screens/cleanup/CleanupOutcomeRowDelegate.h"
 #include "screens/common/RowListView.h"
-#include "platform/HomeFolder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,8 +117,8 @@ QString CleanupCompletedView::removedToggleTitle(bool showsRemoved)
 }
 
 CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes,
-                                           QWidget* parent)
-    : QWidget(parent), shownSummary(summary)
+                                           std::optional<FilePath> homeFolder, QWidget* parent)
+    : QWidget(parent), shownSummary(summary), home(std::move(homeFolder))
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -169,18 +168,9 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     column->addStretch(1);
 
     ScreenKey::defaultAction(done, this);
-    connect(done, &QPushButton::clicked, this, [this] {
-        if (onDone)
-            onDone();
-    });
-    connect(scanAgain, &QPushButton::clicked, this, [this] {
-        if (onScanAgain)
-            onScanAgain();
-    });
-    connect(openTrash, &QPushButton::clicked, this, [this] {
-        if (onOpenTrash)
-            onOpenTrash();
-    });
+    connect(done, &QPushButton::clicked, this, &CleanupCompletedView::doneRequested);
+    connect(scanAgain, &QPushButton::clicked, this, &CleanupCompletedView::scanAgainRequested);
+    connect(openTrash, &QPushButton::clicked, this, &CleanupCompletedView::openTrashRequested);
     connect(toggle, &QPushButton::clicked, this, [this] { setShowsRemoved(!removedShown); });
 }
 
@@ -205,10 +195,10 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
 }
 
 RowListView* CleanupCompletedView::outcomeList(CleanupOutcomeListModel::Kind kind,
-                                               const QList<ItemCleanupResult>& results, const QString& name)
+                                               const QList<ItemCleanupResult>& results, const QString& name) const
 {
     auto* list = new RowListView;
-    auto* model = new CleanupOutcomeListModel(kind, HomeFolder::path(), list);
+    auto* model = new CleanupOutcomeListModel(kind, home, list);
     model->setResults(results);
     list->setAccessibleName(name);
     list->setItemDelegate(new CleanupOutcomeRowDelegate(list));

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class RowListView;
@@ -31,11 +30,9 @@ class CleanupCompletedView : public QWidget {
     Q_OBJECT
 
 public:
-    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, QWidget* parent = nullptr);
-
-    std::function<void()> onDone;
-    std::function<void()> onScanAgain;
-    std::function<void()> onOpenTrash;
+    // `home` is written as "~" in the lists' paths.
+    CleanupCompletedView(const CleanupSummary& summary, qint64 diskTotalBytes, std::optional<FilePath> home,
+                         QWidget* parent = nullptr);
 
     // The results that succeeded, and those that failed, in cleaning order.
     static QList<ItemCleanupResult> removedResults(const CleanupSummary& summary);
@@ -68,13 +65,19 @@ public:
     QWidget* removedSection() const { return removedList; }
     QWidget* failedSection() const { return failedList; }
 
+signals:
+    void doneRequested();
+    void scanAgainRequested();
+    void openTrashRequested();
+
 private:
-    static RowListView* outcomeList(CleanupOutcomeListModel::Kind kind, const QList<ItemCleanupResult>& results,
-                                    const QString& name);
+    RowListView* outcomeList(CleanupOutcomeListModel::Kind kind, const QList<ItemCleanupResult>& results,
+                             const QString& name) const;
     QWidget* buildRemovedSection();
     QWidget* buildFailedSection();
 
     CleanupSummary shownSummary;
+    std::optional<FilePath> home;
     KVScreenHeader* header;
     KVMetricBlock* freed;
     QPushButton* done;

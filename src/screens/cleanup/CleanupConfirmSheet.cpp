@@ -112,8 +112,7 @@ QString CleanupConfirmSheet::noteSymbol(const QList<Line>& lines)
                                         : QStringLiteral("exclamationmark.triangle");
 }
 
-CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, std::function<void()> onCancel,
-                                         std::function<void()> onConfirm, QWidget* parent)
+CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget* parent)
     : KVSheetCard(cardWidth, nullptr, parent), rows(makeLines(items))
 {
     auto* content = new QWidget;
@@ -152,8 +151,8 @@ CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, std::fun
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(buttonSpacing);
-    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), std::move(onCancel));
-    confirm = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), std::move(onConfirm));
+    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
+    confirm = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), [this] { emit confirmRequested(); });
     confirm->setEnabled(totalCount(rows) > 0);
     buttons->addStretch(1);
     buttons->addWidget(cancel, 0, Qt::AlignVCenter);

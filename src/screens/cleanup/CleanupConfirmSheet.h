@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,8 +16,8 @@ class QPushButton;
 // one line per category that has selected items (badge, what happens to them
 // and how they come back, their size), a note on the Trash, and "Cancel"
 // (Escape) beside "Move to Trash" (Return), which is disabled when nothing is
-// selected. The sheet holds no state: its buttons call onCancel and onConfirm
-// once per press and the caller decides what follows.
+// selected. The sheet holds no state: its buttons emit cancelRequested and
+// confirmRequested once per press and the caller decides what follows.
 class CleanupConfirmSheet : public KVSheetCard {
     Q_OBJECT
 
@@ -43,8 +42,7 @@ public:
     static constexpr int cardWidth = 460;
 
     // Lines from all found items, selected or not.
-    CleanupConfirmSheet(const QList<CleanItem>& items, std::function<void()> onCancel,
-                        std::function<void()> onConfirm, QWidget* parent = nullptr);
+    explicit CleanupConfirmSheet(const QList<CleanItem>& items, QWidget* parent = nullptr);
 
     const QList<Line>& lines() const { return rows; }
 
@@ -69,6 +67,10 @@ public:
     QList<QLabel*> lineLabels() const { return lineTexts; }
     QPushButton* cancelButton() const { return cancel; }
     QPushButton* confirmButton() const { return confirm; }
+
+signals:
+    void cancelRequested();
+    void confirmRequested();
 
 private:
     QWidget* buildLine(const Line& line);

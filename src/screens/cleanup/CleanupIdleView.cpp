@@ -29,10 +29,7 @@ constexpr int sectionSpacing = 8;
 CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new QPushButton(QStringLiteral("Start scan")))
 {
     KVPrimaryButtonStyle::apply(m_start);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        if (onStart)
-            onStart();
-    });
+    connect(m_start, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
     ScreenKey::defaultAction(m_start, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
@@ -42,7 +39,8 @@ CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new
     column->addWidget(makeChecks());
     column->addWidget(makeHistory());
     column->addStretch(1);
-    setHistory({}, QDateTime::currentDateTimeUtc());
+    // No history yet: no age to count, so no date to count it to.
+    setHistory({}, QDateTime());
 }
 
 QWidget* CleanupIdleView::makeIntroduction()
@@ -83,7 +81,7 @@ QWidget* CleanupIdleView::makeHistory()
     m_empty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
                                QStringLiteral("No scans yet on this computer"),
                                QStringLiteral("Your last scan and what it found will appear here."));
-    for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime::currentDateTimeUtc()))
+    for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime()))
         m_metrics.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
                                            KVMetricBlock::Size::medium));
     m_metricGrid = new ColumnGrid(ScreenLayout::cells(m_metrics));

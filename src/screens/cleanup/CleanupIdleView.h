@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class ColumnGrid;
 class CleanupCategoryCard;
@@ -18,7 +17,7 @@ class QPushButton;
 // the last scan and clean-ups achieved. Its blocks stand 24 points apart.
 //
 // Fed with the history's figures (setHistory, again whenever the store
-// changes) and calls onStart; it starts nothing itself. The grids take their
+// changes); "Start scan" emits startRequested, it starts nothing itself. The grids take their
 // column counts from the view's own width, which is the content column's.
 class CleanupIdleView : public QWidget {
     Q_OBJECT
@@ -32,8 +31,6 @@ public:
     void setHistory(const CleanupIdleRules::History& history, const QDateTime& now);
     const CleanupIdleRules::History& history() const { return m_history; }
 
-    std::function<void()> onStart;
-
     QPushButton* startButton() const { return m_start; }
     const QList<CleanupCategoryCard*>& cards() const { return m_cards; }
     ColumnGrid* cardGrid() const { return m_cardGrid; }
@@ -41,6 +38,9 @@ public:
     KVEmptyState* emptyState() const { return m_empty; }
     // The four history figures, in order.
     const QList<KVMetricBlock*>& metricBlocks() const { return m_metrics; }
+
+signals:
+    void startRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

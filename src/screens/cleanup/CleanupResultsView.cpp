@@ -21,7 +21,6 @@
 #include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/common/DesktopActions.h"
 #include "screens/common/RowListView.h"
-#include "platform/HomeFolder.h"
 
 #include <QLabel>
 #include <QHBoxLayout>
@@ -45,12 +44,12 @@ constexpr int skippedRowVertical = 6;
 constexpr int skippedRowSide = 8;
 constexpr int skippedGap = 12;
 
-QWidget* skippedRow(const SkippedFolder& folder)
+QWidget* skippedRow(const SkippedFolder& folder, const std::optional<FilePath>& home)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(skippedRowSide, skippedRowVertical, skippedRowSide, skippedRowVertical);
-    layout->addWidget(new KVElidedLabel(PathFormatter::abbreviated(folder.path), KVFont::caption(),
+    layout->addWidget(new KVElidedLabel(PathFormatter::abbreviated(folder.path, home), KVFont::caption(),
                                         KVColor::textPrimary, Qt::ElideMiddle),
                       1, Qt::AlignVCenter);
     layout->addSpacing(skippedGap);
@@ -123,12 +122,14 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Sele
 }
 
 CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
-                                       const DesktopActions& actions, QWidget* parent)
+                                       const DesktopActions& actions, std::optional<FilePath> homeFolder,
+                                       QWidget* parent)
     : QWidget(parent),
       shownResult{{}, result.duration, result.skippedFolders},
       shownSelection(SelectionSummary::of(result.items)),
       confirming(isConfirming),
-      desktop(actions)
+      desktop(actions),
+      home(std::move(homeFolder))
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -152,14 +153,8 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirmi
     // it is enabled (never under the confirmation, which takes Return itself).
     ScreenKey::refresh(scanAgain, this);
     ScreenKey::defaultAction(clean, this);
-    connect(scanAgain, &QPushButton::clicked, this, [this] {
-        if (onRescan)
-            onRescan();
-    });
-    connect(clean, &QPushButton::clicked, this, [this] {
-        if (onClean)
-            onClean();
-    });
+    connect(scanAgain, &QPushButton::clicked, this, &CleanupResultsView::rescanRequested);
+    connect(clean, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
 
     // Every category with items starts expanded.
     for (const CleanCategory category : result.activeCategories())
@@ -192,7 +187,7 @@ QWidget* CleanupResultsView::buildFound()
         QStringLiteral("What was found"),
         KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(),
                       KVColor::textTertiary)));
-    model = new CleanupResultsListModel(HomeFolder::path(), this);
+    model = new CleanupResultsListModel(home, this);
     listView = new RowListView;
     listView->setAccessibleName(QStringLiteral("What was found"));
     listView->setRowRole(QAccessible::TreeItem);
@@ -301,13 +296,11 @@ void CleanupResultsView::activate(int row, bool onCheckbox)
 {
     const CleanupListRow& shown = model->rowAt(row);
     if (shown.item) {
-        if (onToggleItem)
-            onToggleItem(shown.item->id());
+        emit toggleItemRequested(shown.item->id());
         return;
     }
     if (onCheckbox) {
-        if (onToggleCategory)
-            onToggleCategory(shown.category);
+        emit toggleCategoryRequested(shown.category);
         return;
     }
     setCategoryExpanded(shown.category, !shown.expanded);
@@ -327,8 +320,8 @@ void CleanupResultsView::buildMenu(QMenu& menu, int row)
     menu.addAction(QStringLiteral("Copy Path"), [actions, item] { actions.callCopyPath(item.url()); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Exclude from Cleanup"), [self, item] {
-        if (self && self->onExclude)
-            self->onExclude(item);
+        if (self)
+            emit self->excludeRequested(item);
     });
 }
 
@@ -399,7 +392,7 @@ void CleanupResultsView::rebuildSkippedList()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     for (qsizetype i = 0; i < listedSkipped.size(); ++i) {
-        rows->addWidget(skippedRow(listedSkipped.at(i)));
+        rows->addWidget(skippedRow(listedSkipped.at(i), home));
         if (i < listedSkipped.size() - 1)
             rows->addWidget(new KVRowDivider);
     }

@@ -12,7 +12,6 @@
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class CleanupResultsListModel;
@@ -36,7 +35,7 @@ struct DesktopActions;
 // skipped folders are listed) for as long as it lives. setInputs() takes a
 // new result and updates everything in place: a toggle or an exclusion
 // changes only the rows it touches. Selection, exclusion, rescanning and the
-// request to clean go out through the on... callbacks.
+// request to clean go out as signals.
 class CleanupResultsView : public QWidget {
     Q_OBJECT
 
@@ -52,15 +51,10 @@ public:
         friend bool operator==(const CleanButton&, const CleanButton&) = default;
     };
 
+    // `home` is written as "~" in the skipped folders.
     CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
-                       QWidget* parent = nullptr);
+                       std::optional<FilePath> home, QWidget* parent = nullptr);
     ~CleanupResultsView() override;
-
-    std::function<void(CleanCategory)> onToggleCategory;
-    std::function<void(const QUuid&)> onToggleItem;
-    std::function<void()> onClean;
-    std::function<void()> onRescan;
-    std::function<void(const CleanItem&)> onExclude;
 
     void setInputs(const ScanResult& result, bool isConfirming);
     // The same with the selection figures the caller keeps for `result`, so
@@ -102,6 +96,13 @@ public:
     ColumnGrid* checksGrid() const { return checks; }
     QWidget* foundSection() const { return found; }
 
+signals:
+    void toggleCategoryRequested(CleanCategory category);
+    void toggleItemRequested(const QUuid& id);
+    void cleanRequested();
+    void rescanRequested();
+    void excludeRequested(const CleanItem& item);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -123,6 +124,7 @@ private:
     SelectionSummary shownSelection;
     bool confirming;
     const DesktopActions& desktop;
+    std::optional<FilePath> home;
     QSet<CleanCategory> expanded;
     bool skippedShown = false;
 

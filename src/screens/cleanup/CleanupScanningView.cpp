@@ -12,7 +12,6 @@
 #include "design/KVScreenHeader.h"
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSectionHeader.h"
-#include "platform/HomeFolder.h"
 #include "screens/common/ColumnGrid.h"
 #include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenKey.h"
@@ -31,14 +30,11 @@ constexpr int sectionSpacing = 8;
 constexpr int statusGap = 12;
 } // namespace
 
-CleanupScanningView::CleanupScanningView(const ScanProgress& progress, QWidget* parent)
-    : QWidget(parent), m_cancel(new QPushButton(QStringLiteral("Cancel")))
+CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent)
+    : QWidget(parent), m_home(std::move(home)), m_cancel(new QPushButton(QStringLiteral("Cancel")))
 {
     KVSecondaryButtonStyle::apply(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (onCancel)
-            onCancel();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
     ScreenKey::cancel(m_cancel, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
@@ -95,7 +91,7 @@ void CleanupScanningView::setProgress(const ScanProgress& progress)
     m_status->setText(progress.statusMessage);
     m_percent->setText(Rules::percentText(progress.fractionCompleted));
     m_bar->setFraction(Rules::barFraction(progress.fractionCompleted));
-    m_path->setText(Rules::pathLine(progress.currentPath, HomeFolder::path()));
+    m_path->setText(Rules::pathLine(progress.currentPath, m_home));
 
     m_figures[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
     m_figures[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));

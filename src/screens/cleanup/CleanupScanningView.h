@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/models/ScanProgress.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QWidget>
-#include <functional>
+
+#include <optional>
 
 class CleanupCategoryCard;
 class ColumnGrid;
@@ -17,19 +19,18 @@ class QPushButton;
 // The Cleanup screen while a scan runs: the header with "Cancel" (Escape),
 // the latest report (status line with its percentage, a bar, the path being
 // looked at and three running figures) and the four checks with their status.
-// Each new report updates the view in place; "Cancel" calls onCancel.
+// Each new report updates the view in place; "Cancel" emits cancelRequested.
 class CleanupScanningView : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int blockSpacing = 24;
 
-    explicit CleanupScanningView(const ScanProgress& progress = {}, QWidget* parent = nullptr);
+    // `home` is written as "~" in the path being looked at.
+    CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setProgress(const ScanProgress& progress);
     const ScanProgress& progress() const { return m_progress; }
-
-    std::function<void()> onCancel;
 
     QPushButton* cancelButton() const { return m_cancel; }
     KVElidedLabel* statusLabel() const { return m_status; }
@@ -42,6 +43,9 @@ public:
     ColumnGrid* figureGrid() const { return m_figureGrid; }
     ColumnGrid* cardGrid() const { return m_cardGrid; }
 
+signals:
+    void cancelRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -50,6 +54,7 @@ private:
     QWidget* makeChecks();
 
     ScanProgress m_progress;
+    std::optional<FilePath> m_home;
     bool m_shown = false;
     QPushButton* m_cancel;
     KVElidedLabel* m_status = nullptr;

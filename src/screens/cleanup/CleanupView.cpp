@@ -28,12 +28,15 @@ int CleanupView::contentWidth(int available)
 }
 
 CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
-                         DesktopActions actions, QWidget* parent)
+                         DesktopActions actions, const Clock& wallClock, std::optional<FilePath> homeFolder,
+                         QWidget* parent)
     : QWidget(parent),
       model(viewModel),
       historyStore(history),
       exclusionStore(exclusions),
       desktop(std::move(actions)),
+      clock(wallClock),
+      home(std::move(homeFolder)),
       shownKind(kindOf(viewModel.state()))
 {
     setAutoFillBackground(true);
@@ -54,8 +57,10 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     scroll->widget()->setAutoFillBackground(false);
 
     presenter = new KVSheetPresenter<ScanResult>(scroll, [this](const ScanResult& result) {
-        return new CleanupConfirmSheet(result.items, [this] { model.dismissConfirmation(); },
-                                       [this] { model.performClean(); });
+        auto* sheet = new CleanupConfirmSheet(result.items);
+        connect(sheet, &CleanupConfirmSheet::cancelRequested, &model, &CleaningViewModel::dismissConfirmation);
+        connect(sheet, &CleanupConfirmSheet::confirmRequested, &model, &CleaningViewModel::performClean);
+        return sheet;
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,31 +133,32 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
 QWidget* CleanupView::makeView(const CleaningState& state)
 {
     if (const auto* scanning = state.as<CleaningState::Scanning>()) {
-        auto* view = new CleanupScanningView(scanning->progress);
-        view->onCancel = [this] { model.cancelScan(); };
+        auto* view = new CleanupScanningView(scanning->progress, home);
+        connect(view, &CleanupScanningView::cancelRequested, &model, &CleaningViewModel::cancelScan);
         return view;
     }
     if (const ScanResult* result = state.reviewedResult()) {
-        auto* view = new CleanupResultsView(*result, state.is<CleaningState::Confirming>(), desktop);
-        view->onToggleCategory = [this](CleanCategory category) { model.toggleCategorySelection(category); };
-        view->onToggleItem = [this](const QUuid& id) { model.toggleItemSelection(id); };
-        view->onClean = [this] { model.requestCleanConfirmation(); };
-        view->onRescan = [this] { model.startScan(); };
-        view->onExclude = [this](const CleanItem& item) { excludeItem(item); };
+        auto* view = new CleanupResultsView(*result, state.is<CleaningState::Confirming>(), desktop, home);
+        connect(view, &CleanupResultsView::toggleCategoryRequested, &model,
+                &CleaningViewModel::toggleCategorySelection);
+        connect(view, &CleanupResultsView::toggleItemRequested, &model, &CleaningViewModel::toggleItemSelection);
+        connect(view, &CleanupResultsView::cleanRequested, &model, &CleaningViewModel::requestCleanConfirmation);
+        connect(view, &CleanupResultsView::rescanRequested, &model, &CleaningViewModel::startScan);
+        connect(view, &CleanupResultsView::excludeRequested, this, &CleanupView::excludeItem);
         return view;
     }
     if (const auto* cleaning = state.as<CleaningState::Cleaning>())
         return new CleanupProgressView(cleaning->progress);
     if (const auto* completed = state.as<CleaningState::Completed>()) {
-        auto* view = new CleanupCompletedView(completed->summary, model.diskSpace().totalBytes);
-        view->onDone = [this] { model.resetToReady(); };
-        view->onScanAgain = [this] { model.startScan(); };
-        view->onOpenTrash = [this] { desktop.callOpenTrash(); };
+        auto* view = new CleanupCompletedView(completed->summary, model.diskSpace().totalBytes, home);
+        connect(view, &CleanupCompletedView::doneRequested, &model, &CleaningViewModel::resetToReady);
+        connect(view, &CleanupCompletedView::scanAgainRequested, &model, &CleaningViewModel::startScan);
+        connect(view, &CleanupCompletedView::openTrashRequested, this, [this] { desktop.callOpenTrash(); });
         return view;
     }
     auto* view = new CleanupIdleView;
-    view->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
-    view->onStart = [this] { model.startScan(); };
+    view->setHistory(CleanupIdleRules::History::from(historyStore), clock.now());
+    connect(view, &CleanupIdleView::startRequested, &model, &CleaningViewModel::startScan);
     return view;
 }
 
@@ -181,14 +187,14 @@ void CleanupView::updateSheet(const CleaningState& state)
 
 void CleanupView::excludeItem(const CleanItem& item)
 {
-    exclusionStore.add(ExclusionRule::file(item.url()));
+    exclusionStore.add(ExclusionRule::file(item.url(), clock.now()));
     model.excludeItem(item.id());
 }
 
 void CleanupView::showHistory()
 {
     if (auto* idle = qobject_cast<CleanupIdleView*>(views->child()))
-        idle->setHistory(CleanupIdleRules::History::from(historyStore), QDateTime::currentDateTimeUtc());
+        idle->setHistory(CleanupIdleRules::History::from(historyStore), clock.now());
 }
 
 QWidget* CleanupView::currentView() const

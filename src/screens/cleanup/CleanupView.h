@@ -4,6 +4,8 @@
 #include "engine/models/ScanResult.h"
 #include "screens/common/DesktopActions.h"
 #include "screens/cleanup/CleaningViewModel.h"
+#include "platform/Clock.h"
+#include "platform/FilePath.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,13 +38,15 @@ class KVSheetPresenter;
 // `exclusions` (the store keeps one rule per file) and removes the item from
 // the results through the view model.
 //
-// The view model and the stores must outlive the screen.
+// The view model, the stores and the clock must outlive the screen. The clock
+// counts the history's ages and dates new exclusion rules; `home` is written
+// as "~" in the paths shown.
 class CleanupView : public QWidget {
     Q_OBJECT
 
 public:
     CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
-                DesktopActions actions, QWidget* parent = nullptr);
+                DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
     ~CleanupView() override;
 
     // The width of the content column the state views get for an `available`
@@ -75,6 +79,8 @@ private:
     CleanupHistoryStore& historyStore;
     ExclusionStore& exclusionStore;
     DesktopActions desktop;
+    const Clock& clock;
+    std::optional<FilePath> home;
     Kind shownKind;
     KVSheetPresenter<ScanResult>* presenter;
     QScrollArea* scroll;

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,8 +67,12 @@ void ClickableRow::setAccessibleRole(int role)
 
 void ClickableRow::activate()
 {
-    if (onClick)
-        onClick();
+    emit clicked();
+}
+
+bool ClickableRow::opensOnDoubleClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickableRow::doubleClicked));
 }
 
 void ClickableRow::paintEvent(QPaintEvent* event)
@@ -110,7 +115,7 @@ void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (!onDoubleClick) {
+    if (!opensOnDoubleClick()) {
         // Two clicks: the release to come is the second.
         pressed = true;
         return;
@@ -119,7 +124,7 @@ void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
     inDoubleClick = true;
     // The first click of the pair already ran: undo it, then open.
     activate();
-    onDoubleClick();
+    emit doubleClicked();
 }
 
 bool ClickableRow::isActivationKey(const QKeyEvent* event)

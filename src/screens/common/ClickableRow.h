@@ -11,17 +11,17 @@
 // A list row that reacts to the pointer and the keyboard, with the hover look
 // of KVHoverRow (and a focus ring while reached with Tab).
 //
-//  - onClick: a single click anywhere on the row (a control inside the row,
-//    such as its checkbox, takes its own clicks). Space or Return on the
+//  - clicked(): a single click anywhere on the row (a control inside the
+//    row, such as its checkbox, takes its own clicks). Space or Return on the
 //    focused row, and the accessible Press action, do the same.
-//  - onDoubleClick: a double click. Qt reports the first click of a double
+//  - doubleClicked(): a double click. Qt reports the first click of a double
 //    click as a click, at once; the row does not delay it (no wait before a
-//    toggle shows). Instead, when onDoubleClick is set, the double click runs
-//    onClick a second time, which undoes the first click's toggle, and then
-//    onDoubleClick: the item opens and the selection is as it was. So a row
-//    with onDoubleClick must have a click that is its own inverse (a toggle)
-//    or none. Without onDoubleClick, the second click of a pair is one more
-//    click.
+//    toggle shows). Instead, while something is connected to doubleClicked,
+//    the double click emits clicked a second time, which undoes the first
+//    click's toggle, and then doubleClicked: the item opens and the selection
+//    is as it was. So a row whose double click is connected must have a
+//    click that is its own inverse (a toggle) or none. With nothing connected
+//    to doubleClicked, the second click of a pair is one more click.
 //  - A context menu, built when asked for by setContextMenu's builder. The
 //    menu belongs to the window, not to the row, and is shown without
 //    waiting (popup): the builder's actions must capture values (a path, an
@@ -31,15 +31,15 @@
 //  - Accessibility: one element (role ListItem unless setAccessibleRole gives
 //    another) whose name is the accessible name set on the row, else the texts
 //    inside it; the controls inside stay reachable as its children; its
-//    selected state follows setSelected; its Press action runs onClick.
+//    selected state follows setSelected; its Press action emits clicked.
 //
 // The row takes focus with Tab only: a click does not move the focus, so
 // Return after a click still reaches the screen's default action.
 //
 // Usage:
 //   auto* row = new ClickableRow(content);
-//   row->onClick = [toggle, id] { toggle(id); };
-//   row->onDoubleClick = [actions, path] { actions.callOpen(path); };
+//   connect(row, &ClickableRow::clicked, list, [toggle, id] { toggle(id); });
+//   connect(row, &ClickableRow::doubleClicked, list, [actions, path] { actions.callOpen(path); });
 //   row->setContextMenu([actions, path](QMenu& menu) {
 //       menu.addAction("Open", [actions, path] { actions.callOpen(path); });
 //   });
@@ -51,9 +51,6 @@ public:
 
     explicit ClickableRow(QWidget* content = nullptr, QWidget* parent = nullptr);
     ~ClickableRow() override;
-
-    std::function<void()> onClick;
-    std::function<void()> onDoubleClick;
 
     // The builder of the context menu; none (the default) shows no menu.
     void setContextMenu(MenuBuilder builder);
@@ -69,8 +66,12 @@ public:
     bool isSelected() const;
     void setAccessibleRole(int role);
 
-    // What a single click does: runs onClick when set.
+    // What a single click does: emits clicked.
     void activate();
+
+signals:
+    void clicked();
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +86,7 @@ protected:
 
 private:
     static bool isActivationKey(const QKeyEvent* event);
+    bool opensOnDoubleClick() const;
 
     MenuBuilder buildMenu;
     QPointer<QMenu> menu;

@@ -29,23 +29,20 @@ void TrashNoticeArea::rebuild()
         delete item->widget();
         delete item;
     }
-    auto button = [this](const QString& title, const std::function<void()>* action) {
+    auto button = [this](const QString& title, void (TrashNoticeArea::*request)()) {
         QPushButton* made = ScreenParts::secondaryButton(title);
-        connect(made, &QPushButton::clicked, this, [action] {
-            if (*action)
-                (*action)();
-        });
+        connect(made, &QPushButton::clicked, this, request);
         return made;
     };
     if (movedShown) {
         auto* notice = new KVNotice(KVStatusPill::Tone::safe, movedShown->title, movedShown->lines);
-        notice->addAction(button(QStringLiteral("Open Trash"), &onOpenTrash));
-        notice->addAction(button(QStringLiteral("Dismiss"), &onDismissMoved));
+        notice->addAction(button(QStringLiteral("Open Trash"), &TrashNoticeArea::openTrashRequested));
+        notice->addAction(button(QStringLiteral("Dismiss"), &TrashNoticeArea::dismissMovedRequested));
         column->addWidget(notice);
     }
     if (failedShown) {
         auto* notice = new KVNotice(KVStatusPill::Tone::danger, failedShown->title, failedShown->lines);
-        notice->addAction(button(QStringLiteral("Dismiss"), &onDismissFailures));
+        notice->addAction(button(QStringLiteral("Dismiss"), &TrashNoticeArea::dismissFailuresRequested));
         column->addWidget(notice);
     }
     setVisible(movedShown || failedShown);

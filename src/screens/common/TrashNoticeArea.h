@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/common/DesktopActions.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -28,9 +30,27 @@ public:
     // Shows the two notices (none for absent); unchanged notices stay as they are.
     void setNotices(const std::optional<Notice>& moved, const std::optional<Notice>& failed);
 
-    std::function<void()> onOpenTrash;
-    std::function<void()> onDismissMoved;
-    std::function<void()> onDismissFailures;
+    // How a screen answers its notices, for as long as `screen` lives: "Open
+    // Trash" opens the Trash; each "Dismiss" drops its notice from `flow`
+    // (dismissMoved, dismissFailures) and calls `refresh` to show the rest.
+    template <typename Flow>
+    void connectToFlow(QObject* screen, const DesktopActions& desktop, Flow& flow, const std::function<void()>& refresh)
+    {
+        connect(this, &TrashNoticeArea::openTrashRequested, screen, [desktop] { desktop.callOpenTrash(); });
+        connect(this, &TrashNoticeArea::dismissMovedRequested, screen, [&flow, refresh] {
+            flow.dismissMoved();
+            refresh();
+        });
+        connect(this, &TrashNoticeArea::dismissFailuresRequested, screen, [&flow, refresh] {
+            flow.dismissFailures();
+            refresh();
+        });
+    }
+
+signals:
+    void openTrashRequested();
+    void dismissMovedRequested();
+    void dismissFailuresRequested();
 
 private:
     void rebuild();

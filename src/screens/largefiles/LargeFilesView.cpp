@@ -129,22 +129,11 @@ void LargeFilesView::resizeEvent(QResizeEvent* event)
 QWidget* LargeFilesView::buildColumn()
 {
     scan = new QPushButton;
-    connect(scan, &QPushButton::clicked, this, [this] {
-        if (onRescan)
-            onRescan();
-    });
+    connect(scan, &QPushButton::clicked, this, &LargeFilesView::rescanRequested);
     ScreenKey::refresh(scan, this);
     headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
     notices = new TrashNoticeArea;
-    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
-    notices->onDismissMoved = [this] {
-        flow.dismissMoved();
-        refreshNotices();
-    };
-    notices->onDismissFailures = [this] {
-        flow.dismissFailures();
-        refreshNotices();
-    };
+    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
     tileGrid = new MetricTileGrid;
     QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
     columnLayout = static_cast<QVBoxLayout*>(content->layout());
@@ -199,10 +188,7 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
 {
     bar = new KVActionBar(QString(), QString(), screen);
     deselectAll = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
-    connect(deselectAll, &QPushButton::clicked, this, [this] {
-        if (onSelectionChange)
-            onSelectionChange({});
-    });
+    connect(deselectAll, &QPushButton::clicked, this, [this] { emit selectionChangeRequested({}); });
     showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
     connect(showInFolder, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
@@ -298,10 +284,7 @@ void LargeFilesView::refreshList()
             setSizeFilter(LargeFileSizeFilter::all);
         });
     } else {
-        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
-            if (onRescan)
-                onRescan();
-        });
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] { emit rescanRequested(); });
     }
 }
 
@@ -345,8 +328,8 @@ void LargeFilesView::buildMenu(QMenu& menu, int row)
     menu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.url); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Exclude from Future Scans"), [self, file] {
-        if (self && self->onExclude)
-            self->onExclude(file);
+        if (self)
+            emit self->excludeRequested(file);
     });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Move to Trash\u2026"), [self, file] {
@@ -360,8 +343,7 @@ void LargeFilesView::toggle(const FilePath& path)
     QSet<FilePath> next = selection;
     if (!next.remove(path))
         next.insert(path);
-    if (onSelectionChange)
-        onSelectionChange(next);
+    emit selectionChangeRequested(next);
 }
 
 void LargeFilesView::requestTrash(QList<LargeFile> chosen)
@@ -377,17 +359,7 @@ void LargeFilesView::confirmTrash()
     if (!confirmed)
         return;
     refreshSelectionBar();
-    if (!onTrash) {
-        finishTrash(*confirmed, FileActions::TrashOutcome{});
-        return;
-    }
-    // The move outlives the view when the user leaves the tab: its outcome is
-    // then the store's and the history's alone.
-    QPointer<LargeFilesView> self(this);
-    onTrash(*confirmed, [self, moving = *confirmed](const FileActions::TrashOutcome& outcome) {
-        if (self)
-            self->finishTrash(moving, outcome);
-    });
+    emit trashRequested(*confirmed);
 }
 
 void LargeFilesView::finishTrash(const QList<LargeFile>& moved, const FileActions::TrashOutcome& outcome)

@@ -3,18 +3,16 @@
 #include "screens/common/DesktopActions.h"
 #include "screens/largefiles/LargeFileSizeFilter.h"
 #include "screens/largefiles/LargeFilesTrashFlow.h"
-#include "screens/common/TrashCompletion.h"
 
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFilesStore.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 #include <QSet>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class KVActionBar;
@@ -40,9 +38,10 @@ class KVChipPicker;
 // The Large Files tab: the files of 100 MB or more the store found, narrowed
 // by size and kind, four figures about them, ticking, and moving files to the
 // Trash after a confirmation, with notices telling what moved and what did
-// not. A view fed with the store's values (setInputs) and callbacks; it holds
-// no store and starts no work. The selection is the store's: the view shows
-// the one it is given and asks for changes through onSelectionChange.
+// not. A view fed with the store's values (setInputs); what the user asks for
+// leaves as a signal. It holds no store and starts no work. The selection is
+// the store's: the view shows the one it is given and asks for changes
+// through selectionChangeRequested.
 //
 // Its own state (the filters, the pending confirmation, the notices) lives
 // as long as the view: a new view starts with both filters on all and no
@@ -52,23 +51,19 @@ class LargeFilesView : public QWidget {
 
 public:
     using Phase = LargeFilesStore::Phase;
-    // Moves the files to the Trash and, once the store no longer lists the
-    // moved ones, calls the completion with the outcome.
-    using TrashAction = std::function<void(const QList<LargeFile>& files, TrashCompletion done)>;
 
-    explicit LargeFilesView(DesktopActions desktop = DesktopActions::system(), const Clock& clock = Clock::system(),
-                            std::optional<FilePath> home = HomeFolder::path(), QWidget* parent = nullptr);
+    // The clock dates the files and the header; `home` is written as "~".
+    LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
+                   QWidget* parent = nullptr);
     ~LargeFilesView() override;
 
     // The store's values: its phase, its files (largest first), the number of
     // folders the last scan could not read and the ticked paths.
     void setInputs(Phase phase, QList<LargeFile> files, qsizetype unreadableFolders, QSet<FilePath> selection);
 
-    std::function<void()> onRescan;
-    std::function<void(const LargeFile&)> onExclude;
-    TrashAction onTrash;
-    // The selection the user asks for; the caller stores it and passes it back.
-    std::function<void(const QSet<FilePath>&)> onSelectionChange;
+    // The move of `files` asked for with trashRequested has ended (the store
+    // no longer lists the moved ones): the notices tell its outcome.
+    void finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
 
     // The filters (as the chips set them).
     LargeFileSizeFilter sizeFilter() const { return size; }
@@ -98,6 +93,15 @@ public:
     QPushButton* moveToTrashButton() const { return moveToTrash; }
     KVSheetPresenter<LargeFilesTrashRequest>* sheetPresenter() const { return presenter; }
 
+signals:
+    void rescanRequested();
+    void excludeRequested(const LargeFile& file);
+    // The user confirmed moving `files` to the Trash; the caller moves them
+    // and reports the outcome with finishTrash.
+    void trashRequested(const QList<LargeFile>& files);
+    // The selection the user asks for; the caller stores it and passes it back.
+    void selectionChangeRequested(const QSet<FilePath>& selection);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -119,7 +123,6 @@ private:
     void toggle(const FilePath& path);
     void requestTrash(QList<LargeFile> files);
     void confirmTrash();
-    void finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
 
     DesktopActions desktop;
     const Clock& clock;

@@ -145,10 +145,7 @@ QWidget* OverviewView::makeScanRow()
     m_scan = new QPushButton(QStringLiteral("Scan && free up space"));
     KVPrimaryButtonStyle::apply(m_scan);
     m_scan->setAccessibleName(QStringLiteral("Scan your home folders for files that can be cleaned"));
-    connect(m_scan, &QPushButton::clicked, this, [this] {
-        if (onScan)
-            onScan();
-    });
+    connect(m_scan, &QPushButton::clicked, this, &OverviewView::scanRequested);
     ScreenKey::defaultAction(m_scan, this);
     m_lastScan = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
 
@@ -210,6 +207,7 @@ QWidget* OverviewView::makeSpacePanel()
 {
     m_headerNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     m_rowList = new StorageRowList(true);
+    connect(m_rowList, &StorageRowList::rowSelected, this, &OverviewView::selectRow);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), m_headerNote),
                      new KVPanel(false, 8, m_rowList)},
                     8);
@@ -226,10 +224,7 @@ QWidget* OverviewView::makePotentialPanel()
     m_lineList = ScreenLayout::columnLayout(lines, 0);
     m_review = new QPushButton(QStringLiteral("Review cleanup"));
     KVPrimaryButtonStyle::apply(m_review);
-    connect(m_review, &QPushButton::clicked, this, [this] {
-        if (onReview)
-            onReview();
-    });
+    connect(m_review, &QPushButton::clicked, this, &OverviewView::reviewRequested);
     auto* review = new QWidget;
     auto* reviewRow = new QHBoxLayout(review);
     reviewRow->setContentsMargins(0, 0, 0, 0);
@@ -239,10 +234,7 @@ QWidget* OverviewView::makePotentialPanel()
 
     m_start = new QPushButton(QStringLiteral("Start scan"));
     KVSecondaryButtonStyle::apply(m_start);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        if (onScan)
-            onScan();
-    });
+    connect(m_start, &QPushButton::clicked, this, &OverviewView::scanRequested);
     m_notScanned = new KVEmptyState(QStringLiteral("sparkles"), KVColor::accent, QStringLiteral("Not scanned yet"),
                                     QStringLiteral("Run Kuvro's scan to find old installers, downloads, heavy files "
                                                    "and caches that are safe to remove. The scan is read-only."),
@@ -271,9 +263,9 @@ void OverviewView::setData(const OverviewData& data)
         updatePotential();
 }
 
-void OverviewView::setOnSelectSegment(std::function<void(const QString&)> onSelectSegment)
+void OverviewView::setSegmentsSelectable(bool selectable)
 {
-    m_onSelectSegment = std::move(onSelectSegment);
+    m_segmentsSelectable = selectable;
     updateRows();
 }
 
@@ -375,10 +367,10 @@ const QList<StorageCategoryRow*>& OverviewView::storageRows() const
 
 void OverviewView::updateRows()
 {
-    StorageRowList::SelectAction select;
-    if (m_onSelectSegment)
-        select = [this](const StorageComposition::Row& row) { return [this, id = row.id] { selectRow(id); }; };
-    m_rowList->setRows(m_data.composition.rows(), select);
+    StorageRowList::Selectable selectable;
+    if (m_segmentsSelectable)
+        selectable = [](const StorageComposition::Row&) { return true; };
+    m_rowList->setRows(m_data.composition.rows(), selectable);
 }
 
 void OverviewView::updatePotential()
@@ -459,6 +451,6 @@ void OverviewView::updateColumns()
 
 void OverviewView::selectRow(const QString& id)
 {
-    if (m_onSelectSegment)
-        m_onSelectSegment(id);
+    if (m_segmentsSelectable)
+        emit segmentSelected(id);
 }

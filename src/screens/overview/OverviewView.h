@@ -7,7 +7,6 @@
 #include <QList>
 #include <QScrollArea>
 #include <array>
-#include <functional>
 #include <optional>
 
 class ColumnGrid;
@@ -31,8 +30,9 @@ class StorageRowList;
 // the scan button (Return), four live tiles (storage, memory, CPU, disk
 // activity), "Where your space goes" and "Cleanup potential".
 //
-// Fed with one OverviewData value per update (every second from the monitor)
-// and three actions; it holds no store and starts nothing. Every update
+// Fed with one OverviewData value per update (every second from the monitor);
+// what the user asks for leaves as a signal. It holds no store and starts
+// nothing. Every update
 // changes the texts, figures and charts in place: nothing is rebuilt, so
 // hover, focus and the scroll position survive. Grids take their column
 // counts from the content column's width.
@@ -45,13 +45,10 @@ public:
     void setData(const OverviewData& data);
     const OverviewData& data() const { return m_data; }
 
-    // Start a cleanup scan ("Scan & free up space", "Start scan").
-    std::function<void()> onScan;
-    // Review the last scan ("Review cleanup").
-    std::function<void()> onReview;
-    // Open what a storage row stands for, by the row's identifier; none
-    // leaves rows and segments inert.
-    void setOnSelectSegment(std::function<void(const QString&)> onSelectSegment);
+    // Whether storage rows and segments open what they stand for
+    // (segmentSelected); off (the default) leaves them inert.
+    void setSegmentsSelectable(bool selectable);
+    bool segmentsSelectable() const { return m_segmentsSelectable; }
 
     // The parts, for tests.
     KVNumericText* headlineText() const { return m_headline; }
@@ -78,6 +75,14 @@ public:
     // The label and value of each category line of the cleanup potential.
     QList<QPair<QString, QString>> reclaimableLines() const;
 
+signals:
+    // Start a cleanup scan ("Scan & free up space", "Start scan").
+    void scanRequested();
+    // Review the last scan ("Review cleanup").
+    void reviewRequested();
+    // Open what a storage row or segment stands for, by the row's identifier.
+    void segmentSelected(const QString& id);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,9 +106,9 @@ private:
     void selectRow(const QString& id);
 
     OverviewData m_data;
+    bool m_segmentsSelectable = false;
     // setData has run once (every part set).
     bool m_fed = false;
-    std::function<void(const QString&)> m_onSelectSegment;
 
     QWidget* m_content = nullptr;
     KVNumericText* m_headline = nullptr;

@@ -22,7 +22,7 @@ constexpr double chevronSize = 11;
 } // namespace
 
 StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool compact,
-                                       std::function<void()> onSelect, QWidget* parent)
+                                       bool selectable, QWidget* parent)
     : ClickableRow(nullptr, parent),
       m_row(row),
       m_compact(compact),
@@ -65,7 +65,11 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
     setContent(rowBody);
 
     setRow(row);
-    setOnSelect(std::move(onSelect));
+    setSelectable(selectable);
+    connect(this, &ClickableRow::clicked, this, [this] {
+        if (m_selectable)
+            emit selected();
+    });
 }
 
 void StorageCategoryRow::setRow(const StorageComposition::Row& row)
@@ -85,9 +89,9 @@ void StorageCategoryRow::setRow(const StorageComposition::Row& row)
     updateAccessibility();
 }
 
-void StorageCategoryRow::setOnSelect(std::function<void()> onSelect)
+void StorageCategoryRow::setSelectable(bool selectable)
 {
-    onClick = std::move(onSelect);
+    m_selectable = selectable;
     m_chevron->setVisible(isSelectable());
     setFocusPolicy(isSelectable() ? Qt::TabFocus : Qt::NoFocus);
     setCursor(isSelectable() ? Qt::PointingHandCursor : Qt::ArrowCursor);

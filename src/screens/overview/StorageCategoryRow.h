@@ -4,7 +4,6 @@
 #include "screens/common/ClickableRow.h"
 
 #include <QString>
-#include <functional>
 
 class KVIconBadge;
 class KVNumericText;
@@ -17,9 +16,9 @@ class QLabel;
 // of that share under the title. Compact on the Overview (no detail, 8
 // points above and below), full on the Storage screen (12 points).
 //
-// With an onSelect action, a click, Space or Return on the focused row and
-// the accessible Press call it and a chevron ends the line; without one the
-// row only shows the hover highlight. Read as one element: "Documents,
+// A selectable row emits selected() on a click, Space or Return on the
+// focused row and the accessible Press, and a chevron ends the line; any
+// other row only shows the hover highlight. Read as one element: "Documents,
 // 12.4 GB, 3% of the disk", with the hint "Shows details" when selectable.
 //
 // A new row value updates the texts in place; the size rolls to its new
@@ -35,14 +34,14 @@ public:
     // The bar starts under the title: the badge (22) and the spacing (8).
     static constexpr int barIndent = 30;
 
-    StorageCategoryRow(const StorageComposition::Row& row, bool compact, std::function<void()> onSelect = {},
+    StorageCategoryRow(const StorageComposition::Row& row, bool compact, bool selectable = false,
                        QWidget* parent = nullptr);
 
     void setRow(const StorageComposition::Row& row);
     const StorageComposition::Row& row() const { return m_row; }
-    // Sets or removes the selection action (and with it the chevron and hint).
-    void setOnSelect(std::function<void()> onSelect);
-    bool isSelectable() const { return bool(onClick); }
+    // Whether the row can be selected (and with it the chevron and hint).
+    void setSelectable(bool selectable);
+    bool isSelectable() const { return m_selectable; }
     bool isCompact() const { return m_compact; }
 
     // The row's accessible name: title, size and share of the disk.
@@ -62,11 +61,16 @@ public:
     QLabel* chevron() const { return m_chevron; }
     KVProgressBar* shareBar() const { return m_bar; }
 
+signals:
+    // The user selected the row (only while it is selectable).
+    void selected();
+
 private:
     void updateAccessibility();
 
     StorageComposition::Row m_row;
     bool m_compact;
+    bool m_selectable = false;
     KVIconBadge* m_badge;
     QLabel* m_title;
     QLabel* m_detail;

@@ -28,7 +28,7 @@ StorageRowList::StorageRowList(bool compact, QWidget* parent)
 {
 }
 
-void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const SelectAction& onSelect)
+void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable)
 {
     while (m_rows.size() > rows.size()) {
         ScreenLayout::dropLast(m_rows);
@@ -36,10 +36,10 @@ void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const S
             ScreenLayout::dropLast(m_dividers);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        std::function<void()> select = onSelect ? onSelect(rows[i]) : std::function<void()>();
+        const bool canSelect = selectable && selectable(rows[i]);
         if (i < m_rows.size()) {
             m_rows[i]->setRow(rows[i]);
-            m_rows[i]->setOnSelect(std::move(select));
+            m_rows[i]->setSelectable(canSelect);
             continue;
         }
         if (i > 0) {
@@ -47,7 +47,9 @@ void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const S
             m_dividers << divider;
             m_column->addWidget(divider);
         }
-        auto* added = new StorageCategoryRow(rows[i], m_compact, std::move(select));
+        auto* added = new StorageCategoryRow(rows[i], m_compact, canSelect);
+        // The row shows the value of its position, which changes with updates.
+        connect(added, &StorageCategoryRow::selected, this, [this, added] { emit rowSelected(added->row().id); });
         m_rows << added;
         m_column->addWidget(added);
     }

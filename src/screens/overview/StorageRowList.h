@@ -13,19 +13,23 @@ class StorageCategoryRow;
 // the Overview, full on the Storage screen), with a divider inset 8 points
 // left and right between two rows. A new list of rows updates the rows in
 // place by position, so the rows that stay keep their hover and focus; only
-// rows past the new end go and only new ones are made.
+// rows past the new end go and only new ones are made. Selecting a row emits
+// rowSelected with the row's identifier.
 class StorageRowList : public QWidget {
     Q_OBJECT
 
 public:
-    // What selecting a row does, by the row; an empty action leaves it inert.
-    using SelectAction = std::function<std::function<void()>(const StorageComposition::Row& row)>;
+    // Whether a row can be selected; none leaves every row inert.
+    using Selectable = std::function<bool(const StorageComposition::Row& row)>;
 
     explicit StorageRowList(bool compact, QWidget* parent = nullptr);
 
-    void setRows(const QList<StorageComposition::Row>& rows, const SelectAction& onSelect);
+    void setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable);
 
     const QList<StorageCategoryRow*>& rows() const { return m_rows; }
+
+signals:
+    void rowSelected(const QString& id);
 
 private:
     bool m_compact;

@@ -64,14 +64,16 @@ QWidget* itemContent(const MeasuredItem& item)
 
 StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
                                                        const std::optional<StorageCategoryDetail>& detail,
-                                                       bool isMeasuring, std::function<void()> onClose,
-                                                       std::function<void()> onOpenApps, DesktopActions desktopActions,
-                                                       QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent), shown(category), actions(std::move(desktopActions))
+                                                       bool isMeasuring, DesktopActions desktopActions,
+                                                       std::optional<FilePath> homeFolder, QWidget* parent)
+    : KVSheetCard(sheetWidth, nullptr, parent),
+      shown(category),
+      actions(std::move(desktopActions)),
+      home(std::move(homeFolder))
 {
     QVBoxLayout* layout = nullptr;
     QWidget* sheetBody = column(nullptr, 16, layout);
-    layout->addWidget(makeHeader(std::move(onOpenApps)));
+    layout->addWidget(makeHeader());
     layout->addWidget(makeLocations());
 
     // The two lists, or the placeholder.
@@ -95,10 +97,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     done = new QPushButton(QStringLiteral("Done"));
     KVSecondaryButtonStyle::apply(done);
     KVSheetActions::setCancelButton(done);
-    connect(done, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
-        if (onClose)
-            onClose();
-    });
+    connect(done, &QPushButton::clicked, this, &StorageCategoryDetailSheet::closeRequested);
     footerRow->addWidget(done, 0, Qt::AlignVCenter);
     layout->addWidget(footer);
 
@@ -106,7 +105,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     setInputs(bytes, detail, isMeasuring);
 }
 
-QWidget* StorageCategoryDetailSheet::makeHeader(std::function<void()> onOpenApps)
+QWidget* StorageCategoryDetailSheet::makeHeader()
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -121,10 +120,10 @@ QWidget* StorageCategoryDetailSheet::makeHeader(std::function<void()> onOpenApps
     texts->addWidget(size);
     row->addLayout(texts);
     row->addStretch(1);
-    if (onOpenApps) {
+    if (shown.isListedOnAppsScreen()) {
         openApps = new QPushButton(QStringLiteral("Open Apps tab"));
         KVSecondaryButtonStyle::apply(openApps);
-        connect(openApps, &QPushButton::clicked, this, [onOpenApps = std::move(onOpenApps)] { onOpenApps(); });
+        connect(openApps, &QPushButton::clicked, this, &StorageCategoryDetailSheet::openAppsRequested);
         row->addWidget(openApps, 0, Qt::AlignVCenter);
     }
     return header;
@@ -135,13 +134,13 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
     QVBoxLayout* layout = nullptr;
     QWidget* locations = column(nullptr, 4, layout);
     layout->addWidget(KVText::label(QStringLiteral("Locations"), KVFont::caption(), KVColor::textTertiary));
-    for (const FilePath& folder : shown.locations()) {
+    for (const FilePath& folder : shown.locations(home)) {
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(KVText::symbol(QStringLiteral("folder"), 11, KVColor::textTertiary), 0, Qt::AlignVCenter);
-        auto* path = new KVElidedLabel(PathFormatter::abbreviated(folder), KVFont::body(), KVColor::textPrimary,
+        auto* path = new KVElidedLabel(PathFormatter::abbreviated(folder, home), KVFont::body(), KVColor::textPrimary,
                                        Qt::ElideMiddle);
         path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(path, 1, Qt::AlignVCenter);
@@ -152,7 +151,7 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
         QPalette colours = reveal->palette();
         colours.setColor(QPalette::ButtonText, KVColor::textSecondary);
         reveal->setPalette(colours);
-        reveal->setAccessibleDescription(PathFormatter::abbreviated(folder));
+        reveal->setAccessibleDescription(PathFormatter::abbreviated(folder, home));
         connect(reveal, &QPushButton::clicked, this, [this, folder] { actions.callReveal({folder}); });
         reveals << reveal;
         row->addWidget(reveal, 0, Qt::AlignVCenter);
@@ -182,12 +181,12 @@ ClickableRow* StorageCategoryDetailSheet::makeItemRow(const MeasuredItem& item)
     auto* row = new ClickableRow(itemContent(item));
     const FilePath path = item.path;
     const DesktopActions desktop = actions;
-    row->onDoubleClick = [desktop, path] { desktop.callReveal({path}); };
+    connect(row, &ClickableRow::doubleClicked, row, [desktop, path] { desktop.callReveal({path}); });
     row->setContextMenu([desktop, path](QMenu& menu) {
         menu.addAction(QStringLiteral("Show in Folder"), [desktop, path] { desktop.callReveal({path}); });
         menu.addAction(QStringLiteral("Copy Path"), [desktop, path] { desktop.callCopyPath(path); });
     });
-    KVText::setPlainToolTip(row, PathFormatter::abbreviated(path));
+    KVText::setPlainToolTip(row, PathFormatter::abbreviated(path, home));
     return row;
 }
 

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class ClickableRow;
@@ -22,8 +21,8 @@ class QVBoxLayout;
 // sums (each with "Reveal"), and the largest direct subfolders and largest
 // files the last measurement kept for it (the first 8 of each). An item row
 // shows its folder on a double click and offers "Show in Folder" and "Copy
-// Path" in its context menu. For the applications category, "Open Apps tab".
-// "Done" and Escape close it.
+// Path" in its context menu. For the applications category, "Open Apps tab"
+// (openAppsRequested). "Done" and Escape ask to close it (closeRequested).
 //
 // The category is fixed for the sheet's life; setInputs() follows a running
 // measurement in place (size, lists, placeholder).
@@ -36,8 +35,8 @@ public:
     static inline const QString hint = QStringLiteral("Double-click an item to show it in its folder.");
 
     StorageCategoryDetailSheet(StorageCategory category, qint64 bytes, const std::optional<StorageCategoryDetail>& detail,
-                               bool isMeasuring, std::function<void()> onClose, std::function<void()> onOpenApps,
-                               DesktopActions actions, QWidget* parent = nullptr);
+                               bool isMeasuring, DesktopActions actions, std::optional<FilePath> home,
+                               QWidget* parent = nullptr);
 
     void setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail, bool isMeasuring);
 
@@ -63,8 +62,12 @@ public:
     QLabel* emptyFoldersText() const { return noFolders; }
     QLabel* emptyFilesText() const { return noFiles; }
 
+signals:
+    void closeRequested();
+    void openAppsRequested();
+
 private:
-    QWidget* makeHeader(std::function<void()> onOpenApps);
+    QWidget* makeHeader();
     QWidget* makeLocations();
     QWidget* makeItemColumn(const QString& heading, QVBoxLayout*& list, QLabel*& emptyText);
     ClickableRow* makeItemRow(const MeasuredItem& item);
@@ -73,6 +76,8 @@ private:
 
     StorageCategory shown;
     DesktopActions actions;
+    // Written as "~" in the paths shown.
+    std::optional<FilePath> home;
     QLabel* title = nullptr;
     QLabel* size = nullptr;
     QPushButton* openApps = nullptr;

@@ -52,8 +52,8 @@ std::vector<double> values(const QList<double>& list)
 
 } // namespace
 
-StorageView::StorageView(DesktopActions actions, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_clock(clock)
+StorageView::StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_clock(clock), m_home(std::move(home))
 {
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -91,8 +91,7 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, QWidget* pa
     m_presenter = new KVSheetPresenter<StorageCategory>(
         m_scroll, [this](const StorageCategory& category) { return buildSheet(category); });
     m_presenter->onItemChange = [this](const std::optional<StorageCategory>& category) {
-        if (onFocusedCategoryChange)
-            onFocusedCategoryChange(category);
+        emit focusedCategoryChanged(category);
     };
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -107,10 +106,7 @@ QWidget* StorageView::makeHeader()
     m_refresh = new QPushButton(QStringLiteral("Refresh"));
     KVSecondaryButtonStyle::apply(m_refresh);
     KVText::setPlainToolTip(m_refresh, QStringLiteral("Measure every category again (Ctrl+R)"));
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
-        if (onRefresh)
-            onRefresh();
-    });
+    connect(m_refresh, &QPushButton::clicked, this, &StorageView::refreshRequested);
     ScreenKey::refresh(m_refresh, this);
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
@@ -148,6 +144,7 @@ QWidget* StorageView::makeLower()
     KVText::setPlainToolTip(m_protected,
                             QStringLiteral("Folders that the system lets no app read are left out of the totals."));
     m_rowList = new StorageRowList(false);
+    connect(m_rowList, &StorageRowList::rowSelected, this, &StorageView::selectCategory);
     QWidget* categories = ScreenLayout::column(
         {new KVSectionHeader(QStringLiteral("Categories"), m_protected), new KVPanel(false, 8, m_rowList)}, 8);
 
@@ -232,11 +229,8 @@ void StorageView::updateSummary()
 void StorageView::updateRows()
 {
     // The rows "remainder" and "free" open nothing.
-    m_rowList->setRows(m_data.composition.rows(), [this](const StorageComposition::Row& row) {
-        std::function<void()> select;
-        if (StorageCategory::fromRawValue(row.id))
-            select = [this, id = row.id] { selectCategory(id); };
-        return select;
+    m_rowList->setRows(m_data.composition.rows(), [](const StorageComposition::Row& row) {
+        return StorageCategory::fromRawValue(row.id).has_value();
     });
 }
 
@@ -249,6 +243,9 @@ void StorageView::updateLargest()
 {
     const QList<StorageComposition::Row> largest = Rules::largestCategories(m_data.composition);
     m_largestEmpty->setVisible(largest.isEmpty());
+    m_lineIds.clear();
+    for (const StorageComposition::Row& row : largest)
+        m_lineIds << row.id;
     while (m_lines.size() > largest.size()) {
         ScreenLayout::dropLast(m_lines);
         if (!m_lineDividers.isEmpty())
@@ -281,11 +278,11 @@ void StorageView::updateLargest()
             size->setObjectName(QStringLiteral("size"));
             line->addWidget(size, 0, Qt::AlignVCenter);
             auto* clickable = new ClickableRow(content);
+            connect(clickable, &ClickableRow::clicked, this, [this, i] { selectCategory(m_lineIds.value(i)); });
             m_lines << clickable;
             m_lineList->addWidget(clickable);
         }
         ClickableRow* line = m_lines[i];
-        line->onClick = [this, id = row.id] { selectCategory(id); };
         auto* badge = line->findChild<KVIconBadge*>(QStringLiteral("badge"));
         badge->setSystemImage(row.systemImage);
         badge->setTint(KVStorageComposition::color(row.color));
@@ -378,26 +375,21 @@ void StorageView::changeFocus(std::optional<StorageCategory> category)
     if (category == m_presenter->item())
         return;
     m_presenter->setItem(category);
-    if (onFocusedCategoryChange)
-        onFocusedCategoryChange(category);
+    emit focusedCategoryChanged(category);
 }
 
 QWidget* StorageView::buildSheet(StorageCategory category)
 {
-    std::function<void()> openApps;
-    if (category.isListedOnAppsScreen()) {
-        openApps = [this] {
-            changeFocus(std::nullopt);
-            if (onOpenApps)
-                onOpenApps();
-        };
-    }
     auto found = m_data.details.find(category);
     const std::optional<StorageCategoryDetail> detail =
         found == m_data.details.end() ? std::nullopt : std::optional(found->second);
     auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(m_data.composition, category), detail,
-                                                 m_data.isMeasuring, [this] { changeFocus(std::nullopt); },
-                                                 std::move(openApps), m_actions);
+                                                 m_data.isMeasuring, m_actions, m_home);
+    connect(sheet, &StorageCategoryDetailSheet::closeRequested, this, [this] { changeFocus(std::nullopt); });
+    connect(sheet, &StorageCategoryDetailSheet::openAppsRequested, this, [this] {
+        changeFocus(std::nullopt);
+        emit openAppsRequested();
+    });
     m_sheet = sheet;
     return sheet;
 }

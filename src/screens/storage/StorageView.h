@@ -8,8 +8,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class ClickableRow;
@@ -38,15 +38,16 @@ class StorageRowList;
 // inside the screen.
 //
 // Fed with a StorageData value on every update (several times a second while
-// a measurement runs), the focused category (the root view's binding) and
-// two actions; it holds no store and starts nothing. Every update changes the
+// a measurement runs) and the focused category (the root view's binding);
+// what the user asks for leaves as a signal. It holds no store and starts
+// nothing. Every update changes the
 // texts, figures, rows and an open sheet in place.
 class StorageView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StorageView(DesktopActions actions = DesktopActions::system(), const Clock& clock = Clock::system(),
-                         QWidget* parent = nullptr);
+    // The clock dates the measurement; `home` is written as "~".
+    StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setData(const StorageData& data);
     const StorageData& data() const { return m_data; }
@@ -54,13 +55,6 @@ public:
     // The focused category: its sheet shows while it is set.
     void setFocusedCategory(std::optional<StorageCategory> category);
     std::optional<StorageCategory> focusedCategory() const;
-    // Called when the screen sets or clears the focused category (a row, a
-    // segment or a line selected; the sheet closed).
-    std::function<void(std::optional<StorageCategory>)> onFocusedCategoryChange;
-    // Measure every category again.
-    std::function<void()> onRefresh;
-    // Switch to the Apps tab.
-    std::function<void()> onOpenApps;
 
     // Focuses the category whose raw value is `id`; any other text does nothing.
     void selectCategory(const QString& id);
@@ -88,6 +82,15 @@ public:
     StorageCategoryDetailSheet* detailSheet() const { return m_sheet; }
     KVSheetPresenter<StorageCategory>* presenter() const { return m_presenter; }
 
+signals:
+    // The screen set or cleared the focused category (a row, a segment or a
+    // line selected; the sheet closed).
+    void focusedCategoryChanged(std::optional<StorageCategory> category);
+    // Measure every category again.
+    void refreshRequested();
+    // Switch to the Apps tab.
+    void openAppsRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,6 +113,7 @@ private:
     StorageData m_data;
     DesktopActions m_actions;
     const Clock& m_clock;
+    std::optional<FilePath> m_home;
     KVSheetPresenter<StorageCategory>* m_presenter = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
@@ -130,6 +134,8 @@ private:
     KVEmptyState* m_largestEmpty = nullptr;
     QVBoxLayout* m_lineList = nullptr;
     QList<ClickableRow*> m_lines;
+    // The category each line of m_lines stands for.
+    QStringList m_lineIds;
     QList<QWidget*> m_lineDividers;
     KVPanel* m_historyPanel = nullptr;
     KVEmptyState* m_historyEmpty = nullptr;

@@ -60,15 +60,6 @@ QStringList rowNames(const AppsView* view)
     return names;
 }
 
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The screen in a window, fed as the root view feeds it from the store.
@@ -80,11 +71,12 @@ protected:
         window = std::make_unique<QMainWindow>();
         view = new AppsView(desktop.actions(), clock, home);
         window->setCentralWidget(view);
-        view->onReload = [this] { ++reloads; };
-        view->onUninstall = [this](const InstalledApp& moving, TrashCompletion done) {
+        QObject::connect(view, &AppsView::reloadRequested, [this] { ++reloads; });
+        // The move's end is reported back later, by each test.
+        QObject::connect(view, &AppsView::uninstallRequested, [this](const InstalledApp& moving) {
             uninstalls << moving;
-            completions << std::move(done);
-        };
+            completions << [this, moving](const Outcome& outcome) { view->finishUninstall(moving, outcome); };
+        });
         apps = {app("Blender"), app("Darktable"), app("Inkscape", "/home/ann/Applications"), app("Krita")};
         apps[2].version = "1.3.2";
         apps[2].bundleIdentifier = "org.inkscape.Inkscape";
@@ -121,7 +113,7 @@ protected:
     QList<InstalledApp> apps;
     int reloads = 0;
     QList<InstalledApp> uninstalls;
-    QList<TrashCompletion> completions;
+    QList<std::function<void(const Outcome&)>> completions;
 };
 
 TEST_F(AppsViewTest, SizesArriveOneByOneIntoTheSameRows)
@@ -280,11 +272,8 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
     // A successful move first, from the row's menu.
     QMenu* menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].url));
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    for (QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
-                                  QString::fromUtf8("Move to Trash\u2026")}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
+                                             QString::fromUtf8("Move to Trash\u2026")}));
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     ASSERT_NE(confirmSheet(), nullptr);
@@ -327,18 +316,6 @@ TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
     EXPECT_FALSE(view->confirmPresenter()->isPresenting());
     EXPECT_FALSE(view->uninstallFlow().pendingUninstall());
     EXPECT_TRUE(uninstalls.isEmpty());
-}
-
-TEST_F(AppsViewTest, AnUninstallThatEndsAfterTheScreenIsGoneChangesNothing)
-{
-    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[1].url));
-    click(detailSheet()->uninstallButton());
-    click(confirmSheet()->confirmButton());
-    ASSERT_EQ(completions.size(), 1);
-    delete view;
-    view = nullptr;
-    completions.takeFirst()(Outcome{{apps[1].url}, {}, {}});
-    SUCCEED() << "the completion found the screen gone and did nothing";
 }
 
 TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)

@@ -85,7 +85,8 @@ class CleanupCompletedViewTest : public DesignTest {};
 
 TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 1'500'000'000)), failed(item("b", 7))}), 100'000'000'000,
+                              std::nullopt);
     EXPECT_EQ(view.freedBlock()->value(), "1.5");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "1 of 2");
@@ -97,7 +98,8 @@ TEST_F(CleanupCompletedViewTest, ShowsTheFreedFiguresAndTheDiskBar)
 
 TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 {
-    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0);
+    CleanupCompletedView view(summaryOf({failed(item("a", 10), "Gone"), failed(item("b", 20), "Busy")}, 0, 0), 0,
+                              std::nullopt);
     EXPECT_EQ(view.freedBlock()->value(), "0");
     EXPECT_EQ(view.freedBlock()->unitLabel()->text(), "GB");
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -114,7 +116,7 @@ TEST_F(CleanupCompletedViewTest, EveryItemFailed)
 
 TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 {
-    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000);
+    CleanupCompletedView view(summaryOf({skipped(item("a", 10)), skipped(item("b", 10))}), 1000, std::nullopt);
     EXPECT_EQ(view.failedSection(), nullptr);
     EXPECT_FALSE(view.removedToggle()->isEnabled());
     EXPECT_EQ(detail(view.freedBlock(), "Items moved to Trash"), "0 of 2");
@@ -123,7 +125,7 @@ TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 {
     CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)),
-                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000);
+                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000, std::nullopt);
     view.resize(712, 800);
     view.show();
     EXPECT_EQ(view.removedSection(), nullptr);
@@ -141,15 +143,15 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
     EXPECT_EQ(view.removedToggle()->text(), "View what was removed");
 }
 
-TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
+TEST_F(CleanupCompletedViewTest, ButtonsSendTheirRequests)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10))}), 1000, std::nullopt);
     int done = 0;
     int scans = 0;
     int trash = 0;
-    view.onDone = [&] { ++done; };
-    view.onScanAgain = [&] { ++scans; };
-    view.onOpenTrash = [&] { ++trash; };
+    QObject::connect(&view, &CleanupCompletedView::doneRequested, [&] { ++done; });
+    QObject::connect(&view, &CleanupCompletedView::scanAgainRequested, [&] { ++scans; });
+    QObject::connect(&view, &CleanupCompletedView::openTrashRequested, [&] { ++trash; });
     view.resize(712, 600);
     view.show();
     DesignTestSupport::click(view.doneButton());

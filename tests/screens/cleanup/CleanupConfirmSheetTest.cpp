@@ -103,7 +103,10 @@ protected:
     std::unique_ptr<KVSheetPresenter<int>> present(const QList<CleanItem>& items)
     {
         auto presenter = std::make_unique<KVSheetPresenter<int>>(new QWidget, [this, items](const int&) {
-            return new CleanupConfirmSheet(items, [this] { ++cancels; }, [this] { ++confirms; });
+            auto* sheet = new CleanupConfirmSheet(items);
+            QObject::connect(sheet, &CleanupConfirmSheet::cancelRequested, [this] { ++cancels; });
+            QObject::connect(sheet, &CleanupConfirmSheet::confirmRequested, [this] { ++confirms; });
+            return sheet;
         });
         presenter->resize(900, 700);
         presenter->show();
@@ -120,7 +123,7 @@ TEST_F(CleanupConfirmSheetTest, ShowsTheLinesTheTitleAndTheAmount)
         CleanupTestItem{.category = CleanCategory::safeCache, .logicalSize = 3'000'000, .isSelected = true}.make(),
         CleanupTestItem{.category = CleanCategory::oldDownloads, .logicalSize = 3'000'000}.make(),
     };
-    CleanupConfirmSheet sheet(items, {}, {});
+    CleanupConfirmSheet sheet(items);
     EXPECT_EQ(sheet.titleLabel()->text(), "Clean 2 items?");
     EXPECT_EQ(sheet.amountLabel()->text(), "5 MB will be freed.");
     ASSERT_EQ(sheet.lineLabels().size(), 2);
@@ -174,7 +177,7 @@ TEST_F(CleanupConfirmSheetTest, TheRepeatsOfAReturnHeldSinceBeforeTheSheetNeverC
 
 TEST_F(CleanupConfirmSheetTest, ALongLineWrapsInsideTheCard)
 {
-    CleanupConfirmSheet sheet({CleanupTestItem{.logicalSize = 10, .isSelected = true}.make()}, {}, {});
+    CleanupConfirmSheet sheet({CleanupTestItem{.logicalSize = 10, .isSelected = true}.make()});
     DesignTestSupport::render(&sheet);
     EXPECT_EQ(sheet.width(), CleanupConfirmSheet::cardWidth);
     QLabel* line = sheet.lineLabels().at(0);

@@ -72,9 +72,9 @@ TEST_F(CleanupEndToEndTest, OldDownloadsGoToTheTrashAndTheCleanupIsRecorded)
     CleanupHistoryStore history(preferences);
     ExclusionStore exclusions(preferences);
     CleaningViewModel viewModel(scanProvider, std::make_shared<CleanerService>(policy),
-                                std::make_shared<DiskSpaceService>(homePath), history, &exclusions);
+                                std::make_shared<DiskSpaceService>(homePath), history, &exclusions, Clock::system());
     DesktopActionsRecorder desktop;
-    CleanupView screen(viewModel, history, exclusions, desktop.actions());
+    CleanupView screen(viewModel, history, exclusions, desktop.actions(), Clock::system(), homePath);
     render(&screen, QSize(1000, 800));
     QApplication::setActiveWindow(&screen);
 

@@ -104,16 +104,17 @@ TEST_F(CleanupGalleryTest, Results)
     ScanResult nothingSelected = sampleResult(false);
     for (CleanItem& item : nothingSelected.items)
         item.setSelected(false);
-    gallery.row("Results", {{"with skipped folders",
-                             new CleanupResultsView(sampleResult(true), false, actions), QSize(760, 0)},
-                            {"nothing selected", new CleanupResultsView(nothingSelected, false, actions),
-                             QSize(760, 0)}});
-    auto* open = new CleanupResultsView(sampleResult(true), true, actions);
+    // Without a home folder the skipped folders show in full.
+    const auto results = [this](const ScanResult& result, bool confirming) {
+        return new CleanupResultsView(result, confirming, actions, std::nullopt);
+    };
+    gallery.row("Results", {{"with skipped folders", results(sampleResult(true), false), QSize(760, 0)},
+                            {"nothing selected", results(nothingSelected, false), QSize(760, 0)}});
+    auto* open = results(sampleResult(true), true);
     open->setShowsSkipped(true);
     gallery.row("Results",
                 {{"confirming, skipped listed", open, QSize(760, 0)},
-                 {"nothing to clean",
-                  new CleanupResultsView(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false, actions),
+                 {"nothing to clean", results(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false),
                   QSize(760, 0)}});
     save(gallery, "cleanup-results");
 }
@@ -126,9 +127,9 @@ TEST_F(CleanupGalleryTest, ConfirmationSheet)
                                     .logicalSize = 10'000, .isSelected = true,
                                     .strategy = CleanupStrategy::safeDelete}
                         .make());
-    gallery.row("Confirmation", {{"to the Trash", new CleanupConfirmSheet(sampleItems(), {}, {})},
-                                 {"some deleted", new CleanupConfirmSheet(deleting, {}, {})},
-                                 {"nothing selected", new CleanupConfirmSheet({sampleItems().at(1)}, {}, {})}});
+    gallery.row("Confirmation", {{"to the Trash", new CleanupConfirmSheet(sampleItems())},
+                                 {"some deleted", new CleanupConfirmSheet(deleting)},
+                                 {"nothing selected", new CleanupConfirmSheet({sampleItems().at(1)})}});
     save(gallery, "cleanup-confirmation");
 }
 
@@ -150,11 +151,13 @@ TEST_F(CleanupGalleryTest, Completed)
     const QList<CleanItem> items = sampleItems();
     auto* mixed = new CleanupCompletedView(
         CleanupSummary{{succeeded(items.at(0)), succeeded(items.at(3)), skipped(items.at(1)), failed(items.at(2))},
-                       38'000'000'000, 41'700'000'000}, 500'000'000'000);
+                       38'000'000'000, 41'700'000'000},
+        500'000'000'000, std::nullopt);
     mixed->setShowsRemoved(true);
     auto* allFailed = new CleanupCompletedView(
         CleanupSummary{{failed(items.at(0)), failed(items.at(2), "The disk is too full to complete the move.")},
-                       38'000'000'000, 38'000'000'000}, 0);
+                       38'000'000'000, 38'000'000'000},
+        0, std::nullopt);
     gallery.row("Completed", {{"removed list shown", mixed, QSize(760, 0)}, {"all failed", allFailed, QSize(760, 0)}});
     save(gallery, "cleanup-completed");
 }

@@ -118,7 +118,7 @@ protected:
         DesignTest::SetUp();
         window = std::make_unique<QMainWindow>();
         view = new CleanupIdleView;
-        view->onStart = [this] { ++starts; };
+        QObject::connect(view, &CleanupIdleView::startRequested, [this] { ++starts; });
         window->setCentralWidget(view);
         render(window.get(), QSize(712, 900));
         QApplication::setActiveWindow(window.get());

@@ -25,9 +25,9 @@ class CleanupResultsViewTest : public DesignTest {
 protected:
     std::unique_ptr<CleanupResultsView> show(const ScanResult& result, bool confirming = false)
     {
-        auto view = std::make_unique<CleanupResultsView>(result, confirming, actions);
-        view->onClean = [this] { ++cleans; };
-        view->onRescan = [this] { ++rescans; };
+        auto view = std::make_unique<CleanupResultsView>(result, confirming, actions, std::nullopt);
+        QObject::connect(view.get(), &CleanupResultsView::cleanRequested, [this] { ++cleans; });
+        QObject::connect(view.get(), &CleanupResultsView::rescanRequested, [this] { ++rescans; });
         render(view.get(), QSize(760, 900));
         QApplication::setActiveWindow(view.get());
         return view;

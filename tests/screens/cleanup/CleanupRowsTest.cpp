@@ -9,7 +9,6 @@
 #include "design/KVElidedLabel.h"
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
-#include "platform/HomeFolder.h"
 #include "screens/cleanup/CleanupResultRowDelegate.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/cleanup/CleanupResultsView.h"
@@ -87,24 +86,24 @@ protected:
     void show(QList<CleanItem> items)
     {
         result = ScanResult{std::move(items), 1.0, {}};
-        view = std::make_unique<CleanupResultsView>(result, false, actions);
-        view->onToggleItem = [this](const QUuid& id) {
+        view = std::make_unique<CleanupResultsView>(result, false, actions, home);
+        QObject::connect(view.get(), &CleanupResultsView::toggleItemRequested, [this](const QUuid& id) {
             for (CleanItem& item : result.items)
                 if (item.id() == id)
                     item.setSelected(!item.isSelected());
             view->setInputs(result, false);
-        };
-        view->onToggleCategory = [this](CleanCategory category) {
+        });
+        QObject::connect(view.get(), &CleanupResultsView::toggleCategoryRequested, [this](CleanCategory category) {
             ++categoryToggles;
             const bool all = result.isCategoryFullySelected(category);
             result.setCategorySelected(category, !all);
             view->setInputs(result, false);
-        };
-        view->onExclude = [this](const CleanItem& item) {
+        });
+        QObject::connect(view.get(), &CleanupResultsView::excludeRequested, [this](const CleanItem& item) {
             excluded.append(item);
             result.items.removeIf([&](const CleanItem& each) { return each.id() == item.id(); });
             view->setInputs(result, false);
-        };
+        });
         render(view.get(), QSize(760, 900));
     }
 
@@ -187,10 +186,7 @@ TEST_F(CleanupRowsTest, ItemMenuActsOnTheItemItWasOpenedFor)
     const CleanItem item = result.items[0];
     QMenu* menu = RowListDriver::openMenu(list(), rowOf(item));
     ASSERT_NE(menu, nullptr);
-    QStringList titles;
-    for (QAction* action : menu->actions())
-        titles.append(action->isSeparator() ? QStringLiteral("—") : action->text());
-    EXPECT_EQ(titles, (QStringList{"Open", "Show in Folder", "Copy Path", "—", "Exclude from Cleanup"}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Cleanup"}));
     EXPECT_EQ(RowListDriver::openMenu(list(), 0), nullptr) << "a category header has no menu";
 
     // The row goes (the list changed) while the menu is open.
@@ -221,7 +217,7 @@ TEST_F(CleanupRowsTest, ItemTooltipIsTheFullPathAndTheAccessibleRowReadsNameSize
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->role(), QAccessible::TreeItem);
     EXPECT_EQ(element->text(QAccessible::Name),
-              "<b>a.zip</b>, 2 KB, " + CleanupRowTexts::detailLine(item, HomeFolder::path()));
+              "<b>a.zip</b>, 2 KB, " + CleanupRowTexts::detailLine(item, home));
     EXPECT_TRUE(element->state().selected);
     EXPECT_TRUE(element->state().checked);
     ASSERT_NE(element->actionInterface(), nullptr);
@@ -263,7 +259,8 @@ TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}));
 
     log.clear();
-    view->onExclude(result.items[1]);
+    const CleanItem excludedItem = result.items[1];
+    emit view->excludeRequested(excludedItem);
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::removed, 2, 2}, {Kind::changed, 0, 0}}));
     EXPECT_EQ(model()->rowCount(), 4);
     EXPECT_EQ(data(0, Qt::DisplayRole).toString(), "Old Downloads · 3 downloads");

@@ -30,8 +30,8 @@ protected:
         DesignTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         window = std::make_unique<QMainWindow>();
-        view = new CleanupScanningView(CleaningViewModel::startingProgress());
-        view->onCancel = [this] { ++cancels; };
+        view = new CleanupScanningView(CleaningViewModel::startingProgress(), FilePath("/home/ann"));
+        QObject::connect(view, &CleanupScanningView::cancelRequested, [this] { ++cancels; });
         window->setCentralWidget(view);
         render(window.get(), QSize(712, 800));
         QApplication::setActiveWindow(window.get());
@@ -80,6 +80,9 @@ TEST_F(CleanupScanningViewTest, ReportsUpdateTheViewInPlace)
     EXPECT_EQ(view->figures()[2]->value(), "Caches");
     EXPECT_EQ(view->percentText()->text(), "80%");
     EXPECT_EQ(view->pathLabel()->text(), "/var/tmp/cache");
+    view->setProgress(ScanProgress{QStringLiteral("Checking Safe Cache…"), CleanCategory::safeCache, 12345,
+                                   2'500'000'000, 0.8, FilePath("/home/ann/.cache/thumbnails")});
+    EXPECT_EQ(view->pathLabel()->text(), "~/.cache/thumbnails") << "the home folder it was given, as ~";
 
     view->setProgress(ScanProgress{QStringLiteral("Done"), CleanCategory::safeCache, 1, 1, 1.7, std::nullopt});
     EXPECT_EQ(view->percentText()->text(), "100%");

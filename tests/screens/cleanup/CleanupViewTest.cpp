@@ -45,8 +45,10 @@ protected:
     {
         DesignTest::SetUp();
         disk->set(40'000'000'000, 500'000'000'000);
-        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions);
-        screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions());
+        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions,
+                                                        Clock::system());
+        screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions(), Clock::system(),
+                                               std::nullopt);
         render(screen.get(), QSize(1000, 700));
         QApplication::setActiveWindow(screen.get());
     }

@@ -57,7 +57,7 @@ protected:
             line->addWidget(new QLabel(QStringLiteral("1 GB")));
             auto* row = new ClickableRow(content);
             row->setAccessibleName(name + QStringLiteral(", 1 GB"));
-            row->onClick = [this, name] { toggle(name); };
+            QObject::connect(row, &ClickableRow::clicked, [this, name] { toggle(name); });
             rows << row;
             boxes << box;
             column->addWidget(row);

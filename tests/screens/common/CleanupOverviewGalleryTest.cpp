@@ -115,13 +115,13 @@ TEST_F(CleanupOverviewGalleryTest, CleanupIdle)
 
 TEST_F(CleanupOverviewGalleryTest, CleanupScanning)
 {
-    save(inColumn(new CleanupScanningView(CleaningViewModel::startingProgress())), QSize(760, 900),
+    save(inColumn(new CleanupScanningView(CleaningViewModel::startingProgress(), std::nullopt)), QSize(760, 900),
          "cleanup-scanning-start");
     const ScanProgress running{QStringLiteral("Checking Heavy Files…"), CleanCategory::heavyFiles, 27, 6'830'000'000,
                                0.62,
                                FilePath("/home/ada/Downloads/Projects/2019/archive/very-long-folder-name-that-keeps-"
                                         "going/render-final-final-v3.mov")};
-    save(inColumn(new CleanupScanningView(running)), QSize(760, 900), "cleanup-scanning-running");
+    save(inColumn(new CleanupScanningView(running, std::nullopt)), QSize(760, 900), "cleanup-scanning-running");
 }
 
 TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
@@ -144,16 +144,16 @@ TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
     measuring.fraction = 0.00325;
     const Row free{StorageComposition::freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
                    268 * gb, StorageComposition::ColorToken::safe, 0.268, false};
-    auto* hoveredRow = new StorageCategoryRow(documents, false, [] {});
+    auto* hoveredRow = new StorageCategoryRow(documents, false, true);
     DesignTestSupport::enter(hoveredRow);
-    auto* focusedRow = new StorageCategoryRow(documents, true, [] {});
+    auto* focusedRow = new StorageCategoryRow(documents, true, true);
     gallery.row("Storage category row, compact",
-                {{"selectable", new StorageCategoryRow(documents, true, [] {}), QSize(360, 0)},
+                {{"selectable", new StorageCategoryRow(documents, true, true), QSize(360, 0)},
                  {"not selectable", new StorageCategoryRow(documents, true), QSize(360, 0)},
                  {"measuring", new StorageCategoryRow(measuring, true), QSize(360, 0)},
                  {"keyboard focus", focusedRow, QSize(360, 0), focusedRow}});
     gallery.row("Storage category row, full",
-                {{"with detail", new StorageCategoryRow(documents, false, [] {}), QSize(360, 0)},
+                {{"with detail", new StorageCategoryRow(documents, false, true), QSize(360, 0)},
                  {"hovered", hoveredRow, QSize(360, 0)},
                  {"free space", new StorageCategoryRow(free, false), QSize(360, 0)},
                  {"0 bytes", new StorageCategoryRow(Row{documents.id, documents.title, documents.detail,
@@ -168,7 +168,7 @@ TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
 TEST_F(CleanupOverviewGalleryTest, Overview)
 {
     auto* full = new OverviewView(fullOverview());
-    full->setOnSelectSegment([](const QString&) {});
+    full->setSegmentsSelectable(true);
     save(full, QSize(1120, 1040), "overview");
 
     OverviewData early;

@@ -37,8 +37,8 @@ protected:
         line->addStretch(1);
         line->addWidget(new QLabel("3.4 GB"));
         row = new ClickableRow(content);
-        row->onClick = [this] { toggle(); };
-        row->onDoubleClick = [this, path = this->path] { actions.callOpen(path); };
+        QObject::connect(row, &ClickableRow::clicked, [this] { toggle(); });
+        QObject::connect(row, &ClickableRow::doubleClicked, [this, path = this->path] { actions.callOpen(path); });
         column->addWidget(row);
         defaultButton = new QPushButton("Move to Trash");
         column->addWidget(defaultButton);
@@ -100,7 +100,7 @@ TEST_F(ClickableRowTest, ADoubleClickOpensOnceAndLeavesTheSelectionAsItWas)
 
 TEST_F(ClickableRowTest, WithoutADoubleClickActionBothClicksCount)
 {
-    row->onDoubleClick = nullptr;
+    QObject::disconnect(row, &ClickableRow::doubleClicked, nullptr, nullptr);
     doubleClick(row);
     EXPECT_EQ(toggles, 2);
     EXPECT_FALSE(selected);

@@ -99,10 +99,10 @@ protected:
         window = std::make_unique<QMainWindow>();
         view = new LargeFilesView(desktop.actions(), clock, home);
         window->setCentralWidget(view);
-        view->onSelectionChange = [this](const QSet<FilePath>& next) {
+        QObject::connect(view, &LargeFilesView::selectionChangeRequested, [this](const QSet<FilePath>& next) {
             selection = next;
             push();
-        };
+        });
         files = manyFiles(60);
         push();
         render(window.get(), QSize(1000, 700));

@@ -47,15 +47,6 @@ LargeFile file(const char* path, qint64 size, LargeFileKind kind = LargeFileKind
     return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, kind);
 }
 
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 QStringList rowNames(const LargeFilesView* view)
 {
     return RowListDriver::column(view->list());
@@ -79,19 +70,20 @@ protected:
         window = std::make_unique<QMainWindow>();
         view = new LargeFilesView(desktop.actions(), clock, home);
         window->setCentralWidget(view);
-        view->onRescan = [this] { ++rescans; };
-        view->onSelectionChange = [this](const QSet<FilePath>& next) {
+        QObject::connect(view, &LargeFilesView::rescanRequested, [this] { ++rescans; });
+        QObject::connect(view, &LargeFilesView::selectionChangeRequested, [this](const QSet<FilePath>& next) {
             selection = next;
             push();
-        };
-        view->onExclude = [this](const LargeFile& excludedFile) {
+        });
+        QObject::connect(view, &LargeFilesView::excludeRequested, [this](const LargeFile& excludedFile) {
             excluded << excludedFile;
             storeRemove({excludedFile.url});
-        };
-        view->onTrash = [this](const QList<LargeFile>& moving, TrashCompletion done) {
+        });
+        // The move's end is reported back later, by each test.
+        QObject::connect(view, &LargeFilesView::trashRequested, [this](const QList<LargeFile>& moving) {
             trashCalls << moving;
-            completions << std::move(done);
-        };
+            completions << [this, moving](const Outcome& outcome) { view->finishTrash(moving, outcome); };
+        });
         files = {file("/home/ann/Videos/trip.mkv", 6'000'000'000, LargeFileKind::video),
                  file("/home/ann/Downloads/backup.zip", 2'000'000'000, LargeFileKind::archive),
                  file("/home/ann/Downloads/disk.iso", 1'000'000'000, LargeFileKind::diskImage),
@@ -146,7 +138,7 @@ protected:
     int rescans = 0;
     QList<LargeFile> excluded;
     QList<QList<LargeFile>> trashCalls;
-    QList<TrashCompletion> completions;
+    QList<std::function<void(const Outcome&)>> completions;
 };
 
 TEST_F(LargeFilesViewTest, HeaderButtonAndCtrlRFollowThePhase)
@@ -312,11 +304,8 @@ TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
     tick("/home/ann/Downloads/backup.zip");
     QMenu* menu = openMenu("/home/ann/Downloads/disk.iso");
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    for (QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Future Scans", "-",
-                                  QString::fromUtf8("Move to Trash\u2026")}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Future Scans",
+                                             "-", QString::fromUtf8("Move to Trash\u2026")}));
     menuAction(menu, "Show in Folder")->trigger();
     menuAction(menu, "Copy Path")->trigger();
     menu->close();
@@ -410,18 +399,6 @@ TEST_F(LargeFilesViewTest, RowMoveAsksForThatFileAloneAndCancelMovesNothing)
     EXPECT_TRUE(trashCalls.isEmpty());
     EXPECT_EQ(selection.size(), 3);
     EXPECT_TRUE(view->noticesArea()->findChildren<KVNotice*>().isEmpty());
-}
-
-TEST_F(LargeFilesViewTest, AMoveThatEndsAfterTheScreenIsGoneChangesNothing)
-{
-    tick("/home/ann/Videos/trip.mkv");
-    click(view->moveToTrashButton());
-    click(sheet()->confirmButton());
-    ASSERT_EQ(completions.size(), 1);
-    delete view;
-    view = nullptr;
-    completions.takeFirst()(Outcome{{FilePath("/home/ann/Videos/trip.mkv")}, {}, {}});
-    SUCCEED() << "the completion found the screen gone and did nothing";
 }
 
 TEST_F(LargeFilesViewTest, EmptyStatesByPhase)

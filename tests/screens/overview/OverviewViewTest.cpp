@@ -169,8 +169,9 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         window = std::make_unique<QMainWindow>();
         view = new OverviewView(fullData());
-        view->onScan = [this] { ++scans; };
-        view->onReview = [this] { ++reviews; };
+        QObject::connect(view, &OverviewView::scanRequested, [this] { ++scans; });
+        QObject::connect(view, &OverviewView::reviewRequested, [this] { ++reviews; });
+        QObject::connect(view, &OverviewView::segmentSelected, [this](const QString& id) { selected << id; });
         window->setCentralWidget(view);
         render(window.get(), QSize(748, 900)); // a content column 700 points wide
         QApplication::setActiveWindow(window.get());
@@ -223,7 +224,7 @@ TEST_F(OverviewViewTest, ColumnsFollowTheContentWidth)
 
 TEST_F(OverviewViewTest, UpdatesInPlaceKeepingRowsTilesAndFocus)
 {
-    view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    view->setSegmentsSelectable(true);
     const QList<StorageCategoryRow*> rows = view->storageRows();
     const QList<KVMetricBlock*> tiles = view->tiles();
     QWidget* cpuChart = tiles[2]->chart();
@@ -280,7 +281,7 @@ private:
 
 TEST_F(OverviewViewTest, RepaintsOnlyWhatChanged)
 {
-    view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    view->setSegmentsSelectable(true);
     QApplication::processEvents();
     {
         // The monitor's update with nothing new: no part is touched.
@@ -330,16 +331,16 @@ TEST_F(OverviewViewTest, PlaceholdersUntilTheFirstReadings)
     EXPECT_EQ(view->tiles()[1]->value(), "6");
 }
 
-TEST_F(OverviewViewTest, SegmentsAndRowsSelectOnlyWithAnAction)
+TEST_F(OverviewViewTest, SegmentsAndRowsSelectOnlyWhenSelectable)
 {
-    // Without an action: no chevron, no hint, nothing reacts.
+    // Not selectable: no chevron, no hint, nothing reacts.
     for (StorageCategoryRow* row : view->storageRows())
         EXPECT_FALSE(row->isSelectable());
     view->storageBar()->onSelect(KVStorageSegment{"Documents", 1, KVColor::blue});
     click(view->storageRows()[0]);
     EXPECT_TRUE(selected.isEmpty());
 
-    view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    view->setSegmentsSelectable(true);
     view->storageBar()->onSelect(KVStorageSegment{"Media", 1, KVColor::blue});
     view->storageBar()->onSelect(KVStorageSegment{"Nothing by that name", 1, KVColor::blue});
     click(view->storageRows()[0]);
@@ -395,7 +396,7 @@ TEST_F(OverviewViewTest, AccessibleTree)
     // A button's Press clicks it after its brief pressed look.
     EXPECT_TRUE(EventLoop::spinUntil([&] { return scans == 1; }));
 
-    view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    view->setSegmentsSelectable(true);
     const std::vector<AccessibleNode> tree = accessibleTree(window.get());
     EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
     EXPECT_EQ(accessibleNames(tree, QAccessible::Button),

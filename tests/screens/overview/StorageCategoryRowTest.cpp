@@ -82,22 +82,23 @@ TEST_F(StorageCategoryRowTest, MeasuringShowsBesideTheRunningSize)
     EXPECT_FALSE(row.measuringLabel()->isVisible());
 }
 
-TEST_F(StorageCategoryRowTest, WithoutAnActionTheRowIsInert)
+TEST_F(StorageCategoryRowTest, UnlessSelectableTheRowIsInert)
 {
     StorageCategoryRow row(documents(), true);
     render(&row, QSize(360, 0));
     EXPECT_FALSE(row.chevron()->isVisible());
     EXPECT_EQ(row.focusPolicy(), Qt::NoFocus);
-    click(&row); // nothing to call, nothing breaks
+    click(&row); // nothing selects, nothing breaks
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&row);
     EXPECT_EQ(iface->text(QAccessible::Description), "");
     EXPECT_EQ(KVProgressBar::clampedFraction(row.shareBar()->fraction()), 0.031);
 }
 
-TEST_F(StorageCategoryRowTest, WithAnActionAClickKeyOrPressSelects)
+TEST_F(StorageCategoryRowTest, WhenSelectableAClickKeyOrPressSelects)
 {
     int selections = 0;
-    StorageCategoryRow row(documents(), true, [&] { ++selections; });
+    StorageCategoryRow row(documents(), true, true);
+    QObject::connect(&row, &StorageCategoryRow::selected, [&] { ++selections; });
     render(&row, QSize(360, 0));
     EXPECT_TRUE(row.chevron()->isVisible());
     click(&row);
@@ -113,7 +114,7 @@ TEST_F(StorageCategoryRowTest, WithAnActionAClickKeyOrPressSelects)
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(selections, 3);
 
-    row.setOnSelect({});
+    row.setSelectable(false);
     EXPECT_FALSE(row.chevron()->isVisible());
     click(&row);
     EXPECT_EQ(selections, 3);

@@ -34,18 +34,20 @@ QList<MeasuredItem> files(int count)
 class StorageCategoryDetailSheetTest : public DesignTest {
 protected:
     StorageCategoryDetailSheet* sheet(StorageCategory category, qint64 bytes,
-                                      const std::optional<StorageCategoryDetail>& detail, bool measuring,
-                                      std::function<void()> openApps = {})
+                                      const std::optional<StorageCategoryDetail>& detail, bool measuring)
     {
-        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, [this] { ++closes; },
-                                                  std::move(openApps), desktop.actions()));
+        made.reset(new StorageCategoryDetailSheet(category, bytes, detail, measuring, desktop.actions(), home));
+        QObject::connect(made.get(), &StorageCategoryDetailSheet::closeRequested, [this] { ++closes; });
+        QObject::connect(made.get(), &StorageCategoryDetailSheet::openAppsRequested, [this] { ++appsOpened; });
         render(made.get());
         return made.get();
     }
 
+    const std::optional<FilePath> home = FilePath("/home/ann");
     DesktopActionsRecorder desktop;
     std::unique_ptr<StorageCategoryDetailSheet> made;
     int closes = 0;
+    int appsOpened = 0;
 };
 
 TEST_F(StorageCategoryDetailSheetTest, TenFilesAndNoFoldersShowEightRows)
@@ -80,13 +82,13 @@ TEST_F(StorageCategoryDetailSheetTest, ThePlaceholderFollowsTheMeasurement)
     EXPECT_TRUE(s->listsView()->findChildren<KVRowDivider*>().isEmpty()) << "one row, no divider";
 }
 
-TEST_F(StorageCategoryDetailSheetTest, OpenAppsTabOnlyWhenGiven)
+TEST_F(StorageCategoryDetailSheetTest, OpenAppsTabOnlyForApplications)
 {
-    int opened = 0;
-    StorageCategoryDetailSheet* apps = sheet(StorageCategory::applications, 1, std::nullopt, false, [&] { ++opened; });
+    StorageCategoryDetailSheet* apps = sheet(StorageCategory::applications, 1, std::nullopt, false);
     ASSERT_NE(apps->openAppsButton(), nullptr);
     click(apps->openAppsButton());
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(appsOpened, 1);
+    EXPECT_EQ(closes, 0);
     EXPECT_EQ(sheet(StorageCategory::caches, 1, std::nullopt, false)->openAppsButton(), nullptr);
 }
 
@@ -110,10 +112,7 @@ TEST_F(StorageCategoryDetailSheetTest, ItemsRevealOnDoubleClickAndCopyTheirFullP
 
     QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
     ASSERT_NE(menu, nullptr);
-    QStringList titles;
-    for (QAction* action : menu->actions())
-        titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"Show in Folder", "Copy Path"}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Show in Folder", "Copy Path"}));
     menu->actions()[1]->trigger();
     menu->close();
     EXPECT_EQ(desktop.copied, QList<FilePath>{FilePath("/home/ann/Downloads/Old projects")}) << "no trailing /";
@@ -122,7 +121,9 @@ TEST_F(StorageCategoryDetailSheetTest, ItemsRevealOnDoubleClickAndCopyTheirFullP
 TEST_F(StorageCategoryDetailSheetTest, EveryLocationIsListedWithReveal)
 {
     StorageCategoryDetailSheet* s = sheet(StorageCategory::documents, 1, std::nullopt, false);
-    const QList<FilePath> locations = StorageCategory(StorageCategory::documents).locations();
+    const QList<FilePath> locations = StorageCategory(StorageCategory::documents).locations(home);
+    ASSERT_GE(locations.size(), 2);
+    EXPECT_TRUE(locations[1].isInside(*home)) << "the folders of the home folder the sheet was given";
     ASSERT_EQ(s->revealButtons().size(), locations.size());
     click(s->revealButtons()[1]);
     EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{locations[1]}});

@@ -30,7 +30,7 @@ protected:
     Gallery::Sample screen(const QString& label, const StorageData& data, int width,
                            std::optional<StorageCategory> focus = {})
     {
-        auto* view = new StorageView(desktop.actions());
+        auto* view = new StorageView(desktop.actions(), Clock::system(), FilePath("/home/ann"));
         view->setData(data);
         view->setFocusedCategory(focus);
         return {label, view, QSize(width, 1180)};

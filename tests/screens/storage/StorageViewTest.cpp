@@ -45,13 +45,13 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        view = new StorageView(desktop.actions(), clock);
-        view->onRefresh = [this] { ++refreshes; };
-        view->onOpenApps = [this] { ++appsOpened; };
-        view->onFocusedCategoryChange = [this](std::optional<StorageCategory> category) {
+        view = new StorageView(desktop.actions(), clock, FilePath("/home/ann"));
+        QObject::connect(view, &StorageView::refreshRequested, [this] { ++refreshes; });
+        QObject::connect(view, &StorageView::openAppsRequested, [this] { ++appsOpened; });
+        QObject::connect(view, &StorageView::focusedCategoryChanged, [this](std::optional<StorageCategory> category) {
             focusChanges << category;
             view->setFocusedCategory(category); // the binding's owner sets it back
-        };
+        });
         window.setCentralWidget(view);
         render(&window, QSize(900, 800));
         QApplication::setActiveWindow(&window);

@@ -4,6 +4,7 @@
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -156,6 +157,23 @@ void moveTo(QWidget* widget, QPointF position)
     QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+QAction* menuAction(const QWidget* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList menuTitles(const QWidget* menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return titles;
 }
 
 } // namespace DesignTestSupport

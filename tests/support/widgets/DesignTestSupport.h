@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,11 @@ void clickAt(QWidget* widget, QPointF position);
 void doubleClick(QWidget* widget);
 // Moves the pointer over `widget` to `position` (mouse tracking on).
 void moveTo(QWidget* widget, QPointF position);
+
+// The action of `menu` titled `text`, or nullptr.
+QAction* menuAction(const QWidget* menu, const QString& text);
+// The titles of the actions of `menu` in order, a separator as "-".
+QStringList menuTitles(const QWidget* menu);
 
 } // namespace DesignTestSupport
 
