@@ -60,6 +60,8 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KVScrollIndicators::apply(m_scroll);
+    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     QPalette palette = m_scroll->viewport()->palette();
     palette.setColor(QPalette::Window, KVColor::background);
     m_scroll->viewport()->setPalette(palette);
@@ -112,7 +114,7 @@ QWidget* StorageView::makeHeader()
     row->setSpacing(8);
     row->addWidget(m_status, 0, Qt::AlignVCenter);
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    m_header = new KVScreenHeader(QStringLiteral("Storage"), QStringLiteral("Startup disk"), trailing);
+    m_header = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
     return m_header;
 }
 
