@@ -117,8 +117,8 @@ void BM_ConfirmSixThousandItems(benchmark::State& state)
         ExclusionStore exclusions(preferences);
         auto scan = std::make_shared<FoundScan>(result);
         CleaningViewModel model([scan] { return scan; }, std::make_shared<InstantCleaner>(),
-                                std::make_shared<FixedDisk>(), history, &exclusions);
-        CleanupView screen(model, history, exclusions, DesktopActions());
+                                std::make_shared<FixedDisk>(), history, &exclusions, Clock::system());
+        CleanupView screen(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt);
         screen.resize(1168, 760);
         screen.show();
         model.startScan();
