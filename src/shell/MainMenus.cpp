@@ -1,5 +1,7 @@
 #include "shell/MainMenus.h"
 
+#include "design/DeliberateKeys.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -15,6 +17,8 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     QAction* action = menu->addAction(title);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
+    // Once per press: a held shortcut does not repeat its command.
+    action->setAutoRepeat(false);
     QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
         if (command)
             command();
@@ -36,6 +40,7 @@ void addLink(QMenu* menu, const QString& title, const std::optional<QUrl>& url, 
 
 void install(QMainWindow& window, const AppConfiguration& links, const Commands& commands)
 {
+    DeliberateKeys::install();
     QMenuBar* bar = window.menuBar();
     bar->clear();
 

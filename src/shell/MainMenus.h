@@ -12,7 +12,9 @@ class QUrl;
 // The menu bar of a main window. File: "New Window" (Ctrl+N), "Settings…"
 // (Ctrl+,), "Close Window" (Ctrl+W), "Quit" (Ctrl+Q). Help: "Kuvro Support"
 // and "Kuvro Website" (each only when its link is set), "Check for Updates…"
-// (disabled without a releases link) and "About Kuvro".
+// (disabled without a releases link) and "About Kuvro". A shortcut runs its
+// command once per deliberate press (DeliberateKeys): holding Ctrl+N opens
+// one window.
 namespace MainMenus {
 
 struct Commands {
