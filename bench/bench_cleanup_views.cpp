@@ -12,7 +12,7 @@
 #include "design/KVTheme.h"
 #include "engine/models/CleaningProgress.h"
 #include "engine/models/ScanResult.h"
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"

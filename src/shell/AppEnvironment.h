@@ -12,8 +12,8 @@
 #include "platform/ApplicationActivity.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
-#include "screens/DesktopActions.h"
-#include "screens/RunKeeper.h"
+#include "screens/common/DesktopActions.h"
+#include "screens/common/RunKeeper.h"
 
 #include <memory>
 

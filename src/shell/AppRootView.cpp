@@ -2,8 +2,8 @@
 
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
-#include "screens/AppsView.h"
-#include "screens/LargeFilesView.h"
+#include "screens/apps/AppsView.h"
+#include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
 #include "screens/overview/OverviewView.h"

@@ -6,7 +6,7 @@
 #include "design/KVIconBadge.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanCategoryTint.h"
 
 #include <QHBoxLayout>

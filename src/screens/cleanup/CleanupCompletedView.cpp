@@ -13,7 +13,7 @@
 #include "design/KVStatusPill.h"
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
-#include "screens/ScreenKey.h"
+#include "screens/common/ScreenKey.h"
 #include "screens/cleanup/CleanupResultList.h"
 
 #include <QHBoxLayout>

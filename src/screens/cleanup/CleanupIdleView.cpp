@@ -11,9 +11,9 @@
 #include "design/KVSectionHeader.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
-#include "screens/ColumnGrid.h"
-#include "screens/ScreenLayout.h"
-#include "screens/ScreenKey.h"
+#include "screens/common/ColumnGrid.h"
+#include "screens/common/ScreenLayout.h"
+#include "screens/common/ScreenKey.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "engine/util/PathFormatter.h"
 #include "platform/HomeFolder.h"
 #include "screens/cleanup/CleanupItemList.h"
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/models/CleanItem.h"
-#include "screens/ClickableRow.h"
+#include "screens/common/ClickableRow.h"
 
 #include <QColor>
 #include <QString>

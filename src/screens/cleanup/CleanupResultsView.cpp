@@ -14,8 +14,8 @@
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
-#include "screens/ScreenKey.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ScreenKey.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 #include "screens/cleanup/CleanupCategoryRow.h"
 

@@ -3,7 +3,7 @@
 #include "design/KVColor.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 
 
 namespace CleanupScanningRules {

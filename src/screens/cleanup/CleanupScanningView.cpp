@@ -13,9 +13,9 @@
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSectionHeader.h"
 #include "platform/HomeFolder.h"
-#include "screens/ColumnGrid.h"
-#include "screens/ScreenLayout.h"
-#include "screens/ScreenKey.h"
+#include "screens/common/ColumnGrid.h"
+#include "screens/common/ScreenLayout.h"
+#include "screens/common/ScreenKey.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 #include "screens/cleanup/CleanupScanningRules.h"
 

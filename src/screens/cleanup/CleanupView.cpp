@@ -8,7 +8,7 @@
 #include "engine/models/ExclusionRule.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
-#include "screens/StateCrossFade.h"
+#include "screens/common/StateCrossFade.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 #include "screens/cleanup/CleanupIdleView.h"

@@ -2,7 +2,7 @@
 
 #include "engine/models/CleanItem.h"
 #include "engine/models/ScanResult.h"
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 #include "screens/cleanup/CleaningViewModel.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "engine/util/ByteFormatter.h"
-#include "screens/ColumnGrid.h"
-#include "screens/FreeSpaceLevel.h"
+#include "screens/common/ColumnGrid.h"
+#include "screens/common/FreeSpaceLevel.h"
 
 #include <algorithm>
 

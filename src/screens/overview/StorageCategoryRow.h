@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurement/StorageComposition.h"
-#include "screens/ClickableRow.h"
+#include "screens/common/ClickableRow.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "screens/overview/StorageRowList.h"
 
 #include "design/KVRowDivider.h"
-#include "screens/ScreenLayout.h"
+#include "screens/common/ScreenLayout.h"
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QHBoxLayout>

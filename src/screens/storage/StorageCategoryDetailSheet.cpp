@@ -16,8 +16,8 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
 #include "measurement/StorageComposition.h"
-#include "screens/ClickableRow.h"
-#include "screens/FileIcons.h"
+#include "screens/common/ClickableRow.h"
+#include "screens/common/FileIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "design/KVSheetCard.h"
 #include "measurement/StorageCategory.h"
 #include "measurement/StorageCategoryDetail.h"
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 
 #include <QColor>
 #include <QList>

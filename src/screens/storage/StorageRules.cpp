@@ -3,7 +3,7 @@
 #include "design/KVColor.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/DateHelpers.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/overview/OverviewRules.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "design/KVSheetPresenter.h"
 #include "platform/Clock.h"
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageData.h"
 

@@ -1,6 +1,6 @@
 #include "screens/cleanup/CleaningViewModel.h"
 
-#include "screens/RunKeeper.h"
+#include "screens/common/RunKeeper.h"
 #include "engine/scan/ScanReporting.h"
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"

@@ -10,7 +10,7 @@
 #include "design/KVStatusPill.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "platform/MemoryPreferences.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 
 #include <QAccessible>

@@ -7,7 +7,7 @@
 #include "design/KVNotice.h"
 #include "design/KVRowDivider.h"
 #include "design/KVScreenHeader.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 #include "screens/cleanup/CleanupCategoryRow.h"
 #include "screens/cleanup/CleanupResultsView.h"

@@ -11,7 +11,7 @@
 #include "design/KVProgressBar.h"
 #include "design/KVStatusPill.h"
 #include "engine/scan/ScanReporting.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
 

@@ -13,7 +13,7 @@
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
 #include "design/KVStatusPill.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
 

@@ -7,7 +7,7 @@
 #include "design/KVEmptyState.h"
 #include "design/KVRowDivider.h"
 #include "design/KVSheetActions.h"
-#include "screens/ClickableRow.h"
+#include "screens/common/ClickableRow.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "design/KVSparkLine.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "platform/ManualClock.h"
-#include "screens/ClickableRow.h"
-#include "screens/ColumnGrid.h"
+#include "screens/common/ClickableRow.h"
+#include "screens/common/ColumnGrid.h"
 #include "screens/overview/StorageCategoryRow.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/DesktopActions.h"
+#include "screens/common/DesktopActions.h"
 
 #include <QList>
 

@@ -1,0 +1,299 @@
+#include "AppsView.h"
+
+#include "screens/apps/AppDetailSheet.h"
+#include "screens/apps/AppsRules.h"
+#include "screens/common/CountTexts.h"
+#include "screens/apps/InstalledAppRow.h"
+#include "screens/common/ListPanel.h"
+#include "screens/common/MetricTileGrid.h"
+#include "screens/common/ScreenKey.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/TrashNoticeArea.h"
+#include "screens/common/TrashNotices.h"
+
+#include "design/KVChipPicker.h"
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSearchField.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVStatusPill.h"
+#include "design/KVText.h"
+#include "design/KVTrashConfirmSheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<KVChipPicker<AppsSort>::Chip> sortChipsFor(bool hasLastOpenedData)
+{
+    std::vector<KVChipPicker<AppsSort>::Chip> chips;
+    for (AppsSort sort : AppsRules::sortChoices(hasLastOpenedData))
+        chips.push_back({sort, sort.title()});
+    return chips;
+}
+
+} // namespace
+
+AppsView::AppsView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home, QWidget* parent)
+    : QWidget(parent), desktop(std::move(desktop)), clock(clock), home(std::move(home))
+{
+    ScreenParts::fillBackground(this);
+    QScrollArea* scroll = ScreenParts::scrollingColumn(buildColumn());
+
+    details = new KVSheetPresenter<InstalledApp>(scroll, [this](const InstalledApp& app) {
+        return buildDetailSheet(app);
+    });
+    details->onItemChange = [this](const std::optional<InstalledApp>& app) {
+        if (!app)
+            flow.closeDetail();
+    };
+    confirmation = new KVSheetPresenter<InstalledApp>(
+        details, [this](const InstalledApp& app) { return buildConfirmSheet(app); }, this);
+    confirmation->onItemChange = [this](const std::optional<InstalledApp>& app) {
+        if (!app)
+            flow.cancel();
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(confirmation);
+
+    refreshNotices();
+    render();
+}
+
+AppsView::~AppsView() = default;
+
+void AppsView::setInputs(Phase phase, QList<InstalledApp> apps)
+{
+    this->phase = std::move(phase);
+    this->apps = std::move(apps);
+    render();
+}
+
+void AppsView::setQuery(const QString& query)
+{
+    search = query;
+    if (searchBox->text() != query)
+        searchBox->setText(query);
+    render();
+}
+
+void AppsView::setSort(AppsSort sort)
+{
+    order = sort;
+    sortChipRow->setSelection(sort);
+    render();
+}
+
+InstalledAppRow* AppsView::row(const FilePath& path) const
+{
+    return static_cast<InstalledAppRow*>(listPanel->rows()->row(path));
+}
+
+KeyedRowList* AppsView::list() const
+{
+    return listPanel->rows();
+}
+
+KVSkeletonRows* AppsView::skeleton() const
+{
+    return listPanel->skeleton();
+}
+
+QWidget* AppsView::emptyState() const
+{
+    return listPanel->emptyState();
+}
+
+QWidget* AppsView::buildColumn()
+{
+    refresh = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (onReload)
+            onReload();
+    });
+    ScreenKey::refresh(refresh, this);
+    headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
+    notices = new TrashNoticeArea;
+    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
+    notices->onDismissMoved = [this] {
+        flow.dismissMoved();
+        refreshNotices();
+    };
+    notices->onDismissFailures = [this] {
+        flow.dismissFailures();
+        refreshNotices();
+    };
+    tileGrid = new MetricTileGrid;
+    return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
+}
+
+QWidget* AppsView::buildSearchRow()
+{
+    searchBox = new KVSearchField(QStringLiteral("Search apps"), search);
+    searchBox->setMaximumWidth(320);
+    searchBox->setMinimumWidth(160);
+    searchBox->onTextChange = [this](const QString& text) { setQuery(text); };
+    sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
+    sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
+    QWidget* row = ScreenParts::row({searchBox, sortChipRow}, 16, true);
+    // The field takes up to its 320 points before the space after the chips grows.
+    static_cast<QHBoxLayout*>(row->layout())->setStretch(0, 1);
+    return row;
+}
+
+QWidget* AppsView::buildListSection()
+{
+    pill = new KVStatusPill(QStringLiteral("Measuring sizes"), KVStatusPill::Tone::accent);
+    shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    listPanel = new ListPanel;
+
+    auto* section = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(section);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(8);
+    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)));
+    sectionColumn->addWidget(listPanel);
+    return section;
+}
+
+QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
+{
+    return new AppDetailSheet(
+        app, desktop, home,
+        [this] {
+            flow.closeDetail();
+            refreshSheets();
+        },
+        [this, app] {
+            flow.requestUninstall(app);
+            refreshSheets();
+        });
+}
+
+QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
+{
+    return new KVTrashConfirmSheet(
+        AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(), {AppsRules::uninstallLine(app, home)},
+        AppsRules::uninstallNote(app), AppsRules::uninstallButtonTitle(),
+        [this] {
+            flow.cancel();
+            refreshSheets();
+        },
+        [this] { confirmUninstall(); });
+}
+
+void AppsView::render()
+{
+    headerView->setSubtitle(AppsRules::summaryText(phase, apps));
+    const HeaderButton button = AppsRules::refreshButton(phase);
+    refresh->setEnabled(button.enabled);
+    KVText::setPlainToolTip(refresh, button.helpText);
+
+    const auto tiles = AppsRules::tiles(apps, clock.now());
+    tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
+
+    const bool hasDates = AppsRules::hasLastOpenedData(apps);
+    if (hasDates != recentChipShown) {
+        recentChipShown = hasDates;
+        sortChipRow->setChips(sortChipsFor(hasDates));
+    }
+    pill->setVisible(AppsRules::showsMeasuringPill(phase));
+    refreshList();
+}
+
+void AppsView::refreshNotices()
+{
+    std::optional<TrashNoticeArea::Notice> moved;
+    if (const auto& app = flow.lastUninstalled())
+        moved = TrashNoticeArea::Notice{AppsRules::movedTitle(*app), {AppsRules::movedLine(*app)}};
+    std::optional<TrashNoticeArea::Notice> failed;
+    if (!flow.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(flow.failures())};
+    notices->setNotices(moved, failed);
+}
+
+void AppsView::refreshList()
+{
+    const QList<InstalledApp> visible = AppsRules::visibleApps(apps, search, order);
+    shown->setText(CountTexts::shown(visible.size()));
+
+    QList<FilePath> keys;
+    QHash<FilePath, const InstalledApp*> byPath;
+    keys.reserve(visible.size());
+    for (const InstalledApp& app : visible) {
+        // A path listed twice gets one row.
+        if (byPath.contains(app.url))
+            continue;
+        keys << app.url;
+        byPath.insert(app.url, &app);
+    }
+    listPanel->rows()->setKeys(keys, [this](const FilePath&) { return makeRow(); });
+    const qint64 largest = AppsRules::largestBytes(apps);
+    const bool hasDates = AppsRules::hasLastOpenedData(apps);
+    const QDateTime now = clock.now();
+    for (const FilePath& key : keys)
+        row(key)->setInputs(*byPath.value(key), largest, hasDates, now);
+
+    const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), keys.size());
+    if (state == AppsRules::ListState::rows)
+        listPanel->showRows();
+    else if (state == AppsRules::ListState::skeleton)
+        listPanel->showSkeleton();
+    else
+        listPanel->showEmpty(AppsRules::emptyContent(state, search, apps.size()), [this] { setQuery(QString()); });
+}
+
+void AppsView::refreshSheets()
+{
+    details->setItem(flow.detail());
+    confirmation->setItem(flow.pendingUninstall());
+}
+
+InstalledAppRow* AppsView::makeRow()
+{
+    auto* made = new InstalledAppRow(desktop, home);
+    // A context menu may outlive the view.
+    QPointer<AppsView> self(this);
+    made->onSelect = [self](const InstalledApp& selected) {
+        if (!self)
+            return;
+        self->flow.showDetail(selected);
+        self->refreshSheets();
+    };
+    made->onUninstall = [self](const InstalledApp& selected) {
+        if (!self)
+            return;
+        self->flow.requestUninstall(selected);
+        self->refreshSheets();
+    };
+    return made;
+}
+
+void AppsView::confirmUninstall()
+{
+    std::optional<InstalledApp> app = flow.confirm();
+    refreshSheets();
+    if (!app || !onUninstall)
+        return;
+    // The move outlives the view when the user leaves the tab: its outcome is
+    // then the store's and the history's alone.
+    QPointer<AppsView> self(this);
+    onUninstall(*app, [self, moving = *app](const FileActions::TrashOutcome& outcome) {
+        if (self)
+            self->finishUninstall(moving, outcome);
+    });
+}
+
+void AppsView::finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome)
+{
+    flow.finish(app, outcome);
+    refreshNotices();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "screens/apps/AppsSort.h"
+#include "screens/apps/AppsUninstallFlow.h"
+#include "screens/common/DesktopActions.h"
+#include "screens/common/TrashCompletion.h"
+
+#include "measurement/InstalledApp.h"
+#include "measurement/InstalledAppsStore.h"
+#include "platform/Clock.h"
+#include "platform/HomeFolder.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class InstalledAppRow;
+class KVScreenHeader;
+class KVSearchField;
+class KVSkeletonRows;
+class KVStatusPill;
+class KeyedRowList;
+class ListPanel;
+class MetricTileGrid;
+class TrashNoticeArea;
+class QLabel;
+class QPushButton;
+template <typename Item>
+class KVSheetPresenter;
+template <typename Value>
+class KVChipPicker;
+
+// The Apps tab: the application bundles the store found, their sizes as they
+// are measured, a search by name, an order by size (or by last use when the
+// system records it), four figures, a detail sheet per application and the
+// move of one bundle to the Trash after a confirmation, with notices telling
+// the outcome. A view fed with the store's values (setInputs) and callbacks;
+// it holds no store and starts no work.
+//
+// Its own state (search, order, open sheet, notices) lives as long as the
+// view. An uninstall that finishes after the view is gone is not shown.
+class AppsView : public QWidget {
+    Q_OBJECT
+
+public:
+    using Phase = InstalledAppsStore::Phase;
+    // Moves the bundle to the Trash and, once the store no longer lists a
+    // moved application, calls the completion with the outcome.
+    using UninstallAction = std::function<void(const InstalledApp& app, TrashCompletion done)>;
+
+    explicit AppsView(DesktopActions desktop = DesktopActions::system(), const Clock& clock = Clock::system(),
+                      std::optional<FilePath> home = HomeFolder::path(), QWidget* parent = nullptr);
+    ~AppsView() override;
+
+    void setInputs(Phase phase, QList<InstalledApp> apps);
+
+    std::function<void()> onReload;
+    UninstallAction onUninstall;
+
+    QString query() const { return search; }
+    AppsSort sort() const { return order; }
+    void setQuery(const QString& query);
+    void setSort(AppsSort sort);
+    const AppsUninstallFlow& uninstallFlow() const { return flow; }
+
+    // The parts, for tests.
+    KVScreenHeader* header() const { return headerView; }
+    QPushButton* refreshButton() const { return refresh; }
+    TrashNoticeArea* noticesArea() const { return notices; }
+    MetricTileGrid* tiles() const { return tileGrid; }
+    KVSearchField* searchField() const { return searchBox; }
+    KVChipPicker<AppsSort>* sortChips() const { return sortChipRow; }
+    KVStatusPill* measuringPill() const { return pill; }
+    QLabel* shownLabel() const { return shown; }
+    KeyedRowList* list() const;
+    InstalledAppRow* row(const FilePath& path) const;
+    KVSkeletonRows* skeleton() const;
+    // The empty state shown in the panel, or nullptr.
+    QWidget* emptyState() const;
+    KVSheetPresenter<InstalledApp>* detailPresenter() const { return details; }
+    KVSheetPresenter<InstalledApp>* confirmPresenter() const { return confirmation; }
+
+private:
+    QWidget* buildColumn();
+    QWidget* buildSearchRow();
+    QWidget* buildListSection();
+    QWidget* buildDetailSheet(const InstalledApp& app);
+    QWidget* buildConfirmSheet(const InstalledApp& app);
+
+    void render();
+    void refreshNotices();
+    void refreshList();
+    void refreshSheets();
+
+    InstalledAppRow* makeRow();
+    void confirmUninstall();
+    void finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
+
+    DesktopActions desktop;
+    const Clock& clock;
+    std::optional<FilePath> home;
+
+    Phase phase = InstalledAppsStore::Idle{};
+    QList<InstalledApp> apps;
+    QString search;
+    AppsSort order = AppsSort::all;
+    AppsUninstallFlow flow;
+
+    KVSheetPresenter<InstalledApp>* details = nullptr;
+    KVSheetPresenter<InstalledApp>* confirmation = nullptr;
+    KVScreenHeader* headerView = nullptr;
+    QPushButton* refresh = nullptr;
+    TrashNoticeArea* notices = nullptr;
+    MetricTileGrid* tileGrid = nullptr;
+    KVSearchField* searchBox = nullptr;
+    KVChipPicker<AppsSort>* sortChipRow = nullptr;
+    bool recentChipShown = false;
+    KVStatusPill* pill = nullptr;
+    QLabel* shown = nullptr;
+    ListPanel* listPanel = nullptr;
+};

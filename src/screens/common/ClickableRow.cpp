@@ -1,0 +1,174 @@
+#include "screens/common/ClickableRow.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVColor.h"
+#include "design/KVPainter.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+ClickableRow::ClickableRow(QWidget* content, QWidget* parent) : KVHoverRow(content, parent)
+{
+    // Reached with Tab; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    KVAccessibility::combine(this, QAccessible::ListItem);
+    KVAccessibility::setSelected(this, false);
+    KVAccessibility::setPressAction(this, [this] { activate(); });
+}
+
+ClickableRow::~ClickableRow()
+{
+    // An open menu stays with the window and keeps working on its own values.
+}
+
+void ClickableRow::setContextMenu(MenuBuilder builder)
+{
+    buildMenu = std::move(builder);
+}
+
+QMenu* ClickableRow::popUpContextMenu(const QPoint& globalPosition)
+{
+    if (!buildMenu)
+        return nullptr;
+    if (menu)
+        menu->close();
+    // Owned by the window, so a row removed under the open menu takes it
+    // along neither into deletion nor into a dangling callback.
+    auto* shown = new QMenu(window());
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    buildMenu(*shown);
+    if (shown->actions().isEmpty()) {
+        delete shown;
+        return nullptr;
+    }
+    menu = shown;
+    shown->popup(globalPosition);
+    return shown;
+}
+
+void ClickableRow::setSelected(bool selected)
+{
+    KVAccessibility::setSelected(this, selected);
+}
+
+bool ClickableRow::isSelected() const
+{
+    return KVAccessibility::isSelected(this);
+}
+
+void ClickableRow::setAccessibleRole(int role)
+{
+    KVAccessibility::setRole(this, static_cast<QAccessible::Role>(role));
+}
+
+void ClickableRow::activate()
+{
+    if (onClick)
+        onClick();
+}
+
+void ClickableRow::paintEvent(QPaintEvent* event)
+{
+    KVHoverRow::paintEvent(event);
+    if (KVPainter::hasKeyboardFocus(this)) {
+        QPainter painter(this);
+        KVPainter::focusRing(painter, rect(), cornerRadius, KVColor::accent);
+    }
+}
+
+void ClickableRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        KVHoverRow::mousePressEvent(event);
+        return;
+    }
+    pressed = true;
+    inDoubleClick = false;
+    event->accept();
+}
+
+void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        KVHoverRow::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool click = std::exchange(pressed, false) && !std::exchange(inDoubleClick, false)
+                       && rect().contains(event->position().toPoint());
+    if (click)
+        activate();
+}
+
+void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        KVHoverRow::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    if (!onDoubleClick) {
+        // Two clicks: the release to come is the second.
+        pressed = true;
+        return;
+    }
+    pressed = false;
+    inDoubleClick = true;
+    // The first click of the pair already ran: undo it, then open.
+    activate();
+    onDoubleClick();
+}
+
+bool ClickableRow::isActivationKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier
+           && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+               || event->key() == Qt::Key_Enter);
+}
+
+bool ClickableRow::event(QEvent* event)
+{
+    // The focused row takes Space and Return before any screen key does.
+    // (Only the row itself: a control inside it keeps its own keys.)
+    if (event->type() == QEvent::ShortcutOverride && hasFocus()
+        && isActivationKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return KVHoverRow::event(event);
+}
+
+void ClickableRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!hasFocus() || !isActivationKey(event)) {
+        KVHoverRow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        activate();
+}
+
+void ClickableRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (popUpContextMenu(event->globalPos()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ClickableRow::focusInEvent(QFocusEvent* event)
+{
+    KVHoverRow::focusInEvent(event);
+    update();
+}
+
+void ClickableRow::focusOutEvent(QFocusEvent* event)
+{
+    KVHoverRow::focusOutEvent(event);
+    update();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screens/common/EmptyStateContent.h"
+#include "screens/common/KeyedRowList.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KVSkeletonRows;
+class QVBoxLayout;
+
+// The panel (not hoverable, padding 8) that holds a screen's list: its rows
+// (a KeyedRowList), four skeleton rows while the list loads, or an empty
+// state in place of the rows.
+class ListPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ListPanel(QWidget* parent = nullptr);
+
+    KeyedRowList* rows() const { return list; }
+    KVSkeletonRows* skeleton() const { return skeletonRows; }
+    // The empty state shown, or nullptr.
+    QWidget* emptyState() const { return empty; }
+
+    void showRows();
+    void showSkeleton();
+    // Shows `content`; its button calls `action`. The same content as before
+    // keeps the state shown (and its old action).
+    void showEmpty(const EmptyStateContent& content, std::function<void()> action);
+
+private:
+    void clearEmpty();
+
+    QVBoxLayout* column;
+    KeyedRowList* list;
+    KVSkeletonRows* skeletonRows;
+    QWidget* empty = nullptr;
+    std::optional<EmptyStateContent> emptyShown;
+};

@@ -1,0 +1,65 @@
+#include "screens/common/ScreenKey.h"
+
+#include "design/KVSheetPresenter.h"
+
+#include <QAbstractButton>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+
+// Whether an in-window sheet is shown over `widget`.
+bool isUnderSheet(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        const auto* presenter = qobject_cast<const KVSheetPresenterBase*>(w);
+        if (presenter && presenter->isPresenting() && presenter->content()
+            && (presenter->content() == widget || presenter->content()->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ScreenKey::ScreenKey(const QList<QKeySequence>& keys, QAbstractButton* button, QWidget* view)
+    : QObject(view), target(button), shortcut(new QShortcut(view))
+{
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, &ScreenKey::press);
+}
+
+ScreenKey* ScreenKey::defaultAction(QAbstractButton* button, QWidget* view)
+{
+    return new ScreenKey({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, button, view);
+}
+
+ScreenKey* ScreenKey::cancel(QAbstractButton* button, QWidget* view)
+{
+    return new ScreenKey({QKeySequence(Qt::Key_Escape)}, button, view);
+}
+
+ScreenKey* ScreenKey::refresh(QAbstractButton* button, QWidget* view)
+{
+    return new ScreenKey({QKeySequence(Qt::CTRL | Qt::Key_R)}, button, view);
+}
+
+bool ScreenKey::canPress() const
+{
+    return target && target->isVisible() && target->isEnabled() && !isUnderSheet(target);
+}
+
+bool ScreenKey::press()
+{
+    if (!canPress())
+        return false;
+    target->click();
+    return true;
+}
+
+QList<QKeySequence> ScreenKey::keys() const
+{
+    return shortcut->keys();
+}

@@ -1,0 +1,158 @@
+#include "screens/common/StateCrossFade.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVColor.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+// The picture of the old child, drawn over the new child at a falling opacity.
+// Takes no input: clicks reach the new child below it.
+class StateCrossFade::Snapshot : public QWidget {
+public:
+    explicit Snapshot(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void setPicture(QPixmap pixmap)
+    {
+        picture = std::move(pixmap);
+        update();
+    }
+
+    void setOpacity(double value)
+    {
+        opacity = std::clamp(value, 0.0, 1.0);
+        update();
+    }
+
+    double shownOpacity() const { return isVisible() ? opacity : 0.0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(opacity);
+        painter.drawPixmap(0, 0, picture);
+    }
+
+private:
+    QPixmap picture;
+    double opacity = 1.0;
+};
+
+StateCrossFade::StateCrossFade(QWidget* parent) : QWidget(parent), snapshot(new Snapshot(this)) {}
+
+StateCrossFade::~StateCrossFade() = default;
+
+void StateCrossFade::setChild(QWidget* child)
+{
+    replace(child, nullptr);
+}
+
+void StateCrossFade::setChild(QWidget* child, KVMotion::Curve motion)
+{
+    replace(child, &motion);
+}
+
+void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
+{
+    if (child == current)
+        return;
+    QWidget* old = current;
+    const bool fadeOut = motion && old && KVMotion::animationsEnabled() && old->isVisible()
+                         && !size().isEmpty();
+    if (fadeOut) {
+        // The picture on the window background, so that the fade mixes the
+        // two states evenly wherever the old one left the background bare.
+        QPixmap picture(old->size() * old->devicePixelRatioF());
+        picture.setDevicePixelRatio(old->devicePixelRatioF());
+        picture.fill(KVColor::background);
+        old->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        snapshot->setGeometry(old->geometry());
+        snapshot->setPicture(std::move(picture));
+    }
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    current = child;
+    if (child) {
+        child->setParent(this);
+        child->setGeometry(rect());
+        child->show();
+    }
+    updateGeometry();
+    if (!fadeOut) {
+        endFade();
+        return;
+    }
+    delete fade;
+    fade = new KVAnimation(*motion, 1.0, this);
+    connect(fade, &KVAnimation::valueChanged, this, [this] { snapshot->setOpacity(fade->value()); });
+    connect(fade, &KVAnimation::finished, this, &StateCrossFade::endFade);
+    snapshot->setOpacity(1.0);
+    snapshot->raise();
+    snapshot->show();
+    fade->setTarget(0.0);
+}
+
+void StateCrossFade::endFade()
+{
+    snapshot->hide();
+    snapshot->setPicture(QPixmap());
+    if (fade) {
+        fade->deleteLater();
+        fade = nullptr;
+    }
+}
+
+bool StateCrossFade::isFading() const
+{
+    return snapshot->isVisible();
+}
+
+double StateCrossFade::fadingOpacity() const
+{
+    return snapshot->shownOpacity();
+}
+
+QSize StateCrossFade::sizeHint() const
+{
+    return current ? current->sizeHint() : QSize(0, 0);
+}
+
+QSize StateCrossFade::minimumSizeHint() const
+{
+    return current ? current->minimumSizeHint() : QSize(0, 0);
+}
+
+bool StateCrossFade::hasHeightForWidth() const
+{
+    return current && current->hasHeightForWidth();
+}
+
+int StateCrossFade::heightForWidth(int width) const
+{
+    return current ? current->heightForWidth(width) : -1;
+}
+
+bool StateCrossFade::event(QEvent* event)
+{
+    // The child's size hint changed: pass it on to the layout that holds us.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void StateCrossFade::resizeEvent(QResizeEvent* event)
+{
+    if (current)
+        current->setGeometry(QRect(QPoint(), event->size()));
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "screens/largefiles/LargeFilesTrashRequest.h"
+
+#include "design/KVTrashConfirmSheet.h"
+#include "engine/clean/TrashOutcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The state of the Large Files screen's moves to the Trash, apart from any
+// widget: the request waiting for confirmation, whether a confirmed move is
+// running, and what the last finished move moved and could not move, which
+// the two notices show. It never touches the file list or the selection:
+// the store drops what moved.
+class LargeFilesTrashFlow {
+public:
+    using Failure = FileActions::TrashOutcome::Failure;
+
+    // What the last finished move moved.
+    struct Moved {
+        qsizetype count = 0;
+        qint64 bytes = 0;
+        friend bool operator==(const Moved&, const Moved&) = default;
+    };
+
+    const std::optional<LargeFilesTrashRequest>& pending() const { return m_pending; }
+    bool isTrashing() const { return m_trashing; }
+    const QList<Failure>& failures() const { return m_failures; }
+    const std::optional<Moved>& lastMoved() const { return m_lastMoved; }
+
+    // Asks to move `files`: a new request replaces any pending one.
+    void request(QList<LargeFile> files);
+    // Cancel, Escape or a click beside the sheet: nothing moves.
+    void cancel();
+    // Closes the confirmation and marks a move as running; the files to move,
+    // or none when no request was pending.
+    std::optional<QList<LargeFile>> confirm();
+    // A move of `files` has ended: both notices now tell its outcome (the
+    // earlier ones go), and the running mark goes.
+    void finish(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
+    void dismissMoved() { m_lastMoved.reset(); }
+    void dismissFailures() { m_failures.clear(); }
+
+    // The moved files of `files` counted and their sizes added up; none when
+    // nothing moved.
+    static std::optional<Moved> movedSummary(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
+
+    // "Move 3 files to the Trash?"
+    static QString confirmTitle(qsizetype count);
+    static QString confirmMessage();
+    static QString confirmNote();
+    static QString confirmButtonTitle();
+    // One line per file: its name, its folder with the home folder as "~", its size.
+    static std::vector<KVTrashConfirmSheet::Line> confirmLines(const QList<LargeFile>& files,
+                                                               const std::optional<FilePath>& home);
+
+    // "2 files moved to the Trash" and "4.2 GB will be freed once you empty the Trash."
+    static QString movedTitle(const Moved& moved);
+    static QString movedLine(const Moved& moved);
+    // "1 file couldn't be moved"; its lines are TrashNotices::failureLines.
+    static QString failureTitle(qsizetype count);
+
+private:
+    std::optional<LargeFilesTrashRequest> m_pending;
+    bool m_trashing = false;
+    QList<Failure> m_failures;
+    std::optional<Moved> m_lastMoved;
+};

@@ -1,0 +1,402 @@
+#include "LargeFilesView.h"
+
+#include "screens/common/CountTexts.h"
+#include "screens/largefiles/LargeFileRow.h"
+#include "screens/common/ListPanel.h"
+#include "screens/largefiles/LargeFilesRules.h"
+#include "screens/common/MetricTileGrid.h"
+#include "screens/common/ScreenKey.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/TrashNoticeArea.h"
+#include "screens/common/TrashNotices.h"
+
+#include "design/KVActionBar.h"
+#include "design/KVAnimation.h"
+#include "design/KVChipPicker.h"
+#include "design/KVColor.h"
+#include "design/KVContentColumn.h"
+#include "design/KVFont.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSectionHeader.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVText.h"
+#include "design/KVTrashConfirmSheet.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps the selection bar over the bottom of the screen as the screen resizes.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget* watched, std::function<void()> resized) : QObject(watched), resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized;
+};
+
+} // namespace
+
+LargeFilesView::LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
+                               QWidget* parent)
+    : QWidget(parent), desktop(std::move(desktop)), clock(clock), home(std::move(home))
+{
+    ScreenParts::fillBackground(this);
+
+    auto* screen = new QWidget;
+    scroll = ScreenParts::scrollingColumn(buildColumn(), screen);
+    auto* screenLayout = new QVBoxLayout(screen);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    screenLayout->addWidget(scroll);
+    buildSelectionBar(screen);
+    new ResizeWatcher(screen, [this] { placeSelectionBar(); });
+
+    presenter = new KVSheetPresenter<LargeFilesTrashRequest>(
+        screen, [this](const LargeFilesTrashRequest& request) { return buildConfirmSheet(request); }, this);
+    presenter->onItemChange = [this](const std::optional<LargeFilesTrashRequest>& request) {
+        if (!request)
+            flow.cancel();
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presenter);
+
+    refreshNotices();
+    refresh();
+}
+
+LargeFilesView::~LargeFilesView() = default;
+
+void LargeFilesView::setInputs(Phase phase, QList<LargeFile> files, qsizetype unreadableFolders,
+                               QSet<FilePath> selection)
+{
+    this->phase = std::move(phase);
+    this->files = std::move(files);
+    this->unreadableFolders = unreadableFolders;
+    this->selection = std::move(selection);
+    refresh();
+}
+
+void LargeFilesView::setSizeFilter(LargeFileSizeFilter filter)
+{
+    size = filter;
+    sizeChipRow->setSelection(filter);
+    refresh();
+}
+
+void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
+{
+    kind = filter;
+    kindChipRow->setSelection(filter);
+    refresh();
+}
+
+LargeFileRow* LargeFilesView::row(const FilePath& path) const
+{
+    return static_cast<LargeFileRow*>(listPanel->rows()->row(path));
+}
+
+KeyedRowList* LargeFilesView::list() const
+{
+    return listPanel->rows();
+}
+
+KVSkeletonRows* LargeFilesView::skeleton() const
+{
+    return listPanel->skeleton();
+}
+
+QWidget* LargeFilesView::emptyState() const
+{
+    return listPanel->emptyState();
+}
+
+void LargeFilesView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSelectionBar();
+}
+
+QWidget* LargeFilesView::buildColumn()
+{
+    scan = new QPushButton;
+    connect(scan, &QPushButton::clicked, this, [this] {
+        if (onRescan)
+            onRescan();
+    });
+    ScreenKey::refresh(scan, this);
+    headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
+    notices = new TrashNoticeArea;
+    notices->onOpenTrash = [this] { desktop.callOpenTrash(); };
+    notices->onDismissMoved = [this] {
+        flow.dismissMoved();
+        refreshNotices();
+    };
+    notices->onDismissFailures = [this] {
+        flow.dismissFailures();
+        refreshNotices();
+    };
+    tileGrid = new MetricTileGrid;
+    QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
+    columnLayout = static_cast<QVBoxLayout*>(content->layout());
+    return content;
+}
+
+QWidget* LargeFilesView::buildFilters()
+{
+    std::vector<KVChipPicker<LargeFileSizeFilter>::Chip> sizes;
+    for (LargeFileSizeFilter filter : LargeFileSizeFilter::allCases())
+        sizes.push_back({filter, filter.title()});
+    sizeChipRow = new KVChipPicker<LargeFileSizeFilter>(std::move(sizes), size);
+    sizeChipRow->onSelectionChange = [this](LargeFileSizeFilter filter) { setSizeFilter(filter); };
+
+    std::vector<KVChipPicker<std::optional<LargeFileKind>>::Chip> kinds{{std::nullopt, QStringLiteral("All types")}};
+    for (LargeFileKind each : LargeFileKind::allCases())
+        kinds.push_back({each, each.title()});
+    kindChipRow = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kind);
+    kindChipRow->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
+    return ScreenParts::row({sizeChipRow, kindChipRow}, 16, true);
+}
+
+QWidget* LargeFilesView::buildFilesSection()
+{
+    unreadable = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    KVText::setPlainToolTip(unreadable, LargeFilesRules::unreadableHelpText());
+    shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    listPanel = new ListPanel;
+
+    auto* section = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(section);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(8);
+    sectionColumn->addWidget(
+        new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)));
+    sectionColumn->addWidget(listPanel);
+    return section;
+}
+
+void LargeFilesView::buildSelectionBar(QWidget* screen)
+{
+    bar = new KVActionBar(QString(), QString(), screen);
+    deselectAll = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
+    connect(deselectAll, &QPushButton::clicked, this, [this] {
+        if (onSelectionChange)
+            onSelectionChange({});
+    });
+    showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
+    connect(showInFolder, &QPushButton::clicked, this, [this] {
+        QList<FilePath> paths;
+        for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection))
+            paths << file.url;
+        if (!paths.isEmpty())
+            desktop.callReveal(paths);
+    });
+    moveToTrash = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
+    connect(moveToTrash, &QPushButton::clicked, this,
+            [this] { requestTrash(LargeFilesRules::selectedFiles(files, selection)); });
+    bar->addAction(deselectAll);
+    bar->addAction(showInFolder);
+    bar->addAction(moveToTrash);
+
+    // The bar slides in from the bottom edge. It does not fade as well: with
+    // an opacity effect the bar vanished from renderings of the screen.
+    barMotion = new KVAnimation(KVMotion::state, 0.0, this);
+    connect(barMotion, &KVAnimation::valueChanged, this, [this] { placeSelectionBar(); });
+    connect(barMotion, &KVAnimation::finished, this, [this] {
+        if (barMotion->target() == 0.0)
+            bar->hide();
+    });
+    bar->hide();
+}
+
+QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request)
+{
+    return new KVTrashConfirmSheet(
+        LargeFilesTrashFlow::confirmTitle(request.files.size()), LargeFilesTrashFlow::confirmMessage(),
+        LargeFilesTrashFlow::confirmLines(request.files, home), LargeFilesTrashFlow::confirmNote(),
+        LargeFilesTrashFlow::confirmButtonTitle(),
+        [this] {
+            flow.cancel();
+            presenter->setItem(std::nullopt);
+        },
+        [this] { confirmTrash(); });
+}
+
+void LargeFilesView::refresh()
+{
+    refreshHeader();
+    const auto tiles = LargeFilesRules::tiles(phase, files, selection);
+    tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
+    refreshList();
+    refreshSelectionBar();
+}
+
+void LargeFilesView::refreshHeader()
+{
+    headerView->setSubtitle(LargeFilesRules::headerSubtitle(phase, clock.now(), home));
+    const HeaderButton button = LargeFilesRules::headerButton(phase);
+    if (scan->text() != button.title) {
+        scan->setText(button.title);
+        ScreenParts::setPrimary(scan, button.primary);
+    }
+    scan->setEnabled(button.enabled);
+    KVText::setPlainToolTip(scan, button.helpText);
+}
+
+void LargeFilesView::refreshNotices()
+{
+    std::optional<TrashNoticeArea::Notice> moved;
+    if (const auto& lastMoved = flow.lastMoved())
+        moved = TrashNoticeArea::Notice{LargeFilesTrashFlow::movedTitle(*lastMoved),
+                                        {LargeFilesTrashFlow::movedLine(*lastMoved)}};
+    std::optional<TrashNoticeArea::Notice> failed;
+    if (!flow.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{LargeFilesTrashFlow::failureTitle(flow.failures().size()),
+                                         TrashNotices::failureLines(flow.failures())};
+    notices->setNotices(moved, failed);
+}
+
+void LargeFilesView::refreshList()
+{
+    const QList<LargeFile> filtered = LargeFilesRules::filteredFiles(files, size, kind);
+    const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
+    unreadable->setVisible(unreadableText.has_value());
+    unreadable->setText(unreadableText.value_or(QString()));
+    shown->setText(CountTexts::shown(filtered.size()));
+
+    QList<FilePath> keys;
+    keys.reserve(filtered.size());
+    for (const LargeFile& file : filtered)
+        keys << file.url;
+    QHash<FilePath, const LargeFile*> byPath;
+    for (const LargeFile& file : filtered)
+        byPath.insert(file.url, &file);
+    listPanel->rows()->setKeys(keys, [&](const FilePath& path) { return makeRow(*byPath.value(path)); });
+    const QDateTime now = clock.now();
+    for (const LargeFile& file : filtered)
+        row(file.url)->setInputs(file, selection.contains(file.url), now);
+
+    const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
+    if (!filtered.isEmpty()) {
+        listPanel->showRows();
+    } else if (state == LargeFilesRules::EmptyState::skeleton) {
+        listPanel->showSkeleton();
+    } else if (state == LargeFilesRules::EmptyState::nothingMatches) {
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
+            setKindFilter(std::nullopt);
+            setSizeFilter(LargeFileSizeFilter::all);
+        });
+    } else {
+        listPanel->showEmpty(LargeFilesRules::emptyContent(state, files.size()), [this] {
+            if (onRescan)
+                onRescan();
+        });
+    }
+}
+
+void LargeFilesView::refreshSelectionBar()
+{
+    const QList<LargeFile> selected = LargeFilesRules::selectedFiles(files, selection);
+    bar->setTitle(LargeFilesRules::selectionTitle(selection.size()));
+    bar->setDetail(LargeFilesRules::selectionDetail(selected));
+    moveToTrash->setEnabled(!flow.isTrashing());
+    const double target = selection.isEmpty() ? 0.0 : 1.0;
+    if (barMotion->target() == target)
+        return;
+    if (target > 0) {
+        bar->show();
+        bar->raise();
+    }
+    barMotion->setTarget(target);
+    placeSelectionBar();
+}
+
+void LargeFilesView::placeSelectionBar()
+{
+    QWidget* screen = bar->parentWidget();
+    const int height = bar->sizeHint().height();
+    const double shownPart = std::clamp(barMotion->value(), 0.0, 1.0);
+    bar->setGeometry(0, screen->height() - static_cast<int>(height * shownPart), screen->width(), height);
+    // Keep the end of the list clear of the bar while it is wanted.
+    const int inset = barMotion->target() > 0 ? height - KVContentColumn::padding : 0;
+    columnLayout->setContentsMargins(0, 0, 0, std::max(0, inset));
+}
+
+LargeFileRow* LargeFilesView::makeRow(const LargeFile& file)
+{
+    auto* made = new LargeFileRow(desktop, home);
+    made->setInputs(file, selection.contains(file.url), clock.now());
+    // A context menu may outlive the view.
+    QPointer<LargeFilesView> self(this);
+    made->onToggle = [self](const LargeFile& rowFile) {
+        if (self)
+            self->toggle(rowFile.url);
+    };
+    made->onExclude = [self](const LargeFile& rowFile) {
+        if (self && self->onExclude)
+            self->onExclude(rowFile);
+    };
+    made->onTrash = [self](const LargeFile& rowFile) {
+        if (self)
+            self->requestTrash({rowFile});
+    };
+    return made;
+}
+
+void LargeFilesView::toggle(const FilePath& path)
+{
+    QSet<FilePath> next = selection;
+    if (!next.remove(path))
+        next.insert(path);
+    if (onSelectionChange)
+        onSelectionChange(next);
+}
+
+void LargeFilesView::requestTrash(QList<LargeFile> files)
+{
+    flow.request(std::move(files));
+    presenter->setItem(flow.pending());
+}
+
+void LargeFilesView::confirmTrash()
+{
+    std::optional<QList<LargeFile>> confirmed = flow.confirm();
+    presenter->setItem(std::nullopt);
+    if (!confirmed)
+        return;
+    refreshSelectionBar();
+    if (!onTrash) {
+        finishTrash(*confirmed, FileActions::TrashOutcome{});
+        return;
+    }
+    // The move outlives the view when the user leaves the tab: its outcome is
+    // then the store's and the history's alone.
+    QPointer<LargeFilesView> self(this);
+    onTrash(*confirmed, [self, moving = *confirmed](const FileActions::TrashOutcome& outcome) {
+        if (self)
+            self->finishTrash(moving, outcome);
+    });
+}
+
+void LargeFilesView::finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
+{
+    flow.finish(files, outcome);
+    refreshNotices();
+    refreshSelectionBar();
+}

@@ -1,0 +1,382 @@
+// The Apps screen as a widget: rows as sizes arrive, tiles, search and order,
+// the detail sheet, the uninstall confirmation and its notices, and what the
+// screen shows to assistive technology.
+#include "screens/apps/AppDetailSheet.h"
+#include "screens/apps/AppsView.h"
+#include "screens/apps/InstalledAppRow.h"
+#include "screens/common/KeyedRowList.h"
+#include "screens/common/MetricTileGrid.h"
+#include "screens/common/TrashNoticeArea.h"
+
+#include "AccessibleTree.h"
+#include "DesignTestSupport.h"
+#include "DesktopActionsRecorder.h"
+
+#include "design/KVChip.h"
+#include "design/KVChipPicker.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEmptyState.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVNotice.h"
+#include "design/KVNumericText.h"
+#include "design/KVProgressBar.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSearchField.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVStatusPill.h"
+#include "design/KVTrashConfirmSheet.h"
+#include "platform/ManualClock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace DesignTestSupport;
+using Outcome = FileActions::TrashOutcome;
+
+namespace {
+
+const FilePath home("/home/ann");
+
+InstalledApp app(const char* name, const char* folder = "/Applications")
+{
+    InstalledApp made;
+    made.url = FilePath(QByteArray(folder) + "/" + name + ".app");
+    made.name = QString::fromUtf8(name);
+    return made;
+}
+
+QStringList rowNames(const AppsView* view)
+{
+    QStringList names;
+    for (const FilePath& key : view->list()->keys())
+        names << view->row(key)->app().name;
+    return names;
+}
+
+QAction* menuAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The screen in a window, fed as the root view feeds it from the store.
+class AppsViewTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        window = std::make_unique<QMainWindow>();
+        view = new AppsView(desktop.actions(), clock, home);
+        window->setCentralWidget(view);
+        view->onReload = [this] { ++reloads; };
+        view->onUninstall = [this](const InstalledApp& moving, TrashCompletion done) {
+            uninstalls << moving;
+            completions << std::move(done);
+        };
+        apps = {app("Blender"), app("Darktable"), app("Inkscape", "/home/ann/Applications"), app("Krita")};
+        apps[2].version = "1.3.2";
+        apps[2].bundleIdentifier = "org.inkscape.Inkscape";
+        phase = InstalledAppsStore::Measuring{0, 4};
+        push();
+        render(window.get(), QSize(1000, 900));
+        QApplication::setActiveWindow(window.get());
+        window->setFocus();
+    }
+
+    void push() { view->setInputs(phase, apps); }
+
+    void measure(int index, qint64 bytes)
+    {
+        apps[index].sizeBytes = bytes;
+        phase = index + 1 == apps.size() ? InstalledAppsStore::Phase(InstalledAppsStore::Ready{})
+                                         : InstalledAppsStore::Phase(InstalledAppsStore::Measuring{index + 1, 4});
+        push();
+    }
+
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
+
+    AppDetailSheet* detailSheet() const { return qobject_cast<AppDetailSheet*>(view->detailPresenter()->sheet()); }
+    KVTrashConfirmSheet* confirmSheet() const
+    {
+        return qobject_cast<KVTrashConfirmSheet*>(view->confirmPresenter()->sheet());
+    }
+
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    DesktopActionsRecorder desktop;
+    std::unique_ptr<QMainWindow> window;
+    AppsView* view = nullptr;
+    InstalledAppsStore::Phase phase = InstalledAppsStore::Idle{};
+    QList<InstalledApp> apps;
+    int reloads = 0;
+    QList<InstalledApp> uninstalls;
+    QList<TrashCompletion> completions;
+};
+
+TEST_F(AppsViewTest, SizesArriveOneByOneIntoTheSameRows)
+{
+    QList<InstalledAppRow*> rows;
+    for (const InstalledApp& each : apps)
+        rows << view->row(each.url);
+    EXPECT_EQ(rowNames(view), (QStringList{"Blender", "Darktable", "Inkscape", "Krita"}));
+    EXPECT_TRUE(view->measuringPill()->isVisible());
+    EXPECT_FALSE(view->refreshButton()->isEnabled());
+    EXPECT_TRUE(rows[0]->measuringLabel()->isVisible());
+
+    const qint64 sizes[] = {1'000'000'000, 250'000'000, 500'000'000, 0};
+    for (int i = 0; i < 4; ++i)
+        measure(i, sizes[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view->row(apps[i].url), rows[i]) << "row " << i << " kept, not rebuilt";
+    EXPECT_EQ(rows[0]->sizeText()->text(), "1 GB");
+    EXPECT_DOUBLE_EQ(rows[0]->bar()->fraction(), 1.0);
+    EXPECT_DOUBLE_EQ(rows[2]->bar()->fraction(), 0.5);
+    EXPECT_EQ(rows[3]->sizeText()->text(), "0 B");
+    EXPECT_DOUBLE_EQ(rows[3]->bar()->fraction(), 0.0);
+    EXPECT_FALSE(view->measuringPill()->isVisible());
+    EXPECT_TRUE(view->refreshButton()->isEnabled());
+    EXPECT_EQ(view->header()->subtitleLabel()->text(), QString::fromUtf8("4 applications \u00B7 1.75 GB"));
+
+    // Ctrl+R refreshes while enabled.
+    sendKeyWith(focus(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(AppsViewTest, TilesAndTheMissingRecentlyUsedChip)
+{
+    measure(0, 2'000'000'000);
+    EXPECT_EQ(view->tiles()->block(0)->value(), "4");
+    EXPECT_EQ(view->tiles()->block(1)->value(), "2");
+    EXPECT_EQ(view->tiles()->block(2)->value(), "2 GB");
+    EXPECT_EQ(view->tiles()->tiles().at(2).caption, QString("Blender"));
+    EXPECT_EQ(view->tiles()->tiles().at(3).label, "Last opened");
+    EXPECT_EQ(view->tiles()->tiles().at(3).caption,
+              QString("This system doesn't record when apps were last opened."));
+    ASSERT_EQ(view->sortChips()->chipCount(), 2) << "no dates: no \"Recently used\"";
+
+    apps[1].lastOpenedAt = clock.now().addDays(-2);
+    push();
+    EXPECT_EQ(view->sortChips()->chipCount(), 3);
+    EXPECT_EQ(view->tiles()->tiles().at(3).label, "Opened in the last 30 days");
+    EXPECT_EQ(view->tiles()->block(3)->value(), "1");
+    EXPECT_EQ(view->row(apps[0].url)->subtitleLabel()->text(),
+              QString::fromUtf8("No record of being opened \u00B7 /Applications"));
+}
+
+TEST_F(AppsViewTest, SearchAndOrder)
+{
+    measure(0, 10);
+    measure(1, 30);
+    measure(2, 20);
+    view->searchField()->lineEdit()->setText("  IN ");
+    emit view->searchField()->lineEdit()->textEdited("  IN ");
+    EXPECT_EQ(rowNames(view), (QStringList{"Inkscape"}));
+    EXPECT_EQ(view->shownLabel()->text(), "1 shown");
+    click(view->sortChips()->chip(1));
+    view->setQuery("");
+    EXPECT_EQ(rowNames(view), (QStringList{"Darktable", "Inkscape", "Blender", "Krita"}));
+
+    view->setQuery(" zz ");
+    ASSERT_NE(view->emptyState(), nullptr);
+    auto* empty = view->emptyState()->findChild<KVEmptyState*>();
+    EXPECT_EQ(empty->titleLabel()->text(), QString::fromUtf8("No apps match \u201C zz \u201D"));
+    EXPECT_EQ(empty->messageLabel()->text(), "Try a shorter name, or clear the search to see all 4 apps.");
+    click(view->emptyState()->findChild<QPushButton*>());
+    EXPECT_EQ(view->query(), "");
+    EXPECT_EQ(view->searchField()->text(), "");
+    EXPECT_EQ(view->list()->keys().size(), 4);
+}
+
+TEST_F(AppsViewTest, ListingAndEmptyStates)
+{
+    phase = InstalledAppsStore::Idle{};
+    apps.clear();
+    push();
+    EXPECT_TRUE(view->skeleton()->isVisible());
+    EXPECT_TRUE(view->refreshButton()->isEnabled());
+    EXPECT_EQ(view->header()->subtitleLabel()->text(), "Installed applications and how much space they take.");
+    EXPECT_EQ(view->tiles()->tiles().at(3).label, "Opened in the last 30 days");
+    EXPECT_EQ(view->tiles()->tiles().at(3).unit, QString("of 0"));
+
+    phase = InstalledAppsStore::Ready{};
+    push();
+    EXPECT_FALSE(view->skeleton()->isVisible());
+    ASSERT_NE(view->emptyState(), nullptr);
+    EXPECT_EQ(view->emptyState()->findChild<KVEmptyState*>()->titleLabel()->text(), "No applications found");
+    EXPECT_EQ(view->emptyState()->findChild<QPushButton*>(), nullptr);
+}
+
+TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
+{
+    measure(2, 233'000'000);
+    click(view->row(apps[2].url));
+    ASSERT_NE(detailSheet(), nullptr);
+    QStringList facts;
+    for (const auto& [label, value] : detailSheet()->factLabels())
+        facts << label->text() + "=" + qobject_cast<QLabel*>(value)->accessibleName();
+    EXPECT_EQ(facts, (QStringList{"Version=1.3.2", "Size=233 MB", "Location=~/Applications/Inkscape.app",
+                                  "Last opened=No record", "Bundle ID=org.inkscape.Inkscape"}));
+    EXPECT_TRUE(detailSheet()->factLabels().at(0).second->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    click(detailSheet()->showInFolderButton());
+    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{apps[2].url}});
+    EXPECT_TRUE(view->detailPresenter()->isPresenting()) << "Show in Folder leaves the sheet open";
+    holdKey(focus(), Qt::Key_Return, 2);
+    EXPECT_TRUE(view->detailPresenter()->isPresenting()) << "the sheet has no default button";
+    click(detailSheet()->openButton());
+    EXPECT_EQ(desktop.opened, QList<FilePath>{apps[2].url});
+    EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Open closes the sheet";
+
+    // Escape presses Done; the facts of an app without a bundle identifier are four.
+    click(view->row(apps[0].url));
+    ASSERT_NE(detailSheet(), nullptr);
+    EXPECT_EQ(detailSheet()->factLabels().size(), 4);
+    sendKey(focus(), Qt::Key_Escape);
+    EXPECT_FALSE(view->detailPresenter()->isPresenting());
+    EXPECT_FALSE(view->uninstallFlow().detail());
+}
+
+TEST_F(AppsViewTest, UninstallFromTheDetailSheetAndItsNotice)
+{
+    click(view->row(apps[3].url));
+    ASSERT_NE(detailSheet(), nullptr);
+    click(detailSheet()->uninstallButton());
+    EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "the details close";
+    ASSERT_NE(confirmSheet(), nullptr);
+    EXPECT_EQ(confirmSheet()->lines(),
+              (std::vector<KVTrashConfirmSheet::Line>{{apps[3].url, "Krita.app", QString("/Applications"), 0}}));
+
+    holdKey(focus(), Qt::Key_Return, 3);
+    ASSERT_EQ(uninstalls.size(), 1) << "a held Return confirms once";
+    EXPECT_EQ(uninstalls[0].url, apps[3].url);
+    EXPECT_FALSE(view->confirmPresenter()->isPresenting());
+
+    // The root view drops the moved app before completing.
+    const InstalledApp moved = apps.takeAt(3);
+    push();
+    completions.takeFirst()(Outcome{{moved.url}, {}, {}});
+    QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0]->titleLabel()->text(), "Krita moved to the Trash");
+    EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "0 B will be freed once you empty the Trash.");
+    EXPECT_EQ(view->row(moved.url), nullptr);
+}
+
+TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
+{
+    // A successful move first, from the row's menu.
+    InstalledAppRow* row = view->row(apps[0].url);
+    QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
+                                  QString::fromUtf8("Move to Trash\u2026")}));
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    ASSERT_NE(confirmSheet(), nullptr);
+    EXPECT_EQ(confirmSheet()->findChild<QLabel*>()->text(), "Move Blender to the Trash?");
+    click(confirmSheet()->confirmButton());
+    completions.takeFirst()(Outcome{{apps[0].url}, {}, {}});
+    apps.removeFirst();
+    push();
+
+    // Then one that fails: the app stays, the failure notice replaces the success one.
+    row = view->row(apps[0].url);
+    menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    click(confirmSheet()->confirmButton());
+    completions.takeFirst()(Outcome{{}, {}, {{apps[0].url, "The disk is too full to complete the move."}}});
+    const QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0]->titleLabel()->text(), "The app couldn't be moved");
+    EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "Darktable.app: The disk is too full to complete the move.");
+    EXPECT_NE(view->row(apps[0].url), nullptr);
+
+    click(notices[0]->findChild<QPushButton*>());
+    EXPECT_TRUE(view->noticesArea()->findChildren<KVNotice*>().isEmpty());
+}
+
+TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
+{
+    InstalledAppRow* row = view->row(apps[1].url);
+    QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    click(confirmSheet()->cancelButton());
+    EXPECT_FALSE(view->confirmPresenter()->isPresenting());
+
+    menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    ASSERT_TRUE(view->confirmPresenter()->isPresenting());
+    clickAt(view->confirmPresenter()->overlay(), QPointF(5, 5));
+    EXPECT_FALSE(view->confirmPresenter()->isPresenting());
+    EXPECT_FALSE(view->uninstallFlow().pendingUninstall());
+    EXPECT_TRUE(uninstalls.isEmpty());
+}
+
+TEST_F(AppsViewTest, AnUninstallThatEndsAfterTheScreenIsGoneChangesNothing)
+{
+    click(view->row(apps[1].url));
+    click(detailSheet()->uninstallButton());
+    click(confirmSheet()->confirmButton());
+    ASSERT_EQ(completions.size(), 1);
+    delete view;
+    view = nullptr;
+    completions.takeFirst()(Outcome{{apps[1].url}, {}, {}});
+    SUCCEED() << "the completion found the screen gone and did nothing";
+}
+
+TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)
+{
+    InstalledAppRow* row = view->row(apps[2].url);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ListItem);
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QString::fromUtf8("Inkscape, size not measured yet, Version 1.3.2 \u00B7 ~/Applications"));
+    EXPECT_EQ(iface->text(QAccessible::Description), "Shows details");
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(detailSheet(), nullptr);
+    EXPECT_EQ(detailSheet()->app().url, apps[2].url);
+
+    QAccessibleInterface* refresh = QAccessible::queryAccessibleInterface(view->refreshButton());
+    EXPECT_EQ(refresh->text(QAccessible::Name), "Refresh");
+    EXPECT_TRUE(refresh->state().disabled);
+}
+
+TEST_F(AppsViewTest, TheAccessibleTreeNamesEveryRowAndControl)
+{
+    measure(0, 1'000'000'000);
+    // Still measuring: Refresh is disabled, so it offers no Press action yet.
+    phase = InstalledAppsStore::Ready{};
+    push();
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem),
+              (QStringList{"Blender, 1 GB, /Applications", "Darktable, size not measured yet, /Applications",
+                           QString::fromUtf8("Inkscape, size not measured yet, Version 1.3.2 \u00B7 ~/Applications"),
+                           "Krita, size not measured yet, /Applications"}));
+    for (const AccessibleNode& node : tree) {
+        if (node.role == QAccessible::ListItem)
+            EXPECT_EQ(node.description, "Shows details") << node.name.toStdString();
+    }
+    const QStringList buttons = accessibleNames(tree, QAccessible::Button);
+    for (const char* name : {"Refresh", "All", "Largest"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(buttons.contains("Recently used"));
+}

@@ -1,0 +1,504 @@
+// The Large Files screen as a widget: header, filters, rows, selection bar,
+// the move to the Trash and what the screen shows to assistive technology.
+#include "screens/common/KeyedRowList.h"
+#include "screens/largefiles/LargeFileRow.h"
+#include "screens/largefiles/LargeFilesView.h"
+#include "screens/common/MetricTileGrid.h"
+#include "screens/common/TrashNoticeArea.h"
+
+#include "AccessibleTree.h"
+#include "DesignTestSupport.h"
+#include "DesktopActionsRecorder.h"
+
+#include "design/KVActionBar.h"
+#include "design/KVChip.h"
+#include "design/KVChipPicker.h"
+#include "design/KVElidedLabel.h"
+#include "design/KVEmptyState.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVNotice.h"
+#include "design/KVPrimaryButtonStyle.h"
+#include "design/KVScreenHeader.h"
+#include "design/KVSecondaryButtonStyle.h"
+#include "design/KVSheetPresenter.h"
+#include "design/KVSkeletonRows.h"
+#include "design/KVTrashConfirmSheet.h"
+#include "design/NativeCheckbox.h"
+#include "platform/ManualClock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace DesignTestSupport;
+using Outcome = FileActions::TrashOutcome;
+
+namespace {
+
+const FilePath home("/home/ann");
+
+LargeFile file(const char* path, qint64 size, LargeFileKind kind = LargeFileKind::other)
+{
+    return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, kind);
+}
+
+QAction* menuAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList rowNames(const LargeFilesView* view)
+{
+    QStringList names;
+    for (const FilePath& key : view->list()->keys())
+        names << view->row(key)->file().name;
+    return names;
+}
+
+} // namespace
+
+// The screen in a window, fed the way the root view feeds it: selection
+// changes and exclusions go to a stand-in store that passes them back.
+class LargeFilesViewTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        window = std::make_unique<QMainWindow>();
+        view = new LargeFilesView(desktop.actions(), clock, home);
+        window->setCentralWidget(view);
+        view->onRescan = [this] { ++rescans; };
+        view->onSelectionChange = [this](const QSet<FilePath>& next) {
+            selection = next;
+            push();
+        };
+        view->onExclude = [this](const LargeFile& excludedFile) {
+            excluded << excludedFile;
+            storeRemove({excludedFile.url});
+        };
+        view->onTrash = [this](const QList<LargeFile>& moving, TrashCompletion done) {
+            trashCalls << moving;
+            completions << std::move(done);
+        };
+        files = {file("/home/ann/Videos/trip.mkv", 6'000'000'000, LargeFileKind::video),
+                 file("/home/ann/Downloads/backup.zip", 2'000'000'000, LargeFileKind::archive),
+                 file("/home/ann/Downloads/disk.iso", 1'000'000'000, LargeFileKind::diskImage),
+                 file("/home/ann/Documents/data.bin", 600'000'000)};
+        phase = LargeFilesStore::Ready{clock.now()};
+        push();
+        render(window.get(), QSize(1000, 900));
+        QApplication::setActiveWindow(window.get());
+        window->setFocus();
+    }
+
+    void push() { view->setInputs(phase, files, unreadable, selection); }
+
+    // What the root view's actions do to the store: drop files and their ticks.
+    void storeRemove(const QList<FilePath>& paths)
+    {
+        files.removeIf([&](const LargeFile& f) { return paths.contains(f.url); });
+        for (const FilePath& path : paths)
+            selection.remove(path);
+        push();
+    }
+
+    void tick(const char* path)
+    {
+        selection.insert(FilePath(path));
+        push();
+    }
+
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
+
+    KVTrashConfirmSheet* sheet() const
+    {
+        return qobject_cast<KVTrashConfirmSheet*>(view->sheetPresenter()->sheet());
+    }
+
+    QMenu* openMenu(const char* path)
+    {
+        LargeFileRow* row = view->row(FilePath(path));
+        return row ? row->popUpContextMenu(row->mapToGlobal(QPoint(5, 5))) : nullptr;
+    }
+
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    DesktopActionsRecorder desktop;
+    std::unique_ptr<QMainWindow> window;
+    LargeFilesView* view = nullptr;
+
+    LargeFilesStore::Phase phase = LargeFilesStore::Idle{};
+    QList<LargeFile> files;
+    qsizetype unreadable = 0;
+    QSet<FilePath> selection;
+
+    int rescans = 0;
+    QList<LargeFile> excluded;
+    QList<QList<LargeFile>> trashCalls;
+    QList<TrashCompletion> completions;
+};
+
+TEST_F(LargeFilesViewTest, HeaderButtonAndCtrlRFollowThePhase)
+{
+    struct Case {
+        const char* name;
+        LargeFilesStore::Phase phase;
+        QList<LargeFile> files;
+        QString title;
+        bool primary;
+        bool enabled;
+        QString unit;
+    };
+    const QList<LargeFile> twelve = [] {
+        QList<LargeFile> list;
+        for (int i = 0; i < 12; ++i)
+            list << file(QByteArray("/home/ann/Videos/v" + QByteArray::number(i)).constData(), 900'000'000 - i);
+        return list;
+    }();
+    const Case cases[] = {
+        {"idle", LargeFilesStore::Idle{}, {}, "Scan", true, true, ""},
+        {"scanning", LargeFilesStore::Scanning{{FilePath("/home/ann/Videos"), 3, 0}}, twelve, "Rescan", false, false,
+         "so far"},
+        {"ready", LargeFilesStore::Ready{clock.now()}, twelve, "Rescan", false, true, ""},
+        {"ready and empty", LargeFilesStore::Ready{clock.now()}, {}, "Rescan", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        phase = c.phase;
+        files = c.files;
+        push();
+        EXPECT_EQ(view->scanButton()->text(), c.title);
+        EXPECT_EQ(view->scanButton()->style(), c.primary ? static_cast<QStyle*>(KVPrimaryButtonStyle::shared())
+                                                          : static_cast<QStyle*>(KVSecondaryButtonStyle::shared()));
+        EXPECT_EQ(view->scanButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(view->tiles()->block(0)->value(), QString::number(c.files.size()));
+        EXPECT_EQ(view->tiles()->tiles().at(0).unit.value_or(QString()), c.unit);
+        const int before = rescans;
+        sendKeyWith(focus(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(rescans, before + (c.enabled ? 1 : 0));
+    }
+}
+
+TEST_F(LargeFilesViewTest, ProgressReportsKeepTheRowsAndTheirFocus)
+{
+    LargeFileRow* first = view->row(files[0].url);
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    for (int found = 0; found < 5; ++found) {
+        phase = LargeFilesStore::Scanning{{FilePath("/home/ann/Downloads"), found, 0}};
+        push();
+        EXPECT_EQ(view->header()->subtitleLabel()->text(),
+                  QString::fromUtf8("Scanning ~/Downloads\u2026 %1 found so far").arg(found));
+    }
+    EXPECT_EQ(view->row(files[0].url), first) << "the row is kept, not rebuilt";
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(rowNames(view), (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}))
+        << "the previous scan's files stay listed while a scan runs";
+
+    // A new result drops one file and keeps the others' rows.
+    phase = LargeFilesStore::Ready{clock.now()};
+    files.removeAt(1);
+    push();
+    EXPECT_EQ(view->row(files[0].url), first);
+    EXPECT_EQ(view->list()->dividerCount(), 2);
+}
+
+TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    tick("/home/ann/Documents/data.bin");
+    struct Case {
+        int sizeChip;
+        int kindChip;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {0, 0, {"trip.mkv", "backup.zip", "disk.iso", "data.bin"}},
+        {2, 0, {"trip.mkv", "backup.zip", "disk.iso"}},
+        {3, 0, {"trip.mkv"}},
+        {0, 2, {"backup.zip"}},
+        {1, 4, {"data.bin"}},
+        {2, 1, {"trip.mkv"}},
+    };
+    for (const Case& c : cases) {
+        click(view->sizeChips()->chip(c.sizeChip));
+        click(view->kindChips()->chip(c.kindChip));
+        EXPECT_EQ(rowNames(view), c.rows) << c.sizeChip << "/" << c.kindChip;
+        EXPECT_EQ(view->shownLabel()->text(), QString("%1 shown").arg(c.rows.size()));
+        // Hidden ticked files still count.
+        EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
+        EXPECT_EQ(view->selectionBar()->detail(), "6.6 GB");
+        EXPECT_EQ(view->tiles()->block(3)->value(), "6.6");
+    }
+    EXPECT_EQ(selection.size(), 2) << "filters never change the selection";
+
+    // "> 5 GB" with "Archives": nothing matches; "Show all" restores both chips.
+    click(view->sizeChips()->chip(3));
+    click(view->kindChips()->chip(2));
+    EXPECT_TRUE(view->list()->keys().isEmpty());
+    ASSERT_NE(view->emptyState(), nullptr);
+    auto* empty = view->emptyState()->findChild<KVEmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->titleLabel()->text(), "Nothing matches these filters");
+    EXPECT_EQ(empty->messageLabel()->text(), "4 files are hidden by the size or type filter.");
+    auto* showAll = view->emptyState()->findChild<QPushButton*>();
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->text(), "Show all");
+    click(showAll);
+    EXPECT_EQ(view->sizeFilter(), LargeFileSizeFilter::all);
+    EXPECT_EQ(view->kindFilter(), std::nullopt);
+    EXPECT_EQ(view->sizeChips()->selectedIndex(), 0);
+    EXPECT_EQ(view->kindChips()->selectedIndex(), 0);
+    EXPECT_EQ(view->list()->keys().size(), 4);
+}
+
+TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
+{
+    EXPECT_FALSE(view->selectionBar()->isVisible());
+    EXPECT_EQ(view->tiles()->block(3)->value(), "0");
+    EXPECT_EQ(view->tiles()->tiles().at(3).unit, QString("files"));
+
+    click(view->row(files[1].url));
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
+    EXPECT_TRUE(view->selectionBar()->isVisible());
+    EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
+    EXPECT_EQ(view->selectionBar()->detail(), "2 GB");
+    EXPECT_TRUE(view->row(files[1].url)->checkbox()->isChecked());
+
+    click(view->row(files[3].url)->checkbox());
+    EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
+    click(view->showInFolderButton());
+    ASSERT_EQ(desktop.revealed.size(), 1) << "one call, so they show selected together";
+    EXPECT_EQ(desktop.revealed[0], (QList<FilePath>{files[1].url, files[3].url}));
+
+    // A ticked path the store no longer lists counts in the title only.
+    selection.insert(FilePath("/home/ann/gone.bin"));
+    push();
+    EXPECT_EQ(view->selectionBar()->title(), "3 files selected");
+    EXPECT_EQ(view->selectionBar()->detail(), "2.6 GB");
+
+    click(view->deselectAllButton());
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_FALSE(view->selectionBar()->isVisible());
+}
+
+TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    doubleClick(view->row(files[2].url));
+    EXPECT_EQ(desktop.opened, QList<FilePath>{files[2].url});
+    EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
+}
+
+TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    tick("/home/ann/Downloads/backup.zip");
+    QMenu* menu = openMenu("/home/ann/Downloads/disk.iso");
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Future Scans", "-",
+                                  QString::fromUtf8("Move to Trash\u2026")}));
+    menuAction(menu, "Show in Folder")->trigger();
+    menuAction(menu, "Copy Path")->trigger();
+    menu->close();
+    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{files[2].url}}) << "that file alone, whatever is ticked";
+    EXPECT_EQ(desktop.copied, QList<FilePath>{FilePath("/home/ann/Downloads/disk.iso")}) << "the full path";
+    EXPECT_EQ(view->row(files[2].url)->toolTip().contains("/home/ann/Downloads/disk.iso"), true);
+}
+
+TEST_F(LargeFilesViewTest, ExcludingAFileTakesItOutOfTheListAndTheSelection)
+{
+    tick("/home/ann/Downloads/disk.iso");
+    QMenu* menu = openMenu("/home/ann/Downloads/disk.iso");
+    ASSERT_NE(menu, nullptr);
+    // The store drops the row while the menu is open; the action still has its file.
+    menuAction(menu, "Exclude from Future Scans")->trigger();
+    menu->close();
+    ASSERT_EQ(excluded.size(), 1);
+    EXPECT_EQ(excluded[0].url, FilePath("/home/ann/Downloads/disk.iso"));
+    EXPECT_EQ(view->row(FilePath("/home/ann/Downloads/disk.iso")), nullptr);
+    EXPECT_FALSE(view->selectionBar()->isVisible());
+    EXPECT_EQ(view->shownLabel()->text(), "3 shown");
+}
+
+TEST_F(LargeFilesViewTest, PartialMoveShowsBothNoticesAndLeavesTheFailedFileTicked)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    tick("/home/ann/Downloads/backup.zip");
+    tick("/home/ann/Documents/data.bin");
+    click(view->sizeChips()->chip(3)); // the other two are hidden now
+    click(view->moveToTrashButton());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->lines().size(), 3u) << "hidden ticked files are moved too";
+    EXPECT_EQ(sheet()->findChild<QLabel*>()->text(), "Move 3 files to the Trash?");
+
+    holdKey(focus(), Qt::Key_Return, 3);
+    ASSERT_EQ(trashCalls.size(), 1) << "a held Return confirms once";
+    EXPECT_EQ(trashCalls[0].size(), 3);
+    EXPECT_FALSE(view->sheetPresenter()->isPresenting());
+    EXPECT_FALSE(view->moveToTrashButton()->isEnabled()) << "disabled while the move runs";
+
+    // The root view drops what moved from the store before it completes.
+    storeRemove({files[0].url, files[3].url});
+    completions.takeFirst()(Outcome{{FilePath("/home/ann/Videos/trip.mkv"), FilePath("/home/ann/Documents/data.bin")},
+                                    {},
+                                    {{FilePath("/home/ann/Downloads/backup.zip"), "It no longer exists at that location."}}});
+    EXPECT_TRUE(view->moveToTrashButton()->isEnabled());
+    const QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[0]->titleLabel()->text(), "2 files moved to the Trash");
+    EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "6.6 GB will be freed once you empty the Trash.");
+    EXPECT_EQ(notices[1]->titleLabel()->text(), "1 file couldn't be moved");
+    EXPECT_EQ(notices[1]->lineLabels().at(0)->text(), "backup.zip: It no longer exists at that location.");
+    EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
+
+    // "Open Trash", then dismissing the success notice leaves the failure notice.
+    click(notices[0]->findChildren<QPushButton*>().at(0));
+    EXPECT_EQ(desktop.trashOpened, 1);
+    click(notices[0]->findChildren<QPushButton*>().at(1));
+    const QList<KVNotice*> left = view->noticesArea()->findChildren<KVNotice*>();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0]->titleLabel()->text(), "1 file couldn't be moved");
+}
+
+TEST_F(LargeFilesViewTest, RowMoveAsksForThatFileAloneAndCancelMovesNothing)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    tick("/home/ann/Downloads/backup.zip");
+    tick("/home/ann/Downloads/disk.iso");
+    QMenu* menu = openMenu("/home/ann/Downloads/disk.iso");
+    ASSERT_NE(menu, nullptr);
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    ASSERT_NE(sheet(), nullptr);
+    ASSERT_EQ(sheet()->lines().size(), 1u);
+    EXPECT_EQ(sheet()->lines()[0].detail, QString("~/Downloads"));
+    const QUuid first = view->sheetPresenter()->item()->id;
+
+    sendKey(focus(), Qt::Key_Escape);
+    EXPECT_FALSE(view->sheetPresenter()->isPresenting());
+    EXPECT_FALSE(view->trashFlow().pending());
+
+    // Asking again for the same file is a new request.
+    menu = openMenu("/home/ann/Downloads/disk.iso");
+    menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
+    menu->close();
+    ASSERT_TRUE(view->sheetPresenter()->item());
+    EXPECT_NE(view->sheetPresenter()->item()->id, first);
+    click(sheet()->cancelButton());
+    EXPECT_FALSE(view->sheetPresenter()->isPresenting());
+
+    EXPECT_TRUE(trashCalls.isEmpty());
+    EXPECT_EQ(selection.size(), 3);
+    EXPECT_TRUE(view->noticesArea()->findChildren<KVNotice*>().isEmpty());
+}
+
+TEST_F(LargeFilesViewTest, AMoveThatEndsAfterTheScreenIsGoneChangesNothing)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    click(view->moveToTrashButton());
+    click(sheet()->confirmButton());
+    ASSERT_EQ(completions.size(), 1);
+    delete view;
+    view = nullptr;
+    completions.takeFirst()(Outcome{{FilePath("/home/ann/Videos/trip.mkv")}, {}, {}});
+    SUCCEED() << "the completion found the screen gone and did nothing";
+}
+
+TEST_F(LargeFilesViewTest, EmptyStatesByPhase)
+{
+    struct Case {
+        LargeFilesStore::Phase phase;
+        QString title; // empty: skeleton rows
+    };
+    const Case cases[] = {{LargeFilesStore::Scanning{}, ""},
+                          {LargeFilesStore::Idle{}, "Not scanned yet"},
+                          {LargeFilesStore::Ready{clock.now()}, "No large files found"}};
+    files.clear();
+    for (const Case& c : cases) {
+        phase = c.phase;
+        push();
+        EXPECT_EQ(view->skeleton()->isVisible(), c.title.isEmpty());
+        if (c.title.isEmpty()) {
+            EXPECT_EQ(view->emptyState(), nullptr);
+            continue;
+        }
+        ASSERT_NE(view->emptyState(), nullptr);
+        EXPECT_EQ(view->emptyState()->findChild<KVEmptyState*>()->titleLabel()->text(), c.title);
+        const int before = rescans;
+        click(view->emptyState()->findChild<QPushButton*>());
+        EXPECT_EQ(rescans, before + 1);
+    }
+    unreadable = 1;
+    push();
+    EXPECT_TRUE(view->unreadableLabel()->isVisible());
+    EXPECT_EQ(view->unreadableLabel()->text(), "1 folder couldn't be read");
+    EXPECT_TRUE(view->unreadableLabel()->toolTip().contains("Your account can't read these folders"));
+    unreadable = 0;
+    push();
+    EXPECT_FALSE(view->unreadableLabel()->isVisible());
+}
+
+TEST_F(LargeFilesViewTest, AssistiveTechnologyReadsRowsAndActions)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    LargeFileRow* row = view->row(files[0].url);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ListItem);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8("trip.mkv, 6 GB, ~/Videos \u00B7 Videos"));
+    EXPECT_TRUE(iface->state().selected);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(row->checkbox());
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "trip.mkv");
+    EXPECT_TRUE(box->state().checked);
+
+    // Press on an unticked row ticks it.
+    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(view->row(files[1].url));
+    EXPECT_FALSE(other->state().selected);
+    ASSERT_NE(other->actionInterface(), nullptr);
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(selection.contains(files[1].url));
+    EXPECT_TRUE(other->state().selected);
+
+    QAccessibleInterface* scan = QAccessible::queryAccessibleInterface(view->scanButton());
+    EXPECT_EQ(scan->role(), QAccessible::Button);
+    EXPECT_EQ(scan->text(QAccessible::Name), "Rescan");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(view->selectionBar());
+    EXPECT_EQ(bar->text(QAccessible::Name), "2 files selected, 8 GB");
+    QAccessibleInterface* trash = QAccessible::queryAccessibleInterface(view->moveToTrashButton());
+    EXPECT_EQ(trash->text(QAccessible::Name), "Move to Trash");
+    EXPECT_FALSE(trash->state().disabled);
+}
+
+TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
+{
+    tick("/home/ann/Videos/trip.mkv");
+    const std::vector<AccessibleNode> tree = accessibleTree(window.get());
+    EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem),
+              (QStringList{QString::fromUtf8("trip.mkv, 6 GB, ~/Videos \u00B7 Videos"),
+                           QString::fromUtf8("backup.zip, 2 GB, ~/Downloads \u00B7 Archives"),
+                           QString::fromUtf8("disk.iso, 1 GB, ~/Downloads \u00B7 Disk Images"),
+                           "data.bin, 600 MB, ~/Documents"}));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox),
+              (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}));
+    const QStringList buttons = accessibleNames(tree, QAccessible::Button);
+    for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
+                             "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+
+    // Unticked, the selection bar leaves the tree.
+    selection.clear();
+    push();
+    EXPECT_FALSE(accessibleNames(accessibleTree(window.get()), QAccessible::Button).contains("Deselect all"));
+}
