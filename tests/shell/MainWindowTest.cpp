@@ -1,4 +1,6 @@
+#include "DesignTestSupport.h"
 #include "TestEnvironment.h"
+#include "design/DeliberateKeys.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "design/KVTheme.h"
@@ -9,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -112,6 +115,41 @@ TEST(MainWindow, MenuCommandsReachTheirHandlers)
 
     EXPECT_EQ(called, (QStringList{QStringLiteral("new"), QStringLiteral("settings"), support.toString(),
                                    website.toString(), releases.toString(), QStringLiteral("about")}));
+}
+
+TEST(MainWindow, HeldShortcutsRunTheirCommandOncePerPress)
+{
+    using DesignTestSupport::Repeats;
+    TestEnvironment env;
+    env.build();
+    QStringList called;
+    MainMenus::Commands commands;
+    commands.newWindow = [&] { called << QStringLiteral("new"); };
+    commands.showSettings = [&] { called << QStringLiteral("settings"); };
+    commands.quit = [&] { called << QStringLiteral("quit"); };
+    MainWindow window(*env.environment, AppConfiguration(), commands);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    DeliberateKeys::forgetHeldKeys();
+
+    struct Case {
+        int key;
+        const char* command;
+    };
+    for (Repeats how : {Repeats::flagged, Repeats::unflagged, Repeats::mixed}) {
+        for (const Case c : {Case{Qt::Key_N, "new"}, Case{Qt::Key_Comma, "settings"}, Case{Qt::Key_Q, "quit"}}) {
+            called.clear();
+            DesignTestSupport::holdKey(&window, c.key, 8, how, Qt::ControlModifier);
+            EXPECT_EQ(called, QStringList{c.command}) << c.command << " held, repeats " << int(how);
+            // The next press is a new one.
+            DesignTestSupport::sendKeyWith(&window, c.key, Qt::ControlModifier);
+            EXPECT_EQ(called.size(), 2) << c.command;
+        }
+    }
+    for (QAction* action : menuNamed(window, MainMenus::fileTitle)->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->autoRepeat()) << action->text();
 }
 
 TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
