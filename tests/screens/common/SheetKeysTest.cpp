@@ -2,17 +2,14 @@
 // as X delivers them to a busy program: a held key's repeats with or without
 // Qt's auto-repeat flag, a key already down when the sheet appears. Only a
 // deliberate press confirms or cancels.
+#include "../cleanup/CleanupScreenServices.h"
 #include "../cleanup/CleanupTestItems.h"
-#include "../cleanup/SteppedServices.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
 
 #include "design/KVSheetPresenter.h"
-#include "engine/stores/CleanupHistoryStore.h"
-#include "engine/stores/ExclusionStore.h"
 #include "platform/ManualClock.h"
-#include "platform/MemoryPreferences.h"
 #include "screens/apps/AppDetailSheet.h"
 #include "screens/apps/AppsView.h"
 #include "screens/apps/InstalledAppRow.h"
@@ -64,7 +61,7 @@ protected:
 
 // The cleanup confirmation over the results of a scan. Return on the results
 // presses "Clean", which brings the sheet up.
-class CleanupScreen : public SheetScreen {
+class CleanupScreen : public SheetScreen, private CleanupScreenServices {
 public:
     CleanupScreen()
     {
@@ -107,13 +104,6 @@ public:
     }
 
 private:
-    MemoryPreferences preferences;
-    CleanupHistoryStore history{preferences};
-    ExclusionStore exclusions{preferences};
-    SteppedScanProvider scans;
-    std::shared_ptr<SteppedCleaner> cleaner = std::make_shared<SteppedCleaner>();
-    std::shared_ptr<SettableDiskSpace> disk = std::make_shared<SettableDiskSpace>();
-    DesktopActionsRecorder desktop;
     std::unique_ptr<CleaningViewModel> viewModel;
     CleanupView* screen = nullptr;
 };
