@@ -1,31 +1,38 @@
 #include "design/KVStorageComposition.h"
 
 #include "design/KVColor.h"
+#include "engine/util/CaseTable.h"
+
+#include <array>
+
+namespace {
+
+struct TokenColor {
+    StorageColorToken token;
+    QColor color;
+};
+
+// One row per token, in declaration order.
+constexpr std::array<TokenColor, 8> colors{{
+    {StorageColorToken::categoryApplications, KVColor::categoryApplications},
+    {StorageColorToken::categoryDownloads, KVColor::categoryDownloads},
+    {StorageColorToken::categoryDocuments, KVColor::categoryDocuments},
+    {StorageColorToken::categoryMedia, KVColor::categoryMedia},
+    {StorageColorToken::categoryDeveloper, KVColor::categoryDeveloper},
+    {StorageColorToken::categoryCaches, KVColor::categoryCaches},
+    {StorageColorToken::categoryOther, KVColor::categoryOther},
+    {StorageColorToken::safe, KVColor::safe},
+}};
+static_assert(CaseTable::followsCaseOrder(colors, &TokenColor::token), "one colour per token, in declaration order");
+static_assert(colors.back().token == StorageColorToken::safe, "every token has its colour");
+
+} // namespace
 
 namespace KVStorageComposition {
 
 QColor color(StorageComposition::ColorToken token)
 {
-    using Token = StorageComposition::ColorToken;
-    switch (token) {
-    case Token::categoryApplications:
-        return KVColor::categoryApplications;
-    case Token::categoryDownloads:
-        return KVColor::categoryDownloads;
-    case Token::categoryDocuments:
-        return KVColor::categoryDocuments;
-    case Token::categoryMedia:
-        return KVColor::categoryMedia;
-    case Token::categoryDeveloper:
-        return KVColor::categoryDeveloper;
-    case Token::categoryCaches:
-        return KVColor::categoryCaches;
-    case Token::categoryOther:
-        return KVColor::categoryOther;
-    case Token::safe:
-        return KVColor::safe;
-    }
-    return KVColor::categoryOther;
+    return colors[static_cast<size_t>(token)].color;
 }
 
 std::vector<KVStorageSegment> segments(const StorageComposition& composition)

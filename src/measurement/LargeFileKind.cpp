@@ -1,7 +1,12 @@
 #include "LargeFileKind.h"
 
+#include "engine/util/CaseTable.h"
+
 #include <QMimeDatabase>
 #include <QMimeType>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -86,11 +91,60 @@ bool isVideo(const QMimeType& type)
     return false;
 }
 
+struct KindFacts {
+    LargeFileKind::Value value;
+    const char* rawValue;
+    const char* title;
+    bool showsInRowSubtitle;
+    // Whether a file with this extension (lower-cased) and type is of the
+    // kind; none for the kind of everything else.
+    bool (*matches)(const QString& lowercasedExtension, const QMimeType& type);
+};
+
+// One row per case, in declaration order.
+constexpr std::array<KindFacts, LargeFileKind::caseCount> facts{{
+    {LargeFileKind::video, "video", "Videos", true, [](const QString&, const QMimeType& type) { return isVideo(type); }},
+    {LargeFileKind::archive, "archive", "Archives", true,
+     [](const QString&, const QMimeType& type) { return isNamed(type, archiveTypes); }},
+    {LargeFileKind::diskImage, "diskImage", "Disk Images", true,
+     [](const QString& extension, const QMimeType& type) {
+         return diskImageExtensions.contains(extension) || isDiskImage(type);
+     }},
+    {LargeFileKind::other, "other", "Other", false, nullptr},
+}};
+static_assert(CaseTable::followsCaseOrder(facts, &KindFacts::value), "one row per case, in declaration order");
+
+// The order the kinds are tried in: a disk image first (some are typed as
+// archives too), then a video, then an archive.
+constexpr std::array<LargeFileKind::Value, 3> classifyOrder{LargeFileKind::diskImage, LargeFileKind::video,
+                                                            LargeFileKind::archive};
+
+constexpr bool triesEveryKindThatMatches()
+{
+    for (const KindFacts& row : facts) {
+        const auto tried = std::count(classifyOrder.begin(), classifyOrder.end(), row.value);
+        if (tried != (row.matches ? 1 : 0))
+            return false;
+    }
+    return true;
+}
+static_assert(triesEveryKindThatMatches(), "every kind with a test is tried once, the others never");
+
+const KindFacts& factsOf(LargeFileKind kind)
+{
+    return facts[static_cast<size_t>(kind.value())];
+}
+
 } // namespace
 
 const QList<LargeFileKind>& LargeFileKind::allCases()
 {
-    static const QList<LargeFileKind> cases = {video, archive, diskImage, other};
+    static const QList<LargeFileKind> cases = [] {
+        QList<LargeFileKind> all;
+        for (const KindFacts& row : facts)
+            all.append(row.value);
+        return all;
+    }();
     return cases;
 }
 
@@ -105,48 +159,31 @@ std::optional<LargeFileKind> LargeFileKind::fromRawValue(QStringView rawValue)
 
 LargeFileKind LargeFileKind::classify(const FilePath& file)
 {
-    if (diskImageExtensions.contains(file.lowercasedExtension()))
-        return diskImage;
     // By name only: the file's contents are never opened.
     static const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault())
-        return other;
-    if (isDiskImage(type))
-        return diskImage;
-    if (isVideo(type))
-        return video;
-    if (isNamed(type, archiveTypes))
-        return archive;
+    QMimeType type = database.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+    // An unknown name (the default type) tells nothing of the kind.
+    if (type.isDefault())
+        type = QMimeType();
+    const QString extension = file.lowercasedExtension();
+    for (const Value kind : classifyOrder) {
+        if (facts[kind].matches(extension, type))
+            return kind;
+    }
     return other;
 }
 
 QString LargeFileKind::rawValue() const
 {
-    switch (m_value) {
-    case video:
-        return QStringLiteral("video");
-    case archive:
-        return QStringLiteral("archive");
-    case diskImage:
-        return QStringLiteral("diskImage");
-    case other:
-        break;
-    }
-    return QStringLiteral("other");
+    return QString::fromLatin1(factsOf(*this).rawValue);
 }
 
 QString LargeFileKind::title() const
 {
-    switch (m_value) {
-    case video:
-        return QStringLiteral("Videos");
-    case archive:
-        return QStringLiteral("Archives");
-    case diskImage:
-        return QStringLiteral("Disk Images");
-    case other:
-        break;
-    }
-    return QStringLiteral("Other");
+    return QString::fromLatin1(factsOf(*this).title);
+}
+
+bool LargeFileKind::showsInRowSubtitle() const
+{
+    return factsOf(*this).showsInRowSubtitle;
 }

@@ -9,9 +9,15 @@
 
 // The coarse kind of a large file, for the Large Files filters and row
 // subtitles. The order of the cases is the order of the filter chips.
+//
+// Every fact about a case (texts, how a file is recognised) is one row of the
+// table in LargeFileKind.cpp; a new case adds an enumerator here, raises
+// caseCount, and adds its row there (the build fails while they disagree).
 class LargeFileKind {
 public:
     enum Value { video, archive, diskImage, other };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = other + 1;
 
     constexpr LargeFileKind(Value value) : m_value(value) {}
 
@@ -29,6 +35,8 @@ public:
     QString id() const { return rawValue(); }
     // The plural shown on the filter chip: "Videos", "Archives", ...
     QString title() const;
+    // A file's row names its kind (by its title), except for other.
+    bool showsInRowSubtitle() const;
 
     friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.m_value == b.m_value; }
 

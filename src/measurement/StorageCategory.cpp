@@ -1,7 +1,103 @@
 #include "StorageCategory.h"
 
+#include "engine/util/CaseTable.h"
 #include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
+
+#include <initializer_list>
+
+namespace {
+
+// One folder of a category: an absolute path, a path below the home folder,
+// or one of the user's standard folders.
+struct Folder {
+    enum class Base { root, home, standard };
+    Base base = Base::root;
+    const char* path = nullptr;
+    StandardFolders::Kind kind = StandardFolders::Kind::downloads;
+};
+
+constexpr Folder absolute(const char* path)
+{
+    return {Folder::Base::root, path, {}};
+}
+
+constexpr Folder inHome(const char* relative)
+{
+    return {Folder::Base::home, relative, {}};
+}
+
+constexpr Folder standard(StandardFolders::Kind kind)
+{
+    return {Folder::Base::standard, nullptr, kind};
+}
+
+// A category's folders, in the order they are measured.
+class Folders {
+public:
+    static constexpr size_t capacity = 4;
+
+    constexpr Folders(std::initializer_list<Folder> folders)
+    {
+        for (const Folder& folder : folders)
+            m_items[m_size++] = folder; // more than `capacity` fails to compile
+    }
+
+    constexpr const Folder* begin() const { return m_items.data(); }
+    constexpr const Folder* end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<Folder, capacity> m_items{};
+    size_t m_size = 0;
+};
+
+struct CategoryFacts {
+    StorageCategory::Value value;
+    const char* rawValue;
+    const char* title;
+    const char* systemImage;
+    const char* detail;
+    StorageColorToken colorToken;
+    bool isListedOnAppsScreen;
+    Folders folders;
+};
+
+using Kind = StandardFolders::Kind;
+using Token = StorageColorToken;
+
+// One row per case, in declaration order.
+constexpr std::array<CategoryFacts, StorageCategory::caseCount> facts{{
+    {StorageCategory::applications, "applications", "Applications", "app", "/Applications and ~/Applications",
+     Token::categoryApplications, true, {absolute("/Applications"), inHome("Applications")}},
+    {StorageCategory::downloads, "downloads", "Downloads", "arrow.down.circle", "~/Downloads", Token::categoryDownloads,
+     false, {standard(Kind::downloads)}},
+    {StorageCategory::documents, "documents", "Documents", "doc", "~/Documents and ~/Desktop", Token::categoryDocuments,
+     false, {standard(Kind::documents), standard(Kind::desktop)}},
+    {StorageCategory::media, "media", "Media", "photo.on.rectangle", "~/Pictures, ~/Videos and ~/Music",
+     Token::categoryMedia, false, {standard(Kind::pictures), standard(Kind::movies), standard(Kind::music)}},
+    {StorageCategory::developer, "developer", "Developer", "hammer", "~/Library/Developer", Token::categoryDeveloper,
+     false, {inHome("Library/Developer")}},
+    {StorageCategory::caches, "caches", "Caches & logs", "internaldrive", "~/Library/Caches and ~/Library/Logs",
+     Token::categoryCaches, false, {inHome("Library/Caches"), inHome("Library/Logs")}},
+}};
+static_assert(CaseTable::followsCaseOrder(facts, &CategoryFacts::value), "one row per case, in declaration order");
+
+constexpr bool allCasesFollowTheTable()
+{
+    for (size_t i = 0; i < facts.size(); ++i) {
+        if (StorageCategory::allCases()[i] != facts[i].value)
+            return false;
+    }
+    return true;
+}
+static_assert(allCasesFollowTheTable(), "allCases() lists every case in declaration order");
+
+const CategoryFacts& factsOf(StorageCategory category)
+{
+    return facts[category];
+}
+
+} // namespace
 
 std::optional<StorageCategory> StorageCategory::fromRawValue(QStringView rawValue)
 {
@@ -12,45 +108,34 @@ std::optional<StorageCategory> StorageCategory::fromRawValue(QStringView rawValu
     return std::nullopt;
 }
 
-namespace {
-
-struct Texts {
-    const char* rawValue;
-    const char* title;
-    const char* systemImage;
-    const char* detail;
-};
-
-// By category, in declaration order.
-constexpr Texts texts[] = {
-    {"applications", "Applications", "app", "/Applications and ~/Applications"},
-    {"downloads", "Downloads", "arrow.down.circle", "~/Downloads"},
-    {"documents", "Documents", "doc", "~/Documents and ~/Desktop"},
-    {"media", "Media", "photo.on.rectangle", "~/Pictures, ~/Videos and ~/Music"},
-    {"developer", "Developer", "hammer", "~/Library/Developer"},
-    {"caches", "Caches & logs", "internaldrive", "~/Library/Caches and ~/Library/Logs"},
-};
-
-} // namespace
-
 QString StorageCategory::rawValue() const
 {
-    return QString::fromLatin1(texts[m_value].rawValue);
+    return QString::fromLatin1(factsOf(*this).rawValue);
 }
 
 QString StorageCategory::title() const
 {
-    return QString::fromLatin1(texts[m_value].title);
+    return QString::fromLatin1(factsOf(*this).title);
 }
 
 QString StorageCategory::systemImage() const
 {
-    return QString::fromLatin1(texts[m_value].systemImage);
+    return QString::fromLatin1(factsOf(*this).systemImage);
 }
 
 QString StorageCategory::detail() const
 {
-    return QString::fromLatin1(texts[m_value].detail);
+    return QString::fromLatin1(factsOf(*this).detail);
+}
+
+StorageColorToken StorageCategory::colorToken() const
+{
+    return factsOf(*this).colorToken;
+}
+
+bool StorageCategory::isListedOnAppsScreen() const
+{
+    return factsOf(*this).isListedOnAppsScreen;
 }
 
 QList<FilePath> StorageCategory::locations() const
@@ -61,25 +146,24 @@ QList<FilePath> StorageCategory::locations() const
 QList<FilePath> StorageCategory::locations(const std::optional<FilePath>& home) const
 {
     QList<FilePath> folders;
-    if (m_value == applications)
-        folders.append(FilePath("/Applications"));
-    if (!home)
-        return folders;
-    const auto inHome = [&](const char* relative) { folders.append(home->appending(relative)); };
-    // The user's own folders (user-dirs.dirs); one that is home itself or
-    // lies outside it is left out.
-    const auto standard = [&](StandardFolders::Kind kind) {
-        if (const std::optional<FilePath> folder = StandardFolders::folder(kind, *home))
-            folders.append(*folder);
-    };
-    using Kind = StandardFolders::Kind;
-    switch (m_value) {
-    case applications: inHome("Applications"); break;
-    case downloads: standard(Kind::downloads); break;
-    case documents: standard(Kind::documents); standard(Kind::desktop); break;
-    case media: standard(Kind::pictures); standard(Kind::movies); standard(Kind::music); break;
-    case developer: inHome("Library/Developer"); break;
-    case caches: inHome("Library/Caches"); inHome("Library/Logs"); break;
+    for (const Folder& folder : factsOf(*this).folders) {
+        switch (folder.base) {
+        case Folder::Base::root:
+            folders.append(FilePath(folder.path));
+            break;
+        case Folder::Base::home:
+            if (home)
+                folders.append(home->appending(folder.path));
+            break;
+        case Folder::Base::standard:
+            // The user's own folder (user-dirs.dirs); one that is home itself
+            // or lies outside it is left out.
+            if (home) {
+                if (const std::optional<FilePath> found = StandardFolders::folder(folder.kind, *home))
+                    folders.append(*found);
+            }
+            break;
+        }
     }
     return folders;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurement/StorageColorToken.h"
 #include "platform/FilePath.h"
 
 #include <QList>
@@ -11,15 +12,22 @@
 // The six groups of folders the storage breakdown sums, in their fixed order
 // (the order of measuring and of every list built from them). Compares,
 // orders and switches like its enumeration.
+//
+// Every fact about a case (texts, symbol, colour token, folders) is one row
+// of the table in StorageCategory.cpp; a new case adds an enumerator here,
+// raises caseCount and extends allCases(), and adds its row there (the build
+// fails while they disagree).
 class StorageCategory {
 public:
     enum Value : quint8 { applications, downloads, documents, media, developer, caches };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = caches + 1;
 
     constexpr StorageCategory(Value value) : m_value(value) {}
     constexpr operator Value() const { return m_value; }
 
     // The six categories in their order.
-    static constexpr std::array<StorageCategory, 6> allCases()
+    static constexpr std::array<StorageCategory, caseCount> allCases()
     {
         return {applications, downloads, documents, media, developer, caches};
     }
@@ -34,6 +42,11 @@ public:
     QString systemImage() const;
     // Display text naming the folders ("~" is never expanded).
     QString detail() const;
+    // The theme colour the category is drawn in.
+    StorageColorToken colorToken() const;
+    // Its contents are listed one by one on the Apps screen, which its
+    // segment and its detail sheet lead to.
+    bool isListedOnAppsScreen() const;
 
     // The folders whose sizes make up the category, for the current user's
     // home folder; built anew on every call, existence not tested. The

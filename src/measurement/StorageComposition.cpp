@@ -25,7 +25,7 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         categorySum = SaturatingMath::add(categorySum, size->second);
         ++categoryRows;
     }
-    m_isComplete = categoryRows == 6 && measured.size() == 6;
+    m_isComplete = categoryRows == StorageCategory::caseCount && measured.size() == size_t(StorageCategory::caseCount);
 
     const qint64 used = diskSpace.usedBytes();
     if (categoryRows > 0) {
@@ -63,17 +63,4 @@ QList<StorageComposition::Row> StorageComposition::categoryRows() const
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.bytes > b.bytes; });
     return rows;
-}
-
-StorageComposition::ColorToken StorageComposition::color(StorageCategory category)
-{
-    switch (category) {
-    case StorageCategory::applications: return ColorToken::categoryApplications;
-    case StorageCategory::downloads: return ColorToken::categoryDownloads;
-    case StorageCategory::documents: return ColorToken::categoryDocuments;
-    case StorageCategory::media: return ColorToken::categoryMedia;
-    case StorageCategory::developer: return ColorToken::categoryDeveloper;
-    case StorageCategory::caches: return ColorToken::categoryCaches;
-    }
-    return ColorToken::categoryOther;
 }

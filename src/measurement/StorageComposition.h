@@ -2,6 +2,7 @@
 
 #include "engine/models/DiskSpaceInfo.h"
 #include "measurement/StorageCategory.h"
+#include "measurement/StorageColorToken.h"
 
 #include <QList>
 #include <QString>
@@ -15,18 +16,8 @@
 // the whole disk. A plain value, rebuilt on every render.
 class StorageComposition {
 public:
-    // The theme colour a row is drawn in, by the theme token's name; the
-    // design library maps each to its colour.
-    enum class ColorToken {
-        categoryApplications,
-        categoryDownloads,
-        categoryDocuments,
-        categoryMedia,
-        categoryDeveloper,
-        categoryCaches,
-        categoryOther,
-        safe,
-    };
+    // The theme colour a row is drawn in.
+    using ColorToken = StorageColorToken;
 
     struct Row {
         QString id; // the category's raw value, "remainder" or "free"
@@ -59,7 +50,8 @@ public:
     // The category rows, largest first; equal sizes keep the category order.
     QList<Row> categoryRows() const;
 
-    static ColorToken color(StorageCategory category);
+    // The category's colour token (StorageCategory::colorToken).
+    static ColorToken color(StorageCategory category) { return category.colorToken(); }
 
     friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
 

@@ -144,11 +144,12 @@ void AppRootView::handleDisappear()
 
 void AppRootView::openSegment(const QString& identifier)
 {
-    if (identifier == StorageCategory(StorageCategory::applications).rawValue()) {
+    const std::optional<StorageCategory> category = StorageCategory::fromRawValue(identifier);
+    if (category && category->isListedOnAppsScreen()) {
         select(KVNavTab::apps);
         return;
     }
-    if (const auto category = StorageCategory::fromRawValue(identifier))
+    if (category)
         setStorageFocus(*category);
     select(KVNavTab::storage);
 }

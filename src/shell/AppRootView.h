@@ -55,9 +55,10 @@ public:
     void handleDisappear();
     bool hasAppeared() const { return m_appeared && !m_disappeared; }
 
-    // A segment of the Overview's storage bar: "applications" opens Apps, a
-    // storage category opens Storage with that category focused, anything
-    // else opens Storage with the focus unchanged.
+    // A segment of the Overview's storage bar: a category listed on the Apps
+    // screen ("applications") opens Apps, another storage category opens
+    // Storage with that category focused, anything else opens Storage with
+    // the focus unchanged.
     void openSegment(const QString& identifier);
     // The Overview's scan buttons: the Cleanup tab, then a new scan.
     void startScanFromOverview();

@@ -77,21 +77,6 @@ QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::op
     return line;
 }
 
-QString reclaimableLabel(CleanCategory category)
-{
-    switch (category.value()) {
-    case CleanCategory::oldInstallers:
-        return QStringLiteral("Installers");
-    case CleanCategory::oldDownloads:
-        return QStringLiteral("Old Downloads");
-    case CleanCategory::heavyFiles:
-        return QStringLiteral("Heavy Files");
-    case CleanCategory::safeCache:
-        return QStringLiteral("Caches");
-    }
-    return category.displayName();
-}
-
 OverviewData::Reclaimable reclaimable(const ScanResult& result)
 {
     struct Total {
@@ -114,7 +99,7 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result)
     figures.totalBytes = allBytes;
     figures.itemCount = result.items.size();
     for (const Total& total : totals)
-        figures.categories.append({reclaimableLabel(total.category), ByteFormatter::format(total.bytes), std::nullopt});
+        figures.categories.append({total.category.shortTitle(), ByteFormatter::format(total.bytes), std::nullopt});
     return figures;
 }
 

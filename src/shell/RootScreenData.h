@@ -41,11 +41,8 @@ QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::op
                      const std::optional<QDateTime>& lastCleanDate, const std::optional<qint64>& lastReclaimedBytes,
                      const QDateTime& now);
 
-// The short label of a category in the cleanup potential.
-QString reclaimableLabel(CleanCategory category);
-
 // The cleanup potential of `result`: every item counts, selected or not; one
-// line per category that found something, largest first.
+// line per category that found something (by its short title), largest first.
 OverviewData::Reclaimable reclaimable(const ScanResult& result);
 
 // Everything the Overview shows, from the stores' current values and the

@@ -9,9 +9,15 @@
 // which is also the order every list sorted by category follows. The raw value
 // is the display title and is stored in the settings and the cleanup history,
 // so it must never change.
+//
+// Every fact about a case (its texts, symbol and nouns) is one row of the
+// table in CleanCategory.cpp; a new case adds an enumerator here, raises
+// caseCount, and adds its row there (the build fails while they disagree).
 class CleanCategory {
 public:
     enum Value { oldInstallers, oldDownloads, heavyFiles, safeCache };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = safeCache + 1;
 
     constexpr CleanCategory(Value value) : m_value(value) {}
 
@@ -25,6 +31,10 @@ public:
     QString rawValue() const;
     QString displayName() const { return rawValue(); }
     QString id() const { return rawValue(); }
+    // The short name where the category is one figure among others: the
+    // overview's reclaimable list, the scan's "checking" tile ("Installers",
+    // "Caches", ...).
+    QString shortTitle() const;
     // Symbol name; the design layer maps it to a glyph.
     QString iconName() const;
     constexpr int sortOrder() const { return static_cast<int>(m_value); }
@@ -34,6 +44,11 @@ public:
     QString restoreLine() const;
     // Singular only for exactly 1.
     QString itemNoun(qint64 count) const;
+    // What the scan says as the category's rule starts: "Looking for old installers…".
+    QString scanStartText() const;
+    // The noun of the scan's running count: "old installer" for exactly 1,
+    // "old installers" otherwise.
+    QString foundNoun(qint64 count) const;
 
     friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.m_value == b.m_value; }
     friend constexpr bool operator<(CleanCategory a, CleanCategory b) { return a.sortOrder() < b.sortOrder(); }

@@ -1,5 +1,8 @@
 #include "FileAge.h"
 
+#include <algorithm>
+#include <array>
+
 namespace FileAge {
 
 std::optional<QDateTime> ageDate(const FileResourceInfo& info, const std::optional<FileFacts>& facts)
@@ -12,7 +15,9 @@ std::optional<QDateTime> ageDate(const FileResourceInfo& info, const std::option
 
 bool isInstallerExtension(const QString& lowercasedExtension)
 {
-    return lowercasedExtension == u"dmg" || lowercasedExtension == u"pkg";
+    static constexpr std::array<QStringView, 2> installerExtensions{u"dmg", u"pkg"};
+    return std::find(installerExtensions.begin(), installerExtensions.end(), lowercasedExtension)
+        != installerExtensions.end();
 }
 
 }

@@ -42,6 +42,11 @@ SafeCacheRule::SafeCacheRule(FilePath cacheRootDirectory, std::shared_ptr<const 
 {
 }
 
+FilePath SafeCacheRule::defaultCacheRoot(const std::optional<FilePath>& home)
+{
+    return home ? home->appending("Library/Caches") : FilePath();
+}
+
 const QSet<QByteArray>& SafeCacheRule::allowlistedCacheNames()
 {
     static const QSet<QByteArray> names = {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"};

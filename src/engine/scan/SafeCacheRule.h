@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <memory>
+#include <optional>
 
 // Four system cache folders at the top of the user's cache folder that the
 // system rebuilds by itself, each offered whole (and selected) when it holds
@@ -16,6 +17,9 @@ class SafeCacheRule : public ScanRule {
 public:
     SafeCacheRule(FilePath cacheRootDirectory, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                   ScanEnvironment environment = {});
+
+    // The cache folder of `home` (~/Library/Caches); empty without a home folder.
+    static FilePath defaultCacheRoot(const std::optional<FilePath>& home);
 
     // The exact, case-sensitive names of the cache folders offered.
     static const QSet<QByteArray>& allowlistedCacheNames();

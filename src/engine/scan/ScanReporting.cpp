@@ -9,13 +9,7 @@ QString warmUpMessage()
 
 QString startMessage(CleanCategory category)
 {
-    switch (category.value()) {
-    case CleanCategory::oldInstallers: return QStringLiteral("Looking for old installers…");
-    case CleanCategory::oldDownloads: return QStringLiteral("Checking Downloads…");
-    case CleanCategory::heavyFiles: return QStringLiteral("Finding heavy files…");
-    case CleanCategory::safeCache: return QStringLiteral("Checking safe caches…");
-    }
-    return {};
+    return category.scanStartText();
 }
 
 QString checkingMessage(CleanCategory category)
@@ -30,15 +24,7 @@ QString checkedMessage(CleanCategory category)
 
 QString foundMessage(CleanCategory category, qsizetype count)
 {
-    QString noun;
-    switch (category.value()) {
-    case CleanCategory::oldInstallers: noun = QStringLiteral("old installer"); break;
-    case CleanCategory::oldDownloads: noun = QStringLiteral("old download"); break;
-    case CleanCategory::heavyFiles: noun = QStringLiteral("heavy file"); break;
-    case CleanCategory::safeCache: noun = QStringLiteral("cache folder"); break;
-    }
-    return QStringLiteral("Found ") + QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"))
-        + QStringLiteral("…");
+    return QStringLiteral("Found ") + QString::number(count) + u' ' + category.foundNoun(count) + QStringLiteral("…");
 }
 
 ScanProgress ruleReport(const QString& message, CleanCategory category, qsizetype itemCount, qint64 bytes,

@@ -6,10 +6,13 @@
 #include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/SafeCacheRule.h"
 #include "engine/scan/ScanService.h"
+#include "engine/util/CaseTable.h"
 #include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
 
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -21,6 +24,43 @@ int thresholdOrDefault(std::optional<qint64> stored, int fallback)
         return fallback;
     return int(qMin<qint64>(*stored, std::numeric_limits<int>::max()));
 }
+
+// What the scan rules are built from: the current settings.
+struct RuleInputs {
+    std::optional<FilePath> home;
+    FilePath downloads;
+    int installerDays;
+    int downloadsDays;
+    // A new safety policy for the home folder, one per rule.
+    std::function<std::shared_ptr<const SafetyPolicy>()> policy;
+};
+
+struct RuleMaker {
+    CleanCategory::Value category;
+    std::shared_ptr<const ScanRule> (*make)(const RuleInputs& inputs);
+};
+
+// The rule of each category, in category order (the order the scan runs them).
+constexpr std::array<RuleMaker, CleanCategory::caseCount> ruleMakers{{
+    {CleanCategory::oldInstallers,
+     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
+         return std::make_shared<const OldInstallerRule>(inputs.downloads, inputs.installerDays, inputs.policy());
+     }},
+    {CleanCategory::oldDownloads,
+     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
+         return std::make_shared<const OldDownloadsRule>(inputs.downloads, inputs.downloadsDays, inputs.policy());
+     }},
+    {CleanCategory::heavyFiles,
+     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
+         return std::make_shared<const HeavyFilesRule>(HeavyFilesRule::defaultSearchDirectories(inputs.home),
+                                                       HeavyFilesRule::defaultMinSizeBytes, inputs.policy());
+     }},
+    {CleanCategory::safeCache,
+     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
+         return std::make_shared<const SafeCacheRule>(SafeCacheRule::defaultCacheRoot(inputs.home), inputs.policy());
+     }},
+}};
+static_assert(CaseTable::followsCaseOrder(ruleMakers, &RuleMaker::category), "one rule per category, in order");
 
 QSet<CleanCategory> readEnabledCategories(const Preferences& defaults)
 {
@@ -132,21 +172,17 @@ FilePath AppSettings::defaultDownloadsFolder() const
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
     const FilePath home = m_homeDirectory.value_or(FilePath());
-    const auto policy = [&] { return std::make_shared<const SafetyPolicy>(home); };
-    const int installerDays = m_installerThresholdDays < 1 ? defaultInstallerDays : m_installerThresholdDays;
-    const int downloadsDays = m_oldDownloadsThresholdDays < 1 ? defaultOldDownloadsDays : m_oldDownloadsThresholdDays;
-
+    const RuleInputs inputs{
+        m_homeDirectory,
+        defaultDownloadsFolder(),
+        m_installerThresholdDays < 1 ? defaultInstallerDays : m_installerThresholdDays,
+        m_oldDownloadsThresholdDays < 1 ? defaultOldDownloadsDays : m_oldDownloadsThresholdDays,
+        [&] { return std::make_shared<const SafetyPolicy>(home); },
+    };
     QList<std::shared_ptr<const ScanRule>> rules;
-    if (isEnabled(CleanCategory::oldInstallers))
-        rules.append(std::make_shared<const OldInstallerRule>(defaultDownloadsFolder(), installerDays, policy()));
-    if (isEnabled(CleanCategory::oldDownloads))
-        rules.append(std::make_shared<const OldDownloadsRule>(defaultDownloadsFolder(), downloadsDays, policy()));
-    if (isEnabled(CleanCategory::heavyFiles))
-        rules.append(std::make_shared<const HeavyFilesRule>(HeavyFilesRule::defaultSearchDirectories(m_homeDirectory),
-                                                            HeavyFilesRule::defaultMinSizeBytes, policy()));
-    if (isEnabled(CleanCategory::safeCache)) {
-        const FilePath cacheRoot = m_homeDirectory ? m_homeDirectory->appending("Library/Caches") : FilePath();
-        rules.append(std::make_shared<const SafeCacheRule>(cacheRoot, policy()));
+    for (const RuleMaker& maker : ruleMakers) {
+        if (isEnabled(maker.category))
+            rules.append(maker.make(inputs));
     }
     return std::make_shared<const ScanService>(rules);
 }

@@ -43,7 +43,7 @@ QList<CleanupConfirmSheet::Line> CleanupConfirmSheet::makeLines(const QList<Clea
         qint64 bytes = 0;
         bool movesToTrash = true;
     };
-    Sum sums[4];
+    Sum sums[CleanCategory::caseCount];
     for (const CleanItem& item : items) {
         if (!item.isSelected())
             continue;

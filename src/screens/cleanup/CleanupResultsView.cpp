@@ -54,12 +54,12 @@ QWidget* skippedRow(const SkippedFolder& folder)
 }
 
 // The items of each category, in their order, from one pass over the result.
-std::array<QList<CleanItem>, 4> itemsByCategory(const QList<CleanItem>& items)
+std::array<QList<CleanItem>, CleanCategory::caseCount> itemsByCategory(const QList<CleanItem>& items)
 {
-    std::array<qsizetype, 4> counts{};
+    std::array<qsizetype, CleanCategory::caseCount> counts{};
     for (const CleanItem& item : items)
         ++counts[static_cast<size_t>(item.category().sortOrder())];
-    std::array<QList<CleanItem>, 4> groups;
+    std::array<QList<CleanItem>, CleanCategory::caseCount> groups;
     for (size_t i = 0; i < groups.size(); ++i)
         groups[i].reserve(counts[i]);
     for (const CleanItem& item : items)
@@ -262,7 +262,7 @@ void CleanupResultsView::updateSummary()
 
 void CleanupResultsView::updateCategories()
 {
-    const std::array<QList<CleanItem>, 4> groups = itemsByCategory(shownResult.items);
+    const std::array<QList<CleanItem>, CleanCategory::caseCount> groups = itemsByCategory(shownResult.items);
     bool orderChanged = false;
     for (const CleanCategory category : CleanCategory::allCases()) {
         const QList<CleanItem>& items = groups[static_cast<size_t>(category.sortOrder())];
@@ -300,7 +300,7 @@ void CleanupResultsView::updateCategories()
     }
     if (!orderChanged)
         return;
-    // At most four rows: lay them out again in category order, a divider
+    // At most one row per category: lay them out again in category order, a divider
     // after every row but the last.
     while (categoryColumn->count() > 0)
         delete categoryColumn->takeAt(0);

@@ -42,17 +42,7 @@ Checking checking(std::optional<CleanCategory> current)
 {
     if (!current)
         return {QStringLiteral("Preparing"), QStringLiteral("magnifyingglass")};
-    switch (current->value()) {
-    case CleanCategory::oldInstallers:
-        return {QStringLiteral("Installers"), current->iconName()};
-    case CleanCategory::oldDownloads:
-        return {QStringLiteral("Old Downloads"), current->iconName()};
-    case CleanCategory::heavyFiles:
-        return {QStringLiteral("Heavy Files"), current->iconName()};
-    case CleanCategory::safeCache:
-        return {QStringLiteral("Caches"), current->iconName()};
-    }
-    return {QStringLiteral("Preparing"), QStringLiteral("magnifyingglass")};
+    return {current->shortTitle(), current->iconName()};
 }
 
 CleanupCategoryCard::Status cardStatus(CleanCategory card, std::optional<CleanCategory> current)

@@ -31,8 +31,9 @@ QString itemsFound(qsizetype count);
 QString potentialSpace(qint64 bytes);
 // KVColor::textPrimary below 1 byte, else KVColor::safe.
 QColor potentialSpaceTint(qint64 bytes);
-// "Installers", "Old Downloads", "Heavy Files", "Caches"; "Preparing" with
-// the magnifying glass while no category runs.
+// The running category's short title ("Installers", "Old Downloads", "Heavy
+// Files", "Caches") and symbol; "Preparing" with the magnifying glass while
+// no category runs.
 Checking checking(std::optional<CleanCategory> current);
 // Cards before the running category are done, its card is checking, later
 // ones (and all while no category runs) are waiting.

@@ -158,7 +158,7 @@ QString rowSubtitle(const LargeFile& file, const QDateTime& now, const std::opti
     QStringList parts{PathFormatter::abbreviatedParent(file.url, home)};
     if (file.modifiedAt)
         parts << QStringLiteral("Modified ") + DateHelpers::relativeAgeDescription(*file.modifiedAt, now);
-    if (file.kind != LargeFileKind::other)
+    if (file.kind.showsInRowSubtitle())
         parts << file.kind.title();
     return parts.join(separator);
 }

@@ -383,7 +383,7 @@ void StorageView::changeFocus(std::optional<StorageCategory> category)
 QWidget* StorageView::buildSheet(StorageCategory category)
 {
     std::function<void()> openApps;
-    if (category == StorageCategory::applications) {
+    if (category.isListedOnAppsScreen()) {
         openApps = [this] {
             changeFocus(std::nullopt);
             if (onOpenApps)
