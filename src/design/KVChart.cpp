@@ -27,12 +27,16 @@ QString KVChart::accessibilityText(const QString& label, qsizetype sampleCount)
 
 void KVChart::setColor(const QColor& color)
 {
+    if (color == ink)
+        return;
     ink = color;
     update();
 }
 
 void KVChart::setAccessibilityLabel(const std::optional<QString>& newLabel)
 {
+    if (newLabel == label)
+        return;
     label = newLabel;
     relabel();
 }

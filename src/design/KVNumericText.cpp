@@ -31,10 +31,14 @@ void KVNumericText::setText(const QString& text)
 {
     if (text == current)
         return;
+    // Only a new width moves the layout; a figure of the same width repaints
+    // its own rectangle alone.
+    const bool newWidth = KVText::textWidth(font(), text) != KVText::textWidth(font(), current);
     previous = current;
     current = text;
     setAccessibleName(text);
-    updateGeometry();
+    if (newWidth)
+        updateGeometry();
     roll->jumpTo(0.0);
     roll->setTarget(1.0);
     update();
@@ -52,6 +56,8 @@ void KVNumericText::changeEvent(QEvent* event)
 
 void KVNumericText::setColor(const QColor& newColor)
 {
+    if (newColor == color)
+        return;
     color = newColor;
     update();
 }

@@ -91,6 +91,19 @@ void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& col
     painter.restore();
 }
 
+bool fillInterior(QPainter& painter, const QRect& rect, const QRect& exposed, qreal radius, const QColor& color)
+{
+    const int corner = static_cast<int>(std::ceil(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0)));
+    const int outline = 1;
+    const bool inColumn = rect.adjusted(outline, corner, -outline, -corner).contains(exposed);
+    const bool inRow = rect.adjusted(corner, outline, -corner, -outline).contains(exposed);
+    if (exposed.isEmpty() || !(inColumn || inRow))
+        return false;
+    if (color.alpha() != 0)
+        painter.fillRect(exposed, color);
+    return true;
+}
+
 void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
 {
     if (color.alpha() == 0 || rect.isEmpty())

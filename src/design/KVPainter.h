@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -31,6 +32,12 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
 // Fills the rounded rectangle with `color` (antialiased).
 void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+
+// When `exposed` lies where the rounded rectangle `rect`, outlined with a
+// 1-point line, is flat `color` (inside the outline and clear of the
+// corners), fills `exposed` with `color` and answers true; else draws nothing
+// and answers false. Lets a card repaint a small area without its shape.
+bool fillInterior(QPainter& painter, const QRect& rect, const QRect& exposed, qreal radius, const QColor& color);
 
 // Outlines the rounded rectangle with a `width`-point line of `color`, the
 // line's outer side on the shape's edge.

@@ -5,6 +5,7 @@
 #include "design/KVPainter.h"
 #include "design/KVSlot.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -40,11 +41,15 @@ void KVPanel::setPadding(int padding)
     box->setContentsMargins(padding, padding, padding, padding);
 }
 
-void KVPanel::paintEvent(QPaintEvent*)
+void KVPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    KVPainter::fill(painter, rect(), cornerRadius,
-                    hoverAnimator->mix(KVColor::surface, KVColor::surfaceRaised));
+    const QColor surface = hoverAnimator->mix(KVColor::surface, KVColor::surfaceRaised);
+    // A repaint of content inside the card (a chart moving, a figure
+    // rolling) needs only the flat surface under it, not the whole shape.
+    if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
+        return;
+    KVPainter::fill(painter, rect(), cornerRadius, surface);
     KVPainter::stroke(painter, rect(), cornerRadius,
                       hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
 }

@@ -61,6 +61,8 @@ KVStatusPill::KVStatusPill(const QString& text, Tone tone, QWidget* parent)
 
 void KVStatusPill::setText(const QString& text)
 {
+    if (text == label)
+        return;
     label = text;
     setAccessibleName(text);
     updateGeometry();
@@ -69,6 +71,8 @@ void KVStatusPill::setText(const QString& text)
 
 void KVStatusPill::setTone(Tone tone)
 {
+    if (tone == kind)
+        return;
     kind = tone;
     update();
 }

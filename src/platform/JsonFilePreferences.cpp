@@ -1,9 +1,10 @@
 #include "JsonFilePreferences.h"
 
-#include <QIODevice>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 namespace {
 
@@ -57,135 +58,80 @@ std::optional<PreferenceValue> decodeValue(const QJsonValue& json)
     return std::nullopt;
 }
 
-std::optional<PreferenceValue> fromVariant(const QVariant& variant)
-{
-    switch (variant.typeId()) {
-    case QMetaType::QByteArray: return PreferenceValue(variant.toByteArray());
-    case QMetaType::LongLong: return PreferenceValue(qint64(variant.toLongLong()));
-    case QMetaType::Bool: return PreferenceValue(variant.toBool());
-    case QMetaType::QStringList: return PreferenceValue(variant.toStringList());
-    default: return std::nullopt;
-    }
-}
-
-QVariant toVariant(const PreferenceValue& value)
-{
-    return std::visit([](const auto& v) { return QVariant::fromValue(v); }, value);
-}
-
-bool readJson(QIODevice& device, QSettings::SettingsMap& map)
-{
-    const auto values = JsonFilePreferences::decode(device.readAll());
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        map.insert(it.key(), toVariant(it.value()));
-    return true; // a file that does not parse counts as empty
-}
-
-bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    QHash<QString, PreferenceValue> values;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (auto value = fromVariant(it.value()))
-            values.insert(it.key(), std::move(*value));
-    }
-    return device.write(JsonFilePreferences::encode(values)) >= 0;
-}
-
-template <typename T>
-std::optional<T> readTyped(const QSettings& settings, const QString& key)
-{
-    const QVariant variant = settings.value(key);
-    if (!variant.isValid())
-        return std::nullopt;
-    auto value = fromVariant(variant);
-    if (!value)
-        return std::nullopt;
-    if (const T* typed = std::get_if<T>(&*value))
-        return *typed;
-    return std::nullopt;
-}
-
 } // namespace
 
-QSettings::Format JsonFilePreferences::format()
+QString JsonFilePreferences::standardFilePath()
 {
-    static const QSettings::Format registered = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return registered;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/solvantrek/kuvro.json");
 }
 
-JsonFilePreferences::JsonFilePreferences()
-    : m_settings(std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("solvantrek"),
-                                             QStringLiteral("kuvro")))
-{
-}
-
-JsonFilePreferences::JsonFilePreferences(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, format()))
+JsonFilePreferences::JsonFilePreferences() : JsonFilePreferences(standardFilePath())
 {
 }
 
-JsonFilePreferences::~JsonFilePreferences() = default;
-
-QString JsonFilePreferences::filePath() const
+JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePreferences(filePath, Options())
 {
-    return m_settings->fileName();
 }
 
-std::optional<QByteArray> JsonFilePreferences::data(const QString& key) const
+// What the file at `path` holds; `unreadable` when it is there but cannot be
+// read or does not parse. An empty file holds nothing to keep.
+JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
 {
-    return readTyped<QByteArray>(*m_settings, key);
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, true};
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, true};
+    if (content.trimmed().isEmpty())
+        return {};
+    auto values = JsonFilePreferences::parse(content);
+    if (!values)
+        return {{}, true};
+    return {std::move(*values), false};
 }
 
-std::optional<qint64> JsonFilePreferences::integer(const QString& key) const
+JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options)
+    : JsonFilePreferences(filePath, std::move(options), load(filePath))
 {
-    return readTyped<qint64>(*m_settings, key);
 }
 
-std::optional<bool> JsonFilePreferences::boolean(const QString& key) const
+JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
+    : MemoryPreferences(std::move(loaded.values)), m_path(filePath), m_unreadable(loaded.unreadable)
 {
-    return readTyped<bool>(*m_settings, key);
+    m_writer = std::make_unique<PreferencesFileWriter>(m_path, m_unreadable, std::move(options.write));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(options.writeDelayMilliseconds);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { handOver(); });
 }
 
-std::optional<QStringList> JsonFilePreferences::stringArray(const QString& key) const
+JsonFilePreferences::~JsonFilePreferences()
 {
-    return readTyped<QStringList>(*m_settings, key);
+    flush();
 }
 
-bool JsonFilePreferences::contains(const QString& key) const
+void JsonFilePreferences::flush()
 {
-    return m_settings->contains(key);
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        handOver();
+    }
+    m_writer->finish();
 }
 
-void JsonFilePreferences::write(const QString& key, const QVariant& value)
+void JsonFilePreferences::changed()
 {
-    m_settings->setValue(key, value);
-    m_settings->sync();
+    // The first change of a burst starts the clock; later ones ride along.
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
-void JsonFilePreferences::setData(const QString& key, const QByteArray& value)
+void JsonFilePreferences::handOver()
 {
-    write(key, value);
-}
-
-void JsonFilePreferences::setInteger(const QString& key, qint64 value)
-{
-    write(key, QVariant::fromValue(qlonglong(value)));
-}
-
-void JsonFilePreferences::setBoolean(const QString& key, bool value)
-{
-    write(key, value);
-}
-
-void JsonFilePreferences::setStringArray(const QString& key, const QStringList& value)
-{
-    write(key, value);
-}
-
-void JsonFilePreferences::remove(const QString& key)
-{
-    m_settings->remove(key);
-    m_settings->sync();
+    m_writer->submit(encode(values()));
 }
 
 QByteArray JsonFilePreferences::encode(const QHash<QString, PreferenceValue>& values)
@@ -196,13 +142,22 @@ QByteArray JsonFilePreferences::encode(const QHash<QString, PreferenceValue>& va
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QHash<QString, PreferenceValue> JsonFilePreferences::decode(const QByteArray& json)
+std::optional<QHash<QString, PreferenceValue>> JsonFilePreferences::parse(const QByteArray& json)
 {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
     QHash<QString, PreferenceValue> values;
-    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (auto value = decodeValue(it.value()))
             values.insert(it.key(), std::move(*value));
     }
     return values;
+}
+
+QHash<QString, PreferenceValue> JsonFilePreferences::decode(const QByteArray& json)
+{
+    return parse(json).value_or(QHash<QString, PreferenceValue>());
 }

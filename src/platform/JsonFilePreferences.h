@@ -1,49 +1,81 @@
 #pragma once
 
+#include "platform/MemoryPreferences.h"
 #include "platform/PreferenceValue.h"
-#include "platform/Preferences.h"
+#include "platform/PreferencesFileWriter.h"
 
 #include <QHash>
-#include <QSettings>
 #include <QString>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
-// The user's preferences: QSettings in a JSON file format that keeps every
-// value's type: {"key": {"integer": "30"}, "other": {"data": "<base64>"}}.
-// Each change is written at once. A file that is missing or does not parse
-// counts as empty; entries that do not decode are skipped.
-class JsonFilePreferences : public Preferences {
+// The user's preferences in a JSON file that keeps every value's type:
+// {"key": {"integer": "30"}, "other": {"data": "<base64>"}}.
+//
+// The file is read once, at construction; from then on the values live in
+// memory. A change is seen by every read at once and schedules one write of
+// the whole file on a worker thread `writeDelay` later, so a burst of changes
+// is one write and the calling thread never waits for the disk. flush() (and
+// the destructor) write what is pending and wait for it: the way out of the
+// process calls it.
+//
+// A missing file counts as empty. So does one that cannot be read or does not
+// parse, but that file is kept: it is moved aside before the first write over
+// it (see PreferencesFileWriter). Entries that do not decode are skipped.
+// Lives on one thread with an event loop (the main thread).
+class JsonFilePreferences : public MemoryPreferences {
 public:
+    struct Options {
+        int writeDelayMilliseconds = 750;
+        // Replaces the file writing (tests).
+        PreferencesFileWriter::WriteFunction write;
+    };
+
     // The standard location: organisation "solvantrek", application "kuvro"
     // ($XDG_CONFIG_HOME/solvantrek/kuvro.json).
     JsonFilePreferences();
     // A file of the caller's choosing.
     explicit JsonFilePreferences(const QString& filePath);
+    JsonFilePreferences(const QString& filePath, Options options);
+    // flush().
     ~JsonFilePreferences() override;
 
-    QString filePath() const;
+    QString filePath() const { return m_path; }
+    // The file at construction was there but could not be read or parsed.
+    bool wasUnreadable() const { return m_unreadable; }
+    // A change has not been handed to the writer yet.
+    bool hasPendingWrite() const { return m_timer.isActive(); }
+    // Hands a pending change to the writer at once and waits until the file
+    // holds it.
+    void flush();
+    // Whole-file writes tried so far, and those that failed.
+    int writeCount() const { return m_writer->writeCount(); }
+    int failedWriteCount() const { return m_writer->failureCount(); }
 
-    std::optional<QByteArray> data(const QString& key) const override;
-    std::optional<qint64> integer(const QString& key) const override;
-    std::optional<bool> boolean(const QString& key) const override;
-    std::optional<QStringList> stringArray(const QString& key) const override;
-    bool contains(const QString& key) const override;
-
-    void setData(const QString& key, const QByteArray& value) override;
-    void setInteger(const QString& key, qint64 value) override;
-    void setBoolean(const QString& key, bool value) override;
-    void setStringArray(const QString& key, const QStringList& value) override;
-    void remove(const QString& key) override;
-
-    // The JSON form of a set of values, and back.
+    // The JSON form of a set of values, and back. parse() answers absent
+    // when the text is not a JSON object; decode() counts that as empty.
     static QByteArray encode(const QHash<QString, PreferenceValue>& values);
+    static std::optional<QHash<QString, PreferenceValue>> parse(const QByteArray& json);
     static QHash<QString, PreferenceValue> decode(const QByteArray& json);
 
-    // The QSettings format that reads and writes this JSON form.
-    static QSettings::Format format();
+    // $XDG_CONFIG_HOME/solvantrek/kuvro.json, or ~/.config/… without it.
+    static QString standardFilePath();
 
 private:
-    void write(const QString& key, const QVariant& value);
+    // What the file held at construction.
+    struct Loaded {
+        QHash<QString, PreferenceValue> values;
+        bool unreadable = false;
+    };
+    static Loaded load(const QString& filePath);
+    JsonFilePreferences(const QString& filePath, Options options, Loaded loaded);
 
-    std::unique_ptr<QSettings> m_settings;
+    void changed() override;
+    void handOver();
+
+    QString m_path;
+    bool m_unreadable;
+    QTimer m_timer;
+    std::unique_ptr<PreferencesFileWriter> m_writer;
 };

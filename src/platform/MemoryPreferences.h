@@ -6,10 +6,14 @@
 #include <QHash>
 
 // Preferences held in memory: for tests and for anything that must not touch
-// the user's stored values. setRaw stores a value of any type under a key,
-// which lets tests plant values of the wrong type.
+// the user's stored values, and the values a stored file holds while the
+// program runs. setRaw stores a value of any type under a key, which lets
+// tests plant values of the wrong type.
 class MemoryPreferences : public Preferences {
 public:
+    MemoryPreferences() = default;
+    explicit MemoryPreferences(QHash<QString, PreferenceValue> values) : m_values(std::move(values)) {}
+
     std::optional<QByteArray> data(const QString& key) const override { return read<QByteArray>(key); }
     std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
     std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
@@ -20,10 +24,22 @@ public:
     void setInteger(const QString& key, qint64 value) override { setRaw(key, value); }
     void setBoolean(const QString& key, bool value) override { setRaw(key, value); }
     void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
-    void remove(const QString& key) override { m_values.remove(key); }
+    void remove(const QString& key) override
+    {
+        if (m_values.remove(key))
+            changed();
+    }
 
-    void setRaw(const QString& key, PreferenceValue value) { m_values.insert(key, std::move(value)); }
+    void setRaw(const QString& key, PreferenceValue value)
+    {
+        m_values.insert(key, std::move(value));
+        changed();
+    }
     const QHash<QString, PreferenceValue>& values() const { return m_values; }
+
+protected:
+    // Called after every change of the values.
+    virtual void changed() {}
 
 private:
     template <typename T>

@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "platform/HomeFolder.h"
+#include "platform/RenameWithoutReplacing.h"
 
 #include <cerrno>
 #include <climits>
@@ -46,24 +47,6 @@ const QByteArray infoSuffix = ".trashinfo";
 PlatformError lastError()
 {
     return PlatformError::posix(errno);
-}
-
-int renameWithoutReplacing(int fromDirectory, const char* from, int toDirectory, const char* to)
-{
-    if (::renameat2(fromDirectory, from, toDirectory, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return -1;
-    // File systems without RENAME_NOREPLACE answer EINVAL (so does a folder
-    // moved into itself, which the plain rename then refuses the same way).
-    struct stat existing;
-    if (::fstatat(toDirectory, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    if (errno != ENOENT)
-        return -1;
-    return ::renameat(fromDirectory, from, toDirectory, to);
 }
 
 // Creates every missing folder of `path` with mode 0700; 0 or -1 with errno.
@@ -228,7 +211,7 @@ int ensureOwnFolder(const FilePath& folder, uid_t uid)
 } // namespace
 
 Trash::Trash(const Clock& clock, RenameFunction rename)
-    : m_clock(clock), m_rename(rename ? std::move(rename) : RenameFunction(renameWithoutReplacing))
+    : m_clock(clock), m_rename(rename ? std::move(rename) : RenameFunction(RenameWithoutReplacing::rename))
 {
 }
 

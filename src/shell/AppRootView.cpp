@@ -64,7 +64,10 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     const auto overview = changed({KVNavTab::overview});
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
     // The Cleanup screen watches the view model itself; the Overview shows its last scan.
-    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, overview);
+    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
+        m_reclaimable.reset();
+        overview();
+    });
     connect(m_viewModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
@@ -128,7 +131,7 @@ void AppRootView::handleAppear()
     if (m_appeared)
         return;
     m_appeared = true;
-    m_environment.systemMonitor().start();
+    setOnScreen(true);
     if (m_environment.settings().measuresStorageAtLaunch())
         m_environment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
     tabAppeared(m_selection);
@@ -138,8 +141,19 @@ void AppRootView::handleDisappear()
 {
     if (!m_appeared || m_disappeared)
         return;
+    setOnScreen(false);
     m_disappeared = true;
-    m_environment.systemMonitor().stop();
+}
+
+void AppRootView::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen || !hasAppeared())
+        return;
+    m_onScreen = onScreen;
+    if (onScreen)
+        m_environment.systemMonitor().start();
+    else
+        m_environment.systemMonitor().stop();
 }
 
 void AppRootView::openSegment(const QString& identifier)
@@ -278,8 +292,11 @@ void AppRootView::feedScreen()
 {
     ++m_feedCount;
     if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
-        overview->setData(
-            RootScreenData::overviewData(m_environment, m_viewModel->lastScanResult(), QDateTime::currentDateTimeUtc()));
+        if (!m_reclaimable) {
+            const std::optional<ScanResult>& last = m_viewModel->lastScanResult();
+            m_reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
+        }
+        overview->setData(RootScreenData::overviewData(m_environment, *m_reclaimable, QDateTime::currentDateTimeUtc()));
     } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
         storage->setData(RootScreenData::storageData(m_environment));
         storage->setFocusedCategory(m_storageFocus);

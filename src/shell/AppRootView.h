@@ -2,6 +2,7 @@
 
 #include "design/KVNavTab.h"
 #include "measurement/StorageCategory.h"
+#include "screens/overview/OverviewData.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,10 +17,10 @@ class QVBoxLayout;
 
 // The content of a main window: the navigation bar above the screen of the
 // selected tab. It owns the window's own cleanup state, watches the shared
-// stores and feeds the shown screen plain values and callbacks; it starts the
-// monitor and the storage measurement when the window appears, the large-files
-// scan and the applications listing when their tabs appear, and refreshes the
-// figures when a clean-up completes.
+// stores and feeds the shown screen plain values and callbacks; it holds the
+// monitor while the window is on screen, starts the storage measurement when
+// the window appears, the large-files scan and the applications listing when
+// their tabs appear, and refreshes the figures when a clean-up completes.
 //
 // A screen is created when its tab is chosen (so its filters, search text and
 // sheets start afresh) and afterwards only fed values, in place. Changes that
@@ -54,6 +55,11 @@ public:
     void handleAppear();
     void handleDisappear();
     bool hasAppeared() const { return m_appeared && !m_disappeared; }
+    // Between appearing and disappearing: the window came on screen (shown,
+    // restored) or left it (hidden, minimised). The monitor is held only
+    // while the view is on screen, one start per stretch on screen.
+    void setOnScreen(bool onScreen);
+    bool isOnScreen() const { return m_onScreen; }
 
     // A segment of the Overview's storage bar: a category listed on the Apps
     // screen ("applications") opens Apps, another storage category opens
@@ -90,6 +96,10 @@ private:
     QPointer<QWidget> m_screen;
     bool m_appeared = false;
     bool m_disappeared = false;
+    bool m_onScreen = false;
     bool m_updateScheduled = false;
     int m_feedCount = 0;
+    // The Overview's figures of the last scan, worked out once per scan
+    // result (absent: not yet).
+    std::optional<std::optional<OverviewData::Reclaimable>> m_reclaimable;
 };

@@ -4,6 +4,7 @@
 #include "shell/AppRootView.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QShowEvent>
 
 MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
@@ -26,6 +27,20 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     m_rootView->handleAppear();
+    m_rootView->setOnScreen(!isMinimized());
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    m_rootView->setOnScreen(false);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        m_rootView->setOnScreen(isVisible() && !isMinimized());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -11,7 +11,8 @@ class AppRootView;
 // One main window: the system's frame titled "Kuvro", the menu bar and one
 // AppRootView filling it on the app's dark background. Deleted when closed.
 // Its root view appears when the window is first shown and disappears when
-// the window closes; minimising and restoring are neither.
+// the window closes; in between it is told each time the window leaves the
+// screen (hidden, minimised) and comes back.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     AppRootView* m_rootView;

@@ -106,6 +106,13 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result)
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now)
 {
+    return overviewData(environment,
+                        lastScanResult ? std::optional(reclaimable(*lastScanResult)) : std::nullopt, now);
+}
+
+OverviewData overviewData(const AppEnvironment& environment,
+                          const std::optional<OverviewData::Reclaimable>& reclaimableFigures, const QDateTime& now)
+{
     const SystemMonitor& monitor = environment.systemMonitor();
     const StorageBreakdownStore& breakdown = environment.storageBreakdown();
     const CleanupHistoryStore& history = environment.cleanupHistory();
@@ -115,8 +122,7 @@ OverviewData overviewData(const AppEnvironment& environment, const std::optional
                                        breakdown.measuredAt(), now);
     data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
                                      history.lastReclaimedBytes(), now);
-    if (lastScanResult)
-        data.reclaimable = reclaimable(*lastScanResult);
+    data.reclaimable = reclaimableFigures;
     data.cpu = monitor.cpu();
     data.cpuHistory = monitor.cpuHistory();
     data.memory = monitor.memory();

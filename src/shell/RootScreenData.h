@@ -49,6 +49,10 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result);
 // window's last scan result.
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now);
+// The same with the cleanup potential already worked out (the monitor's
+// update every second need not go over the last scan's items again).
+OverviewData overviewData(const AppEnvironment& environment,
+                          const std::optional<OverviewData::Reclaimable>& reclaimable, const QDateTime& now);
 
 // Everything the Storage screen shows, from the stores' current values.
 StorageData storageData(const AppEnvironment& environment);

@@ -3,11 +3,14 @@
 #include "design/KVActionBar.h"
 #include "design/KVContentColumn.h"
 #include "design/KVNavTab.h"
+#include "design/KVPainter.h"
 #include "design/KVProgressBar.h"
 #include "design/KVSearchField.h"
 #include "design/KVSkeletonRows.h"
 #include "design/KVStatusPill.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,4 +174,48 @@ TEST(StatusPillToneTest, NoticeSymbols)
     EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::danger), QStringLiteral("xmark.octagon"));
     // The two info tones tell themselves apart by colour only.
     EXPECT_NE(KVStatusPill::color(Tone::neutral), KVStatusPill::color(Tone::accent));
+}
+
+TEST(PainterRuleTest, InteriorFillMatchesTheWholeCardWhereItAnswers)
+{
+    // A card of 200 x 120 with radius 12 drawn whole, and drawn as the flat
+    // fill of one exposed area: where fillInterior answers, the pixels agree.
+    const QRect card(0, 0, 200, 120);
+    const QColor surface(40, 40, 44);
+    const QColor background(10, 10, 12);
+    QImage whole(card.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(background);
+    {
+        QPainter painter(&whole);
+        KVPainter::fill(painter, card, 12, surface);
+        KVPainter::stroke(painter, card, 12, QColor(255, 255, 255, 30));
+    }
+    const struct {
+        QRect exposed;
+        bool answers;
+    } cases[] = {
+        {QRect(16, 40, 160, 32), true},   // a chart inside the padding
+        {QRect(1, 12, 198, 96), true},    // full height between the corners, inside the outline
+        {QRect(12, 1, 176, 118), true},   // full width between the corners
+        {QRect(0, 40, 50, 10), false},    // on the outline
+        {QRect(2, 2, 20, 20), false},     // into a corner
+        {QRect(150, 100, 49, 19), false}, // into the opposite corner
+        {QRect(10, 10, 0, 0), false},     // nothing exposed
+    };
+    for (const auto& c : cases) {
+        QImage part(card.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(background);
+        bool answered = false;
+        {
+            QPainter painter(&part);
+            answered = KVPainter::fillInterior(painter, card, c.exposed, 12, surface);
+        }
+        EXPECT_EQ(answered, c.answers) << c.exposed.x() << "," << c.exposed.y();
+        if (!answered)
+            continue;
+        for (int y = c.exposed.top(); y <= c.exposed.bottom(); ++y) {
+            for (int x = c.exposed.left(); x <= c.exposed.right(); ++x)
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+        }
+    }
 }

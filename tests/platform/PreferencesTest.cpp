@@ -1,13 +1,31 @@
 #include "platform/JsonFilePreferences.h"
 #include "platform/MemoryPreferences.h"
 
+#include "EventLoop.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
 
 void writeEveryType(Preferences& preferences)
 {
@@ -54,17 +72,195 @@ TEST(Preferences, JsonFileKeepsTypesAcrossInstances)
         writeEveryType(preferences);
         preferences.setBoolean("removed", true);
         preferences.remove("removed");
-        // Written at every change, not when the store goes away.
-        QFile onDisk(file);
-        ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
-        const auto stored = JsonFilePreferences::decode(onDisk.readAll());
-        EXPECT_EQ(stored.value("integer"), PreferenceValue(qint64(9'007'199'254'740'993LL)));
-        EXPECT_FALSE(stored.contains("removed"));
+        // Written a moment after the changes, not only when the store goes away.
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 1; }));
+        const auto stored = JsonFilePreferences::parse(readFile(file));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->value("integer"), PreferenceValue(qint64(9'007'199'254'740'993LL)));
+        EXPECT_FALSE(stored->contains("removed"));
+        // The file is the encoded form of exactly these values.
+        EXPECT_EQ(readFile(file), JsonFilePreferences::encode(*stored));
     }
-    // Written at every change: a second instance reads what the first wrote.
     JsonFilePreferences reopened(file);
     expectEveryType(reopened);
     EXPECT_FALSE(reopened.contains("removed"));
+    EXPECT_FALSE(reopened.wasUnreadable());
+}
+
+TEST(Preferences, JsonFileReadsSeeChangesAtOnceAndABurstIsOneWrite)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    std::atomic<int> writes = 0;
+    JsonFilePreferences preferences(file, {500, [&](const QString& path, const QByteArray& content, QString& error) {
+                                               ++writes;
+                                               return PreferencesFileWriter::writeAtomically(path, content, error);
+                                           }});
+    for (int i = 1; i <= 100; ++i) {
+        preferences.setInteger("count", i);
+        preferences.setStringArray("list", {QString::number(i)});
+        EXPECT_EQ(preferences.integer("count"), i);
+    }
+    // Nothing touched the disk on the calling thread.
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(preferences.hasPendingWrite());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return writes == 1; }));
+    EXPECT_FALSE(preferences.hasPendingWrite());
+    preferences.flush();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("count"), PreferenceValue(qint64(100)));
+
+    // Removing a key that is not there changes nothing and writes nothing.
+    preferences.remove("missing");
+    EXPECT_FALSE(preferences.hasPendingWrite());
+}
+
+TEST(Preferences, JsonFileWritePendingAtShutdownReachesTheFile)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    {
+        JsonFilePreferences preferences(file, {60'000, {}});
+        preferences.setBoolean("early", true);
+        preferences.flush();
+        EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("early"), PreferenceValue(true));
+        preferences.setBoolean("late", true);
+        EXPECT_TRUE(preferences.hasPendingWrite());
+    }
+    const auto stored = JsonFilePreferences::decode(readFile(file));
+    EXPECT_EQ(stored.value("early"), PreferenceValue(true));
+    EXPECT_EQ(stored.value("late"), PreferenceValue(true));
+}
+
+TEST(Preferences, JsonFileWriteFailureKeepsTheValueAndIsTriedAgain)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    std::atomic<int> failuresLeft = 1;
+    JsonFilePreferences preferences(file, {0, [&](const QString& path, const QByteArray& content, QString& error) {
+                                               if (failuresLeft-- > 0) {
+                                                   error = QStringLiteral("No space left on device");
+                                                   return false;
+                                               }
+                                               return PreferencesFileWriter::writeAtomically(path, content, error);
+                                           }});
+    preferences.setInteger("first", 1);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 1; }));
+    EXPECT_EQ(preferences.failedWriteCount(), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(preferences.integer("first"), 1);
+
+    // The next change writes everything, the value that failed included.
+    preferences.setInteger("second", 2);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 2; }));
+    const auto stored = JsonFilePreferences::decode(readFile(file));
+    EXPECT_EQ(stored.value("first"), PreferenceValue(qint64(1)));
+    EXPECT_EQ(stored.value("second"), PreferenceValue(qint64(2)));
+}
+
+TEST(Preferences, JsonFileFailedWriteIsTriedAgainOnTheWayOut)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    std::atomic<int> failuresLeft = 1;
+    {
+        JsonFilePreferences preferences(file, {0, [&](const QString& path, const QByteArray& content, QString& error) {
+                                                   if (failuresLeft-- > 0)
+                                                       return false;
+                                                   return PreferencesFileWriter::writeAtomically(path, content, error);
+                                               }});
+        preferences.setInteger("only", 7);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
+    }
+    EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("only"), PreferenceValue(qint64(7)));
+}
+
+TEST(Preferences, JsonFileThatDoesNotParseIsKeptBesideTheNewOne)
+{
+    QByteArray whole;
+    {
+        MemoryPreferences values;
+        writeEveryType(values);
+        whole = JsonFilePreferences::encode(values.values());
+    }
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"cut short", whole.chopped(3)},
+        {"not json", "not json at all"},
+        {"an array", "[1, 2, 3]"},
+        {"binary", QByteArray("\x00\xff\xfe{", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+        writeFile(file, c.content);
+        // An earlier copy under the names this second and the next would take is never replaced.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = 0; second <= 2; ++second)
+            writeFile(PreferencesFileWriter::asideName(file, now.addSecs(second), 1), "earlier");
+
+        {
+            JsonFilePreferences preferences(file, {0, {}});
+            EXPECT_TRUE(preferences.wasUnreadable());
+            EXPECT_FALSE(preferences.contains("integer"));
+            // Reading alone leaves the file as it is.
+            EXPECT_EQ(readFile(file), c.content);
+            preferences.setInteger("new", 5);
+            preferences.flush();
+        }
+
+        const QStringList names = QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
+        int kept = 0;
+        int earlier = 0;
+        for (const QString& name : names) {
+            if (!name.startsWith(QStringLiteral("kuvro.json.unreadable-")))
+                continue;
+            const QByteArray content = readFile(QFile::decodeName(tmp.path()) + '/' + name);
+            kept += content == c.content;
+            earlier += content == "earlier";
+        }
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(earlier, 3);
+        const auto stored = JsonFilePreferences::parse(readFile(file));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(*stored, (QHash<QString, PreferenceValue>{{"new", qint64(5)}}));
+    }
+}
+
+TEST(Preferences, JsonFileThatIsEmptyOrGoodIsWrittenOverInPlace)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty", ""},
+        {"blank", "\n  \n"},
+        {"good", R"({"old": {"boolean": true}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+        writeFile(file, c.content);
+        {
+            JsonFilePreferences preferences(file, {0, {}});
+            EXPECT_FALSE(preferences.wasUnreadable());
+            preferences.setInteger("new", 5);
+        }
+        EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files).size(), 1);
+        EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("new"), PreferenceValue(qint64(5)));
+    }
+}
+
+TEST(Preferences, AsideNameCarriesDateTimeAndCounter)
+{
+    const QDateTime at(QDate(2026, 12, 16), QTime(22, 37, 15));
+    EXPECT_EQ(PreferencesFileWriter::asideName("/c/kuvro.json", at, 1), "/c/kuvro.json.unreadable-2026-12-16-223715");
+    EXPECT_EQ(PreferencesFileWriter::asideName("/c/kuvro.json", at, 3), "/c/kuvro.json.unreadable-2026-12-16-223715-3");
 }
 
 TEST(Preferences, JsonFileThatDoesNotParseCountsAsEmpty)

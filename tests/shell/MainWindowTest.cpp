@@ -181,22 +181,36 @@ TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
     EXPECT_TRUE(apps->state().selected);
 }
 
-TEST(MainWindow, ShowingStartsTheMonitorAndClosingStopsIt)
+TEST(MainWindow, TheMonitorSamplesOnlyWhileSomeWindowIsOnScreen)
 {
     TestEnvironment env;
     env.build();
+    const SystemMonitor& monitor = env.environment->systemMonitor();
     KuvroApp app(*env.environment, AppConfiguration());
     MainWindow* first = app.openWindow();
     MainWindow* second = app.openWindow();
     ASSERT_EQ(app.windows().size(), 2);
-    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+    EXPECT_TRUE(monitor.wantsSampling());
 
+    // A minimised window is off screen; the other one still wants the figures.
     first->showMinimized();
+    EXPECT_TRUE(monitor.wantsSampling());
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
     EXPECT_EQ(app.windows().size(), 1);
-    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling());
+    EXPECT_FALSE(monitor.wantsSampling());
+
+    // Restored, hidden, shown again: each on-screen change is one start or stop.
+    first->showNormal();
+    EXPECT_TRUE(monitor.wantsSampling());
+    first->hide();
+    EXPECT_FALSE(monitor.wantsSampling());
+    first->show();
+    first->showMinimized();
+    first->showMinimized();
+    EXPECT_FALSE(monitor.wantsSampling());
+    first->showNormal();
+    EXPECT_TRUE(monitor.wantsSampling());
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(env.environment->systemMonitor().wantsSampling());

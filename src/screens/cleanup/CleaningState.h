@@ -67,6 +67,12 @@ public:
     {
         return std::get_if<Phase>(&m_value);
     }
+    // The same, to change in place (a selection change, without a copy).
+    template <typename Phase>
+    Phase* as()
+    {
+        return std::get_if<Phase>(&m_value);
+    }
 
     // The findings under review: those of Results or of Confirming.
     const ScanResult* reviewedResult() const;

@@ -79,36 +79,48 @@ void CleaningViewModel::cancelScan()
 
 void CleaningViewModel::toggleItemSelection(const QUuid& id)
 {
-    const auto* results = m_state.as<CleaningState::Results>();
+    auto* results = m_state.as<CleaningState::Results>();
     if (!results)
         return;
-    ScanResult result = results->result;
-    for (CleanItem& item : result.items) {
-        if (item.id() == id) {
-            item.setSelected(!item.isSelected());
-            setState(CleaningState::Results{std::move(result)}, Animation::none);
-            return;
-        }
-    }
+    const auto found = m_positions.constFind(id);
+    if (found == m_positions.cend())
+        return;
+    CleanItem& item = results->result.items[*found];
+    m_selection.selectionChanged(item, !item.isSelected());
+    item.setSelected(!item.isSelected());
+    selectionWritten();
 }
 
 void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 {
-    const auto* results = m_state.as<CleaningState::Results>();
+    auto* results = m_state.as<CleaningState::Results>();
     if (!results)
         return;
-    ScanResult result = results->result;
-    result.setCategorySelected(category, !result.isCategoryFullySelected(category));
-    setState(CleaningState::Results{std::move(result)}, Animation::none);
+    const bool select = !m_selection.isCategoryFullySelected(category);
+    for (CleanItem& item : results->result.items) {
+        if (item.category() == category && item.isSelected() != select) {
+            m_selection.selectionChanged(item, select);
+            item.setSelected(select);
+        }
+    }
+    selectionWritten();
 }
 
 void CleaningViewModel::excludeItem(const QUuid& id)
 {
     const auto hasId = [&id](const CleanItem& item) { return item.id() == id; };
-    if (const auto* results = m_state.as<CleaningState::Results>()) {
-        ScanResult result = results->result;
-        result.items.removeIf(hasId);
-        setState(CleaningState::Results{std::move(result)}, Animation::none);
+    if (auto* results = m_state.as<CleaningState::Results>()) {
+        // In place: the figures lose the removed items, the positions move up.
+        QList<CleanItem>& items = results->result.items;
+        for (const CleanItem& item : std::as_const(items)) {
+            if (hasId(item))
+                m_selection.remove(item);
+        }
+        if (items.removeIf(hasId) > 0) {
+            indexPositions();
+            emit stateWritten();
+            emit stateChanged(Animation::none);
+        }
     }
     if (m_lastScanResult) {
         ScanResult last = *m_lastScanResult;
@@ -120,7 +132,7 @@ void CleaningViewModel::excludeItem(const QUuid& id)
 void CleaningViewModel::requestCleanConfirmation()
 {
     const auto* results = m_state.as<CleaningState::Results>();
-    if (!results || results->result.selectedBytes() < 1)
+    if (!results || m_selection.selectedBytes() < 1)
         return;
     setState(CleaningState::Confirming{results->result}, Animation::state);
 }
@@ -182,10 +194,45 @@ void CleaningViewModel::refreshDiskSpace()
 void CleaningViewModel::setState(CleaningState state, Animation animation)
 {
     const bool changed = !(state == m_state);
+    const ScanResult* before = m_state.reviewedResult();
+    // Held (shared, not copied) to tell whether the findings stay the same.
+    const QList<CleanItem> itemsBefore = before ? before->items : QList<CleanItem>();
     m_state = std::move(state);
+    // Into review, or new findings under review: count them afresh. Between
+    // results and confirming the findings, and so their figures, are the same.
+    if (const ScanResult* result = m_state.reviewedResult()) {
+        if (!before || result->items.constData() != itemsBefore.constData()
+            || result->items.size() != itemsBefore.size())
+            indexReviewedResult();
+    } else {
+        m_selection = SelectionSummary();
+        m_positions.clear();
+    }
     emit stateWritten();
     if (changed)
         emit stateChanged(animation);
+}
+
+void CleaningViewModel::selectionWritten()
+{
+    emit stateWritten();
+}
+
+void CleaningViewModel::indexReviewedResult()
+{
+    m_selection = SelectionSummary::of(m_state.reviewedResult()->items);
+    indexPositions();
+}
+
+void CleaningViewModel::indexPositions()
+{
+    const QList<CleanItem>& items = m_state.reviewedResult()->items;
+    m_positions.clear();
+    m_positions.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!m_positions.contains(items.at(i).id())) // the first with its id
+            m_positions.insert(items.at(i).id(), i);
+    }
 }
 
 void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)

@@ -4,6 +4,7 @@
 #include "engine/models/CleanCategory.h"
 #include "engine/models/DiskSpaceInfo.h"
 #include "engine/models/DiskSpaceServiceProtocol.h"
+#include "engine/models/SelectionSummary.h"
 #include "engine/scan/ScanServiceProtocol.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
@@ -66,6 +67,9 @@ public:
     // or cleaned since; selection changes are not copied into it.
     const std::optional<ScanResult>& lastScanResult() const { return m_lastScanResult; }
     CleanupHistoryStore& cleanupHistory() const { return m_history; }
+    // The selection figures of the findings under review (results or
+    // confirming; empty in every other state), kept up to date per change.
+    const SelectionSummary& selectionSummary() const { return m_selection; }
 
     // Workers whose last message has not arrived yet (replaced scans and
     // every clean-up included).
@@ -78,7 +82,8 @@ public:
     // Acts in every state: the running scan is asked to stop, nothing it
     // still sends is applied, and the state becomes ready.
     void cancelScan();
-    // While reviewing results: flips the first item with `id`.
+    // While reviewing results: flips the first item with `id`, in place
+    // (no copy of the result) and in constant time.
     void toggleItemSelection(const QUuid& id);
     // While reviewing results: deselects a fully selected category, else
     // selects all of its items.
@@ -118,6 +123,12 @@ private:
     };
 
     void setState(CleaningState state, Animation animation);
+    // The findings under review changed their selection in place: observers
+    // are told the state was written (its value stays equal).
+    void selectionWritten();
+    // Counts the findings under review afresh, and where each id is.
+    void indexReviewedResult();
+    void indexPositions();
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
@@ -138,6 +149,9 @@ private:
     const Clock& m_clock;
 
     CleaningState m_state;
+    SelectionSummary m_selection;
+    // The position of the first item with each id in the findings under review.
+    QHash<QUuid, qsizetype> m_positions;
     DiskSpaceInfo m_diskSpace;
     std::optional<ScanResult> m_lastScanResult;
     int m_workersRunning = 0;

@@ -70,21 +70,31 @@ std::array<QList<CleanItem>, CleanCategory::caseCount> itemsByCategory(const QLi
 
 QString CleanupResultsView::subtitle(const ScanResult& result)
 {
-    double seconds = result.duration.value_or(0.0);
+    return subtitle(result.duration, result.hasItems());
+}
+
+QString CleanupResultsView::subtitle(const std::optional<double>& duration, bool hasItems)
+{
+    double seconds = duration.value_or(0.0);
     if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
     const double limit = static_cast<double>(std::numeric_limits<qint64>::max() / 2);
     const qint64 whole = static_cast<qint64>(std::llround(std::min(seconds, limit)));
     const QString scanned = QStringLiteral("Scanned ") + QString::number(whole) + QStringLiteral(" s · ");
-    return scanned + (result.hasItems() ? QStringLiteral("read-only · nothing has changed yet")
-                                        : QStringLiteral("nothing worth cleaning right now"));
+    return scanned + (hasItems ? QStringLiteral("read-only · nothing has changed yet")
+                               : QStringLiteral("nothing worth cleaning right now"));
 }
 
 CleanupResultsView::CleanButton CleanupResultsView::cleanButton(const ScanResult& result, bool isConfirming)
 {
-    if (!result.hasItems())
+    return cleanButton(SelectionSummary::of(result.items), isConfirming);
+}
+
+CleanupResultsView::CleanButton CleanupResultsView::cleanButton(const SelectionSummary& selection, bool isConfirming)
+{
+    if (selection.itemCount() == 0)
         return {};
-    const qint64 selected = result.selectedBytes();
+    const qint64 selected = selection.selectedBytes();
     if (selected < 1)
         return {true, QStringLiteral("Select items"), false, !isConfirming};
     return {true, QStringLiteral("Clean ") + ByteFormatter::formatHeadline(selected), !isConfirming,
@@ -105,21 +115,27 @@ QString CleanupResultsView::skippedToggleTitle(bool showsSkipped)
 
 std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const ScanResult& result)
 {
+    return summaryDetails(SelectionSummary::of(result.items));
+}
+
+std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const SelectionSummary& selection)
+{
     return {
         {QStringLiteral("Items selected"),
-         QString::number(std::count_if(result.items.cbegin(), result.items.cend(),
-                                       [](const CleanItem& item) { return item.isSelected(); }))
-             + QStringLiteral(" of ")
-             + QString::number(result.items.size()),
+         QString::number(selection.selectedCount()) + QStringLiteral(" of ") + QString::number(selection.itemCount()),
          std::nullopt},
-        {QStringLiteral("Categories"), QString::number(result.activeCategories().size()), std::nullopt},
-        {QStringLiteral("Found in total"), ByteFormatter::format(result.totalBytes()), std::nullopt},
+        {QStringLiteral("Categories"), QString::number(selection.activeCategoryCount()), std::nullopt},
+        {QStringLiteral("Found in total"), ByteFormatter::format(selection.totalBytes()), std::nullopt},
     };
 }
 
 CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
                                        const DesktopActions& actions, QWidget* parent)
-    : QWidget(parent), shownResult(result), confirming(isConfirming), desktop(actions)
+    : QWidget(parent),
+      shownResult{{}, result.duration, result.skippedFolders},
+      shownSelection(SelectionSummary::of(result.items)),
+      confirming(isConfirming),
+      desktop(actions)
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +183,7 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirmi
 
     updateHeader();
     updateSummary();
-    updateCategories();
+    updateCategories(result.items);
     updateSkipped();
 }
 
@@ -202,13 +218,22 @@ QWidget* CleanupResultsView::buildNothingToClean()
 
 void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming)
 {
-    const bool hadItems = shownResult.hasItems();
+    setInputs(result, isConfirming, SelectionSummary::of(result.items));
+}
+
+void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming, const SelectionSummary& selection)
+{
+    const bool hadItems = hasItems();
     const bool skippedChanged = !(result.skippedFolders == shownResult.skippedFolders);
-    shownResult = result;
+    // The items are not kept: the rows hold their own, and the caller may
+    // then change its result in place without a copy.
+    shownResult.duration = result.duration;
+    shownResult.skippedFolders = result.skippedFolders;
+    shownSelection = selection;
     confirming = isConfirming;
     updateHeader();
     updateSummary();
-    updateCategories();
+    updateCategories(result.items);
     if (skippedChanged || hadItems != result.hasItems())
         updateSkipped();
 }
@@ -221,8 +246,8 @@ void CleanupResultsView::resizeEvent(QResizeEvent* event)
 
 void CleanupResultsView::updateHeader()
 {
-    head->setSubtitle(subtitle(shownResult));
-    const CleanButton button = cleanButton(shownResult, confirming);
+    head->setSubtitle(subtitle(shownResult.duration, hasItems()));
+    const CleanButton button = cleanButton(shownSelection, confirming);
     clean->setVisible(button.shown);
     clean->setText(button.title);
     clean->setEnabled(button.enabled);
@@ -230,10 +255,10 @@ void CleanupResultsView::updateHeader()
 
 void CleanupResultsView::updateSummary()
 {
-    const bool hasItems = shownResult.hasItems();
-    summaryPanel->setVisible(hasItems);
-    found->setVisible(hasItems);
-    if (!hasItems) {
+    const bool anyItems = hasItems();
+    summaryPanel->setVisible(anyItems);
+    found->setVisible(anyItems);
+    if (!anyItems) {
         if (!nothingPanel) {
             nothingPanel = buildNothingToClean();
             column->insertWidget(column->indexOf(found) + 1, nothingPanel);
@@ -252,17 +277,17 @@ void CleanupResultsView::updateSummary()
         nothingPanel->hide();
         checks->hide();
     }
-    const qint64 selected = shownResult.selectedBytes();
+    const qint64 selected = shownSelection.selectedBytes();
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(selected);
     summary->setValue(parts.value);
     summary->setUnit(parts.unit);
     summary->setTint(selected < 1 ? KVColor::textSecondary : KVColor::safe);
-    summary->setDetails(summaryDetails(shownResult));
+    summary->setDetails(summaryDetails(shownSelection));
 }
 
-void CleanupResultsView::updateCategories()
+void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    const std::array<QList<CleanItem>, CleanCategory::caseCount> groups = itemsByCategory(shownResult.items);
+    const std::array<QList<CleanItem>, CleanCategory::caseCount> groups = itemsByCategory(resultItems);
     bool orderChanged = false;
     for (const CleanCategory category : CleanCategory::allCases()) {
         const QList<CleanItem>& items = groups[static_cast<size_t>(category.sortOrder())];
@@ -368,13 +393,13 @@ void CleanupResultsView::updateSkipped()
     // With items the notice closes the found section; without, it and the
     // list are blocks of the screen's column after the "Nothing to clean" panel.
     auto* foundColumn = static_cast<QVBoxLayout*>(found->layout());
-    QVBoxLayout* target = shownResult.hasItems() ? foundColumn : column;
+    QVBoxLayout* target = hasItems() ? foundColumn : column;
     for (QVBoxLayout* layout : {foundColumn, column}) {
         layout->removeWidget(notice);
         if (skippedList)
             layout->removeWidget(skippedList);
     }
-    int at = shownResult.hasItems() ? foundColumn->count() : column->indexOf(nothingPanel) + 1;
+    int at = hasItems() ? foundColumn->count() : column->indexOf(nothingPanel) + 1;
     target->insertWidget(at++, notice);
     if (skippedList)
         target->insertWidget(at, skippedList);

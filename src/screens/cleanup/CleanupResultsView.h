@@ -3,6 +3,7 @@
 #include "design/KVMetricBlock.h"
 #include "engine/models/CleanCategory.h"
 #include "engine/models/ScanResult.h"
+#include "engine/models/SelectionSummary.h"
 
 #include <QHash>
 #include <QList>
@@ -60,18 +61,24 @@ public:
     std::function<void(const CleanItem&)> onExclude;
 
     void setInputs(const ScanResult& result, bool isConfirming);
+    // The same with the selection figures the caller keeps for `result`, so
+    // the summary and the clean button do not count the items again.
+    void setInputs(const ScanResult& result, bool isConfirming, const SelectionSummary& selection);
 
     // "Scanned 5 s · read-only · nothing has changed yet", or "Scanned 5 s ·
     // nothing worth cleaning right now" when nothing was found; the duration
     // rounded half away from zero, 0 when absent.
     static QString subtitle(const ScanResult& result);
+    static QString subtitle(const std::optional<double>& duration, bool hasItems);
     static CleanButton cleanButton(const ScanResult& result, bool isConfirming);
+    static CleanButton cleanButton(const SelectionSummary& selection, bool isConfirming);
     // "3 folders were skipped. Your account can't read them, so nothing in
     // them was checked."
     static QString skippedLine(qsizetype count);
     static QString skippedToggleTitle(bool showsSkipped);
     // The summary block's value, tint and details.
     static std::vector<KVMetricBlock::Detail> summaryDetails(const ScanResult& result);
+    static std::vector<KVMetricBlock::Detail> summaryDetails(const SelectionSummary& selection);
 
     const QSet<CleanCategory>& expandedCategories() const { return expanded; }
     void setCategoryExpanded(CleanCategory category, bool expand);
@@ -100,12 +107,15 @@ private:
     QWidget* buildNothingToClean();
     void updateHeader();
     void updateSummary();
-    void updateCategories();
+    void updateCategories(const QList<CleanItem>& resultItems);
+    bool hasItems() const { return shownSelection.itemCount() > 0; }
     void updateSkipped();
     void rebuildSkippedList();
     void placeChecks();
 
+    // The result's duration and skipped folders (its items are not kept).
     ScanResult shownResult;
+    SelectionSummary shownSelection;
     bool confirming;
     const DesktopActions& desktop;
     QSet<CleanCategory> expanded;

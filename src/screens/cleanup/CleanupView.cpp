@@ -154,7 +154,7 @@ void CleanupView::updateView(const CleaningState& state)
             scanningView->setProgress(scanning->progress);
     } else if (const ScanResult* result = state.reviewedResult()) {
         if (auto* results = qobject_cast<CleanupResultsView*>(view))
-            results->setInputs(*result, state.is<CleaningState::Confirming>());
+            results->setInputs(*result, state.is<CleaningState::Confirming>(), model.selectionSummary());
     } else if (const auto* cleaning = state.as<CleaningState::Cleaning>()) {
         if (auto* progress = qobject_cast<CleanupProgressView*>(view))
             progress->setProgress(cleaning->progress);

@@ -34,6 +34,7 @@
 #include "screens/overview/StorageRowList.h"
 
 #include <QEvent>
+#include <utility>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,6 +188,7 @@ QWidget* OverviewView::makeTiles()
 QWidget* OverviewView::makeFreeSpacePlaceholder()
 {
     m_freeBar = new KVProgressBar(0, KVColor::safe);
+    m_freeBarTint = KVColor::safe;
     auto* placeholder = new QWidget;
     QVBoxLayout* column = ScreenLayout::columnLayout(placeholder, 4);
     column->addStretch(1);
@@ -251,11 +253,20 @@ QWidget* OverviewView::makePotentialPanel()
 
 void OverviewView::setData(const OverviewData& data)
 {
-    m_data = data;
-    updateStorage();
+    // Each part is set only when its own inputs changed: the monitor's
+    // update every second leaves the storage section, the rows and the
+    // cleanup potential untouched (no relayout, no repaint).
+    const bool first = !m_fed;
+    m_fed = true;
+    const OverviewData previous = std::exchange(m_data, data);
+    if (first || !(previous.composition == data.composition) || previous.breakdownNote != data.breakdownNote
+        || previous.lastScanLine != data.lastScanLine)
+        updateStorage();
     updateTiles();
-    updateRows();
-    updatePotential();
+    if (first || !(previous.composition.rows() == data.composition.rows()))
+        updateRows();
+    if (first || previous.reclaimable != data.reclaimable)
+        updatePotential();
 }
 
 void OverviewView::setOnSelectSegment(std::function<void(const QString&)> onSelectSegment)
@@ -320,8 +331,14 @@ void OverviewView::updateTiles()
             m_tiles[0]->setChart(placeholder);
             m_freeTrend = nullptr;
         }
-        m_freeBar->setFraction(Rules::usedFraction(disk));
-        m_freeBar->setColor(FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes).tint());
+        const double used = Rules::usedFraction(disk);
+        if (m_freeBar->fraction() != used)
+            m_freeBar->setFraction(used);
+        const QColor tint = FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes).tint();
+        if (m_freeBarTint != tint) {
+            m_freeBarTint = tint;
+            m_freeBar->setColor(tint);
+        }
     }
 
     applyTile(1, Rules::memoryTile(m_data.memory));

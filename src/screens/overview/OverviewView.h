@@ -3,6 +3,7 @@
 #include "screens/overview/OverviewData.h"
 #include "screens/overview/OverviewRules.h"
 
+#include <QColor>
 #include <QList>
 #include <QScrollArea>
 #include <array>
@@ -100,6 +101,8 @@ private:
     void selectRow(const QString& id);
 
     OverviewData m_data;
+    // setData has run once (every part set).
+    bool m_fed = false;
     std::function<void(const QString&)> m_onSelectSegment;
 
     QWidget* m_content = nullptr;
@@ -122,6 +125,7 @@ private:
     // disk's first reading, the second free-space reading).
     KVSparkLine* m_freeTrend = nullptr;
     KVProgressBar* m_freeBar = nullptr;
+    QColor m_freeBarTint;
     KVSparkLine* m_memoryChart = nullptr;
     KVSparkLine* m_cpuChart = nullptr;
     KVSparkLine* m_diskPlaceholder = nullptr;

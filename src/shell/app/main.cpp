@@ -52,5 +52,8 @@ int main(int argc, char** argv)
         // Moves to the Trash still running are waited for and recorded.
         environment.actions().finishPendingMoves();
     }
+    // Everything the session changed is in the file before this copy lets a
+    // later launch take over (the instance is released after this).
+    preferences.flush();
     return status;
 }

@@ -327,6 +327,48 @@ TEST_F(CleaningViewModelTest, SelectionTable)
     }
 }
 
+TEST_F(CleaningViewModelTest, TheSelectionFiguresFollowEveryChangeAndEqualAFullCount)
+{
+    using Step = std::function<void(CleaningViewModel&, const QList<CleanItem>&)>;
+    const QList<CleanItem> items = {item("/h/Downloads/a", 10, CleanCategory::oldDownloads, true),
+                                    item("/h/Downloads/b", 20, CleanCategory::oldDownloads, false),
+                                    item("/h/Desktop/c.iso", 30, CleanCategory::heavyFiles, true),
+                                    item("/h/Desktop/d.iso", 40, CleanCategory::heavyFiles, true)};
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"toggles", {[](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
+                     [](auto& m, auto& i) { m.toggleItemSelection(i[2].id()); },
+                     [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); }}},
+        {"categories", {[](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); },
+                        [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::oldDownloads); },
+                        [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); }}},
+        {"exclusions between toggles", {[](auto& m, auto& i) { m.excludeItem(i[0].id()); },
+                                        [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); },
+                                        [](auto& m, auto& i) { m.excludeItem(i[3].id()); },
+                                        [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
+                                        [](auto& m, auto& i) { m.excludeItem(i[1].id()); }}},
+        {"through the confirmation", {[](auto& m, auto& i) { m.toggleItemSelection(i[0].id()); },
+                                      [](auto& m, auto&) { m.requestCleanConfirmation(); },
+                                      [](auto& m, auto&) { m.dismissConfirmation(); },
+                                      [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scanInto(items);
+        EXPECT_EQ(vm->selectionSummary(), SelectionSummary::of(reviewed().items));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i](*vm, items);
+            ASSERT_NE(vm->state().reviewedResult(), nullptr);
+            EXPECT_EQ(vm->selectionSummary(), SelectionSummary::of(reviewed().items)) << "after step " << i;
+        }
+    }
+    // Out of review there are no figures.
+    vm->resetToReady();
+    EXPECT_EQ(vm->selectionSummary(), SelectionSummary());
+}
+
 TEST_F(CleaningViewModelTest, TogglesAreIgnoredWhileConfirming)
 {
     const CleanItem a = item("/h/Downloads/a", 10);

@@ -252,6 +252,60 @@ TEST_F(OverviewViewTest, UpdatesInPlaceKeepingRowsTilesAndFocus)
     EXPECT_EQ(static_cast<KVSparkLine*>(cpuChart)->values().size(), 4u);
 }
 
+// The paint events each widget of the application receives while it lives.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    int of(const QObject* widget) const { return paints.value(widget); }
+    int total() const
+    {
+        int sum = 0;
+        for (int count : paints)
+            sum += count;
+        return sum;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<const QObject*, int> paints;
+};
+
+TEST_F(OverviewViewTest, RepaintsOnlyWhatChanged)
+{
+    view->setOnSelectSegment([this](const QString& id) { selected << id; });
+    QApplication::processEvents();
+    {
+        // The monitor's update with nothing new: no part is touched.
+        PaintLog log;
+        view->setData(fullData());
+        QApplication::processEvents();
+        EXPECT_EQ(log.total(), 0);
+    }
+    PaintLog log;
+    OverviewData data = fullData();
+    data.cpu = SystemMonitor::CPUSample{0.5, 0.25};
+    data.cpuHistory.append(0.75);
+    view->setData(data);
+    QApplication::processEvents();
+    const QList<KVMetricBlock*> tiles = view->tiles();
+    EXPECT_GT(log.of(tiles[2]->chart()), 0);
+    // The storage section, the other tiles, the rows and the potential stay as painted.
+    for (const QWidget* still : std::initializer_list<const QWidget*>{
+             view->headlineText(), view->storageBar(), view->verdictLabel(), view->lastScanLabel(),
+             view->potentialPill(), view->reclaimableBlock(), tiles[0]->chart(), tiles[1]->chart(), tiles[3]->chart()})
+        EXPECT_EQ(log.of(still), 0) << still->metaObject()->className();
+    for (const StorageCategoryRow* row : view->storageRows())
+        EXPECT_EQ(log.of(row), 0);
+}
+
 TEST_F(OverviewViewTest, PlaceholdersUntilTheFirstReadings)
 {
     OverviewData data = fullData();

@@ -1,0 +1,221 @@
+// What the interface thread spends on the window's own paths:
+//
+// - The Overview left alone: a real root view (the Overview tab) in an
+//   offscreen window, its monitor sampling the machine's counters on its own
+//   one-second timer, animations on. Each iteration is one second of the
+//   event loop; reported as CPU time of this thread per second (target: at
+//   most 10 ms, under 1 % of a core) and the paint events it took.
+// - A toggle in the cleanup results at 10,000 items: the Cleanup screen over a
+//   window's view model holding a finished scan, one item's check box
+//   toggled through the call the row's click makes, then layout and paint
+//   (target: under 5 ms).
+//
+// Painting is offscreen (QT_QPA_PLATFORM=offscreen unless set).
+
+#include "design/KVMotion.h"
+#include "design/KVTheme.h"
+#include "engine/scan/ScanServiceProtocol.h"
+#include "engine/stores/CleanupHistoryStore.h"
+#include "platform/MemoryPreferences.h"
+#include "screens/cleanup/CleaningViewModel.h"
+#include "screens/cleanup/CleanupResultsView.h"
+#include "screens/cleanup/CleanupView.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppRootView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMap>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Counts paint events reaching any widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    QMap<QString, int> byClass;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (qEnvironmentVariableIsSet("BENCH_PAINTS"))
+                byClass[QString::fromLatin1(watched->metaObject()->className())]++;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// With BENCH_PAINTS set, the thread time each widget class spends in its
+// paint events, written at the end: where a frame's time goes.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    ~TimingApplication() override
+    {
+        for (auto it = spent.cbegin(); it != spent.cend(); ++it)
+            fprintf(stderr, "%8.1f ms  %s\n", double(it.value()) / 1e6, qPrintable(it.key()));
+    }
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing || event->type() != QEvent::Paint)
+            return QApplication::notify(receiver, event);
+        const qint64 before = threadCpuNanoseconds();
+        const bool handled = QApplication::notify(receiver, event);
+        spent[QString::fromLatin1(receiver->metaObject()->className())] += threadCpuNanoseconds() - before;
+        return handled;
+    }
+    bool timing = false;
+    QMap<QString, qint64> spent;
+};
+
+// The event loop as the program runs it: waiting while there is nothing to do.
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Argument: animations on (1, as the program runs) or off (0, the cost of
+// the updates without their motion).
+void BM_OverviewIdleSecond(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(state.range(0) != 0);
+    // An empty home, so the measurement at launch ends at once.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    MemoryPreferences preferences;
+    {
+        AppEnvironment environment(preferences);
+        QWidget window;
+        window.resize(1100, 760);
+        auto* root = new AppRootView(environment, KVNavTab::overview, &window);
+        root->resize(window.size());
+        window.show();
+        root->handleAppear();
+        // Let the launch settle: the first samples and the measurement.
+        runEventLoopFor(3000);
+
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
+        qint64 cpu = 0;
+        auto* timingApplication = static_cast<TimingApplication*>(qApp);
+        timingApplication->timing = qEnvironmentVariableIsSet("BENCH_PAINTS");
+        for (auto _ : state) {
+            const qint64 before = threadCpuNanoseconds();
+            runEventLoopFor(1000);
+            cpu += threadCpuNanoseconds() - before;
+        }
+        qApp->removeEventFilter(&counter);
+        timingApplication->timing = false;
+        for (auto it = counter.byClass.cbegin(); it != counter.byClass.cend(); ++it)
+            fprintf(stderr, "%6d %s\n", it.value(), qPrintable(it.key()));
+        const double seconds = double(state.iterations());
+        state.counters["cpu ms per s"] = double(cpu) / 1e6 / seconds;
+        state.counters["paints per s"] = double(counter.paints) / seconds;
+        root->handleDisappear();
+    }
+}
+BENCHMARK(BM_OverviewIdleSecond)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int toggleItemCount = 10'000;
+
+// A scan that finds the same 10,000 items every time.
+class FixedScan : public ScanServiceProtocol {
+public:
+    FixedScan()
+    {
+        const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
+        for (int i = 0; i < toggleItemCount; ++i) {
+            const CleanCategory category = CleanCategory::allCases().at(i % 4);
+            const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
+            m_result.items.append(CleanItem(QUuid::createUuid(),
+                                            FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
+                                            1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified,
+                                            category, QStringLiteral("Not opened in 45 days"),
+                                            CleanupStrategy::moveToTrash, true));
+        }
+        m_result.duration = 42.0;
+    }
+    ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return m_result; }
+    const ScanResult& result() const { return m_result; }
+
+private:
+    ScanResult m_result;
+};
+
+class FixedDisk : public DiskSpaceServiceProtocol {
+public:
+    DiskSpaceInfo getDiskSpace() const override { return {40'000'000'000, 500'000'000'000, QStringLiteral("Home")}; }
+};
+
+void BM_CleanupToggleOneItem(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(true);
+    MemoryPreferences preferences;
+    CleanupHistoryStore history(preferences);
+    ExclusionStore exclusions(preferences);
+    auto scan = std::make_shared<const FixedScan>();
+    CleaningViewModel model([scan] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history,
+                            &exclusions);
+    CleanupView view(model, history, exclusions, DesktopActions());
+    view.resize(1100, 700);
+    view.show();
+    model.startScan();
+    for (int waited = 0; !model.state().is<CleaningState::Results>() && waited < 300; ++waited)
+        runEventLoopFor(100);
+    runEventLoopFor(1500); // the reveal animation
+    CleanupResultsView* results = view.resultsView();
+    if (!results) {
+        state.SkipWithError("no results view");
+        return;
+    }
+    const QUuid id = scan->result().items.at(toggleItemCount / 2).id();
+    qint64 longest = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        results->onToggleItem(id);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, timer.nsecsElapsed());
+    }
+    state.counters["longest ms"] = double(longest) / 1e6;
+    state.counters["items"] = toggleItemCount;
+}
+BENCHMARK(BM_CleanupToggleOneItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimingApplication application(argc, argv);
+    KVTheme::install();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

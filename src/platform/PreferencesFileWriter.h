@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Writes the whole preferences file on a thread of its own, so the thread
+// that changes the preferences never waits for the disk. Only the newest
+// content matters: content handed over while a write runs replaces any
+// content still waiting, and is written next.
+//
+// A file that could not be read when the preferences were loaded is kept:
+// before the first write the writer moves it aside, beside it, under
+// "<name>.unreadable-<date>-<time>" (never over an earlier one, a counter is
+// added when the name is taken) and logs one line naming it. A failed move
+// or write is logged; the content stays the newest until newer content
+// arrives, and is tried again with it or at finish().
+class PreferencesFileWriter {
+public:
+    // Writes `content` to `path` as a whole: true on success, else false
+    // with `error` set.
+    using WriteFunction = std::function<bool(const QString& path, const QByteArray& content, QString& error)>;
+
+    // `keepExistingFile`: the file at `path` did not read; it is moved aside
+    // before the first write. `write` replaces the file writing (tests).
+    PreferencesFileWriter(QString path, bool keepExistingFile, WriteFunction write = {});
+    // finish(), then the thread ends.
+    ~PreferencesFileWriter();
+    PreferencesFileWriter(const PreferencesFileWriter&) = delete;
+    PreferencesFileWriter& operator=(const PreferencesFileWriter&) = delete;
+
+    // Hands over the file's next content; returns at once.
+    void submit(QByteArray content);
+    // Waits until what was handed over is written (or has failed), trying
+    // content whose write failed once more: for the way out of the process.
+    void finish();
+
+    // Writes done and failed so far (a move aside that failed counts as a
+    // failed write).
+    int writeCount() const;
+    int failureCount() const;
+
+    // The content lands in a temporary file beside `path`, is synced and
+    // renamed over it, so a reader sees the old file or the new one whole.
+    static bool writeAtomically(const QString& path, const QByteArray& content, QString& error);
+    // "<path>.unreadable-2026-12-16-223715" for a local time of 22:37:15 on
+    // 16 December 2026; with a counter above 1, "…-223715-2".
+    static QString asideName(const QString& path, const QDateTime& localTime, int counter);
+
+private:
+    void run();
+    bool moveAside(QString& error);
+
+    const QString m_path;
+    const WriteFunction m_write;
+    bool m_keepExisting;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::optional<QByteArray> m_waiting;
+    std::optional<QByteArray> m_failed;
+    bool m_writing = false;
+    bool m_ending = false;
+    int m_writes = 0;
+    int m_failures = 0;
+    std::thread m_thread;
+};
