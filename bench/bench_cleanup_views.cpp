@@ -14,7 +14,6 @@
 #include "engine/models/ScanResult.h"
 #include "screens/common/DesktopActions.h"
 #include "screens/cleanup/CleanupCompletedView.h"
-#include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 
@@ -142,19 +141,6 @@ void BM_ExcludeOneItem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExcludeOneItem)->Unit(benchmark::kMillisecond)->Iterations(200);
-
-// Making the rows of one screen's height and more: 100 item rows.
-void BM_MakeItemRows(benchmark::State& state)
-{
-    const ScanResult result = largeResult();
-    const DesktopActions actions;
-    for (auto _ : state) {
-        QWidget parent;
-        for (int i = 0; i < 100; ++i)
-            new CleanupItemRow(result.items.at(i), actions, &parent);
-    }
-}
-BENCHMARK(BM_MakeItemRows)->Unit(benchmark::kMillisecond);
 
 // One report at position `state.range(0)` of a 5,000-item run: the view has
 // already shown that many reports.

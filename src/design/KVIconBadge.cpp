@@ -31,9 +31,14 @@ void KVIconBadge::setTint(const QColor& tint)
     update();
 }
 
+void KVIconBadge::paint(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& tint)
+{
+    KVPainter::fill(painter, rect, radius, KVColor::withOpacity(tint, fillOpacity));
+    KVPainter::symbol(painter, rect, systemImage, symbolSize, tint);
+}
+
 void KVIconBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(color, fillOpacity));
-    KVPainter::symbol(painter, rect(), symbolName, symbolSize, color);
+    paint(painter, rect(), symbolName, color);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // The small tinted symbol tile of notices, empty states and rows: the symbol
 // at 11 points in `tint`, centred in 22 x 22 points on `tint` at 0.12, rounded
 // with radius 6. Decoration: hidden from accessibility.
@@ -21,6 +23,10 @@ public:
     QColor tint() const { return color; }
 
     QSize sizeHint() const override { return QSize(side, side); }
+
+    // Paints a badge into `rect` (side x side), as the widget does; for lists
+    // that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& tint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

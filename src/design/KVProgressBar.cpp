@@ -50,15 +50,18 @@ void KVProgressBar::setColor(const QColor& newColor)
     update();
 }
 
-void KVProgressBar::paintEvent(QPaintEvent*)
+void KVProgressBar::paint(QPainter& painter, const QRectF& track, double shownFraction, const QColor& color)
 {
-    QPainter painter(this);
-    const QRectF track = rect();
     KVPainter::fill(painter, track, radius, KVColor::surfaceRaised);
     // The spring may overshoot its target for a moment; the fill stays inside
     // the track.
-    const double width = std::clamp(shown->value() * track.width(), 0.0, track.width());
+    const double width = std::clamp(shownFraction * track.width(), 0.0, track.width());
     if (width > 0.0)
-        KVPainter::fill(painter, QRectF(track.left(), track.top(), width, track.height()), radius,
-                        color);
+        KVPainter::fill(painter, QRectF(track.left(), track.top(), width, track.height()), radius, color);
+}
+
+void KVProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, rect(), shown->value(), color);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class KVAnimation;
+class QPainter;
 
 // A thin determinate bar for shares and progress: 4 points high, as wide as
 // its place; a KVColor::surfaceRaised track with a fill of `color` from the
@@ -29,6 +30,10 @@ public:
     static double fillWidth(double fraction, double width);
 
     QSize sizeHint() const override { return QSize(120, barHeight); }
+
+    // Paints a bar whose fill shows `shownFraction` into `rect`, as the widget
+    // does; for lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, double shownFraction, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -92,33 +92,41 @@ bool NativeCheckbox::hitButton(const QPoint& position) const
 void NativeCheckbox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paint(painter, rect(), shown, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
+}
+
+void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, double hoverShare, bool pressed,
+                           bool focused, bool enabled)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
+    if (!enabled)
         painter.setOpacity(disabledOpacity);
-    const QRectF box((width() - boxSide) / 2.0, (height() - boxSide) / 2.0, boxSide, boxSide);
-    const bool filled = shown != State::off;
+    const QRectF box(rect.left() + (rect.width() - boxSide) / 2.0, rect.top() + (rect.height() - boxSide) / 2.0,
+                     boxSide, boxSide);
+    const bool filled = state != State::off;
     if (filled) {
-        KVPainter::fill(painter, box, boxRadius, isDown() ? KVColor::accentPressed : KVColor::accent);
+        KVPainter::fill(painter, box, boxRadius, pressed ? KVColor::accentPressed : KVColor::accent);
     } else {
         KVPainter::fill(painter, box, boxRadius,
-                        isDown() ? KVColor::surface
-                                 : hover->mix(KVColor::surfaceRaised, KVColor::surfaceHover));
+                        pressed ? KVColor::surface : KVColor::mix(KVColor::surfaceRaised, KVColor::surfaceHover, hoverShare));
         KVPainter::stroke(painter, box, boxRadius, KVColor::borderStrong);
     }
     QPen pen(KVColor::onAccent, markWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QPointF origin = box.topLeft();
-    if (shown == State::on) {
+    if (state == State::on) {
         QPainterPath check;
         check.moveTo(origin + QPointF(3.6, 7.3));
         check.lineTo(origin + QPointF(6.0, 9.7));
         check.lineTo(origin + QPointF(10.5, 4.6));
         painter.drawPath(check);
-    } else if (shown == State::mixed) {
+    } else if (state == State::mixed) {
         painter.drawLine(origin + QPointF(4.0, 7.0), origin + QPointF(10.0, 7.0));
     }
-    if (KVPainter::hasKeyboardFocus(this))
+    if (focused)
         KVPainter::focusRing(painter, box.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset),
                              boxRadius + ringOutset, KVColor::accent);
+    painter.restore();
 }

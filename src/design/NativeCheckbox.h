@@ -5,6 +5,7 @@
 #include <functional>
 
 class KVHoverAnimator;
+class QPainter;
 
 // The selection box of list rows: a small checkbox with three states (off,
 // mixed, on), no visible title, an accessibility label, and a callback for
@@ -48,6 +49,12 @@ public:
 
     // The control's check state for `state`.
     static Qt::CheckState controlState(State state);
+
+    // Paints the box of `state` centred in `rect`, as the control does: `hover`
+    // (0...1) is the pointer highlight of an empty box, `pressed` the pressed
+    // shade, `focused` the focus ring. For lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& rect, State state, double hover, bool pressed, bool focused,
+                      bool enabled = true);
 
     QSize sizeHint() const override { return QSize(side, side); }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,10 +1,12 @@
 #include "EventLoop.h"
+#include "ModelSignalLog.h"
 #include "TestEnvironment.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "AllocatedFile.h"
 #include "screens/apps/AppsView.h"
+#include "screens/largefiles/LargeFilesListModel.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
@@ -229,18 +231,18 @@ TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
     open(KVNavTab::largeFiles);
     auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->row(env.largeFilesService->files.first().url) != nullptr; }));
-    LargeFileRow* kept = screen->row(env.largeFilesService->files.last().url);
-    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().url) >= 0; }));
+    ModelSignalLog log(screen->listModel());
 
     // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
     screen->onSelectionChange({env.largeFilesService->files.first().url});
     EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
     screen->onExclude(env.largeFilesService->files.first());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->row(env.largeFilesService->files.first().url) == nullptr; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().url) < 0; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
-    EXPECT_EQ(screen->row(env.largeFilesService->files.last().url), kept);
+    EXPECT_EQ(screen->listModel()->rowOf(env.largeFilesService->files.last().url), 0);
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "the list is updated in place";
     EXPECT_EQ(env.environment->exclusions().rules().size(), 1);
     EXPECT_TRUE(env.environment->largeFiles().selection().isEmpty());
 }

@@ -75,7 +75,10 @@ QString trimmedQuery(const QString& query)
 QList<InstalledApp> visibleApps(const QList<InstalledApp>& apps, const QString& query, AppsSort sort)
 {
     const QString text = trimmedQuery(query);
+    if (text.isEmpty() && sort == AppsSort::all)
+        return apps; // shares the list
     QList<InstalledApp> shown;
+    shown.reserve(apps.size());
     for (const InstalledApp& app : apps) {
         if (text.isEmpty() || app.name.contains(text, Qt::CaseInsensitive))
             shown.append(app);

@@ -3,7 +3,9 @@
 #include "screens/apps/AppDetailSheet.h"
 #include "screens/apps/AppsRules.h"
 #include "screens/common/CountTexts.h"
-#include "screens/apps/InstalledAppRow.h"
+#include "screens/apps/AppsListModel.h"
+#include "screens/apps/InstalledAppRowDelegate.h"
+#include "screens/common/RowListView.h"
 #include "screens/common/ListPanel.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/ScreenKey.h"
@@ -24,6 +26,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -92,16 +95,6 @@ void AppsView::setSort(AppsSort sort)
     render();
 }
 
-InstalledAppRow* AppsView::row(const FilePath& path) const
-{
-    return static_cast<InstalledAppRow*>(listPanel->rows()->row(path));
-}
-
-KeyedRowList* AppsView::list() const
-{
-    return listPanel->rows();
-}
-
 KVSkeletonRows* AppsView::skeleton() const
 {
     return listPanel->skeleton();
@@ -153,7 +146,15 @@ QWidget* AppsView::buildListSection()
 {
     pill = new KVStatusPill(QStringLiteral("Measuring sizes"), KVStatusPill::Tone::accent);
     shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    listPanel = new ListPanel;
+    model = new AppsListModel(home, this);
+    listView = new RowListView;
+    listView->setAccessibleName(QStringLiteral("Installed"));
+    listView->setItemDelegate(new InstalledAppRowDelegate(listView));
+    listView->setModel(model);
+    connect(listView, &RowListView::rowActivated, this,
+            [this](int row, RowListView::Part) { showDetail(model->appAt(row)); });
+    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    listPanel = new ListPanel(listView);
 
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
@@ -225,24 +226,9 @@ void AppsView::refreshList()
     const QList<InstalledApp> visible = AppsRules::visibleApps(apps, search, order);
     shown->setText(CountTexts::shown(visible.size()));
 
-    QList<FilePath> keys;
-    QHash<FilePath, const InstalledApp*> byPath;
-    keys.reserve(visible.size());
-    for (const InstalledApp& app : visible) {
-        // A path listed twice gets one row.
-        if (byPath.contains(app.url))
-            continue;
-        keys << app.url;
-        byPath.insert(app.url, &app);
-    }
-    listPanel->rows()->setKeys(keys, [this](const FilePath&) { return makeRow(); });
-    const qint64 largest = AppsRules::largestBytes(apps);
-    const bool hasDates = AppsRules::hasLastOpenedData(apps);
-    const QDateTime now = clock.now();
-    for (const FilePath& key : keys)
-        row(key)->setInputs(*byPath.value(key), largest, hasDates, now);
+    model->setApps(visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
 
-    const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), keys.size());
+    const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), model->rowCount());
     if (state == AppsRules::ListState::rows)
         listPanel->showRows();
     else if (state == AppsRules::ListState::skeleton)
@@ -257,24 +243,37 @@ void AppsView::refreshSheets()
     confirmation->setItem(flow.pendingUninstall());
 }
 
-InstalledAppRow* AppsView::makeRow()
+void AppsView::showDetail(const InstalledApp& app)
 {
-    auto* made = new InstalledAppRow(desktop, home);
-    // A context menu may outlive the view.
+    flow.showDetail(app);
+    refreshSheets();
+}
+
+void AppsView::requestUninstall(const InstalledApp& app)
+{
+    flow.requestUninstall(app);
+    refreshSheets();
+}
+
+void AppsView::buildMenu(QMenu& menu, int row)
+{
+    // Values only: the menu outlives the row when the list changes under it,
+    // and the view when the user leaves the tab.
+    const InstalledApp app = model->appAt(row);
+    const DesktopActions actions = desktop;
     QPointer<AppsView> self(this);
-    made->onSelect = [self](const InstalledApp& selected) {
-        if (!self)
-            return;
-        self->flow.showDetail(selected);
-        self->refreshSheets();
-    };
-    made->onUninstall = [self](const InstalledApp& selected) {
-        if (!self)
-            return;
-        self->flow.requestUninstall(selected);
-        self->refreshSheets();
-    };
-    return made;
+    menu.addAction(QStringLiteral("Open"), [actions, app] { actions.callOpen(app.url); });
+    menu.addAction(QStringLiteral("Show in Folder"), [actions, app] { actions.callReveal({app.url}); });
+    menu.addAction(QStringLiteral("Copy Path"), [actions, app] { actions.callCopyPath(app.url); });
+    menu.addAction(QStringLiteral("Get Info"), [self, app] {
+        if (self)
+            self->showDetail(app);
+    });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Move to Trash\u2026"), [self, app] {
+        if (self)
+            self->requestUninstall(app);
+    });
 }
 
 void AppsView::confirmUninstall()

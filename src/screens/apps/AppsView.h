@@ -16,12 +16,13 @@
 #include <functional>
 #include <optional>
 
-class InstalledAppRow;
+class AppsListModel;
+class RowListView;
+class QMenu;
 class KVScreenHeader;
 class KVSearchField;
 class KVSkeletonRows;
 class KVStatusPill;
-class KeyedRowList;
 class ListPanel;
 class MetricTileGrid;
 class TrashNoticeArea;
@@ -74,8 +75,9 @@ public:
     KVChipPicker<AppsSort>* sortChips() const { return sortChipRow; }
     KVStatusPill* measuringPill() const { return pill; }
     QLabel* shownLabel() const { return shown; }
-    KeyedRowList* list() const;
-    InstalledAppRow* row(const FilePath& path) const;
+    // The list and its model (the shown applications, in order).
+    RowListView* list() const { return listView; }
+    AppsListModel* listModel() const { return model; }
     KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
@@ -94,7 +96,9 @@ private:
     void refreshList();
     void refreshSheets();
 
-    InstalledAppRow* makeRow();
+    void buildMenu(QMenu& menu, int row);
+    void showDetail(const InstalledApp& app);
+    void requestUninstall(const InstalledApp& app);
     void confirmUninstall();
     void finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
 
@@ -120,4 +124,6 @@ private:
     KVStatusPill* pill = nullptr;
     QLabel* shown = nullptr;
     ListPanel* listPanel = nullptr;
+    AppsListModel* model = nullptr;
+    RowListView* listView = nullptr;
 };

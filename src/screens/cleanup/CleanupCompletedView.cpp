@@ -14,7 +14,10 @@
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
 #include "screens/common/ScreenKey.h"
-#include "screens/cleanup/CleanupResultList.h"
+#include "screens/cleanup/CleanupOutcomeListModel.h"
+#include "screens/cleanup/CleanupOutcomeRowDelegate.h"
+#include "screens/common/RowListView.h"
+#include "platform/HomeFolder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,13 +204,26 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
         removedList->setVisible(shows);
 }
 
+RowListView* CleanupCompletedView::outcomeList(CleanupOutcomeListModel::Kind kind,
+                                               const QList<ItemCleanupResult>& results, const QString& name)
+{
+    auto* list = new RowListView;
+    auto* model = new CleanupOutcomeListModel(kind, HomeFolder::path(), list);
+    model->setResults(results);
+    list->setAccessibleName(name);
+    list->setItemDelegate(new CleanupOutcomeRowDelegate(list));
+    list->setModel(model);
+    return list;
+}
+
 QWidget* CleanupCompletedView::buildRemovedSection()
 {
     const QList<ItemCleanupResult> removed = removedResults(shownSummary);
     auto* count = KVText::label(itemCountText(removed.size()), KVFont::caption(), KVColor::textTertiary);
     return section(new KVSectionHeader(QStringLiteral("Moved to the Trash"), count),
                    new KVPanel(false, listPadding,
-                               new CleanupResultList(CleanupResultList::Kind::removed, removed)));
+                               outcomeList(CleanupOutcomeListModel::Kind::removed, removed,
+                                           QStringLiteral("Moved to the Trash"))));
 }
 
 QWidget* CleanupCompletedView::buildFailedSection()
@@ -215,5 +231,7 @@ QWidget* CleanupCompletedView::buildFailedSection()
     const QList<ItemCleanupResult> failed = failedResults(shownSummary);
     auto* pill = new KVStatusPill(itemCountText(failed.size()), KVStatusPill::Tone::danger);
     return section(new KVSectionHeader(QStringLiteral("Couldn't remove"), pill),
-                   new KVPanel(false, listPadding, new CleanupResultList(CleanupResultList::Kind::failed, failed)));
+                   new KVPanel(false, listPadding,
+                               outcomeList(CleanupOutcomeListModel::Kind::failed, failed,
+                                           QStringLiteral("Couldn't remove"))));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/cleanup/CleanupOutcomeListModel.h"
+
 #include "engine/models/CleanupSummary.h"
 
 #include <QList>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class RowListView;
 class KVMetricBlock;
 class KVScreenHeader;
 class QLabel;
@@ -66,6 +69,8 @@ public:
     QWidget* failedSection() const { return failedList; }
 
 private:
+    static RowListView* outcomeList(CleanupOutcomeListModel::Kind kind, const QList<ItemCleanupResult>& results,
+                                    const QString& name);
     QWidget* buildRemovedSection();
     QWidget* buildFailedSection();
 

@@ -17,10 +17,16 @@
 #include "screens/common/ScreenKey.h"
 #include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
-#include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupResultRowDelegate.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/common/DesktopActions.h"
+#include "screens/common/RowListView.h"
+#include "platform/HomeFolder.h"
 
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,19 +59,6 @@ QWidget* skippedRow(const SkippedFolder& folder)
     return row;
 }
 
-// The items of each category, in their order, from one pass over the result.
-std::array<QList<CleanItem>, CleanCategory::caseCount> itemsByCategory(const QList<CleanItem>& items)
-{
-    std::array<qsizetype, CleanCategory::caseCount> counts{};
-    for (const CleanItem& item : items)
-        ++counts[static_cast<size_t>(item.category().sortOrder())];
-    std::array<QList<CleanItem>, CleanCategory::caseCount> groups;
-    for (size_t i = 0; i < groups.size(); ++i)
-        groups[i].reserve(counts[i]);
-    for (const CleanItem& item : items)
-        groups[static_cast<size_t>(item.category().sortOrder())].append(item);
-    return groups;
-}
 } // namespace
 
 QString CleanupResultsView::subtitle(const ScanResult& result)
@@ -199,11 +192,23 @@ QWidget* CleanupResultsView::buildFound()
         QStringLiteral("What was found"),
         KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(),
                       KVColor::textTertiary)));
-    auto* list = new QWidget;
-    categoryColumn = new QVBoxLayout(list);
-    categoryColumn->setContentsMargins(0, 0, 0, 0);
-    categoryColumn->setSpacing(0);
-    blockColumn->addWidget(new KVPanel(false, 0, list));
+    model = new CleanupResultsListModel(HomeFolder::path(), this);
+    listView = new RowListView;
+    listView->setAccessibleName(QStringLiteral("What was found"));
+    listView->setRowRole(QAccessible::TreeItem);
+    listView->setItemDelegate(new CleanupResultRowDelegate(listView));
+    listView->setModel(model);
+    connect(listView, &RowListView::rowActivated, this,
+            [this](int row, RowListView::Part part) { activate(row, part == RowListView::Part::checkbox); });
+    connect(listView, &RowListView::rowOpened, this, [this](int row) {
+        if (const auto& item = model->rowAt(row).item)
+            desktop.callOpen(item->url());
+    });
+    connect(listView, &RowListView::expansionRequested, this, [this](int row, bool expand) {
+        setCategoryExpanded(model->rowAt(row).category, expand);
+    });
+    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    blockColumn->addWidget(new KVPanel(false, 0, listView));
     return block;
 }
 
@@ -287,66 +292,44 @@ void CleanupResultsView::updateSummary()
 
 void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    const std::array<QList<CleanItem>, CleanCategory::caseCount> groups = itemsByCategory(resultItems);
-    bool orderChanged = false;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        const QList<CleanItem>& items = groups[static_cast<size_t>(category.sortOrder())];
-        CleanupCategoryRow* row = categoryRows.value(category);
-        if (items.isEmpty()) {
-            if (row) {
-                categoryRows.remove(category);
-                delete row;
-                delete dividers.take(category);
-                orderChanged = true;
-            }
-            continue;
-        }
-        if (row) {
-            row->setItems(items);
-            continue;
-        }
-        row = new CleanupCategoryRow(category, items, expanded.contains(category), desktop);
-        row->onToggleCategory = [this, category] {
-            if (onToggleCategory)
-                onToggleCategory(category);
-        };
-        row->onToggleItem = [this](const QUuid& id) {
-            if (onToggleItem)
-                onToggleItem(id);
-        };
-        row->onExclude = [this](const CleanItem& item) {
-            if (onExclude)
-                onExclude(item);
-        };
-        row->onExpandedChange = [this, category](bool expand) { setCategoryExpanded(category, expand); };
-        categoryRows.insert(category, row);
-        dividers.insert(category, new KVRowDivider);
-        orderChanged = true;
-    }
-    if (!orderChanged)
-        return;
-    // At most one row per category: lay them out again in category order, a divider
-    // after every row but the last.
-    while (categoryColumn->count() > 0)
-        delete categoryColumn->takeAt(0);
-    const QList<CleanupCategoryRow*> rows = shownCategoryRows();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        CleanupCategoryRow* row = rows.at(i);
-        QWidget* divider = dividers.value(row->category());
-        categoryColumn->addWidget(row);
-        categoryColumn->addWidget(divider);
-        divider->setVisible(i < rows.size() - 1);
-    }
+    // Shared with the result: kept for the categories that open later.
+    shownItems = resultItems;
+    model->setInputs(shownItems, expanded);
 }
 
-QList<CleanupCategoryRow*> CleanupResultsView::shownCategoryRows() const
+void CleanupResultsView::activate(int row, bool onCheckbox)
 {
-    QList<CleanupCategoryRow*> rows;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        if (CleanupCategoryRow* row = categoryRows.value(category))
-            rows.append(row);
+    const CleanupListRow& shown = model->rowAt(row);
+    if (shown.item) {
+        if (onToggleItem)
+            onToggleItem(shown.item->id());
+        return;
     }
-    return rows;
+    if (onCheckbox) {
+        if (onToggleCategory)
+            onToggleCategory(shown.category);
+        return;
+    }
+    setCategoryExpanded(shown.category, !shown.expanded);
+}
+
+void CleanupResultsView::buildMenu(QMenu& menu, int row)
+{
+    const std::optional<CleanItem>& shown = model->rowAt(row).item;
+    if (!shown)
+        return;
+    // Values only: the row may go (an exclusion, a new scan) while the menu is open.
+    const CleanItem item = *shown;
+    const DesktopActions actions = desktop;
+    QPointer<CleanupResultsView> self(this);
+    menu.addAction(QStringLiteral("Open"), [actions, item] { actions.callOpen(item.url()); });
+    menu.addAction(QStringLiteral("Show in Folder"), [actions, item] { actions.callReveal({item.url()}); });
+    menu.addAction(QStringLiteral("Copy Path"), [actions, item] { actions.callCopyPath(item.url()); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Exclude from Cleanup"), [self, item] {
+        if (self && self->onExclude)
+            self->onExclude(item);
+    });
 }
 
 void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand)
@@ -355,8 +338,7 @@ void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand
         expanded.insert(category);
     else
         expanded.remove(category);
-    if (CleanupCategoryRow* row = categoryRows.value(category))
-        row->setExpanded(expand);
+    model->setInputs(shownItems, expanded);
 }
 
 void CleanupResultsView::setShowsSkipped(bool shows)

@@ -15,7 +15,9 @@
 #include <functional>
 #include <vector>
 
-class CleanupCategoryRow;
+class CleanupResultsListModel;
+class RowListView;
+class QMenu;
 class ColumnGrid;
 class KVNotice;
 class KVScreenHeader;
@@ -26,7 +28,7 @@ struct DesktopActions;
 // What the Cleanup screen shows for a finished scan, and under the
 // confirmation while it is open: the header with "Scan again" (Ctrl+R) and
 // the clean button, the summary of the selection, and the found items
-// category by category (each an expandable CleanupCategoryRow), or the
+// category by category (a list of expandable categories), or the
 // "Nothing to clean" panel with the four checks when the scan found nothing;
 // a notice lists the folders the scan could not read.
 //
@@ -90,8 +92,10 @@ public:
     QPushButton* scanAgainButton() const { return scanAgain; }
     QPushButton* cleanButtonWidget() const { return clean; }
     KVMetricBlock* summaryBlock() const { return summary; }
-    CleanupCategoryRow* categoryRow(CleanCategory category) const { return categoryRows.value(category); }
-    QList<CleanupCategoryRow*> shownCategoryRows() const;
+    // The found items: the list and its model (category headers and the
+    // items of expanded categories).
+    RowListView* list() const { return listView; }
+    CleanupResultsListModel* listModel() const { return model; }
     KVNotice* skippedNotice() const { return notice; }
     QPushButton* skippedToggle() const { return noticeToggle; }
     QWidget* skippedDetails() const { return skippedList; }
@@ -109,6 +113,8 @@ private:
     void updateSummary();
     void updateCategories(const QList<CleanItem>& resultItems);
     bool hasItems() const { return shownSelection.itemCount() > 0; }
+    void activate(int row, bool onCheckbox);
+    void buildMenu(QMenu& menu, int row);
     void updateSkipped();
     void rebuildSkippedList();
     void placeChecks();
@@ -128,9 +134,10 @@ private:
     QWidget* summaryPanel = nullptr;
     KVMetricBlock* summary = nullptr;
     QWidget* found = nullptr;
-    QVBoxLayout* categoryColumn = nullptr;
-    QHash<CleanCategory, CleanupCategoryRow*> categoryRows;
-    QHash<CleanCategory, QWidget*> dividers;
+    // The result's items (shared with it), for the categories that open later.
+    QList<CleanItem> shownItems;
+    CleanupResultsListModel* model = nullptr;
+    RowListView* listView = nullptr;
     KVNotice* notice = nullptr;
     QPushButton* noticeToggle = nullptr;
     QWidget* skippedList = nullptr;

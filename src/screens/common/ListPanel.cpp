@@ -7,13 +7,12 @@
 
 #include <QVBoxLayout>
 
-ListPanel::ListPanel(QWidget* parent) : QWidget(parent)
+ListPanel::ListPanel(QWidget* rows, QWidget* parent) : QWidget(parent), list(rows)
 {
     auto* body = new QWidget;
     column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    list = new KeyedRowList;
     skeletonRows = new KVSkeletonRows(4);
     column->addWidget(list);
     column->addWidget(skeletonRows);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/common/EmptyStateContent.h"
-#include "screens/common/KeyedRowList.h"
 
 #include <QWidget>
 
@@ -11,16 +10,16 @@
 class KVSkeletonRows;
 class QVBoxLayout;
 
-// The panel (not hoverable, padding 8) that holds a screen's list: its rows
-// (a KeyedRowList), four skeleton rows while the list loads, or an empty
-// state in place of the rows.
+// The panel (not hoverable, padding 8) that holds a screen's list: the list
+// itself (a RowListView), four skeleton rows while the list loads, or an
+// empty state in place of the rows.
 class ListPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ListPanel(QWidget* parent = nullptr);
+    explicit ListPanel(QWidget* rows, QWidget* parent = nullptr);
 
-    KeyedRowList* rows() const { return list; }
+    QWidget* rows() const { return list; }
     KVSkeletonRows* skeleton() const { return skeletonRows; }
     // The empty state shown, or nullptr.
     QWidget* emptyState() const { return empty; }
@@ -35,7 +34,7 @@ private:
     void clearEmpty();
 
     QVBoxLayout* column;
-    KeyedRowList* list;
+    QWidget* list;
     KVSkeletonRows* skeletonRows;
     QWidget* empty = nullptr;
     std::optional<EmptyStateContent> emptyShown;

@@ -17,7 +17,10 @@ const QString separator = QStringLiteral(" \u00B7 ");
 QList<LargeFile> filteredFiles(const QList<LargeFile>& files, LargeFileSizeFilter size,
                                const std::optional<LargeFileKind>& kind)
 {
+    if (size == LargeFileSizeFilter::all && !kind)
+        return files; // shares the list
     QList<LargeFile> shown;
+    shown.reserve(files.size());
     for (const LargeFile& file : files) {
         if (size.passes(file.sizeBytes) && (!kind || file.kind == *kind))
             shown.append(file);

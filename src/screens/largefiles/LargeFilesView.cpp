@@ -1,7 +1,9 @@
 #include "LargeFilesView.h"
 
 #include "screens/common/CountTexts.h"
-#include "screens/largefiles/LargeFileRow.h"
+#include "screens/largefiles/LargeFileRowDelegate.h"
+#include "screens/largefiles/LargeFilesListModel.h"
+#include "screens/common/RowListView.h"
 #include "screens/common/ListPanel.h"
 #include "screens/largefiles/LargeFilesRules.h"
 #include "screens/common/MetricTileGrid.h"
@@ -24,6 +26,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -107,16 +110,6 @@ void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
     refresh();
 }
 
-LargeFileRow* LargeFilesView::row(const FilePath& path) const
-{
-    return static_cast<LargeFileRow*>(listPanel->rows()->row(path));
-}
-
-KeyedRowList* LargeFilesView::list() const
-{
-    return listPanel->rows();
-}
-
 KVSkeletonRows* LargeFilesView::skeleton() const
 {
     return listPanel->skeleton();
@@ -179,7 +172,16 @@ QWidget* LargeFilesView::buildFilesSection()
     unreadable = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     KVText::setPlainToolTip(unreadable, LargeFilesRules::unreadableHelpText());
     shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    listPanel = new ListPanel;
+    model = new LargeFilesListModel(home, this);
+    listView = new RowListView;
+    listView->setAccessibleName(QStringLiteral("Files"));
+    listView->setItemDelegate(new LargeFileRowDelegate(listView));
+    listView->setModel(model);
+    connect(listView, &RowListView::rowActivated, this,
+            [this](int row, RowListView::Part) { toggle(model->fileAt(row).url); });
+    connect(listView, &RowListView::rowOpened, this, [this](int row) { desktop.callOpen(model->fileAt(row).url); });
+    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    listPanel = new ListPanel(listView);
 
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
@@ -280,17 +282,8 @@ void LargeFilesView::refreshList()
     unreadable->setText(unreadableText.value_or(QString()));
     shown->setText(CountTexts::shown(filtered.size()));
 
-    QList<FilePath> keys;
-    keys.reserve(filtered.size());
-    for (const LargeFile& file : filtered)
-        keys << file.url;
-    QHash<FilePath, const LargeFile*> byPath;
-    for (const LargeFile& file : filtered)
-        byPath.insert(file.url, &file);
-    listPanel->rows()->setKeys(keys, [&](const FilePath& path) { return makeRow(*byPath.value(path)); });
-    const QDateTime now = clock.now();
-    for (const LargeFile& file : filtered)
-        row(file.url)->setInputs(file, selection.contains(file.url), now);
+    model->setNow(clock.now());
+    model->setFiles(filtered, selection);
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {
@@ -338,25 +331,26 @@ void LargeFilesView::placeSelectionBar()
     columnLayout->setContentsMargins(0, 0, 0, std::max(0, inset));
 }
 
-LargeFileRow* LargeFilesView::makeRow(const LargeFile& file)
+void LargeFilesView::buildMenu(QMenu& menu, int row)
 {
-    auto* made = new LargeFileRow(desktop, home);
-    made->setInputs(file, selection.contains(file.url), clock.now());
-    // A context menu may outlive the view.
+    // Values only: the menu outlives the row when the list changes under it,
+    // and the view when the user leaves the tab.
+    const LargeFile file = model->fileAt(row);
+    const DesktopActions actions = desktop;
     QPointer<LargeFilesView> self(this);
-    made->onToggle = [self](const LargeFile& rowFile) {
-        if (self)
-            self->toggle(rowFile.url);
-    };
-    made->onExclude = [self](const LargeFile& rowFile) {
+    menu.addAction(QStringLiteral("Open"), [actions, file] { actions.callOpen(file.url); });
+    menu.addAction(QStringLiteral("Show in Folder"), [actions, file] { actions.callReveal({file.url}); });
+    menu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.url); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Exclude from Future Scans"), [self, file] {
         if (self && self->onExclude)
-            self->onExclude(rowFile);
-    };
-    made->onTrash = [self](const LargeFile& rowFile) {
+            self->onExclude(file);
+    });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Move to Trash\u2026"), [self, file] {
         if (self)
-            self->requestTrash({rowFile});
-    };
-    return made;
+            self->requestTrash({file});
+    });
 }
 
 void LargeFilesView::toggle(const FilePath& path)

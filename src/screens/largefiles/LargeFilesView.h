@@ -22,12 +22,13 @@ class KVAnimation;
 class KVChipPickerBase;
 class KVScreenHeader;
 class KVSkeletonRows;
-class KeyedRowList;
-class LargeFileRow;
+class LargeFilesListModel;
+class RowListView;
 class ListPanel;
 class MetricTileGrid;
 class TrashNoticeArea;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -85,8 +86,9 @@ public:
     KVChipPicker<std::optional<LargeFileKind>>* kindChips() const { return kindChipRow; }
     QLabel* unreadableLabel() const { return unreadable; }
     QLabel* shownLabel() const { return shown; }
-    KeyedRowList* list() const;
-    LargeFileRow* row(const FilePath& path) const;
+    // The list and its model (the shown files, in order, with their ticks).
+    RowListView* list() const { return listView; }
+    LargeFilesListModel* listModel() const { return model; }
     KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
@@ -113,7 +115,7 @@ private:
     void refreshSelectionBar();
     void placeSelectionBar();
 
-    LargeFileRow* makeRow(const LargeFile& file);
+    void buildMenu(QMenu& menu, int row);
     void toggle(const FilePath& path);
     void requestTrash(QList<LargeFile> files);
     void confirmTrash();
@@ -143,6 +145,8 @@ private:
     QLabel* unreadable = nullptr;
     QLabel* shown = nullptr;
     ListPanel* listPanel = nullptr;
+    LargeFilesListModel* model = nullptr;
+    RowListView* listView = nullptr;
     KVActionBar* bar = nullptr;
     KVAnimation* barMotion = nullptr;
     QPushButton* deselectAll = nullptr;

@@ -3,14 +3,16 @@
 // screen shows to assistive technology.
 #include "screens/apps/AppDetailSheet.h"
 #include "screens/apps/AppsView.h"
-#include "screens/apps/InstalledAppRow.h"
-#include "screens/common/KeyedRowList.h"
+#include "screens/apps/AppsListModel.h"
+#include "screens/common/RowListView.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/TrashNoticeArea.h"
 
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "ModelSignalLog.h"
+#include "RowListDriver.h"
 
 #include "design/KVChip.h"
 #include "design/KVChipPicker.h"
@@ -54,8 +56,7 @@ InstalledApp app(const char* name, const char* folder = "/Applications")
 QStringList rowNames(const AppsView* view)
 {
     QStringList names;
-    for (const FilePath& key : view->list()->keys())
-        names << view->row(key)->app().name;
+    names = RowListDriver::column(view->list());
     return names;
 }
 
@@ -125,24 +126,26 @@ protected:
 
 TEST_F(AppsViewTest, SizesArriveOneByOneIntoTheSameRows)
 {
-    QList<InstalledAppRow*> rows;
-    for (const InstalledApp& each : apps)
-        rows << view->row(each.url);
+    const AppsListModel* model = view->listModel();
+    ModelSignalLog log(model);
     EXPECT_EQ(rowNames(view), (QStringList{"Blender", "Darktable", "Inkscape", "Krita"}));
     EXPECT_TRUE(view->measuringPill()->isVisible());
     EXPECT_FALSE(view->refreshButton()->isEnabled());
-    EXPECT_TRUE(rows[0]->measuringLabel()->isVisible());
+    EXPECT_EQ(model->index(0).data(AppsListModel::sizeTextRole).toString(), "") << "measuring";
 
-    const qint64 sizes[] = {1'000'000'000, 250'000'000, 500'000'000, 0};
-    for (int i = 0; i < 4; ++i)
-        measure(i, sizes[i]);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(view->row(apps[i].url), rows[i]) << "row " << i << " kept, not rebuilt";
-    EXPECT_EQ(rows[0]->sizeText()->text(), "1 GB");
-    EXPECT_DOUBLE_EQ(rows[0]->bar()->fraction(), 1.0);
-    EXPECT_DOUBLE_EQ(rows[2]->bar()->fraction(), 0.5);
-    EXPECT_EQ(rows[3]->sizeText()->text(), "0 B");
-    EXPECT_DOUBLE_EQ(rows[3]->bar()->fraction(), 0.0);
+    // The second size changes one row; the first (a new largest) rescales every bar.
+    measure(0, 1'000'000'000);
+    log.clear();
+    measure(1, 250'000'000);
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::changed, 1, 1}}));
+    measure(2, 500'000'000);
+    measure(3, 0);
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "the rows are kept, not rebuilt";
+    EXPECT_EQ(model->index(0).data(AppsListModel::sizeTextRole).toString(), "1 GB");
+    EXPECT_DOUBLE_EQ(model->index(0).data(AppsListModel::fractionRole).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(model->index(2).data(AppsListModel::fractionRole).toDouble(), 0.5);
+    EXPECT_EQ(model->index(3).data(AppsListModel::sizeTextRole).toString(), "0 B");
+    EXPECT_DOUBLE_EQ(model->index(3).data(AppsListModel::fractionRole).toDouble(), 0.0);
     EXPECT_FALSE(view->measuringPill()->isVisible());
     EXPECT_TRUE(view->refreshButton()->isEnabled());
     EXPECT_EQ(view->header()->subtitleLabel()->text(), QString::fromUtf8("4 applications \u00B7 1.75 GB"));
@@ -169,7 +172,7 @@ TEST_F(AppsViewTest, TilesAndTheMissingRecentlyUsedChip)
     EXPECT_EQ(view->sortChips()->chipCount(), 3);
     EXPECT_EQ(view->tiles()->tiles().at(3).label, "Opened in the last 30 days");
     EXPECT_EQ(view->tiles()->block(3)->value(), "1");
-    EXPECT_EQ(view->row(apps[0].url)->subtitleLabel()->text(),
+    EXPECT_EQ(view->listModel()->index(0).data(AppsListModel::subtitleRole).toString(),
               QString::fromUtf8("No record of being opened \u00B7 /Applications"));
 }
 
@@ -194,7 +197,7 @@ TEST_F(AppsViewTest, SearchAndOrder)
     click(view->emptyState()->findChild<QPushButton*>());
     EXPECT_EQ(view->query(), "");
     EXPECT_EQ(view->searchField()->text(), "");
-    EXPECT_EQ(view->list()->keys().size(), 4);
+    EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
 TEST_F(AppsViewTest, ListingAndEmptyStates)
@@ -219,7 +222,7 @@ TEST_F(AppsViewTest, ListingAndEmptyStates)
 TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
 {
     measure(2, 233'000'000);
-    click(view->row(apps[2].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].url));
     ASSERT_NE(detailSheet(), nullptr);
     QStringList facts;
     for (const auto& [label, value] : detailSheet()->factLabels())
@@ -238,7 +241,7 @@ TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Open closes the sheet";
 
     // Escape presses Done; the facts of an app without a bundle identifier are four.
-    click(view->row(apps[0].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[0].url));
     ASSERT_NE(detailSheet(), nullptr);
     EXPECT_EQ(detailSheet()->factLabels().size(), 4);
     sendKey(focus(), Qt::Key_Escape);
@@ -248,7 +251,7 @@ TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
 
 TEST_F(AppsViewTest, UninstallFromTheDetailSheetAndItsNotice)
 {
-    click(view->row(apps[3].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[3].url));
     ASSERT_NE(detailSheet(), nullptr);
     click(detailSheet()->uninstallButton());
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "the details close";
@@ -269,14 +272,13 @@ TEST_F(AppsViewTest, UninstallFromTheDetailSheetAndItsNotice)
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->titleLabel()->text(), "Krita moved to the Trash");
     EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "0 B will be freed once you empty the Trash.");
-    EXPECT_EQ(view->row(moved.url), nullptr);
+    EXPECT_EQ(view->listModel()->rowOf(moved.url), -1);
 }
 
 TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
 {
     // A successful move first, from the row's menu.
-    InstalledAppRow* row = view->row(apps[0].url);
-    QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    QMenu* menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].url));
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
@@ -293,8 +295,7 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
     push();
 
     // Then one that fails: the app stays, the failure notice replaces the success one.
-    row = view->row(apps[0].url);
-    menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].url));
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     click(confirmSheet()->confirmButton());
@@ -303,7 +304,7 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->titleLabel()->text(), "The app couldn't be moved");
     EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "Darktable.app: The disk is too full to complete the move.");
-    EXPECT_NE(view->row(apps[0].url), nullptr);
+    EXPECT_NE(view->listModel()->rowOf(apps[0].url), -1);
 
     click(notices[0]->findChild<QPushButton*>());
     EXPECT_TRUE(view->noticesArea()->findChildren<KVNotice*>().isEmpty());
@@ -311,14 +312,14 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
 
 TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
 {
-    InstalledAppRow* row = view->row(apps[1].url);
-    QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    const int row = view->listModel()->rowOf(apps[1].url);
+    QMenu* menu = RowListDriver::openMenu(view->list(), row);
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     click(confirmSheet()->cancelButton());
     EXPECT_FALSE(view->confirmPresenter()->isPresenting());
 
-    menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
+    menu = RowListDriver::openMenu(view->list(), row);
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     ASSERT_TRUE(view->confirmPresenter()->isPresenting());
@@ -330,7 +331,7 @@ TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
 
 TEST_F(AppsViewTest, AnUninstallThatEndsAfterTheScreenIsGoneChangesNothing)
 {
-    click(view->row(apps[1].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[1].url));
     click(detailSheet()->uninstallButton());
     click(confirmSheet()->confirmButton());
     ASSERT_EQ(completions.size(), 1);
@@ -342,8 +343,7 @@ TEST_F(AppsViewTest, AnUninstallThatEndsAfterTheScreenIsGoneChangesNothing)
 
 TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)
 {
-    InstalledAppRow* row = view->row(apps[2].url);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+    QAccessibleInterface* iface = RowListDriver::rowInterface(view->list(), view->listModel()->rowOf(apps[2].url));
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::ListItem);
     EXPECT_EQ(iface->text(QAccessible::Name),

@@ -8,8 +8,11 @@
 #include "design/KVSectionHeader.h"
 #include "design/KVStatusPill.h"
 #include "screens/cleanup/CleanupCompletedView.h"
-#include "screens/cleanup/CleanupResultList.h"
+#include "screens/cleanup/CleanupOutcomeListModel.h"
+#include "screens/cleanup/CleanupOutcomeRowDelegate.h"
+#include "screens/common/RowListView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -157,34 +160,36 @@ TEST_F(CleanupCompletedViewTest, ButtonsCallTheirActions)
     EXPECT_EQ(trash, 1);
 }
 
-TEST_F(CleanupCompletedViewTest, ResultListsHaveAHairlineBetweenRowsAndMakeRowsNearTheScreen)
+TEST_F(CleanupCompletedViewTest, ResultListsHaveAHairlineBetweenRowsAndListEveryResult)
 {
-    using Kind = CleanupResultList::Kind;
-    const int removedHeight = CleanupResultList::rowHeight(Kind::removed);
-    EXPECT_EQ(CleanupResultList::rowHeight(Kind::failed), removedHeight + 4);
-    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1))}).sizeHint().height(), removedHeight)
+    using Kind = CleanupOutcomeListModel::Kind;
+    const int removedHeight = CleanupOutcomeRowDelegate::contentHeight(false);
+    EXPECT_EQ(CleanupOutcomeRowDelegate::contentHeight(true), removedHeight + 4);
+    const auto listOf = [](Kind kind, const QList<ItemCleanupResult>& results) {
+        auto list = std::make_unique<RowListView>();
+        auto* model = new CleanupOutcomeListModel(kind, FilePath("/home/ann"), list.get());
+        model->setResults(results);
+        list->setItemDelegate(new CleanupOutcomeRowDelegate(list.get()));
+        list->setModel(model);
+        return list;
+    };
+    EXPECT_EQ(listOf(Kind::removed, {succeeded(item("a", 1))})->sizeHint().height(), removedHeight)
         << "one row, no hairline";
-    EXPECT_EQ(CleanupResultList(Kind::removed, {succeeded(item("a", 1)), succeeded(item("b", 1)),
-                                                succeeded(item("c", 1))})
-                  .sizeHint()
+    EXPECT_EQ(listOf(Kind::removed, {succeeded(item("a", 1)), succeeded(item("b", 1)), succeeded(item("c", 1))})
+                  ->sizeHint()
                   .height(),
               3 * removedHeight + 2);
 
     QList<ItemCleanupResult> many;
     for (int i = 0; i < 3000; ++i)
         many.append(failed(item("x", 10), QStringLiteral("Message %1").arg(i)));
-    QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* list = new CleanupResultList(Kind::failed, many);
-    area.setWidget(list);
-    DesignTestSupport::render(&area, QSize(600, 400));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list->row(0) != nullptr; }));
-    EXPECT_EQ(list->row(2999), nullptr);
-    const auto texts = list->row(0)->findChildren<KVElidedLabel*>();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts.at(0)->text(), "x");
-    EXPECT_EQ(texts.at(1)->text(), "Message 0");
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    ASSERT_NE(list->row(2999), nullptr);
-    EXPECT_EQ(list->row(2999)->findChildren<KVElidedLabel*>().at(1)->text(), "Message 2999");
+    auto list = listOf(Kind::failed, many);
+    const QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 3000);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "x");
+    EXPECT_EQ(model->index(0, 0).data(CleanupOutcomeListModel::detailRole).toString(), "Message 0");
+    EXPECT_EQ(model->index(2999, 0).data(CleanupOutcomeListModel::detailRole).toString(), "Message 2999");
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_EQ(tree->childCount(), 3000) << "every result is reachable";
+    EXPECT_EQ(tree->child(2999)->text(QAccessible::Name), "x, Message 2999, 10 bytes");
 }

@@ -6,10 +6,11 @@
 #include "DesktopActionsRecorder.h"
 #include "Gallery.h"
 
-#include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupResultRowDelegate.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
-#include "screens/cleanup/CleanupItemRow.h"
+#include "screens/common/RowListView.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 
@@ -51,6 +52,17 @@ ScanResult sampleResult(bool withSkipped)
     return result;
 }
 
+// The results list of `items` alone, with `expanded` categories open.
+QWidget* resultsList(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded)
+{
+    auto* list = new RowListView;
+    auto* model = new CleanupResultsListModel(FilePath("/home/ann"), list);
+    model->setInputs(items, expanded);
+    list->setItemDelegate(new CleanupResultRowDelegate(list));
+    list->setModel(model);
+    return list;
+}
+
 class CleanupGalleryTest : public DesignTest {
 protected:
     DesktopActionsRecorder desktop;
@@ -77,13 +89,12 @@ TEST_F(CleanupGalleryTest, Rows)
     for (CleanItem& item : all)
         item.setSelected(true);
     gallery.row("Category row: none, some, all selected",
-                {{"none", new CleanupCategoryRow(CleanCategory::oldInstallers, none, true, actions), QSize(712, 0)},
-                 {"some", new CleanupCategoryRow(CleanCategory::oldInstallers, items, true, actions), QSize(712, 0)},
-                 {"all, collapsed",
-                  new CleanupCategoryRow(CleanCategory::oldInstallers, all, false, actions), QSize(712, 0)}});
+                {{"none", resultsList(none, {CleanCategory::oldInstallers}), QSize(712, 0)},
+                 {"some", resultsList(items, {CleanCategory::oldInstallers}), QSize(712, 0)},
+                 {"all, collapsed", resultsList(all, {}), QSize(712, 0)}});
     gallery.row("Item rows",
-                {{"selected", new CleanupItemRow(sampleItems().at(2), actions), QSize(712, 0)},
-                 {"not selected", new CleanupItemRow(sampleItems().at(1), actions), QSize(712, 0)}});
+                {{"selected", resultsList({sampleItems().at(2)}, {CleanCategory::oldDownloads}), QSize(712, 0)},
+                 {"two categories", resultsList(sampleItems(), {CleanCategory::oldDownloads}), QSize(712, 0)}});
     save(gallery, "cleanup-rows");
 }
 

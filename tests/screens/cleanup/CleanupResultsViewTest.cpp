@@ -9,7 +9,7 @@
 #include "design/KVScreenHeader.h"
 #include "screens/common/ColumnGrid.h"
 #include "screens/cleanup/CleanupCategoryCard.h"
-#include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/cleanup/CleanupResultsView.h"
 
 #include <QAccessible>
@@ -46,16 +46,18 @@ TEST_F(CleanupResultsViewTest, TwoCategoriesAreListedExpandedWithOneDividerBetwe
                             1.0,
                             {}};
     auto view = show(result);
-    const QList<CleanupCategoryRow*> rows = view->shownCategoryRows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(0)->category(), CleanCategory::oldInstallers);
-    EXPECT_EQ(rows.at(1)->category(), CleanCategory::safeCache);
-    EXPECT_TRUE(rows.at(0)->isExpanded());
-    EXPECT_TRUE(rows.at(1)->isExpanded());
-    int visibleDividers = 0;
-    for (KVRowDivider* divider : rows.at(0)->parentWidget()->findChildren<KVRowDivider*>(Qt::FindDirectChildrenOnly))
-        visibleDividers += divider->isVisible();
-    EXPECT_EQ(visibleDividers, 1);
+    QList<CleanupListRow> headers;
+    for (const CleanupListRow& row : view->listModel()->rows())
+        if (row.isCategory())
+            headers.append(row);
+    ASSERT_EQ(headers.size(), 2);
+    EXPECT_EQ(headers.at(0).category, CleanCategory::oldInstallers);
+    EXPECT_EQ(headers.at(1).category, CleanCategory::safeCache);
+    EXPECT_TRUE(headers.at(0).expanded);
+    EXPECT_TRUE(headers.at(1).expanded);
+    EXPECT_FALSE(headers.at(0).afterAnother);
+    EXPECT_TRUE(headers.at(1).afterAnother) << "one divider, between the two";
+    EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
 TEST_F(CleanupResultsViewTest, NothingSelectedReadsZeroAndReturnDoesNothing)

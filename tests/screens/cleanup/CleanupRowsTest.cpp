@@ -2,14 +2,19 @@
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
+#include "ModelSignalLog.h"
+#include "RowListDriver.h"
 
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
-#include "screens/cleanup/CleanupCategoryRow.h"
-#include "screens/cleanup/CleanupItemList.h"
-#include "screens/cleanup/CleanupItemRow.h"
+#include "platform/HomeFolder.h"
+#include "screens/cleanup/CleanupResultRowDelegate.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/cleanup/CleanupResultsView.h"
+#include "screens/cleanup/CleanupRowTexts.h"
+#include "screens/common/RowListView.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -23,7 +28,6 @@
 #include <gtest/gtest.h>
 
 using namespace DesignTestSupport;
-using State = NativeCheckbox::State;
 
 namespace {
 const FilePath home("/home/ann");
@@ -31,11 +35,11 @@ const FilePath home("/home/ann");
 
 TEST(CleanupRowRulesTest, CategoryTitleCountsAllItemsWithTheRightNoun)
 {
-    EXPECT_EQ(CleanupCategoryRow::titleLine(CleanCategory::heavyFiles, 1), "Heavy Files · 1 file");
-    EXPECT_EQ(CleanupCategoryRow::titleLine(CleanCategory::heavyFiles, 2), "Heavy Files · 2 files");
-    EXPECT_EQ(CleanupCategoryRow::titleLine(CleanCategory::safeCache, 5), "Safe Cache · 5 cache folders");
-    EXPECT_EQ(CleanupCategoryRow::titleLine(CleanCategory::oldDownloads, 3), "Old Downloads · 3 downloads");
-    EXPECT_EQ(CleanupCategoryRow::titleLine(CleanCategory::oldInstallers, 1), "Old Installers · 1 installer");
+    EXPECT_EQ(CleanupRowTexts::titleLine(CleanCategory::heavyFiles, 1), "Heavy Files · 1 file");
+    EXPECT_EQ(CleanupRowTexts::titleLine(CleanCategory::heavyFiles, 2), "Heavy Files · 2 files");
+    EXPECT_EQ(CleanupRowTexts::titleLine(CleanCategory::safeCache, 5), "Safe Cache · 5 cache folders");
+    EXPECT_EQ(CleanupRowTexts::titleLine(CleanCategory::oldDownloads, 3), "Old Downloads · 3 downloads");
+    EXPECT_EQ(CleanupRowTexts::titleLine(CleanCategory::oldInstallers, 1), "Old Installers · 1 installer");
 }
 
 TEST(CleanupRowRulesTest, CategoryCheckboxState)
@@ -43,21 +47,21 @@ TEST(CleanupRowRulesTest, CategoryCheckboxState)
     struct Case {
         qsizetype selected;
         qsizetype count;
-        State state;
+        Qt::CheckState state;
     };
-    const Case cases[] = {{0, 0, State::off}, {0, 3, State::off}, {1, 1, State::on},
-                          {3, 3, State::on},  {1, 3, State::mixed}, {2, 3, State::mixed}};
+    const Case cases[] = {{0, 0, Qt::Unchecked}, {0, 3, Qt::Unchecked},        {1, 1, Qt::Checked},
+                          {3, 3, Qt::Checked},   {1, 3, Qt::PartiallyChecked}, {2, 3, Qt::PartiallyChecked}};
     for (const Case& c : cases)
-        EXPECT_EQ(CleanupCategoryRow::checkboxState(c.selected, c.count), c.state) << c.selected << "/" << c.count;
+        EXPECT_EQ(CleanupRowTexts::checkState(c.selected, c.count), c.state) << c.selected << "/" << c.count;
 }
 
 TEST(CleanupRowRulesTest, CategorySizeIsTheSelectionsOrElseEverythings)
 {
-    EXPECT_EQ(CleanupCategoryRow::sizeText(0, 0, 3000), "3 KB");
-    EXPECT_EQ(CleanupCategoryRow::sizeText(1, 1000, 3000), "1 KB");
-    EXPECT_EQ(CleanupCategoryRow::sizeText(0, 0, 0), "0 B");
-    EXPECT_EQ(CleanupCategoryRow::sizeColor(0), KVColor::textSecondary);
-    EXPECT_EQ(CleanupCategoryRow::sizeColor(1), KVColor::safe);
+    EXPECT_EQ(CleanupRowTexts::categorySizeText(0, 0, 3000), "3 KB");
+    EXPECT_EQ(CleanupRowTexts::categorySizeText(1, 1000, 3000), "1 KB");
+    EXPECT_EQ(CleanupRowTexts::categorySizeText(0, 0, 0), "0 B");
+    EXPECT_EQ(CleanupRowTexts::categorySizeColor(0), KVColor::textSecondary);
+    EXPECT_EQ(CleanupRowTexts::categorySizeColor(1), KVColor::safe);
 }
 
 TEST(CleanupRowRulesTest, DetailLineJoinsFolderDateAndReason)
@@ -65,87 +69,134 @@ TEST(CleanupRowRulesTest, DetailLineJoinsFolderDateAndReason)
     const QDateTime modified(QDate(2025, 3, 4), QTime(12, 0), QTimeZone("Europe/Berlin"));
     CleanupTestItem item{.name = "setup.dmg", .modifiedAt = modified, .reason = "Not opened in 45 days",
                          .folder = "/home/ann/Downloads"};
-    EXPECT_EQ(CleanupItemRow::detailLine(item.make(), home),
+    EXPECT_EQ(CleanupRowTexts::detailLine(item.make(), home),
               "~/Downloads · Modified " + DateHelpers::abbreviatedDate(modified) + " · Not opened in 45 days");
     EXPECT_EQ(DateHelpers::abbreviatedDate(modified, QLocale(QLocale::English, QLocale::UnitedStates)),
               "Mar 4, 2025");
 
     item.modifiedAt.reset();
-    EXPECT_EQ(CleanupItemRow::detailLine(item.make(), home), "~/Downloads · Not opened in 45 days");
+    EXPECT_EQ(CleanupRowTexts::detailLine(item.make(), home), "~/Downloads · Not opened in 45 days");
     item.folder = "/srv/shared";
-    EXPECT_EQ(CleanupItemRow::detailLine(item.make(), home), "/srv/shared · Not opened in 45 days");
+    EXPECT_EQ(CleanupRowTexts::detailLine(item.make(), home), "/srv/shared · Not opened in 45 days");
 }
 
+// The results list of a view, fed like the Cleanup screen feeds it: toggles
+// and exclusions change the result, which comes back through setInputs.
 class CleanupRowsTest : public DesignTest {
 protected:
-    // The row of an item on screen, once its list has made it.
-    static CleanupItemRow* shownRow(const CleanupCategoryRow& category, const QUuid& id)
+    void show(QList<CleanItem> items)
     {
-        EventLoop::spinUntil([&] { return category.itemRow(id) != nullptr; });
-        return category.itemRow(id);
+        result = ScanResult{std::move(items), 1.0, {}};
+        view = std::make_unique<CleanupResultsView>(result, false, actions);
+        view->onToggleItem = [this](const QUuid& id) {
+            for (CleanItem& item : result.items)
+                if (item.id() == id)
+                    item.setSelected(!item.isSelected());
+            view->setInputs(result, false);
+        };
+        view->onToggleCategory = [this](CleanCategory category) {
+            ++categoryToggles;
+            const bool all = result.isCategoryFullySelected(category);
+            result.setCategorySelected(category, !all);
+            view->setInputs(result, false);
+        };
+        view->onExclude = [this](const CleanItem& item) {
+            excluded.append(item);
+            result.items.removeIf([&](const CleanItem& each) { return each.id() == item.id(); });
+            view->setInputs(result, false);
+        };
+        render(view.get(), QSize(760, 900));
     }
+
+    RowListView* list() const { return view->list(); }
+    const CleanupResultsListModel* model() const { return view->listModel(); }
+    int rowOf(const CleanItem& item) const { return model()->rowOf(item.id()); }
+    QVariant data(int row, int role) const { return model()->index(row).data(role); }
 
     DesktopActionsRecorder desktop;
     DesktopActions actions = desktop.actions();
+    ScanResult result;
+    std::unique_ptr<CleanupResultsView> view;
+    int categoryToggles = 0;
+    QList<CleanItem> excluded;
 };
 
-TEST_F(CleanupRowsTest, ItemRowShowsSizeAndSelection)
+TEST_F(CleanupRowsTest, RowsOfTheListForGivenItems)
 {
-    CleanupItemRow row(CleanupTestItem{.name = "a.zip", .logicalSize = 5000, .allocatedSize = 0}.make(), actions);
-    EXPECT_EQ(row.sizeLabel()->text(), "5 KB") << "an allocated size of 0 falls back to the logical size";
-    EXPECT_EQ(row.checkbox()->state(), State::off);
-    EXPECT_FALSE(row.isSelected());
-
-    CleanupTestItem selected{.name = "a.zip", .logicalSize = 5000, .allocatedSize = 8192, .isSelected = true};
-    row.setItem(selected.make());
-    EXPECT_EQ(row.checkbox()->state(), State::on);
-    EXPECT_TRUE(row.isSelected());
-    EXPECT_EQ(row.sizeLabel()->text(), "8 KB");
-    EXPECT_EQ(row.sizeLabel()->palette().color(QPalette::WindowText), KVColor::safe);
-
-    CleanupItemRow empty(CleanupTestItem{.name = "b"}.make(), actions);
-    EXPECT_EQ(empty.sizeLabel()->text(), "0 B");
+    using Row = CleanupListRow;
+    const QList<CleanItem> items{
+        CleanupTestItem{.name = "a", .category = CleanCategory::safeCache, .logicalSize = 1000}.make(),
+        CleanupTestItem{.name = "b", .category = CleanCategory::oldInstallers, .logicalSize = 2000, .isSelected = true}.make(),
+        CleanupTestItem{.name = "c", .category = CleanCategory::safeCache, .logicalSize = 3000, .isSelected = true}.make(),
+        CleanupTestItem{.name = "d", .category = CleanCategory::oldInstallers, .logicalSize = 4000}.make(),
+    };
+    // Expanded safe cache, collapsed installers: headers in category order,
+    // items in scan order under the expanded one only.
+    const QList<Row> rows = CleanupResultsListModel::rowsFor(items, {CleanCategory::safeCache});
+    QStringList shape;
+    for (const Row& row : rows)
+        shape << (row.isCategory() ? row.category.rawValue() + QString(row.expanded ? " v" : " >")
+                                   : QString("  ") + row.item->name() + (row.endsCategory ? " ." : ""));
+    EXPECT_EQ(shape, (QStringList{"Old Installers >", "Safe Cache v", "  a", "  c ."}));
+    EXPECT_FALSE(rows.at(0).afterAnother);
+    EXPECT_TRUE(rows.at(1).afterAnother) << "one divider, between the two categories";
+    EXPECT_EQ(rows.at(0).selectedCount, 1);
+    EXPECT_EQ(rows.at(0).selectedBytes, 2000);
+    EXPECT_EQ(rows.at(0).totalBytes, 6000);
+    EXPECT_TRUE(rows.at(3).selected);
+    EXPECT_TRUE(CleanupResultsListModel::rowsFor({}, {}).isEmpty());
 }
 
-TEST_F(CleanupRowsTest, ItemRowClickTogglesAndDoubleClickOpensWithoutToggling)
+TEST_F(CleanupRowsTest, ItemRowsShowSizeAndSelection)
 {
-    const CleanItem item = CleanupTestItem{.name = "a.zip", .logicalSize = 10}.make();
-    CleanupItemRow row(item, actions);
-    int toggles = 0;
-    row.onToggle = [&] { ++toggles; };
-    render(&row, QSize(600, 48));
-
-    click(&row);
-    EXPECT_EQ(toggles, 1);
-    click(row.checkbox());
-    EXPECT_EQ(toggles, 2) << "the checkbox toggles once, through itself";
-
-    toggles = 0;
-    doubleClick(&row);
-    EXPECT_EQ(toggles % 2, 0) << "a double click leaves the selection as it was";
-    EXPECT_EQ(desktop.opened, QList<FilePath>{item.url()});
+    show({CleanupTestItem{.name = "a.zip", .logicalSize = 5000, .allocatedSize = 0}.make(),
+          CleanupTestItem{.name = "b.zip", .logicalSize = 5000, .allocatedSize = 8192, .isSelected = true}.make(),
+          CleanupTestItem{.name = "c"}.make()});
+    const int a = rowOf(result.items[0]);
+    const int b = rowOf(result.items[1]);
+    EXPECT_EQ(data(a, CleanupResultsListModel::sizeTextRole).toString(), "5 KB")
+        << "an allocated size of 0 falls back to the logical size";
+    EXPECT_EQ(data(a, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(data(a, RowRoles::selected).toBool());
+    EXPECT_EQ(data(b, CleanupResultsListModel::sizeTextRole).toString(), "8 KB");
+    EXPECT_EQ(data(b, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(data(b, RowRoles::selected).toBool());
+    EXPECT_EQ(CleanupRowTexts::itemSizeColor(true), KVColor::safe);
+    EXPECT_EQ(CleanupRowTexts::itemSizeColor(false), KVColor::textSecondary);
+    EXPECT_EQ(data(rowOf(result.items[2]), CleanupResultsListModel::sizeTextRole).toString(), "0 B");
 }
 
-TEST_F(CleanupRowsTest, ItemRowMenuActsOnTheItemItWasOpenedFor)
+TEST_F(CleanupRowsTest, ItemClickTogglesAndDoubleClickOpensWithoutToggling)
 {
-    const CleanItem item = CleanupTestItem{.name = "a.zip", .logicalSize = 10, .folder = "/home/ann/Downloads"}.make();
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* row = new CleanupItemRow(item, actions);
-    layout->addWidget(row);
-    QList<CleanItem> excluded;
-    row->onExclude = [&](const CleanItem& it) { excluded.append(it); };
-    render(&window, QSize(600, 60));
+    show({CleanupTestItem{.name = "a.zip", .logicalSize = 10}.make()});
+    const int row = rowOf(result.items[0]);
+    RowListDriver::click(list(), row);
+    EXPECT_TRUE(result.items[0].isSelected());
+    RowListDriver::click(list(), row, RowListView::Part::checkbox);
+    EXPECT_FALSE(result.items[0].isSelected()) << "the checkbox toggles once";
 
-    QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(10, 10)));
+    RowListDriver::doubleClick(list(), row);
+    EXPECT_FALSE(result.items[0].isSelected()) << "a double click leaves the selection as it was";
+    EXPECT_EQ(desktop.opened, QList<FilePath>{result.items[0].url()});
+}
+
+TEST_F(CleanupRowsTest, ItemMenuActsOnTheItemItWasOpenedFor)
+{
+    show({CleanupTestItem{.name = "a.zip", .logicalSize = 10, .folder = "/home/ann/Downloads"}.make(),
+          CleanupTestItem{.name = "b.zip", .logicalSize = 10}.make()});
+    const CleanItem item = result.items[0];
+    QMenu* menu = RowListDriver::openMenu(list(), rowOf(item));
     ASSERT_NE(menu, nullptr);
     QStringList titles;
     for (QAction* action : menu->actions())
         titles.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(titles, (QStringList{"Open", "Show in Folder", "Copy Path", "—", "Exclude from Cleanup"}));
+    EXPECT_EQ(RowListDriver::openMenu(list(), 0), nullptr) << "a category header has no menu";
 
     // The row goes (the list changed) while the menu is open.
-    delete row;
+    menu = RowListDriver::openMenu(list(), rowOf(item));
+    result.items.removeFirst();
+    view->setInputs(result, false);
     menu->actions().at(0)->trigger();
     menu->actions().at(1)->trigger();
     menu->actions().at(2)->trigger();
@@ -158,133 +209,114 @@ TEST_F(CleanupRowsTest, ItemRowMenuActsOnTheItemItWasOpenedFor)
     menu->close();
 }
 
-TEST_F(CleanupRowsTest, ItemRowTooltipIsTheFullPathAndTheAccessibleElementReadsNameSizeAndDetail)
+TEST_F(CleanupRowsTest, ItemTooltipIsTheFullPathAndTheAccessibleRowReadsNameSizeAndDetail)
 {
-    const CleanItem item = CleanupTestItem{.name = "<b>a.zip</b>", .logicalSize = 2000, .isSelected = true,
-                                           .folder = "/home/ann/Downloads"}
-                               .make();
-    CleanupItemRow row(item, actions);
-    render(&row, QSize(600, 48));
-    EXPECT_TRUE(row.toolTip().contains("/home/ann/Downloads/&lt;b&gt;a.zip&lt;/b&gt;")) << row.toolTip();
-
-    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    show({CleanupTestItem{.name = "<b>a.zip</b>", .logicalSize = 2000, .isSelected = true,
+                          .folder = "/home/ann/Downloads"}
+              .make()});
+    const CleanItem& item = result.items[0];
+    const int row = rowOf(item);
+    EXPECT_EQ(data(row, Qt::ToolTipRole).toString(), "/home/ann/Downloads/<b>a.zip</b>") << "shown as plain text";
+    QAccessibleInterface* element = RowListDriver::rowInterface(list(), row);
     ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::TreeItem);
     EXPECT_EQ(element->text(QAccessible::Name),
-              "<b>a.zip</b>, 2 KB, " + CleanupItemRow::detailLine(item));
+              "<b>a.zip</b>, 2 KB, " + CleanupRowTexts::detailLine(item, HomeFolder::path()));
     EXPECT_TRUE(element->state().selected);
+    EXPECT_TRUE(element->state().checked);
     ASSERT_NE(element->actionInterface(), nullptr);
     EXPECT_TRUE(element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
-TEST_F(CleanupRowsTest, CategoryRowHeaderFollowsTheSelection)
+TEST_F(CleanupRowsTest, CategoryHeaderFollowsTheSelection)
 {
-    QList<CleanItem> items{
-        CleanupTestItem{.name = "a", .category = CleanCategory::oldDownloads, .logicalSize = 1000}.make(),
-        CleanupTestItem{.name = "b", .category = CleanCategory::oldDownloads, .logicalSize = 2000}.make(),
-        CleanupTestItem{.name = "c", .category = CleanCategory::oldDownloads, .logicalSize = 3000}.make(),
+    show({CleanupTestItem{.name = "a", .category = CleanCategory::oldDownloads, .logicalSize = 1000}.make(),
+          CleanupTestItem{.name = "b", .category = CleanCategory::oldDownloads, .logicalSize = 2000}.make(),
+          CleanupTestItem{.name = "c", .category = CleanCategory::oldDownloads, .logicalSize = 3000}.make()});
+    struct Step {
+        QList<int> selected;
+        Qt::CheckState state;
+        const char* size;
     };
-    CleanupCategoryRow row(CleanCategory::oldDownloads, items, true, actions);
-    EXPECT_EQ(row.titleLabel()->text(), "Old Downloads · 3 downloads");
-    EXPECT_EQ(row.checkbox()->state(), State::off);
-    EXPECT_EQ(row.sizeLabel()->text(), "6 KB");
-
-    items[1].setSelected(true);
-    row.setItems(items);
-    EXPECT_EQ(row.checkbox()->state(), State::mixed);
-    EXPECT_EQ(row.sizeLabel()->text(), "2 KB");
-    for (CleanItem& item : items)
-        item.setSelected(true);
-    row.setItems(items);
-    EXPECT_EQ(row.checkbox()->state(), State::on);
-    EXPECT_EQ(row.sizeLabel()->text(), "6 KB");
-    EXPECT_EQ(row.titleLabel()->text(), "Old Downloads · 3 downloads") << "the title counts every item";
+    const Step steps[] = {{{}, Qt::Unchecked, "6 KB"}, {{1}, Qt::PartiallyChecked, "2 KB"}, {{0, 1, 2}, Qt::Checked, "6 KB"}};
+    for (const Step& step : steps) {
+        for (int i = 0; i < 3; ++i)
+            result.items[i].setSelected(step.selected.contains(i));
+        view->setInputs(result, false);
+        EXPECT_EQ(data(0, Qt::CheckStateRole).toInt(), step.state);
+        EXPECT_EQ(data(0, CleanupResultsListModel::sizeTextRole).toString(), step.size);
+        EXPECT_EQ(data(0, Qt::DisplayRole).toString(), "Old Downloads · 3 downloads") << "the title counts every item";
+    }
 }
 
-TEST_F(CleanupRowsTest, CategoryRowUpdatesItsItemRowsInPlace)
+TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
 {
     QList<CleanItem> items;
     for (int i = 0; i < 4; ++i)
         items.append(CleanupTestItem{.name = QString::number(i), .logicalSize = 100}.make());
-    CleanupCategoryRow row(CleanCategory::oldDownloads, items, true, actions);
-    render(&row, QSize(700, 300));
-    CleanupItemRow* first = shownRow(row, items.at(0).id());
-    CleanupItemRow* third = shownRow(row, items.at(2).id());
-    ASSERT_NE(first, nullptr);
+    show(items);
+    using Kind = ModelSignalLog::Kind;
+    ModelSignalLog log(model());
 
-    items[2].setSelected(true);
-    row.setItems(items);
-    EXPECT_EQ(row.itemRow(items.at(2).id()), third) << "a toggle keeps the row";
-    EXPECT_EQ(third->checkbox()->state(), State::on);
+    RowListDriver::click(list(), rowOf(result.items[2]));
+    // The item and its category's header.
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}));
 
-    items.removeAt(1);
-    row.setItems(items);
-    EXPECT_EQ(row.itemRowCount(), 3);
-    EXPECT_EQ(row.itemRow(items.at(0).id()), first) << "an exclusion keeps the other rows";
-    EXPECT_EQ(row.itemRow(items.at(1).id()), third);
-    EXPECT_EQ(row.titleLabel()->text(), "Old Downloads · 3 downloads");
+    log.clear();
+    view->onExclude(result.items[1]);
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::removed, 2, 2}, {Kind::changed, 0, 0}}));
+    EXPECT_EQ(model()->rowCount(), 4);
+    EXPECT_EQ(data(0, Qt::DisplayRole).toString(), "Old Downloads · 3 downloads");
 }
 
-TEST_F(CleanupRowsTest, CategoryRowCallbacksAndExpansion)
+TEST_F(CleanupRowsTest, HeaderCheckboxSelectsAndTheRestOfTheHeaderExpands)
 {
-    const QList<CleanItem> items{CleanupTestItem{.name = "a", .logicalSize = 1}.make()};
-    CleanupCategoryRow row(CleanCategory::oldDownloads, items, true, actions);
-    int categoryToggles = 0;
-    QList<QUuid> itemToggles;
-    QList<bool> expansions;
-    row.onToggleCategory = [&] { ++categoryToggles; };
-    row.onToggleItem = [&](const QUuid& id) { itemToggles.append(id); };
-    row.onExpandedChange = [&](bool expand) {
-        expansions.append(expand);
-        row.setExpanded(expand);
-    };
-    render(&row, QSize(700, 120));
-
-    click(row.checkbox());
+    show({CleanupTestItem{.name = "a", .logicalSize = 1}.make()});
+    RowListDriver::click(list(), 0, RowListView::Part::checkbox);
     EXPECT_EQ(categoryToggles, 1);
-    EXPECT_TRUE(expansions.isEmpty()) << "the checkbox does not expand";
-    CleanupItemRow* item = shownRow(row, items.at(0).id());
-    ASSERT_NE(item, nullptr);
-    click(item);
-    EXPECT_EQ(itemToggles, QList<QUuid>{items.at(0).id()});
+    EXPECT_TRUE(view->expandedCategories().contains(CleanCategory::oldDownloads)) << "the checkbox does not expand";
+    EXPECT_EQ(data(0, Qt::AccessibleDescriptionRole).toString(), "Collapse");
+    EXPECT_EQ(model()->rowCount(), 2);
 
-    EXPECT_EQ(row.expandButton()->accessibleDescription(), "Collapse");
-    click(row.expandButton());
-    EXPECT_EQ(expansions, QList<bool>{false});
-    EXPECT_FALSE(row.itemsColumn()->isVisible());
-    EXPECT_EQ(row.expandButton()->accessibleDescription(), "Expand");
-    click(row.expandButton());
-    EXPECT_TRUE(row.itemsColumn()->isVisible());
+    RowListDriver::click(list(), 0);
+    EXPECT_FALSE(view->expandedCategories().contains(CleanCategory::oldDownloads));
+    EXPECT_EQ(model()->rowCount(), 1) << "the items leave the list";
+    QAccessibleInterface* header = RowListDriver::rowInterface(list(), 0);
+    EXPECT_EQ(header->text(QAccessible::Description), "Expand");
+    EXPECT_TRUE(header->state().collapsed);
+    EXPECT_TRUE(header->state().expandable);
+
+    // The keys: Right expands, Left collapses; Space toggles the checkbox.
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentIndex(model()->index(0));
+    sendKey(list(), Qt::Key_Right);
+    EXPECT_EQ(model()->rowCount(), 2);
+    EXPECT_TRUE(header->state().expanded);
+    sendKey(list(), Qt::Key_Left);
+    EXPECT_EQ(model()->rowCount(), 1);
+    sendKey(list(), Qt::Key_Space);
+    EXPECT_EQ(categoryToggles, 2);
+    // Press on the header expands and collapses, Toggle selects.
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model()->rowCount(), 2);
+    header->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(categoryToggles, 3);
 }
 
-TEST_F(CleanupRowsTest, ManyItemsGetRowsOnlyNearTheScreen)
+TEST_F(CleanupRowsTest, EveryItemIsInTheListAndTheAccessibleTree)
 {
     QList<CleanItem> items;
     for (int i = 0; i < 2000; ++i)
-        items.append(CleanupTestItem{.name = QStringLiteral("file-%1").arg(i), .logicalSize = 100}.make());
-    QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* row = new CleanupCategoryRow(CleanCategory::oldDownloads, items, true, actions);
-    area.setWidget(row);
-    render(&area, QSize(700, 400));
-    ASSERT_NE(shownRow(*row, items.at(0).id()), nullptr);
-    const qsizetype made = row->itemRowCount();
-    EXPECT_GT(made, 0);
-    EXPECT_LT(made, 100);
-    EXPECT_EQ(row->itemRow(items.at(1999).id()), nullptr);
-
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    CleanupItemRow* last = row->itemRow(items.at(1999).id());
-    ASSERT_NE(last, nullptr) << "scrolling makes the rows that come on screen";
-    EXPECT_EQ(last->item(), items.at(1999));
-    EXPECT_EQ(last->y(), 1999 * CleanupItemList::rowHeight());
-
-    // A toggle of an item without a row yet shows once its row is made.
-    items[1000].setSelected(true);
-    row->setItems(items);
-    EXPECT_EQ(row->itemsColumn()->makeRow(items.at(1000).id())->checkbox()->state(), State::on);
-    // An exclusion moves the rows below it up.
-    items.removeAt(0);
-    row->setItems(items);
-    EXPECT_EQ(row->itemRow(items.at(1998).id()), last);
-    EXPECT_EQ(last->y(), 1998 * CleanupItemList::rowHeight());
+        items.append(CleanupTestItem{.name = QString("item-%1").arg(i), .logicalSize = 1000 + i}.make());
+    show(items);
+    ASSERT_EQ(model()->rowCount(), 2001);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->role(), QAccessible::Tree);
+    EXPECT_EQ(tree->text(QAccessible::Name), "What was found");
+    ASSERT_EQ(tree->childCount(), 2001);
+    EXPECT_TRUE(tree->child(2000)->text(QAccessible::Name).startsWith("item-1999, "));
+    EXPECT_EQ(list()->rowRect(2000).top(), CleanupResultRowDelegate::headerHeight() + 1999 * CleanupResultRowDelegate::itemHeight());
+    // The list is as tall as its rows (the screen's column scrolls it).
+    EXPECT_EQ(list()->sizeHint().height(), list()->rowRect(2000).bottom() + 1);
 }

@@ -3,6 +3,8 @@
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
+#include "ModelSignalLog.h"
+#include "RowListDriver.h"
 #include "Gallery.h"
 #include "SteppedServices.h"
 
@@ -14,11 +16,11 @@
 #include "engine/stores/ExclusionStore.h"
 #include "platform/MemoryPreferences.h"
 #include "screens/cleanup/CleaningViewModel.h"
-#include "screens/cleanup/CleanupCategoryRow.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/common/RowListView.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 #include "screens/cleanup/CleanupIdleView.h"
-#include "screens/cleanup/CleanupItemRow.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupScanningView.h"
@@ -62,12 +64,6 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
     }
 
-    // The row of an item on screen, once the list has made it.
-    static CleanupItemRow* shownRow(CleanupCategoryRow* category, const QUuid& id)
-    {
-        EventLoop::spinUntil([&] { return category->itemRow(id) != nullptr; });
-        return category->itemRow(id);
-    }
 
     QList<CleanItem> manyItems(int count, CleanCategory category = CleanCategory::oldDownloads)
     {
@@ -170,29 +166,26 @@ TEST_F(CleanupViewTest, TogglesAndExclusionsReachTheViewModelAndUpdateRowsInPlac
     const QList<CleanItem> items = manyItems(3);
     showResults(items);
     CleanupResultsView* results = screen->resultsView();
-    CleanupCategoryRow* row = results->categoryRow(CleanCategory::oldDownloads);
-    ASSERT_NE(row, nullptr);
-    CleanupItemRow* second = shownRow(row, items.at(1).id());
-    CleanupItemRow* third = shownRow(row, items.at(2).id());
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(third, nullptr);
+    const CleanupResultsListModel* model = results->listModel();
+    ModelSignalLog log(model);
+    const auto check = [&](int row) { return model->index(row).data(Qt::CheckStateRole).toInt(); };
 
-    click(second);
+    RowListDriver::click(results->list(), model->rowOf(items.at(1).id()));
     EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(1).isSelected());
-    EXPECT_EQ(row->itemRow(items.at(1).id()), second);
-    EXPECT_EQ(second->checkbox()->state(), NativeCheckbox::State::off);
-    EXPECT_EQ(row->checkbox()->state(), NativeCheckbox::State::mixed);
+    EXPECT_EQ(check(model->rowOf(items.at(1).id())), Qt::Unchecked);
+    EXPECT_EQ(check(0), Qt::PartiallyChecked);
 
-    click(row->checkbox());
-    EXPECT_EQ(row->checkbox()->state(), NativeCheckbox::State::on);
+    RowListDriver::click(results->list(), 0, RowListView::Part::checkbox);
+    EXPECT_EQ(check(0), Qt::Checked);
 
     screen->excludeItem(items.at(1));
     ASSERT_EQ(exclusions.rules().size(), 1);
     EXPECT_EQ(exclusions.rules().at(0).kind(), ExclusionRule::Kind::file);
     EXPECT_EQ(exclusions.rules().at(0).value(), items.at(1).url().toString());
     EXPECT_EQ(screen->resultsView(), results);
-    EXPECT_EQ(row->itemRowCount(), 2);
-    EXPECT_EQ(row->itemRow(items.at(2).id()), third);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->rowOf(items.at(2).id()), 2);
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "rows updated in place";
 
     // A second rule for the same file is not added; the item still leaves.
     screen->excludeItem(items.at(2));
@@ -240,7 +233,6 @@ TEST_F(CleanupViewTest, ResultsAccessibleTree)
     const QList<CleanItem> items = manyItems(2);
     showResults(items);
     CleanupResultsView* results = screen->resultsView();
-    CleanupCategoryRow* row = results->categoryRow(CleanCategory::oldDownloads);
 
     QAccessibleInterface* clean = QAccessible::queryAccessibleInterface(results->cleanButtonWidget());
     ASSERT_NE(clean, nullptr);
@@ -248,24 +240,25 @@ TEST_F(CleanupViewTest, ResultsAccessibleTree)
     EXPECT_EQ(clean->text(QAccessible::Name), "Clean 2 MB");
     EXPECT_TRUE(clean->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(row->checkbox());
-    EXPECT_EQ(box->role(), QAccessible::CheckBox);
-    EXPECT_EQ(box->text(QAccessible::Name), "Old Downloads");
-    EXPECT_TRUE(box->state().checked);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(results->list());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->role(), QAccessible::Tree);
+    ASSERT_EQ(tree->childCount(), 3);
+    QAccessibleInterface* header = tree->child(0);
+    EXPECT_EQ(header->role(), QAccessible::TreeItem);
+    EXPECT_EQ(header->text(QAccessible::Name), QString::fromUtf8("Old Downloads \u00B7 2 downloads"));
+    EXPECT_EQ(header->text(QAccessible::Description), "Collapse");
+    EXPECT_TRUE(header->state().checked);
+    EXPECT_TRUE(header->state().expanded);
 
-    QAccessibleInterface* expander = QAccessible::queryAccessibleInterface(row->expandButton());
-    EXPECT_EQ(expander->role(), QAccessible::Button);
-    EXPECT_EQ(expander->text(QAccessible::Description), "Collapse");
-
-    CleanupItemRow* first = shownRow(row, items.at(0).id());
-    ASSERT_NE(first, nullptr);
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(first);
-    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    QAccessibleInterface* item = tree->child(1);
+    EXPECT_EQ(item->role(), QAccessible::TreeItem);
     EXPECT_TRUE(item->state().selected);
     EXPECT_TRUE(item->text(QAccessible::Name).startsWith("file-0.zip, 1 MB, "));
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(0).isSelected());
     EXPECT_FALSE(item->state().selected);
+    EXPECT_TRUE(header->state().checkStateMixed);
 }
 
 TEST_F(CleanupViewTest, HeldReturnOpensTheConfirmationButNeverConfirms)

@@ -1,7 +1,7 @@
 // The Large Files screen as a widget: header, filters, rows, selection bar,
 // the move to the Trash and what the screen shows to assistive technology.
-#include "screens/common/KeyedRowList.h"
-#include "screens/largefiles/LargeFileRow.h"
+#include "screens/common/RowListView.h"
+#include "screens/largefiles/LargeFilesListModel.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/TrashNoticeArea.h"
@@ -9,6 +9,8 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "ModelSignalLog.h"
+#include "RowListDriver.h"
 
 #include "design/KVActionBar.h"
 #include "design/KVChip.h"
@@ -56,10 +58,13 @@ QAction* menuAction(QMenu* menu, const QString& text)
 
 QStringList rowNames(const LargeFilesView* view)
 {
-    QStringList names;
-    for (const FilePath& key : view->list()->keys())
-        names << view->row(key)->file().name;
-    return names;
+    return RowListDriver::column(view->list());
+}
+
+// The row of the file at `path`, or -1.
+int rowOf(const LargeFilesView* view, const FilePath& path)
+{
+    return view->listModel()->rowOf(path);
 }
 
 } // namespace
@@ -124,8 +129,8 @@ protected:
 
     QMenu* openMenu(const char* path)
     {
-        LargeFileRow* row = view->row(FilePath(path));
-        return row ? row->popUpContextMenu(row->mapToGlobal(QPoint(5, 5))) : nullptr;
+        const int row = rowOf(view, FilePath(path));
+        return row < 0 ? nullptr : RowListDriver::openMenu(view->list(), row);
     }
 
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
@@ -187,26 +192,31 @@ TEST_F(LargeFilesViewTest, HeaderButtonAndCtrlRFollowThePhase)
 
 TEST_F(LargeFilesViewTest, ProgressReportsKeepTheRowsAndTheirFocus)
 {
-    LargeFileRow* first = view->row(files[0].url);
-    ASSERT_NE(first, nullptr);
-    first->setFocus(Qt::TabFocusReason);
+    view->list()->setFocus(Qt::TabFocusReason);
+    view->list()->setCurrentIndex(view->listModel()->index(1));
+    ModelSignalLog log(view->listModel());
     for (int found = 0; found < 5; ++found) {
         phase = LargeFilesStore::Scanning{{FilePath("/home/ann/Downloads"), found, 0}};
         push();
         EXPECT_EQ(view->header()->subtitleLabel()->text(),
                   QString::fromUtf8("Scanning ~/Downloads\u2026 %1 found so far").arg(found));
     }
-    EXPECT_EQ(view->row(files[0].url), first) << "the row is kept, not rebuilt";
-    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "the rows are kept, not rebuilt";
+    EXPECT_TRUE(view->list()->hasFocus());
+    EXPECT_EQ(view->list()->currentIndex().row(), 1);
     EXPECT_EQ(rowNames(view), (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}))
         << "the previous scan's files stay listed while a scan runs";
 
-    // A new result drops one file and keeps the others' rows.
+    // A new result drops one file: one row goes, the focused row follows its file.
+    view->list()->setCurrentIndex(view->listModel()->index(2));
     phase = LargeFilesStore::Ready{clock.now()};
     files.removeAt(1);
     push();
-    EXPECT_EQ(view->row(files[0].url), first);
-    EXPECT_EQ(view->list()->dividerCount(), 2);
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0);
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::removed), 1);
+    EXPECT_TRUE(log.entries.contains(ModelSignalLog::Entry{ModelSignalLog::Kind::removed, 1, 1}));
+    EXPECT_EQ(view->list()->currentIndex().row(), 1) << "disk.iso moved up one place";
+    EXPECT_EQ(view->list()->currentIndex().data().toString(), "disk.iso");
 }
 
 TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
@@ -241,7 +251,7 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     // "> 5 GB" with "Archives": nothing matches; "Show all" restores both chips.
     click(view->sizeChips()->chip(3));
     click(view->kindChips()->chip(2));
-    EXPECT_TRUE(view->list()->keys().isEmpty());
+    EXPECT_EQ(view->listModel()->rowCount(), 0);
     ASSERT_NE(view->emptyState(), nullptr);
     auto* empty = view->emptyState()->findChild<KVEmptyState*>();
     ASSERT_NE(empty, nullptr);
@@ -255,7 +265,7 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     EXPECT_EQ(view->kindFilter(), std::nullopt);
     EXPECT_EQ(view->sizeChips()->selectedIndex(), 0);
     EXPECT_EQ(view->kindChips()->selectedIndex(), 0);
-    EXPECT_EQ(view->list()->keys().size(), 4);
+    EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
 TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
@@ -264,14 +274,14 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_EQ(view->tiles()->block(3)->value(), "0");
     EXPECT_EQ(view->tiles()->tiles().at(3).unit, QString("files"));
 
-    click(view->row(files[1].url));
+    RowListDriver::click(view->list(), 1);
     EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
     EXPECT_TRUE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
     EXPECT_EQ(view->selectionBar()->detail(), "2 GB");
-    EXPECT_TRUE(view->row(files[1].url)->checkbox()->isChecked());
+    EXPECT_EQ(view->listModel()->index(1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 
-    click(view->row(files[3].url)->checkbox());
+    RowListDriver::click(view->list(), 3, RowListView::Part::checkbox);
     EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
     click(view->showInFolderButton());
     ASSERT_EQ(desktop.revealed.size(), 1) << "one call, so they show selected together";
@@ -291,7 +301,7 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
 TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
 {
     tick("/home/ann/Videos/trip.mkv");
-    doubleClick(view->row(files[2].url));
+    RowListDriver::doubleClick(view->list(), 2);
     EXPECT_EQ(desktop.opened, QList<FilePath>{files[2].url});
     EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
 }
@@ -312,7 +322,7 @@ TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
     menu->close();
     EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{files[2].url}}) << "that file alone, whatever is ticked";
     EXPECT_EQ(desktop.copied, QList<FilePath>{FilePath("/home/ann/Downloads/disk.iso")}) << "the full path";
-    EXPECT_EQ(view->row(files[2].url)->toolTip().contains("/home/ann/Downloads/disk.iso"), true);
+    EXPECT_EQ(view->listModel()->index(2).data(Qt::ToolTipRole).toString(), "/home/ann/Downloads/disk.iso");
 }
 
 TEST_F(LargeFilesViewTest, ExcludingAFileTakesItOutOfTheListAndTheSelection)
@@ -325,7 +335,7 @@ TEST_F(LargeFilesViewTest, ExcludingAFileTakesItOutOfTheListAndTheSelection)
     menu->close();
     ASSERT_EQ(excluded.size(), 1);
     EXPECT_EQ(excluded[0].url, FilePath("/home/ann/Downloads/disk.iso"));
-    EXPECT_EQ(view->row(FilePath("/home/ann/Downloads/disk.iso")), nullptr);
+    EXPECT_EQ(rowOf(view, FilePath("/home/ann/Downloads/disk.iso")), -1);
     EXPECT_FALSE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->shownLabel()->text(), "3 shown");
 }
@@ -451,19 +461,21 @@ TEST_F(LargeFilesViewTest, EmptyStatesByPhase)
 TEST_F(LargeFilesViewTest, AssistiveTechnologyReadsRowsAndActions)
 {
     tick("/home/ann/Videos/trip.mkv");
-    LargeFileRow* row = view->row(files[0].url);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Files");
+    EXPECT_EQ(list->childCount(), 4);
+    QAccessibleInterface* iface = RowListDriver::rowInterface(view->list(), 0);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::ListItem);
     EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8("trip.mkv, 6 GB, ~/Videos \u00B7 Videos"));
     EXPECT_TRUE(iface->state().selected);
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(row->checkbox());
-    EXPECT_EQ(box->role(), QAccessible::CheckBox);
-    EXPECT_EQ(box->text(QAccessible::Name), "trip.mkv");
-    EXPECT_TRUE(box->state().checked);
+    EXPECT_TRUE(iface->state().checked);
+    EXPECT_EQ(list->indexOfChild(iface), 0);
 
     // Press on an unticked row ticks it.
-    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(view->row(files[1].url));
+    QAccessibleInterface* other = RowListDriver::rowInterface(view->list(), 1);
     EXPECT_FALSE(other->state().selected);
     ASSERT_NE(other->actionInterface(), nullptr);
     other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -490,8 +502,11 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
                            QString::fromUtf8("backup.zip, 2 GB, ~/Downloads \u00B7 Archives"),
                            QString::fromUtf8("disk.iso, 1 GB, ~/Downloads \u00B7 Disk Images"),
                            "data.bin, 600 MB, ~/Documents"}));
-    EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox),
-              (QStringList{"trip.mkv", "backup.zip", "disk.iso", "data.bin"}));
+    // Each row carries its own tick: Toggle beside Press, and no separate checkbox.
+    for (const AccessibleNode& node : tree)
+        if (node.role == QAccessible::ListItem)
+            EXPECT_TRUE(node.actions.contains(QAccessibleActionInterface::toggleAction())) << node.name;
+    EXPECT_TRUE(accessibleNames(tree, QAccessible::CheckBox).isEmpty());
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
     for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
                              "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})

@@ -1,0 +1,385 @@
+// The long lists of the window (Large Files, Apps, the cleanup results) at
+// 20, 2,000 and 10,000 rows, driven the way the window drives them: the view
+// is fed through setInputs, shown in a top-level window of the main window's
+// size (offscreen), and every posted event is handled after each step, as the
+// event loop would before the next frame.
+//
+// For each list and size:
+//  - first show: a new view, its inputs, shown and settled (coming back to a
+//    tab builds a new view the same way);
+//  - filter: "Videos" and back to "All types" (Large Files);
+//  - sort: "Largest" and back to "All" (Apps);
+//  - toggle: one row ticked or unticked, fed back through setInputs as the
+//    store does (Large Files, cleanup results);
+//  - hide and show: the shown view hidden and shown again;
+//  - memory: how much the process's resident memory grew while the first
+//    view was built and shown ("view MiB"), and its peak so far ("peak MiB").
+//    (A forked child cannot show a view: the fork of a Qt program that has
+//    started its threads hangs.)
+//
+// Targets at 10,000 rows: first show < 100 ms, filter or sort < 50 ms, toggle
+// and hide-and-show < 16 ms, and each 10,000-row figure within twice the
+// 20-row one.
+
+#include "design/KVMotion.h"
+#include "design/KVTheme.h"
+#include "engine/models/ScanResult.h"
+#include "measurement/InstalledApp.h"
+#include "measurement/LargeFile.h"
+#include "platform/ManualClock.h"
+#include "screens/apps/AppsView.h"
+#include "screens/cleanup/CleanupResultsView.h"
+#include "screens/common/DesktopActions.h"
+#include "screens/largefiles/LargeFilesView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLayout>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int windowWidth = 1120;
+constexpr int windowHeight = 760;
+
+const FilePath home("/home/ann");
+
+// A clock that stands still, so relative ages do not move during a run.
+const ManualClock fixedClock(QDateTime(QDate(2026, 5, 1), QTime(12, 0), QTimeZone::utc()));
+
+QList<LargeFile> largeFiles(int count)
+{
+    static const char* folders[] = {"Movies", "Downloads", "Documents", "Desktop", "Music", "Pictures"};
+    QList<LargeFile> files;
+    files.reserve(count);
+    const QDateTime modified(QDate(2026, 3, 4), QTime(9, 30), QTimeZone::utc());
+    for (int i = 0; i < count; ++i) {
+        const LargeFileKind kind = LargeFileKind::allCases().at(i % LargeFileKind::allCases().size());
+        const QByteArray name = QByteArray("file-") + QByteArray::number(i) + (i % 4 == 0 ? ".mov" : ".bin");
+        files.append(LargeFile(home.appending(folders[i % 6]).appending(QByteArrayView(name)), std::nullopt,
+                               qint64(20'000'000'000) - qint64(i) * 1'000'000, modified.addDays(-(i % 90)), kind));
+    }
+    return files;
+}
+
+QList<InstalledApp> installedApps(int count)
+{
+    QList<InstalledApp> apps;
+    apps.reserve(count);
+    const QDateTime opened(QDate(2026, 4, 20), QTime(8, 0), QTimeZone::utc());
+    for (int i = 0; i < count; ++i) {
+        InstalledApp app;
+        const QString name = QStringLiteral("App %1").arg(i, 5, 10, QLatin1Char('0'));
+        app.url = FilePath("/Applications").appending(QByteArrayView((name + QStringLiteral(".app")).toUtf8()));
+        app.name = name;
+        app.version = QStringLiteral("1.%1").arg(i % 10);
+        app.sizeBytes = qint64(1'000'000) * ((i * 7919) % 5000 + 1);
+        app.lastOpenedAt = opened.addDays(-(i % 60));
+        apps.append(app);
+    }
+    return apps;
+}
+
+ScanResult scanResult(int count)
+{
+    ScanResult result;
+    result.duration = 4.0;
+    const QDateTime modified(QDate(2026, 3, 4), QTime(9, 30), QTimeZone::utc());
+    for (int i = 0; i < count; ++i) {
+        const CleanCategory category = CleanCategory::allCases().at(i % 4);
+        const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
+        result.items.append(CleanItem(QUuid::createUuid(),
+                                      FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
+                                      1'000'000 + (count - i) * 1000, std::nullopt, modified, category,
+                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash,
+                                      false));
+    }
+    return result;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A top-level window holding one screen, as the main window holds the tab's.
+struct Window {
+    Window()
+    {
+        frame.resize(windowWidth, windowHeight);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    void place(QWidget* screen)
+    {
+        frame.layout()->addWidget(screen);
+        frame.show();
+        frame.layout()->activate();
+        settle();
+    }
+    void hideAndShow(QWidget* screen)
+    {
+        screen->hide();
+        settle();
+        screen->show();
+        frame.layout()->activate();
+        settle();
+    }
+    QWidget frame;
+};
+
+LargeFilesView* showLargeFiles(Window& window, const QList<LargeFile>& files, const QSet<FilePath>& selection)
+{
+    auto* view = new LargeFilesView(DesktopActions(), fixedClock, home);
+    view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+    window.place(view);
+    return view;
+}
+
+AppsView* showApps(Window& window, const QList<InstalledApp>& apps)
+{
+    auto* view = new AppsView(DesktopActions(), fixedClock, home);
+    view->setInputs(InstalledAppsStore::Ready{}, apps);
+    window.place(view);
+    return view;
+}
+
+// The results view in a scrolling column, as the Cleanup screen shows it.
+QWidget* showResults(Window& window, const ScanResult& result, CleanupResultsView*& view)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    view = new CleanupResultsView(result, false, DesktopActions());
+    area->setWidget(view);
+    window.place(area);
+    return area;
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// `show` builds and shows a view in the window it returns; the memory is
+// read while the view is on screen.
+void reportMemory(benchmark::State& state, const std::function<std::unique_ptr<Window>()>& show)
+{
+    const long before = statusKiB("VmRSS");
+    const std::unique_ptr<Window> shown = show();
+    state.counters["view MiB"] = double(statusKiB("VmRSS") - before) / 1024.0;
+    state.counters["peak MiB"] = double(statusKiB("VmHWM")) / 1024.0;
+    state.counters["rows"] = double(state.range(0));
+}
+
+// Large Files ---------------------------------------------------------------
+
+void BM_LargeFiles_FirstShow(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        showLargeFiles(*window, files, {});
+        return window;
+    });
+    for (auto _ : state) {
+        Window window;
+        benchmark::DoNotOptimize(showLargeFiles(window, files, {}));
+        state.PauseTiming();
+        window.frame.hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LargeFiles_VideosThenAllTypes(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    Window window;
+    LargeFilesView* view = showLargeFiles(window, files, {});
+    for (auto _ : state) {
+        view->setKindFilter(LargeFileKind::video);
+        settle();
+        view->setKindFilter(std::nullopt);
+        settle();
+    }
+}
+
+void BM_LargeFiles_ToggleOne(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    Window window;
+    QSet<FilePath> selection;
+    LargeFilesView* view = showLargeFiles(window, files, selection);
+    const FilePath middle = files.at(files.size() / 2).url;
+    for (auto _ : state) {
+        if (!selection.remove(middle))
+            selection.insert(middle);
+        view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+        settle();
+    }
+}
+
+void BM_LargeFiles_HideAndShow(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    Window window;
+    LargeFilesView* view = showLargeFiles(window, files, {});
+    for (auto _ : state)
+        window.hideAndShow(view);
+}
+
+// Apps ----------------------------------------------------------------------
+
+void BM_Apps_FirstShow(benchmark::State& state)
+{
+    const QList<InstalledApp> apps = installedApps(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        showApps(*window, apps);
+        return window;
+    });
+    for (auto _ : state) {
+        Window window;
+        benchmark::DoNotOptimize(showApps(window, apps));
+        state.PauseTiming();
+        window.frame.hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Apps_LargestThenAll(benchmark::State& state)
+{
+    const QList<InstalledApp> apps = installedApps(int(state.range(0)));
+    Window window;
+    AppsView* view = showApps(window, apps);
+    for (auto _ : state) {
+        view->setSort(AppsSort::largest);
+        settle();
+        view->setSort(AppsSort::all);
+        settle();
+    }
+}
+
+// One application's size arrives, as the store measures them one by one.
+void BM_Apps_OneSizeArrives(benchmark::State& state)
+{
+    QList<InstalledApp> apps = installedApps(int(state.range(0)));
+    Window window;
+    AppsView* view = showApps(window, apps);
+    const qsizetype middle = apps.size() / 2;
+    for (auto _ : state) {
+        apps[middle].sizeBytes = *apps[middle].sizeBytes + 4096;
+        view->setInputs(InstalledAppsStore::Ready{}, apps);
+        settle();
+    }
+}
+
+void BM_Apps_HideAndShow(benchmark::State& state)
+{
+    const QList<InstalledApp> apps = installedApps(int(state.range(0)));
+    Window window;
+    AppsView* view = showApps(window, apps);
+    for (auto _ : state)
+        window.hideAndShow(view);
+}
+
+// Cleanup results -----------------------------------------------------------
+
+void BM_CleanupResults_FirstShow(benchmark::State& state)
+{
+    const ScanResult result = scanResult(int(state.range(0)));
+    reportMemory(state, [&] {
+        auto window = std::make_unique<Window>();
+        CleanupResultsView* view = nullptr;
+        showResults(*window, result, view);
+        return window;
+    });
+    for (auto _ : state) {
+        Window window;
+        CleanupResultsView* view = nullptr;
+        benchmark::DoNotOptimize(showResults(window, result, view));
+        state.PauseTiming();
+        window.frame.hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CleanupResults_ToggleOne(benchmark::State& state)
+{
+    ScanResult result = scanResult(int(state.range(0)));
+    Window window;
+    CleanupResultsView* view = nullptr;
+    showResults(window, result, view);
+    const qsizetype middle = result.items.size() / 2;
+    const QUuid id = result.items.at(middle).id();
+    for (auto _ : state) {
+        result.setItemSelected(id, !result.items.at(middle).isSelected());
+        view->setInputs(result, false);
+        settle();
+    }
+}
+
+void BM_CleanupResults_HideAndShow(benchmark::State& state)
+{
+    const ScanResult result = scanResult(int(state.range(0)));
+    Window window;
+    CleanupResultsView* view = nullptr;
+    QWidget* area = showResults(window, result, view);
+    for (auto _ : state)
+        window.hideAndShow(area);
+}
+
+// The sizes the issue names; KUVRO_BENCH_MAX_ROWS lowers the largest one
+// (the hand-built lists took minutes at 10,000 rows).
+void sizes(benchmark::internal::Benchmark* bench)
+{
+    const char* cap = std::getenv("KUVRO_BENCH_MAX_ROWS");
+    const long most = cap ? std::atol(cap) : 10'000;
+    for (long rows : {20L, 2'000L, 10'000L})
+        if (rows <= most)
+            bench->Arg(rows);
+    bench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LargeFiles_FirstShow)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_LargeFiles_VideosThenAllTypes)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_LargeFiles_ToggleOne)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_LargeFiles_HideAndShow)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_Apps_FirstShow)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_Apps_LargestThenAll)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_Apps_OneSizeArrives)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_Apps_HideAndShow)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_CleanupResults_FirstShow)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_CleanupResults_ToggleOne)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_CleanupResults_HideAndShow)->Apply(sizes)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KVTheme::install();
+    KVMotion::setAnimationsEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

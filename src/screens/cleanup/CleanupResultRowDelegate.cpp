@@ -1,0 +1,170 @@
+#include "screens/cleanup/CleanupResultRowDelegate.h"
+
+#include "screens/cleanup/CleanCategoryTint.h"
+#include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/cleanup/CleanupRowTexts.h"
+#include "screens/common/RowText.h"
+
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVIconBadge.h"
+#include "design/KVSymbol.h"
+#include "design/KVText.h"
+#include "design/NativeCheckbox.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int spacing = 12;
+constexpr int headerSide = 16;
+constexpr int headerVertical = 12;
+constexpr int chevronWidth = 12;
+constexpr double chevronSize = 11.0;
+constexpr int itemLeading = 50;
+constexpr int itemTrailing = 16;
+constexpr int itemVertical = 6;
+
+const CleanupListRow& rowOf(const QModelIndex& index)
+{
+    return static_cast<const CleanupResultsListModel*>(index.model())->rowAt(index.row());
+}
+
+int textsHeight(const QFont& top, const QFont& bottom)
+{
+    return RowText::lineHeight(top) + RowText::lineHeight(bottom);
+}
+} // namespace
+
+// Both are asked for every row when the list lays out: measured once.
+int CleanupResultRowDelegate::headerHeight()
+{
+    static const int height =
+        2 * headerVertical
+        + std::max({textsHeight(KVFont::headline(), KVFont::caption()), int(NativeCheckbox::side), KVIconBadge::side});
+    return height;
+}
+
+int CleanupResultRowDelegate::itemHeight()
+{
+    static const int height =
+        2 * itemVertical + std::max(textsHeight(KVFont::body(), KVFont::caption()), int(NativeCheckbox::side));
+    return height;
+}
+
+CleanupResultRowDelegate::HeaderGeometry CleanupResultRowDelegate::headerGeometry(const QRect& header, int sizeWidth)
+{
+    const QRect inner = header.adjusted(headerSide, headerVertical, -headerSide, -headerVertical);
+    const int middle = inner.top() + inner.height() / 2;
+    HeaderGeometry parts;
+    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
+    parts.badge = QRect(parts.checkbox.right() + 1 + spacing, middle - KVIconBadge::side / 2, KVIconBadge::side,
+                        KVIconBadge::side);
+    parts.chevron = QRect(inner.right() + 1 - chevronWidth, middle - chevronWidth / 2, chevronWidth, chevronWidth);
+    const RowTextColumns columns =
+        RowTextColumns::place(inner, parts.badge.right() + 1 + spacing, parts.chevron.left() - spacing - 1, sizeWidth,
+                              KVFont::headline(), KVFont::caption(), KVFont::body());
+    parts.title = columns.top;
+    parts.rule = columns.bottom;
+    parts.size = columns.size;
+    return parts;
+}
+
+CleanupResultRowDelegate::ItemGeometry CleanupResultRowDelegate::itemGeometry(const QRect& item, int sizeWidth)
+{
+    const QRect inner = item.adjusted(itemLeading, itemVertical, -itemTrailing, -itemVertical);
+    const int middle = inner.top() + inner.height() / 2;
+    ItemGeometry parts;
+    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
+    const RowTextColumns columns = RowTextColumns::place(inner, parts.checkbox.right() + 1 + spacing, inner.right(),
+                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.name = columns.top;
+    parts.detail = columns.bottom;
+    parts.size = columns.size;
+    return parts;
+}
+
+int CleanupResultRowDelegate::rowHeight(const QModelIndex& index) const
+{
+    const CleanupListRow& row = rowOf(index);
+    if (row.isCategory())
+        return headerHeight() + (row.afterAnother ? dividerHeight : 0);
+    return itemHeight() + (row.endsCategory ? spaceAfterCategory : 0);
+}
+
+QRect CleanupResultRowDelegate::bodyRect(const QRect& rowRect, const QModelIndex& index)
+{
+    const CleanupListRow& row = rowOf(index);
+    if (row.isCategory())
+        return rowRect.adjusted(0, row.afterAnother ? dividerHeight : 0, 0, 0);
+    return rowRect.adjusted(0, 0, 0, row.endsCategory ? -spaceAfterCategory : 0);
+}
+
+QRect CleanupResultRowDelegate::checkboxRect(const QRect& rowRect, const QModelIndex& index) const
+{
+    const QRect body = bodyRect(rowRect, index);
+    return rowOf(index).isCategory() ? headerGeometry(body, 0).checkbox : itemGeometry(body, 0).checkbox;
+}
+
+bool CleanupResultRowDelegate::hasDivider(const QModelIndex&) const
+{
+    // Headers draw theirs above themselves.
+    return false;
+}
+
+QRect CleanupResultRowDelegate::highlightRect(const QRect& rect, const QModelIndex& index) const
+{
+    return bodyRect(rect, index);
+}
+
+void CleanupResultRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem&,
+                                            const QModelIndex& index) const
+{
+    const CleanupListRow& row = rowOf(index);
+    const QRect body = bodyRect(rect, index);
+    const QString size = index.data(CleanupResultsListModel::sizeTextRole).toString();
+    const int sizeWidth = KVText::textWidth(KVFont::body(), size);
+    const auto state = [](const QVariant& check) {
+        switch (check.toInt()) {
+        case Qt::Checked:
+            return NativeCheckbox::State::on;
+        case Qt::PartiallyChecked:
+            return NativeCheckbox::State::mixed;
+        default:
+            return NativeCheckbox::State::off;
+        }
+    };
+    if (!row.isCategory()) {
+        const ItemGeometry parts = itemGeometry(body, sizeWidth);
+        NativeCheckbox::paint(painter, parts.checkbox, state(index.data(Qt::CheckStateRole)), 0.0, false, false);
+        RowText::draw(painter, parts.name, row.item->name(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+        RowText::draw(painter, parts.detail, index.data(CleanupResultsListModel::detailRole).toString(),
+                      KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
+        RowText::draw(painter, parts.size, size, KVFont::body(), CleanupRowTexts::itemSizeColor(row.selected),
+                      Qt::ElideRight);
+        return;
+    }
+    if (row.afterAnother)
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), dividerHeight), KVColor::border);
+    const HeaderGeometry parts = headerGeometry(body, sizeWidth);
+    NativeCheckbox::paint(painter, parts.checkbox, state(index.data(Qt::CheckStateRole)), 0.0, false, false);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    KVIconBadge::paint(painter, parts.badge, row.category.iconName(), cleanCategoryTint(row.category));
+    painter.restore();
+    RowText::draw(painter, parts.title, CleanupRowTexts::titleLine(row.category, row.count), KVFont::headline(),
+                  KVColor::textPrimary, Qt::ElideRight);
+    RowText::draw(painter, parts.rule, row.category.explanation(), KVFont::caption(), KVColor::textTertiary,
+                  Qt::ElideRight);
+    RowText::draw(painter, parts.size, size, KVFont::body(), CleanupRowTexts::categorySizeColor(row.selectedCount),
+                  Qt::ElideRight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(QPointF(parts.chevron.center()) + QPointF(0.5, 0.5));
+    painter.rotate(row.expanded ? 90.0 : 0.0);
+    painter.setFont(KVSymbol::font(chevronSize));
+    painter.setPen(KVColor::textTertiary);
+    painter.drawText(QRectF(-chevronWidth, -chevronWidth, 2 * chevronWidth, 2 * chevronWidth), Qt::AlignCenter,
+                     KVSymbol::glyph(QStringLiteral("chevron.right")));
+    painter.restore();
+}

@@ -1,0 +1,112 @@
+#include "screens/cleanup/CleanupResultsListModel.h"
+
+#include "screens/cleanup/CleanupRowTexts.h"
+
+#include "engine/util/ByteFormatter.h"
+#include "engine/util/SaturatingMath.h"
+
+#include <array>
+
+QUuid CleanupListRow::key() const
+{
+    if (item)
+        return item->id();
+    // A fixed key per category, apart from the random ones of items.
+    return QUuid(uint(category.sortOrder() + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> home, QObject* parent)
+    : KeyedRowsModel(parent), home(std::move(home))
+{
+}
+
+void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded)
+{
+    setRows(rowsFor(items, expanded));
+}
+
+QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
+                                                       const QSet<CleanCategory>& expanded)
+{
+    constexpr size_t categories = CleanCategory::caseCount;
+    std::array<QList<const CleanItem*>, categories> groups;
+    for (const CleanItem& item : items)
+        groups[size_t(item.category().sortOrder())].append(&item);
+    QList<CleanupListRow> rows;
+    rows.reserve(items.size() + qsizetype(categories));
+    bool first = true;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const QList<const CleanItem*>& group = groups[size_t(category.sortOrder())];
+        if (group.isEmpty())
+            continue;
+        CleanupListRow header;
+        header.category = category;
+        header.count = group.size();
+        header.expanded = expanded.contains(category);
+        header.afterAnother = !first;
+        first = false;
+        for (const CleanItem* item : group) {
+            const qint64 bytes = item->recoverableSize();
+            header.totalBytes = SaturatingMath::add(header.totalBytes, bytes);
+            if (item->isSelected()) {
+                ++header.selectedCount;
+                header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
+            }
+        }
+        const bool open = header.expanded;
+        rows.append(std::move(header));
+        if (!open)
+            continue;
+        for (const CleanItem* item : group) {
+            CleanupListRow row;
+            row.category = category;
+            row.item = *item;
+            row.selected = item->isSelected();
+            rows.append(std::move(row));
+        }
+        rows.last().endsCategory = true;
+    }
+    return rows;
+}
+
+QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const
+{
+    if (row.isCategory()) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return CleanupRowTexts::titleLine(row.category, row.count);
+        case Qt::AccessibleDescriptionRole:
+            return row.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand");
+        case Qt::CheckStateRole:
+            return CleanupRowTexts::checkState(row.selectedCount, row.count);
+        case RowRoles::expanded:
+            return row.expanded;
+        case sizeTextRole:
+            return CleanupRowTexts::categorySizeText(row.selectedCount, row.selectedBytes, row.totalBytes);
+        default:
+            return {};
+        }
+    }
+    const CleanItem& item = *row.item;
+    switch (role) {
+    case Qt::DisplayRole:
+        return item.name();
+    case Qt::AccessibleTextRole:
+        return CleanupRowTexts::itemAccessibleText(item, CleanupRowTexts::detailLine(item, home));
+    case Qt::ToolTipRole:
+        return item.url().toString();
+    case Qt::CheckStateRole:
+        return row.selected ? Qt::Checked : Qt::Unchecked;
+    case RowRoles::selected:
+        return row.selected;
+    case RowRoles::opensOnDoubleClick:
+        return true;
+    case sizeTextRole:
+        return ByteFormatter::format(item.recoverableSize());
+    case detailRole:
+        return CleanupRowTexts::detailLine(item, home);
+    default:
+        return {};
+    }
+}

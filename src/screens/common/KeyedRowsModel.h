@@ -1,0 +1,149 @@
+#pragma once
+
+#include "screens/common/ListDiff.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+
+// A list model over a list of plain row values, each with a distinct key
+// (Row::key()) and equality. setRows() takes the whole new list and tells the
+// views only what changed: dataChanged for rows whose value differs,
+// rowsRemoved and rowsInserted when rows went or came in a few runs,
+// layoutChanged (with the persistent indexes, the current row among them,
+// following their keys) when the same rows came in another order, and a reset
+// for anything larger, such as a filter. Subclasses answer data() for a row.
+template <typename Row, typename Key>
+class KeyedRowsModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rowList.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowList.size())
+            return {};
+        return rowData(rowList.at(index.row()), role);
+    }
+
+    const QList<Row>& rows() const { return rowList; }
+    const Row& rowAt(int row) const { return rowList.at(row); }
+    // The position of the row with `key`, or -1.
+    int rowOf(const Key& key) const
+    {
+        for (qsizetype i = 0; i < rowList.size(); ++i)
+            if (rowList.at(i).key() == key)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    void setRows(QList<Row> rows)
+    {
+        const QList<Key> before = keysOf(rowList);
+        const QList<Key> after = keysOf(rows);
+        const ListDiff<Key> diff = ListDiff<Key>::between(before, after);
+        switch (diff.kind) {
+        case ListDiff<Key>::Kind::same:
+            replaceValues(std::move(rows));
+            return;
+        case ListDiff<Key>::Kind::edits: {
+            for (const auto& run : diff.removed) {
+                beginRemoveRows({}, int(run.first), int(run.last));
+                rowList.remove(run.first, run.last - run.first + 1);
+                endRemoveRows();
+            }
+            for (const auto& run : diff.inserted) {
+                const qsizetype count = run.last - run.first + 1;
+                beginInsertRows({}, int(run.first), int(run.last));
+                if (rowList.isEmpty()) {
+                    // Every row is new (a first list): taken as it is, shared.
+                    rowList = rows;
+                    endInsertRows();
+                    continue;
+                }
+                QList<Row> merged;
+                merged.reserve(rowList.size() + count);
+                merged.append(rowList.mid(0, run.first));
+                merged.append(rows.mid(run.first, count));
+                merged.append(rowList.mid(run.first));
+                rowList = std::move(merged);
+                endInsertRows();
+            }
+            replaceValues(std::move(rows));
+            return;
+        }
+        case ListDiff<Key>::Kind::reorder: {
+            emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+            QHash<Key, int> newRow;
+            newRow.reserve(after.size());
+            for (qsizetype i = 0; i < after.size(); ++i)
+                newRow.insert(after.at(i), int(i));
+            const QModelIndexList persistent = persistentIndexList();
+            QModelIndexList moved;
+            moved.reserve(persistent.size());
+            for (const QModelIndex& old : persistent)
+                moved.append(index(newRow.value(before.at(old.row())), old.column()));
+            QList<Row> reordered = rowList;
+            for (qsizetype i = 0; i < rowList.size(); ++i)
+                reordered[newRow.value(before.at(i))] = rowList.at(i);
+            rowList = std::move(reordered);
+            changePersistentIndexList(persistent, moved);
+            emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+            replaceValues(std::move(rows));
+            return;
+        }
+        case ListDiff<Key>::Kind::reset:
+            beginResetModel();
+            rowList = std::move(rows);
+            endResetModel();
+            return;
+        }
+    }
+
+protected:
+    virtual QVariant rowData(const Row& row, int role) const = 0;
+
+    // Reports every row as changed (a value all rows show changed, such as the
+    // largest size their bars are scaled to).
+    void allRowsChanged()
+    {
+        if (!rowList.isEmpty())
+            emit dataChanged(index(0), index(int(rowList.size()) - 1));
+    }
+
+private:
+    static QList<Key> keysOf(const QList<Row>& rows)
+    {
+        QList<Key> keys;
+        keys.reserve(rows.size());
+        for (const Row& row : rows)
+            keys.append(row.key());
+        return keys;
+    }
+
+    // Takes the new values of rows in place (same keys, same order), with one
+    // dataChanged per run of changed rows.
+    void replaceValues(QList<Row> rows)
+    {
+        qsizetype runStart = -1;
+        for (qsizetype i = 0; i <= rows.size(); ++i) {
+            const bool changed = i < rows.size() && !(rowList.at(i) == rows.at(i));
+            if (changed && runStart < 0)
+                runStart = i;
+            if (!changed && runStart >= 0) {
+                for (qsizetype j = runStart; j < i; ++j)
+                    rowList[j] = rows.at(j);
+                emit dataChanged(index(int(runStart)), index(int(i) - 1));
+                runStart = -1;
+            }
+        }
+    }
+
+    QList<Row> rowList;
+};

@@ -1,0 +1,71 @@
+#include "screens/largefiles/LargeFileRowDelegate.h"
+
+#include "screens/common/FileIcons.h"
+#include "screens/common/RowText.h"
+#include "screens/largefiles/LargeFilesListModel.h"
+
+#include "design/KVColor.h"
+#include "design/KVFont.h"
+#include "design/KVText.h"
+#include "design/NativeCheckbox.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int inset = 8;
+constexpr int spacing = 12;
+constexpr int iconSide = 22;
+} // namespace
+
+int LargeFileRowDelegate::contentHeight()
+{
+    // Asked for every row when the list lays out: measured once.
+    static const int height = [] {
+        const int texts = RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption());
+        return 2 * inset + std::max({texts, int(NativeCheckbox::side), iconSide});
+    }();
+    return height;
+}
+
+LargeFileRowDelegate::Geometry LargeFileRowDelegate::geometry(const QRect& row, int sizeWidth)
+{
+    const QRect inner = row.adjusted(inset, inset, -inset, -inset);
+    const int middle = inner.top() + inner.height() / 2;
+    Geometry parts;
+    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
+    parts.icon = QRect(parts.checkbox.right() + 1 + spacing, middle - iconSide / 2, iconSide, iconSide);
+    const RowTextColumns columns = RowTextColumns::place(inner, parts.icon.right() + 1 + spacing, inner.right(),
+                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.name = columns.top;
+    parts.subtitle = columns.bottom;
+    parts.size = columns.size;
+    return parts;
+}
+
+int LargeFileRowDelegate::rowHeight(const QModelIndex&) const
+{
+    return contentHeight() + dividerHeight;
+}
+
+QRect LargeFileRowDelegate::checkboxRect(const QRect& rowRect, const QModelIndex&) const
+{
+    return geometry(rowRect.adjusted(0, 0, 0, -dividerHeight), 0).checkbox;
+}
+
+void LargeFileRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    const auto* model = static_cast<const LargeFilesListModel*>(index.model());
+    const LargeFileListRow& row = model->rowAt(index.row());
+    const QString size = index.data(LargeFilesListModel::sizeTextRole).toString();
+    const Geometry parts = geometry(rect, KVText::textWidth(KVFont::body(), size));
+    NativeCheckbox::paint(painter, parts.checkbox,
+                          row.ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off, 0.0,
+                          (option.state & QStyle::State_Sunken) && false, false);
+    FileIcons::icon(row.file.url, FileIcons::Kind::file).paint(&painter, parts.icon);
+    RowText::draw(painter, parts.name, row.file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+    RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(),
+                  KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
+    RowText::draw(painter, parts.size, size, KVFont::body(), row.ticked ? KVColor::safe : KVColor::textPrimary,
+                  Qt::ElideRight);
+}

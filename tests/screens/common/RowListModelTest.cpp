@@ -1,0 +1,191 @@
+// The keyed list models: what a change of the list tells the views (row by
+// row, in runs, as a reorder or as a reset), and what stays with a row (its
+// tick, the focus) across a re-sort.
+#include "screens/common/KeyedRowsModel.h"
+#include "screens/common/ListDiff.h"
+#include "screens/largefiles/LargeFilesListModel.h"
+
+#include "ModelSignalLog.h"
+
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Diff = ListDiff<QString>;
+
+QList<QString> keys(const char* letters)
+{
+    QList<QString> out;
+    for (const char* c = letters; *c; ++c)
+        out << QString(QChar(*c));
+    return out;
+}
+
+struct Letter {
+    QString name;
+    int value = 0;
+    const QString& key() const { return name; }
+    friend bool operator==(const Letter&, const Letter&) = default;
+};
+
+class LetterModel : public KeyedRowsModel<Letter, QString> {
+protected:
+    QVariant rowData(const Letter& row, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(row.name + QString::number(row.value)) : QVariant();
+    }
+};
+
+QList<Letter> letters(const char* names, int value = 0)
+{
+    QList<Letter> out;
+    for (const QString& key : keys(names))
+        out << Letter{key, value};
+    return out;
+}
+
+QStringList shown(const QAbstractItemModel& model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, 0).data().toString();
+    return out;
+}
+
+LargeFile file(const char* path, qint64 size, LargeFileKind kind = LargeFileKind::other)
+{
+    return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, kind);
+}
+
+} // namespace
+
+TEST(ListDiffTest, KindsAndRuns)
+{
+    using Run = Diff::Run;
+    struct Case {
+        const char* before;
+        const char* after;
+        Diff::Kind kind;
+        QList<Run> removed;
+        QList<Run> inserted;
+    };
+    const Case cases[] = {
+        {"abcd", "abcd", Diff::Kind::same, {}, {}},
+        {"", "", Diff::Kind::same, {}, {}},
+        {"abcd", "acd", Diff::Kind::edits, {{1, 1}}, {}},
+        // Removed runs come last first, so each can be taken out as it stands.
+        {"abcdef", "adf", Diff::Kind::edits, {{4, 4}, {1, 2}}, {}},
+        {"ad", "abcd", Diff::Kind::edits, {}, {{1, 2}}},
+        {"abc", "xabcy", Diff::Kind::edits, {}, {{0, 0}, {4, 4}}},
+        {"abc", "axc", Diff::Kind::edits, {{1, 1}}, {{1, 1}}},
+        {"", "ab", Diff::Kind::edits, {}, {{0, 1}}},
+        {"abcd", "dcba", Diff::Kind::reorder, {}, {}},
+        {"abcd", "bax", Diff::Kind::reset, {}, {}},
+        // Every other row going is many runs: cheaper as a reset.
+        {"abcdefghijklmnopqrst", "acegikmoqs", Diff::Kind::reset, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Diff diff = Diff::between(keys(c.before), keys(c.after));
+        EXPECT_EQ(diff.kind, c.kind) << c.before << " -> " << c.after;
+        EXPECT_EQ(diff.removed, c.removed) << c.before << " -> " << c.after;
+        EXPECT_EQ(diff.inserted, c.inserted) << c.before << " -> " << c.after;
+    }
+}
+
+TEST(KeyedRowsModelTest, ReportsOnlyWhatChanged)
+{
+    LetterModel model;
+    model.setRows(letters("abcde"));
+    using Kind = ModelSignalLog::Kind;
+    ModelSignalLog log(&model);
+
+    // One value changes: one row is reported.
+    QList<Letter> next = letters("abcde");
+    next[2].value = 7;
+    model.setRows(next);
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 2, 2}}));
+    EXPECT_EQ(shown(model), (QStringList{"a0", "b0", "c7", "d0", "e0"}));
+
+    // The same list again: nothing.
+    log.clear();
+    model.setRows(next);
+    EXPECT_TRUE(log.entries.isEmpty());
+
+    // One row goes, one comes, and a neighbour changes.
+    next.removeAt(1);
+    next.insert(3, Letter{"x", 1});
+    next[0].value = 3;
+    model.setRows(next);
+    EXPECT_EQ(log.entries,
+              (QList<ModelSignalLog::Entry>{{Kind::removed, 1, 1}, {Kind::inserted, 3, 3}, {Kind::changed, 0, 0}}));
+    EXPECT_EQ(shown(model), (QStringList{"a3", "c7", "d0", "x1", "e0"}));
+}
+
+TEST(KeyedRowsModelTest, AReorderKeepsPersistentIndexesOnTheirRows)
+{
+    LetterModel model;
+    model.setRows(letters("abcd"));
+    const QPersistentModelIndex onB = model.index(1);
+    ModelSignalLog log(&model);
+    QList<Letter> sorted = letters("dcba");
+    sorted[0].value = 5; // a value may change with the order
+    model.setRows(sorted);
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::reordered},
+                                                          {ModelSignalLog::Kind::changed, 0, 0}}));
+    EXPECT_EQ(shown(model), (QStringList{"d5", "c0", "b0", "a0"}));
+    EXPECT_EQ(onB.row(), 2) << "the index follows its row";
+
+    // A filter that keeps a few runs.
+    model.setRows(letters("dcbaefghijklmnopq").mid(0, 1) + letters("wxyz"));
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "a few runs are rows removed and inserted";
+    // Rows that stay but change places while others come and go: a reset.
+    model.setRows(letters("zqd"));
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 1);
+    EXPECT_EQ(shown(model), (QStringList{"z0", "q0", "d0"}));
+}
+
+TEST(LargeFilesListModelTest, RowsTicksAndOneToggle)
+{
+    LargeFilesListModel model(FilePath("/home/ann"));
+    model.setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
+    const QList<LargeFile> files{file("/home/ann/Videos/trip.mkv", 6'000'000'000, LargeFileKind::video),
+                                 file("/home/ann/Downloads/backup.zip", 2'000'000'000, LargeFileKind::archive),
+                                 file("/home/ann/x.bin", 150'000'000)};
+    model.setFiles(files, {files[1].url});
+    struct Expected {
+        const char* name;
+        Qt::CheckState check;
+        const char* subtitle;
+        const char* size;
+        const char* accessible;
+    };
+    const Expected rows[] = {
+        {"trip.mkv", Qt::Unchecked, "~/Videos \u00B7 Videos", "6 GB", "trip.mkv, 6 GB, ~/Videos \u00B7 Videos"},
+        {"backup.zip", Qt::Checked, "~/Downloads \u00B7 Archives", "2 GB",
+         "backup.zip, 2 GB, ~/Downloads \u00B7 Archives"},
+        {"x.bin", Qt::Unchecked, "~", "150 MB", "x.bin, 150 MB, ~"},
+    };
+    ASSERT_EQ(model.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = model.index(row);
+        EXPECT_EQ(index.data().toString(), rows[row].name);
+        EXPECT_EQ(index.data(Qt::CheckStateRole).toInt(), rows[row].check) << row;
+        EXPECT_EQ(index.data(RowRoles::selected).toBool(), rows[row].check == Qt::Checked) << row;
+        EXPECT_EQ(index.data(LargeFilesListModel::subtitleRole).toString(), QString::fromUtf8(rows[row].subtitle));
+        EXPECT_EQ(index.data(LargeFilesListModel::sizeTextRole).toString(), rows[row].size);
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), QString::fromUtf8(rows[row].accessible));
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), files[row].url.toString()) << "the full path";
+        EXPECT_TRUE(index.data(RowRoles::opensOnDoubleClick).toBool());
+    }
+
+    // Ticking one more file reports that row alone.
+    ModelSignalLog log(&model);
+    model.setFiles(files, {files[1].url, files[2].url});
+    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::changed, 2, 2}}));
+    EXPECT_EQ(model.index(2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    // A path listed twice has one row.
+    model.setFiles({files[0], files[0]}, {});
+    EXPECT_EQ(model.rowCount(), 1);
+}
