@@ -8,6 +8,8 @@
 // (16 ms); a progress report costing the same at the end of a run as at its
 // start.
 
+#include "FoundItems.h"
+
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
 #include "engine/models/CleaningProgress.h"
@@ -35,19 +37,7 @@ constexpr int contentWidth = 1072;
 
 ScanResult largeResult()
 {
-    ScanResult result;
-    result.duration = 42.0;
-    const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
-    for (int i = 0; i < itemCount; ++i) {
-        const CleanCategory category = CleanCategory::allCases().at(i % 4);
-        const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-        result.items.append(CleanItem(QUuid::createUuid(),
-                                      FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                      1'000'000 + (itemCount - i) * 1000, std::nullopt, modified, category,
-                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash,
-                                      true));
-    }
-    return result;
+    return foundItems(itemCount);
 }
 
 // Lets the view lay itself out and handle everything posted, as the event

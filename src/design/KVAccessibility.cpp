@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -154,6 +155,9 @@ public:
                 const QString text = QString(button()->text()).remove(QLatin1Char('&'));
                 return text.isEmpty() ? button()->toolTip() : text;
             }
+            // A label given a role of its own (a heading) still reads its text.
+            if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                return label->text();
         }
         return QAccessibleWidget::text(t);
     }
@@ -173,6 +177,11 @@ public:
         if (selected.isValid()) {
             s.selectable = true;
             s.selected = selected.toBool();
+            // One of a group of choices (a chip) is checked when selected.
+            if (role() == QAccessible::RadioButton) {
+                s.checkable = true;
+                s.checked = selected.toBool();
+            }
         }
         return s;
     }
@@ -264,6 +273,26 @@ void mark(QWidget* widget)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
 }
 
+// Whether `widget` is a plain container as far as Qt's own interfaces go:
+// its nearest Qt class is QWidget or QFrame (no label, field, list...).
+bool isPlainContainer(const QWidget* widget)
+{
+    const QMetaObject* type = widget->metaObject();
+    while (type && type->className()[0] != 'Q')
+        type = type->superClass();
+    return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject;
+}
+
+bool holdsHiddenChild(const QWidget* widget)
+{
+    for (QObject* object : widget->children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && !child->isWindow() && isHidden(child))
+            return true;
+    }
+    return false;
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -273,7 +302,11 @@ QAccessibleInterface* factory(const QString&, QObject* object)
     // at once, so that clicked() runs as for the mouse.
     const auto* tool = qobject_cast<QToolButton*>(widget);
     const bool button = qobject_cast<QAbstractButton*>(widget) && !(tool && tool->menu());
-    if (!button && !widget->property(markProperty).toBool())
+    // A plain container that holds a decoration leaves it out of its children,
+    // so the decoration is not in the tree at all (an element with no role and
+    // no name would still be announced).
+    const bool container = isPlainContainer(widget) && holdsHiddenChild(widget);
+    if (!button && !container && !widget->property(markProperty).toBool())
         return nullptr;
     return new KVAccessibleWidget(widget);
 }

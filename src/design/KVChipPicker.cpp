@@ -25,6 +25,8 @@ void KVChipPickerBase::setTitles(const QStringList& titles)
     chips.clear();
     for (int i = 0; i < titles.size(); ++i) {
         auto* chip = new KVChip(titles[i], this);
+        // One choice of a group, as a radio button is.
+        KVAccessibility::setRole(chip, QAccessible::RadioButton);
         connect(chip, &KVChip::clicked, this, [this, i] { chipClicked(i); });
         row->addWidget(chip, 0, Qt::AlignVCenter);
         chips << chip;

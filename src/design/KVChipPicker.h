@@ -14,7 +14,8 @@ class QHBoxLayout;
 
 // The part of KVChipPicker that does not depend on the value type: a row of
 // KVChip (spacing 6, centred vertically) of which at most one is selected,
-// read as one container whose chips stay separately reachable.
+// read as one container whose chips stay separately reachable: a group (named
+// with setAccessibleName()) of radio buttons, the selected one checked.
 class KVChipPickerBase : public QWidget {
     Q_OBJECT
 

@@ -11,9 +11,18 @@
 #include <algorithm>
 
 namespace {
-// How far a rolling character travels, as a share of the line height.
-constexpr double travel = 0.6;
+// How far a rolling character travels, as a share of the line height: a whole
+// line, so the outgoing and incoming texts are always a line apart.
+constexpr double travel = 1.0;
 } // namespace
+
+QRect KVNumericText::textBox(const QSize& slot, int lineHeight)
+{
+    const int width = std::max(slot.width(), 0);
+    const int slotHeight = std::max(slot.height(), 0);
+    const int height = std::clamp(lineHeight, 0, slotHeight);
+    return QRect(0, (slotHeight - height) / 2, width, height);
+}
 
 KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& color,
                              QWidget* parent)
@@ -85,10 +94,12 @@ void KVNumericText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(color);
-    const double progress = roll->value();
     const QFontMetrics metrics(font());
+    const QRect box = textBox(size(), metrics.height());
+    painter.setClipRect(box);
+    const double progress = roll->value();
     if (progress >= 1.0 || KVText::textWidth(font(), current) > width()) {
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(current, Qt::ElideRight, width()));
         return;
     }
@@ -98,7 +109,8 @@ void KVNumericText::paintEvent(QPaintEvent*)
 void KVNumericText::drawRolling(QPainter& painter, double progress) const
 {
     const QFontMetrics metrics(font());
-    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect box = textBox(size(), metrics.height());
+    const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
     const double shift = travel * metrics.height();
     auto draw = [&](const QString& text, double x, double dy, double opacity) {
         painter.setOpacity(opacity);

@@ -14,6 +14,11 @@ class KVAnimation;
 // rolls). Eased with KVMotion::fade; instant when animations are off. Digits
 // of the UI face are tabular, so counts do not shift sideways.
 //
+// Everything is drawn inside the text box (textBox()): one line high, as wide
+// as the widget, so a roll never reaches a neighbour such as a label above.
+// The outgoing text leaves the box at its top as the incoming one enters at
+// its bottom, one line apart, so the two never stack.
+//
 // Used for changing counts and sizes (the action bar's texts). Text is plain
 // and cut with "…" when the widget is too narrow.
 class KVNumericText : public QWidget {
@@ -30,6 +35,11 @@ public:
     // Whether the roll is under way (false once it has finished or when
     // animations are off).
     bool isRolling() const;
+
+    // The box the text is drawn in, inside a widget of size `slot` showing
+    // lines `lineHeight` high: the slot's width, one line high (less when the
+    // slot is lower), centred on the slot's height.
+    static QRect textBox(const QSize& slot, int lineHeight);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,29 +1,36 @@
 #include "design/KVProgressBar.h"
 
 #include "design/KVAccessibility.h"
-#include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr qreal radius = 2.0;
-}
+constexpr int frameMs = 16;
+// A longer gap between frames (a busy main thread) counts as this much, so
+// the fill does not leap.
+constexpr double longestStep = 0.05;
+} // namespace
 
 KVProgressBar::KVProgressBar(double fraction, const QColor& color, QWidget* parent)
     : QWidget(parent),
       value(fraction),
       color(color),
-      shown(new KVAnimation(KVMotion::fill, clampedFraction(fraction), this))
+      motion(KVMotion::fill, clampedFraction(fraction)),
+      frames(new QTimer(this))
 {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     KVAccessibility::hide(this);
-    connect(shown, &KVAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    frames->setInterval(frameMs);
+    frames->setTimerType(Qt::PreciseTimer);
+    connect(frames, &QTimer::timeout, this, &KVProgressBar::step);
 }
 
 double KVProgressBar::clampedFraction(double fraction)
@@ -41,7 +48,35 @@ double KVProgressBar::fillWidth(double fraction, double width)
 void KVProgressBar::setFraction(double fraction)
 {
     value = fraction;
-    shown->setTarget(clampedFraction(fraction));
+    const double target = clampedFraction(fraction);
+    if (!KVMotion::animationsEnabled()) {
+        showFraction(fraction);
+        return;
+    }
+    if (target == motion.target())
+        return;
+    motion.setTarget(target);
+    if (!frames->isActive()) {
+        sinceStep.start();
+        frames->start();
+    }
+}
+
+void KVProgressBar::showFraction(double fraction)
+{
+    value = fraction;
+    frames->stop();
+    motion.jumpTo(clampedFraction(fraction));
+    update();
+}
+
+void KVProgressBar::step()
+{
+    const double seconds = std::min(static_cast<double>(sinceStep.restart()) / 1000.0, longestStep);
+    motion.advance(seconds);
+    if (motion.isSettled())
+        frames->stop();
+    update();
 }
 
 void KVProgressBar::setColor(const QColor& newColor)
@@ -50,18 +85,18 @@ void KVProgressBar::setColor(const QColor& newColor)
     update();
 }
 
-void KVProgressBar::paint(QPainter& painter, const QRectF& track, double shownFraction, const QColor& color)
+void KVProgressBar::paint(QPainter& painter, const QRectF& track, double shownFraction, const QColor& fillColor)
 {
     KVPainter::fill(painter, track, radius, KVColor::surfaceRaised);
     // The spring may overshoot its target for a moment; the fill stays inside
     // the track.
     const double width = std::clamp(shownFraction * track.width(), 0.0, track.width());
     if (width > 0.0)
-        KVPainter::fill(painter, QRectF(track.left(), track.top(), width, track.height()), radius, color);
+        KVPainter::fill(painter, QRectF(track.left(), track.top(), width, track.height()), radius, fillColor);
 }
 
 void KVProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect(), shown->value(), color);
+    paint(painter, rect(), motion.value(), color);
 }

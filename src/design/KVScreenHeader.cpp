@@ -1,5 +1,6 @@
 #include "design/KVScreenHeader.h"
 
+#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVSlot.h"
@@ -28,6 +29,7 @@ KVScreenHeader::KVScreenHeader(const QString& title, const std::optional<QString
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
+    KVAccessibility::setRole(titleText, QAccessible::Heading);
     column->addWidget(titleText);
     column->addWidget(subtitleText);
     row->addLayout(column, 1);

@@ -1,5 +1,6 @@
 #include "design/KVSectionHeader.h"
 
+#include "design/KVAccessibility.h"
 #include "design/KVBaselineRow.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
@@ -17,6 +18,7 @@ KVSectionHeader::KVSectionHeader(const QString& title, QWidget* trailing, QWidge
       row(new KVBaselineRow(this)),
       titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary))
 {
+    KVAccessibility::setRole(titleText, QAccessible::Heading);
     row->setSpacing(0);
     row->addWidget(titleText);
     row->addStretch(minimumGap);

@@ -7,6 +7,7 @@
 #include "design/KVSheetCard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QGridLayout>
@@ -267,18 +268,44 @@ bool KVSheetPresenterBase::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+bool takesTab(const QWidget* w, const QWidget* within)
+{
+    return within->isAncestorOf(w) && w->isVisibleTo(within) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+bool isNamed(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face && !face->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+// The first control inside `within` that Tab reaches and, when `named`, that
+// a screen reader can name; nullptr when there is none.
+QWidget* firstControl(QWidget* within, bool named)
+{
+    for (QWidget* w = within ? within->nextInFocusChain() : nullptr; w && w != within; w = w->nextInFocusChain()) {
+        if (takesTab(w, within) && (!named || isNamed(w)))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void KVSheetPresenterBase::focusSheet()
 {
-    QWidget* first = nullptr;
-    for (QWidget* w = shown ? shown->nextInFocusChain() : nullptr; w && w != shown;
-         w = w->nextInFocusChain()) {
-        if (shown->isAncestorOf(w) && w->isVisibleTo(shown) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus)) {
-            first = w;
-            break;
-        }
-    }
-    (first ? first : static_cast<QWidget*>(cover))->setFocus(Qt::OtherFocusReason);
+    // Its cancel button first (on the sheets that move files the safe
+    // choice), else the first named control, never an unnamed stop.
+    QWidget* target = nullptr;
+    if (QAbstractButton* cancel = KVSheetActions::cancelButton(shown); cancel && takesTab(cancel, shown))
+        target = cancel;
+    if (!target)
+        target = firstControl(shown, true);
+    if (!target)
+        target = firstControl(shown, false);
+    (target ? target : static_cast<QWidget*>(cover))->setFocus(Qt::OtherFocusReason);
 }
 
 void KVSheetPresenterBase::returnFocus()
@@ -286,8 +313,12 @@ void KVSheetPresenterBase::returnFocus()
     QWidget* focused = QApplication::focusWidget();
     if (focused && !cover->isAncestorOf(focused) && focused != cover)
         return; // the focus has moved elsewhere already
-    if (focusBefore && focusBefore->isVisible() && focusBefore->isEnabled())
-        focusBefore->setFocus(Qt::OtherFocusReason);
+    // Back to the control that opened the sheet; when that is gone, to the
+    // screen's first control.
+    QWidget* target = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() ? focusBefore.data()
+                                                                                        : firstControl(body, true);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
     else if (focused)
         focused->clearFocus();
     focusBefore = nullptr;

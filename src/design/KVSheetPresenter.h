@@ -20,9 +20,10 @@ class KVSheetTransition;
 // The overlay comes and goes by scaling from 0.98 about its centre and fading,
 // with KVMotion::state; replacing one sheet by another shows the new one at
 // once. While a sheet is shown:
-//  - the keyboard focus is inside it (on its first control reached with Tab,
-//    else on the overlay), Tab cycles within it, and when it goes the focus
-//    returns to where it was;
+//  - the keyboard focus is inside it (on its cancel button, else on its first
+//    named control reached with Tab, else on the overlay), Tab cycles within
+//    it, and when it goes the focus returns to the control that had it before
+//    (when that is gone or hidden, to the first named control of the content);
 //  - Escape presses its cancel button and Return (or Enter) its default button
 //    while that is enabled (KVSheetActions), on a deliberate press only
 //    (DeliberateKeys: a repeat, flagged or not, and a key held since before

@@ -172,6 +172,8 @@ QWidget* KVTrashConfirmSheet::buildList()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     KVScrollIndicators::apply(scroll);
+    // No unnamed focus stop in the sheet: the keyboard goes to its buttons.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(list);
     // The panel's surface shows through the list.
     scroll->viewport()->setAutoFillBackground(false);

@@ -89,27 +89,14 @@ bool NativeCheckbox::hitButton(const QPoint& position) const
     return rect().contains(position);
 }
 
-void NativeCheckbox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paint(painter, rect(), shown, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
-}
-
-void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, double hoverShare, bool pressed,
-                           bool focused, bool enabled)
+void NativeCheckbox::paintBox(QPainter& painter, const QRectF& box, State state, bool pressed, const QColor& offFill)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!enabled)
-        painter.setOpacity(disabledOpacity);
-    const QRectF box(rect.left() + (rect.width() - boxSide) / 2.0, rect.top() + (rect.height() - boxSide) / 2.0,
-                     boxSide, boxSide);
-    const bool filled = state != State::off;
-    if (filled) {
+    if (state != State::off) {
         KVPainter::fill(painter, box, boxRadius, pressed ? KVColor::accentPressed : KVColor::accent);
     } else {
-        KVPainter::fill(painter, box, boxRadius,
-                        pressed ? KVColor::surface : KVColor::mix(KVColor::surfaceRaised, KVColor::surfaceHover, hoverShare));
+        KVPainter::fill(painter, box, boxRadius, offFill);
         KVPainter::stroke(painter, box, boxRadius, KVColor::borderStrong);
     }
     QPen pen(KVColor::onAccent, markWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -125,6 +112,26 @@ void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, d
     } else if (state == State::mixed) {
         painter.drawLine(origin + QPointF(4.0, 7.0), origin + QPointF(10.0, 7.0));
     }
+    painter.restore();
+}
+
+void NativeCheckbox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, rect(), shown, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
+}
+
+void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, double hoverShare, bool pressed,
+                           bool focused, bool enabled)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled)
+        painter.setOpacity(disabledOpacity);
+    const QRectF box(rect.left() + (rect.width() - boxSide) / 2.0, rect.top() + (rect.height() - boxSide) / 2.0,
+                     boxSide, boxSide);
+    paintBox(painter, box, state, pressed,
+             pressed ? KVColor::surface : KVColor::mix(KVColor::surfaceRaised, KVColor::surfaceHover, hoverShare));
     if (focused)
         KVPainter::focusRing(painter, box.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset),
                              boxRadius + ringOutset, KVColor::accent);

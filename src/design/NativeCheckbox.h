@@ -49,6 +49,11 @@ public:
 
     // The control's check state for `state`.
     static Qt::CheckState controlState(State state);
+    // Draws the box of `state` in `box` (boxSide square): filled with the
+    // accent (pressed: accentPressed) and a mark when on or mixed, else with
+    // `offFill` and a borderStrong outline (KVCheckBoxStyle draws the boxes of
+    // labelled check boxes with it).
+    static void paintBox(QPainter& painter, const QRectF& box, State state, bool pressed, const QColor& offFill);
 
     // Paints the box of `state` centred in `rect`, as the control does: `hover`
     // (0...1) is the pointer highlight of an empty box, `pressed` the pressed

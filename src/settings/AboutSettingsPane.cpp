@@ -4,6 +4,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsTexts.h"
 
+#include "design/KVSecondaryButtonStyle.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVText.h"
@@ -26,6 +27,7 @@ AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, cons
     , updatesText(KVText::label(SettingsTexts::updatesCaption(configuration), KVFont::caption(),
                                 KVColor::textSecondary))
 {
+    KVSecondaryButtonStyle::apply(updates);
     // Icon, name and version.
     auto* identity = new QWidget;
     auto* line = new QHBoxLayout(identity);

@@ -4,6 +4,7 @@
 #include "settings/SettingsTexts.h"
 
 
+#include "design/KVCheckBoxStyle.h"
 #include "engine/stores/AppSettings.h"
 
 #include <QCheckBox>
@@ -84,6 +85,7 @@ CleanupSettingsPane::CleanupSettingsPane(AppSettings& settings, QWidget* parent)
     SettingsSection* checksSection = addSection(QStringLiteral("Checks"));
     for (CleanCategory category : CleanCategory::allCases()) {
         auto* box = new QCheckBox(category.displayName());
+        KVCheckBoxStyle::apply(box);
         box->setObjectName(category.rawValue());
         checks << box;
         checksSection->addRow(checkRow(box, category));

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsTexts.h"
 
+#include "design/KVSecondaryButtonStyle.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
@@ -35,6 +36,7 @@ ExclusionRuleRow::ExclusionRuleRow(const ExclusionRule& rule, const QDateTime& n
     line->addLayout(texts, 1);
     line->addWidget(remove);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    KVSecondaryButtonStyle::apply(remove);
     connect(remove, &QPushButton::clicked, this, [this] { emit removeRequested(shown.id()); });
     setRule(rule, now);
 }

@@ -5,6 +5,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsTexts.h"
 
+#include "design/KVSecondaryButtonStyle.h"
 #include "engine/stores/ExclusionStore.h"
 
 #include <QAction>
@@ -48,6 +49,8 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusions, Choos
     , extension(new QLineEdit)
     , addExtensionAction(new QPushButton(QStringLiteral("Add Extension")))
 {
+    for (QPushButton* button : {addFiles, addFolder, addExtensionAction})
+        KVSecondaryButtonStyle::apply(button);
     SettingsSection* rules = addSection(QStringLiteral("Excluded from Cleanup and Large Files"));
     rules->addRow(list);
     rules->setFooter(QStringLiteral("Excluded items never appear in results, even after a rescan."));

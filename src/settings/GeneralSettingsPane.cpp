@@ -2,6 +2,7 @@
 
 #include "settings/SettingsSection.h"
 
+#include "design/KVCheckBoxStyle.h"
 #include "engine/stores/AppSettings.h"
 
 #include <QCheckBox>
@@ -37,6 +38,8 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& settings, QWidget* parent)
     , measure(new QCheckBox(QStringLiteral("Measure storage categories automatically")))
     , largeFiles(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
 {
+    KVCheckBoxStyle::apply(measure);
+    KVCheckBoxStyle::apply(largeFiles);
     SettingsSection* launch = addSection(QStringLiteral("At launch"));
     launch->addRow(switchWithCaption(
         measure, QStringLiteral("Sums your Applications, Downloads, Documents, media, developer and cache "

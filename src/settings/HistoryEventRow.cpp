@@ -3,6 +3,7 @@
 #include "settings/SettingsTexts.h"
 
 #include "design/KVColor.h"
+#include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
 #include "design/KVText.h"
 #include "engine/util/DateHelpers.h"
@@ -13,7 +14,7 @@
 HistoryEventRow::HistoryEventRow(const CleanupEvent& event, QWidget* parent)
     : QWidget(parent)
     , date(KVText::label(QString(), KVFont::body(), KVColor::textPrimary))
-    , categories(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
+    , categories(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textSecondary))
     , freed(KVText::label(QString(), KVFont::body(), KVColor::textPrimary))
     , items(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
 {
@@ -24,10 +25,13 @@ HistoryEventRow::HistoryEventRow(const CleanupEvent& event, QWidget* parent)
     grid->setVerticalSpacing(2);
     grid->addWidget(date, 0, 0, Qt::AlignLeft | Qt::AlignBaseline);
     grid->addWidget(freed, 0, 1, Qt::AlignRight | Qt::AlignBaseline);
-    grid->addWidget(categories, 1, 0, Qt::AlignLeft | Qt::AlignBaseline);
+    grid->addWidget(categories, 1, 0);
     grid->addWidget(items, 1, 1, Qt::AlignRight | Qt::AlignBaseline);
     grid->setColumnStretch(0, 1);
-    categories->setWordWrap(true);
+    // The figures keep their width; the categories line gives way.
+    freed->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    items->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    categories->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setEvent(event);
 }
 

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+class KVElidedLabel;
 class QLabel;
 
 // One recorded cleanup: its date and categories on the left, the bytes it
-// freed and its item count on the right.
+// freed and its item count on the right. The categories line is one line as
+// wide as the row leaves beside the item count, cut with "…" at its end when
+// it does not fit.
 class HistoryEventRow : public QWidget {
     Q_OBJECT
 
@@ -17,13 +20,13 @@ public:
     void setEvent(const CleanupEvent& event);
 
     QLabel* dateLabel() const { return date; }
-    QLabel* categoriesLabel() const { return categories; }
+    KVElidedLabel* categoriesLabel() const { return categories; }
     QLabel* freedLabel() const { return freed; }
     QLabel* itemsLabel() const { return items; }
 
 private:
     QLabel* date;
-    QLabel* categories;
+    KVElidedLabel* categories;
     QLabel* freed;
     QLabel* items;
 };

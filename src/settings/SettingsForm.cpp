@@ -2,6 +2,7 @@
 
 #include "settings/SettingsSection.h"
 
+#include "design/KVScrollIndicators.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVWrappingLabel.h"
@@ -18,6 +19,9 @@ SettingsForm::SettingsForm(QWidget* parent) : QScrollArea(parent), column(new QV
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The main window's quiet scroll bars, and no focus stop of its own.
+    KVScrollIndicators::apply(this);
+    setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(sectionSpacing);

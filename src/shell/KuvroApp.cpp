@@ -54,6 +54,8 @@ void KuvroApp::showSettings()
     if (!m_settingsWindow) {
         m_settingsWindow = new SettingsWindow(m_environment.settings(), m_environment.exclusions(),
                                               m_environment.cleanupHistory(), m_links);
+        // The window and quit keys work here as in the main windows.
+        MainMenus::addWindowKeys(*m_settingsWindow, commands());
     }
     m_settingsWindow->present();
 }

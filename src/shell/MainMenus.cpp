@@ -12,18 +12,44 @@ namespace MainMenus {
 
 namespace {
 
-QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> command)
+// A command run by an action owned by `owner`.
+QAction* makeCommand(QObject* owner, const QString& title, const QKeySequence& shortcut,
+                     std::function<void()> command)
 {
-    QAction* action = menu->addAction(title);
+    DeliberateKeys::install();
+    auto* action = new QAction(title, owner);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     // Once per press: a held shortcut does not repeat its command.
     action->setAutoRepeat(false);
-    QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
+    QObject::connect(action, &QAction::triggered, owner, [command = std::move(command)] {
         if (command)
             command();
     });
     return action;
+}
+
+QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> command)
+{
+    QAction* action = makeCommand(menu, title, shortcut, std::move(command));
+    menu->addAction(action);
+    return action;
+}
+
+// The File menu's window commands, owned by `owner`; "Close Window" closes
+// `window`. A null entry stands for the separator after "Settings…".
+QList<QAction*> windowCommands(QObject* owner, QWidget& window, const Commands& commands)
+{
+    QAction* quit = makeCommand(owner, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit);
+    quit->setMenuRole(QAction::QuitRole);
+    return {
+        makeCommand(owner, QStringLiteral("New Window"), QKeySequence(Qt::CTRL | Qt::Key_N), commands.newWindow),
+        makeCommand(owner, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), commands.showSettings),
+        nullptr,
+        makeCommand(owner, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                    [&window] { window.close(); }),
+        quit,
+    };
 }
 
 void addLink(QMenu* menu, const QString& title, const std::optional<QUrl>& url, const Commands& commands)
@@ -40,17 +66,16 @@ void addLink(QMenu* menu, const QString& title, const std::optional<QUrl>& url, 
 
 void install(QMainWindow& window, const AppConfiguration& links, const Commands& commands)
 {
-    DeliberateKeys::install();
     QMenuBar* bar = window.menuBar();
     bar->clear();
 
     QMenu* file = bar->addMenu(fileTitle);
-    addCommand(file, QStringLiteral("New Window"), QKeySequence(Qt::CTRL | Qt::Key_N), commands.newWindow);
-    addCommand(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), commands.showSettings);
-    file->addSeparator();
-    addCommand(file, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), [&window] { window.close(); });
-    QAction* quit = addCommand(file, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit);
-    quit->setMenuRole(QAction::QuitRole);
+    for (QAction* action : windowCommands(file, window, commands)) {
+        if (action)
+            file->addAction(action);
+        else
+            file->addSeparator();
+    }
 
     QMenu* help = bar->addMenu(helpTitle);
     addLink(help, QStringLiteral("Kuvro Support"), links.supportURL(), commands);
@@ -65,6 +90,14 @@ void install(QMainWindow& window, const AppConfiguration& links, const Commands&
     updates->setEnabled(links.releasesURL().has_value());
     QAction* about = addCommand(help, QStringLiteral("About Kuvro"), {}, commands.showAbout);
     about->setMenuRole(QAction::AboutRole);
+}
+
+QList<QAction*> addWindowKeys(QWidget& window, const Commands& commands)
+{
+    QList<QAction*> actions = windowCommands(&window, window, commands);
+    actions.removeAll(nullptr);
+    window.addActions(actions);
+    return actions;
 }
 
 } // namespace MainMenus

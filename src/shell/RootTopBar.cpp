@@ -1,10 +1,14 @@
 #include "shell/RootTopBar.h"
 
+#include "design/KVContentColumn.h"
 #include "design/KVNavBar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 RootTopBar::RootTopBar(KVNavTab selection, QWidget* parent) : QWidget(parent), m_navBar(new KVNavBar(selection, this))
 {
@@ -13,6 +17,17 @@ RootTopBar::RootTopBar(KVNavTab selection, QWidget* parent) : QWidget(parent), m
     layout->setSpacing(0);
     layout->addWidget(m_navBar, 0, Qt::AlignVCenter);
     layout->addStretch(1);
+}
+
+int RootTopBar::leadingInset(int width)
+{
+    return std::max(KVContentColumn::contentRect(QSize(width, 0)).left(), static_cast<int>(horizontalInset));
+}
+
+void RootTopBar::resizeEvent(QResizeEvent* event)
+{
+    layout()->setContentsMargins(leadingInset(event->size().width()), verticalInset, horizontalInset, verticalInset);
+    QWidget::resizeEvent(event);
 }
 
 void RootTopBar::mousePressEvent(QMouseEvent* event)

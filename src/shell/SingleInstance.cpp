@@ -81,7 +81,7 @@ SingleInstance::Role SingleInstance::claimOnBus(QDBusConnection& bus)
 SingleInstance::Role SingleInstance::claimWithLockFile()
 {
     QDir().mkpath(m_options.runtimeFolder);
-    m_lock = std::make_unique<QLockFile>(QDir(m_options.runtimeFolder).filePath(m_options.name + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".lock")));
     // A lock left by a copy that is no longer running counts as free.
     if (m_lock->tryLock(0)) {
         m_server = std::make_unique<QLocalServer>();
@@ -121,9 +121,36 @@ SingleInstance::Role SingleInstance::claimWithLockFile()
     return taken ? Role::secondary : Role::unreachable;
 }
 
+void SingleInstance::release()
+{
+    if (m_ownsName && m_options.bus) {
+        m_options.bus->unregisterObject(objectPath);
+        m_options.bus->unregisterService(m_options.name);
+        m_ownsName = false;
+    }
+    if (m_server)
+        m_server->close();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+bool SingleInstance::awaitPreviousCopy(int timeoutMilliseconds)
+{
+    QDir().mkpath(m_options.runtimeFolder);
+    if (!m_workLock)
+        m_workLock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".work.lock")));
+    // A lock left by a copy that is no longer running counts as free.
+    return m_workLock->isLocked() || m_workLock->tryLock(timeoutMilliseconds);
+}
+
+QString SingleInstance::lockPath(const QString& suffix) const
+{
+    return QDir(m_options.runtimeFolder).filePath(m_options.name + suffix);
+}
+
 QString SingleInstance::socketPath() const
 {
-    return QDir(m_options.runtimeFolder).filePath(m_options.name + QStringLiteral(".socket"));
+    return lockPath(QStringLiteral(".socket"));
 }
 
 #include "SingleInstance.moc"

@@ -12,6 +12,13 @@
 // share one preferences file. The first copy owns a name on the session bus
 // (or, without a bus, a lock file and a local socket in the runtime folder);
 // a later copy asks it to open a new main window and then exits.
+//
+// A copy that is ending (its last window closed, its last moves to the Trash
+// still running) gives the name up at once (release()), so a launch at that
+// moment becomes the next running copy instead of asking one that no longer
+// answers. That next copy waits for the ending one to be gone
+// (awaitPreviousCopy()) before it touches the preferences: each running copy
+// holds a second lock, the work lock, from its claim until it ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -48,6 +55,15 @@ public:
     // Takes the name (or the lock) or asks its owner for a new window. Call once.
     Role claim();
 
+    // The running copy is ending: a later launch becomes the running copy and
+    // waits for this process to end. Call once the last window has gone.
+    void release();
+
+    // For the running copy: waits, at most `timeoutMilliseconds`, until a copy
+    // that released the name before has ended, and then holds the work lock
+    // until this object goes. False when that copy still runs.
+    bool awaitPreviousCopy(int timeoutMilliseconds);
+
     // Whether the bus carries this copy's requests (false: the lock file does).
     bool usesBus() const { return m_options.bus.has_value(); }
 
@@ -59,10 +75,12 @@ private:
     Role claimOnBus(QDBusConnection& bus);
     Role claimWithLockFile();
     QString socketPath() const;
+    QString lockPath(const QString& suffix) const;
 
     Options m_options;
     bool m_ownsName = false;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLockFile> m_workLock;
     std::unique_ptr<QLocalServer> m_server;
     std::unique_ptr<QObject> m_adaptor;
 };

@@ -11,13 +11,18 @@
 #include "design/KVNavTabButton.h"
 #include "design/KVNotice.h"
 #include "design/KVProgressBar.h"
+#include "design/KVScreenHeader.h"
 #include "design/KVSearchField.h"
+#include "design/KVSectionHeader.h"
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSkeletonRows.h"
 #include "design/KVStatusPill.h"
+#include "design/KVText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace DesignTestSupport;
@@ -111,11 +116,64 @@ TEST_F(AccessibilityTest, NavBarIsANamedContainerOfSelectableTabs)
 TEST_F(AccessibilityTest, ChipPickerIsAContainerWithTheSelectedTrait)
 {
     KVChipPicker<int> picker({{0, "All"}, {1, "> 1 GB"}}, 1);
+    picker.setAccessibleName("Size");
     QAccessibleInterface* iface = accessible(&picker);
     EXPECT_EQ(iface->role(), QAccessible::Grouping);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Size"));
     EXPECT_EQ(childNames(iface), QStringList({"All", "> 1 GB"}));
     EXPECT_FALSE(iface->child(0)->state().selected);
     EXPECT_TRUE(iface->child(1)->state().selected);
+    // A group of radio buttons: each checkable, the selected one checked.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(iface->child(i)->role(), QAccessible::RadioButton) << i;
+        EXPECT_TRUE(iface->child(i)->state().checkable) << i;
+        EXPECT_EQ(bool(iface->child(i)->state().checked), i == 1) << i;
+    }
+    picker.chip(0)->click();
+    EXPECT_TRUE(iface->child(0)->state().checked);
+    EXPECT_FALSE(iface->child(1)->state().checked);
+}
+
+TEST_F(AccessibilityTest, TitlesAreHeadingsThatReadTheirText)
+{
+    KVScreenHeader screen("Cleanup", QStringLiteral("Scan your folders."));
+    KVSectionHeader section("What was found");
+    for (QWidget* header : std::initializer_list<QWidget*>{&screen, &section}) {
+        QAccessibleInterface* iface = accessible(header);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_GE(iface->childCount(), 1);
+        QAccessibleInterface* title = iface->child(0);
+        EXPECT_EQ(title->role(), QAccessible::Heading);
+    }
+    EXPECT_EQ(accessible(&screen)->child(0)->text(QAccessible::Name), QStringLiteral("Cleanup"));
+    EXPECT_EQ(accessible(&section)->child(0)->text(QAccessible::Name), QStringLiteral("What was found"));
+    screen.setTitle("Large Files");
+    EXPECT_EQ(accessible(&screen)->child(0)->text(QAccessible::Name), QStringLiteral("Large Files"));
+}
+
+// A decorative icon is left out of the tree (not listed with no role and no
+// name); a plain container around it lists only what it means.
+TEST_F(AccessibilityTest, DecorativeIconsAreNotInTheTree)
+{
+    QWidget row;
+    auto* line = new QHBoxLayout(&row);
+    line->addWidget(new KVIconBadge("info.circle", KVColor::accent));
+    line->addWidget(KVText::symbol("folder", 12, KVColor::textSecondary));
+    line->addWidget(new QLabel("Downloads"));
+    auto* named = new QPushButton("Open");
+    line->addWidget(named);
+    render(&row, QSize(300, 40));
+    QAccessibleInterface* iface = accessible(&row);
+    ASSERT_NE(iface, nullptr);
+    QList<QAccessible::Role> roles;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_NE(child->role(), QAccessible::NoRole) << i;
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << i;
+        roles << child->role();
+    }
+    EXPECT_EQ(roles, (QList<QAccessible::Role>{QAccessible::StaticText, QAccessible::Button}));
 }
 
 TEST_F(AccessibilityTest, LabelsOfFieldsBarsAndPlaceholders)

@@ -5,6 +5,7 @@
 #include "design/KVChart.h"
 #include "design/KVColor.h"
 #include "design/KVMetricBlock.h"
+#include "design/KVNumericText.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
 #include "design/KVSparkShape.h"
@@ -52,6 +53,35 @@ TEST(MetricBlockRuleTest, DetailsCompareLabelValueAndTint)
     EXPECT_NE((Detail{"Used", "70%"}), (Detail{"Used", "70%", KVColor::textPrimary}))
         << "no tint and a tint are different even when they draw alike";
     EXPECT_NE((Detail{"Used", "70%"}), (Detail{"Used", "71%"}));
+}
+
+// A changing figure draws only inside its box: never wider or taller than the
+// widget it is in, never more than one line high, centred on the slot.
+TEST(NumericTextRuleTest, TextBoxIsOneLineInsideTheSlot)
+{
+    struct Case {
+        QSize slot;
+        int lineHeight;
+        QRect box;
+    };
+    const std::vector<Case> cases{
+        {{120, 22}, 22, {0, 0, 120, 22}},  // exactly one line
+        {{120, 60}, 22, {0, 19, 120, 22}}, // a taller slot: one line in the middle
+        {{120, 61}, 22, {0, 19, 120, 22}}, // odd room left over
+        {{120, 15}, 22, {0, 0, 120, 15}},  // a lower slot: cut to it
+        {{0, 22}, 22, {0, 0, 0, 22}},      // no width
+        {{80, 0}, 22, {0, 0, 80, 0}},      // no height
+        {{-5, -5}, 22, {0, 0, 0, 0}},      // an invalid size draws nothing
+        {{120, 40}, 0, {0, 20, 120, 0}},   // a font with no height
+    };
+    for (const Case& c : cases) {
+        const QRect box = KVNumericText::textBox(c.slot, c.lineHeight);
+        EXPECT_EQ(box, c.box) << c.slot.width() << "x" << c.slot.height() << " line " << c.lineHeight;
+        EXPECT_LE(box.height(), std::max(c.lineHeight, 0));
+        if (c.slot.isValid()) {
+            EXPECT_TRUE(QRect(QPoint(), c.slot).contains(box) || box.isEmpty());
+        }
+    }
 }
 
 TEST(BarGraphRuleTest, ScaleIsTheLargestValueButAtLeastOne)

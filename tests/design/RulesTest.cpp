@@ -2,6 +2,8 @@
 #include "design/ColumnCount.h"
 #include "design/KVActionBar.h"
 #include "design/KVContentColumn.h"
+#include "design/KVFillMotion.h"
+#include "design/KVMotion.h"
 #include "design/KVNavTab.h"
 #include "design/KVPainter.h"
 #include "design/KVProgressBar.h"
@@ -49,6 +51,83 @@ TEST(ProgressBarRuleTest, FillIsClampedToTheTrack)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(KVProgressBar::fillWidth(c.fraction, 200), c.fill) << c.fraction;
     EXPECT_DOUBLE_EQ(KVProgressBar::fillWidth(0.5, -10), 0);
+}
+
+// The fill of a progress bar under a stream of updates, stepped a frame at a
+// time: updates closer together than the spring's swing (a clean-up reporting
+// every few milliseconds) move where the fill goes without starting it again
+// from rest, so it keeps up with the count and then arrives.
+TEST(FillMotionTest, FollowsABurstOfUpdatesAndArrives)
+{
+    constexpr double frame = 0.016;
+    struct Case {
+        const char* name;
+        int updates;         // reports, evenly spread over the burst
+        double burstSeconds; // how long the reports keep coming
+        double last;         // the fraction of the last report
+    };
+    for (const Case& c : {Case{"2,000 reports in a second", 2000, 1.0, 0.83},
+                          Case{"200 reports in two seconds", 200, 2.0, 1.0},
+                          Case{"a report per frame for half a second", 31, 0.5, 0.5}}) {
+        KVFillMotion motion(KVMotion::fill, 0.0);
+        double elapsed = 0.0;
+        int sent = 0;
+        while (elapsed < c.burstSeconds) {
+            elapsed += frame;
+            const int due = std::min(c.updates, static_cast<int>(elapsed / c.burstSeconds * c.updates));
+            for (; sent < due; ++sent)
+                motion.setTarget(c.last * (sent + 1) / c.updates);
+            motion.advance(frame);
+        }
+        for (; sent < c.updates; ++sent)
+            motion.setTarget(c.last * (sent + 1) / c.updates);
+        // Behind by a fraction of a second's worth of progress, not most of it.
+        const double rate = c.last / c.burstSeconds;
+        EXPECT_GT(motion.value(), c.last - 0.2 * rate) << c.name << ": keeps up with the count";
+        EXPECT_LE(motion.value(), c.last + 0.01) << c.name;
+
+        for (int i = 0; i < 60 && !motion.isSettled(); ++i)
+            motion.advance(frame);
+        EXPECT_TRUE(motion.isSettled()) << c.name << ": arrives within a second";
+        EXPECT_EQ(motion.value(), c.last) << c.name;
+    }
+}
+
+TEST(FillMotionTest, ANewTargetKeepsTheSpeedAndAJumpStops)
+{
+    KVFillMotion motion(KVMotion::fill, 0.0);
+    motion.setTarget(1.0);
+    motion.advance(0.1);
+    const double value = motion.value();
+    const double speed = motion.velocity();
+    ASSERT_GT(speed, 0.0);
+    motion.setTarget(0.9);
+    EXPECT_EQ(motion.value(), value);
+    EXPECT_EQ(motion.velocity(), speed) << "no restart from rest";
+    motion.setTarget(0.9);
+    EXPECT_EQ(motion.velocity(), speed) << "the same target again changes nothing";
+
+    motion.jumpTo(0.25);
+    EXPECT_TRUE(motion.isSettled());
+    EXPECT_EQ(motion.value(), 0.25);
+    EXPECT_EQ(motion.target(), 0.25);
+    motion.advance(1.0);
+    EXPECT_EQ(motion.value(), 0.25);
+    motion.advance(-1.0);
+    EXPECT_EQ(motion.value(), 0.25) << "time never runs back";
+}
+
+TEST(FillMotionTest, EveryCurveKindSettles)
+{
+    for (const KVMotion::Curve curve :
+         {KVMotion::fill, KVMotion::state, KVMotion::spring(0.3, 1.0), KVMotion::spring(0.3, 1.6), KVMotion::fade}) {
+        KVFillMotion motion(curve, 1.0);
+        motion.setTarget(0.0);
+        for (int i = 0; i < 300 && !motion.isSettled(); ++i)
+            motion.advance(0.016);
+        EXPECT_TRUE(motion.isSettled()) << curve.response << " " << curve.dampingFraction;
+        EXPECT_EQ(motion.value(), 0.0);
+    }
 }
 
 TEST(ContentColumnRuleTest, ColumnIsCentredAndAtMost1120Wide)

@@ -14,6 +14,7 @@
 #include "design/KVTrashConfirmSheet.h"
 
 #include <QApplication>
+#include <functional>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -209,6 +210,39 @@ TEST_F(SheetTest, FocusStaysInsideAndReturnsWhenTheSheetGoes)
     EXPECT_TRUE(presenter->overlay()->isAncestorOf(QApplication::focusWidget()));
     presenter->setItem(std::nullopt);
     EXPECT_EQ(QApplication::focusWidget(), open);
+}
+
+// The sheet's Cancel takes the focus; when the control that opened the sheet
+// is gone (or hidden) by the time it closes, the focus goes to the screen's
+// first named control rather than leaving the screen.
+TEST_F(SheetTest, FocusStartsOnCancelAndFallsBackToTheScreensFirstControl)
+{
+    auto* filler = new QScrollArea; // a focus stop with no name comes first
+    auto* later = new QPushButton("Later");
+    auto* column = static_cast<QVBoxLayout*>(presenter->content()->layout());
+    column->insertWidget(0, filler);
+    column->insertWidget(1, later);
+    QApplication::processEvents();
+
+    struct Case {
+        const char* name;
+        std::function<void()> loseOpener;
+        QWidget* expected;
+    };
+    const std::vector<Case> cases{
+        {"the opener stays", [] {}, open},
+        {"the opener is hidden", [this] { open->hide(); }, later},
+    };
+    for (const Case& c : cases) {
+        open->show();
+        open->setFocus(Qt::TabFocusReason);
+        presenter->setItem(3);
+        EXPECT_EQ(QApplication::focusWidget(), KVSheetActions::cancelButton(sheet())) << c.name;
+        c.loseOpener();
+        sendKey(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(presenter->isPresenting()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), c.expected) << c.name;
+    }
 }
 
 TEST_F(SheetTest, AnotherItemSwapsTheSheetWithoutTransition)

@@ -10,6 +10,7 @@
 #include "settings/PrivacySettingsPane.h"
 #include "settings/SettingsRowList.h"
 
+#include "design/KVElidedLabel.h"
 #include "engine/stores/AppSettings.h"
 #include "engine/util/DateHelpers.h"
 #include "engine/stores/CleanupHistoryStore.h"
@@ -405,6 +406,50 @@ TEST_F(SettingsPanesTest, HistoryShowsAnEventWithoutCategoriesWithAnEmptyLine)
     HistoryEventRow row(event);
     EXPECT_EQ(row.categoriesLabel()->text(), QString());
     EXPECT_EQ(row.itemsLabel()->text(), QStringLiteral("2 items"));
+}
+
+// The settings window's pane width: the categories line is one line across
+// what the row leaves beside the item count, cut at its end when too long, and
+// the rows of the list never overlap.
+TEST_F(SettingsPanesTest, HistoryCategoriesLineIsOneLineAcrossTheRow)
+{
+    CleanupHistoryStore history(preferences);
+    const QDateTime day(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    const QString all = QStringLiteral("Heavy Files, Old Downloads, Old Installers, Safe Cache");
+    history.recordManualTrash(9'000'000, 2, "Old Installers, Old Downloads", day);
+    history.recordManualTrash(12'345'678'901, 4321, all, day.addSecs(60));
+    history.recordManualTrash(700, 1, all + QStringLiteral(", ") + all + QStringLiteral(", ") + all, day.addSecs(120));
+    HistorySettingsPane pane(history);
+    render(&pane, QSize(556, 440));
+    const QList<QWidget*> rows = pane.eventList()->orderedRows();
+    ASSERT_EQ(rows.size(), 3);
+    for (QWidget* widget : rows) {
+        auto* row = static_cast<HistoryEventRow*>(widget);
+        const KVElidedLabel* line = row->categoriesLabel();
+        const QString text = line->text();
+        const QRect lineBox = line->geometry();
+        EXPECT_EQ(lineBox.height(), QFontMetrics(line->font()).height()) << text.toStdString() << ": one line";
+        EXPECT_GE(lineBox.top(), row->dateLabel()->geometry().bottom()) << text.toStdString() << ": below the date";
+        EXPECT_EQ(lineBox.left(), 0) << text.toStdString();
+        EXPECT_LT(lineBox.right(), row->itemsLabel()->geometry().left()) << text.toStdString();
+        const int figures = std::max(row->itemsLabel()->width(), row->freedLabel()->width());
+        EXPECT_GE(lineBox.width(), row->width() - figures - 12) << text.toStdString()
+            << ": the row's width beside the figures";
+        EXPECT_LE(lineBox.bottom(), row->rect().bottom()) << text.toStdString();
+        const QString shown = line->shownText(lineBox.width());
+        if (QFontMetrics(line->font()).horizontalAdvance(text) <= lineBox.width())
+            EXPECT_EQ(shown, text);
+        else
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    }
+    EXPECT_EQ(static_cast<HistoryEventRow*>(rows[1])->categoriesLabel()->shownText(
+                  static_cast<HistoryEventRow*>(rows[1])->categoriesLabel()->width()),
+              all) << "four categories fit the pane's width";
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QRect above(rows[i - 1]->mapTo(&pane, QPoint()), rows[i - 1]->size());
+        const QRect below(rows[i]->mapTo(&pane, QPoint()), rows[i]->size());
+        EXPECT_FALSE(above.intersects(below)) << i;
+    }
 }
 
 // --- Privacy and About -------------------------------------------------------

@@ -9,9 +9,12 @@
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 
+#include "design/KVButtonStyle.h"
+#include "design/KVCheckBoxStyle.h"
 #include "design/KVColor.h"
 #include "engine/stores/AppSettings.h"
 #include "engine/stores/CleanupHistoryStore.h"
+#include "engine/models/ExclusionRule.h"
 #include "engine/stores/ExclusionStore.h"
 #include "platform/MemoryPreferences.h"
 
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -120,6 +125,37 @@ TEST_F(SettingsWindowTest, IsDarkWhateverTheApplicationPalette)
     const QImage image = render(&fresh);
     QApplication::setPalette(before);
     EXPECT_PRED2(sameColour, image.pixelColor(image.width() / 2, image.height() - 4), KVColor::background);
+}
+
+// The window's controls wear the theme as the main window's do: every button
+// a design-system button, every check box the design-system box, every pane's
+// scroll bar the quiet one (no arrows); a ticked box shows the accent.
+TEST_F(SettingsWindowTest, ControlsAreThemedLikeTheMainWindow)
+{
+    exclusions.add(ExclusionRule::fileExtension("iso"));
+    for (Pane pane : {Pane::general, Pane::cleanup, Pane::exclusions, Pane::history, Pane::privacy, Pane::about}) {
+        window.present(pane);
+        QApplication::processEvents();
+        QWidget* shown = window.view()->tabs()->currentWidget();
+        for (QPushButton* button : shown->findChildren<QPushButton*>())
+            EXPECT_NE(qobject_cast<KVButtonStyle*>(button->style()), nullptr) << button->text().toStdString();
+        for (QCheckBox* box : shown->findChildren<QCheckBox*>())
+            EXPECT_NE(qobject_cast<KVCheckBoxStyle*>(box->style()), nullptr) << box->text().toStdString();
+        auto* form = qobject_cast<QAbstractScrollArea*>(shown);
+        ASSERT_NE(form, nullptr) << int(pane);
+        for (QScrollBar* bar : {form->verticalScrollBar(), form->horizontalScrollBar()})
+            EXPECT_TRUE(bar->styleSheet().contains("add-line")) << int(pane);
+    }
+
+    window.present(Pane::cleanup);
+    QCheckBox* ticked = window.view()->cleanupPane()->checkSwitch(CleanCategory::oldInstallers);
+    ASSERT_TRUE(ticked->isChecked());
+    const QImage image = render(ticked);
+    QStyleOptionButton option;
+    option.initFrom(ticked);
+    const QRect box = ticked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticked);
+    EXPECT_PRED2(sameColour, image.pixelColor(box.center() + QPoint(-4, 3)), KVColor::accent);
+    window.close();
 }
 
 TEST_F(SettingsWindowTest, ThePanesEditTheSharedStores)

@@ -1,6 +1,7 @@
 #include "DesignTestSupport.h"
 #include "TestEnvironment.h"
 #include "design/DeliberateKeys.h"
+#include "design/KVContentColumn.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "design/KVTheme.h"
@@ -8,12 +9,14 @@
 #include "shell/KuvroApp.h"
 #include "settings/SettingsView.h"
 #include "shell/MainWindow.h"
+#include "shell/RootTopBar.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,6 +250,90 @@ TEST(KuvroApp, SettingsAndAboutShowTheOneSettingsDialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app.windows().isEmpty());
     EXPECT_TRUE(settings->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Presses `keys` where the keyboard is in `window`, through the application's
+// shortcut handling, as the window system would deliver them.
+void pressIn(QWidget* window, const QKeyCombination& keys)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window and quit keys from both kinds of window: Ctrl+N opens a main
+// window, Ctrl+W closes the window it is pressed in and no other, Ctrl+Q
+// closes everything, from a main window and from the settings window alike.
+TEST(KuvroApp, WindowAndQuitKeysWorkFromEveryWindow)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    env.build();
+    enum class Where { main, settings };
+    for (const Where where : {Where::main, Where::settings}) {
+        const char* name = where == Where::main ? "main window" : "settings window";
+        KuvroApp app(*env.environment, AppConfiguration());
+        MainWindow* first = app.openWindow();
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        auto pressed = [&] { return where == Where::main ? static_cast<QWidget*>(first) : settings; };
+
+        pressIn(pressed(), Qt::CTRL | Qt::Key_N);
+        ASSERT_EQ(app.windows().size(), 2) << name << ": Ctrl+N opens a main window";
+        MainWindow* second = app.windows().at(1);
+
+        pressIn(second, Qt::CTRL | Qt::Key_W);
+        EXPECT_EQ(app.windows(), QList<MainWindow*>{first}) << name << ": Ctrl+W closes the window pressed in";
+        EXPECT_TRUE(settings->isVisible()) << name;
+
+        if (where == Where::settings) {
+            pressIn(settings, Qt::CTRL | Qt::Key_W);
+            EXPECT_FALSE(settings->isVisible()) << "Ctrl+W closes the settings window";
+            EXPECT_EQ(app.windows(), QList<MainWindow*>{first}) << "and leaves the main window open";
+            app.showSettings();
+            ASSERT_TRUE(settings->isVisible());
+        }
+
+        pressIn(pressed(), Qt::CTRL | Qt::Key_Q);
+        EXPECT_TRUE(app.windows().isEmpty()) << name << ": Ctrl+Q closes every main window";
+        EXPECT_FALSE(settings->isVisible()) << name << ": and the settings window";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// At any width the tab bar starts where the screen's reading column starts:
+// at the left edge's padding in a narrow window, further in once the column
+// is centred in a wide one.
+TEST(MainWindow, TheTabBarLinesUpWithTheContentColumn)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    MainWindow window(env.build(), AppConfiguration(), {});
+    for (const QSize size : {QSize(1000, 700), QSize(1168, 760), QSize(2400, 1500)}) {
+        window.resize(size);
+        window.show();
+        QCoreApplication::processEvents();
+        const QList<KVContentColumn*> columns = window.rootView()->findChildren<KVContentColumn*>();
+        ASSERT_FALSE(columns.isEmpty());
+        const KVContentColumn* column = columns.first();
+        const int contentLeft = column->content()->mapTo(&window, QPoint()).x();
+        const int barLeft = window.rootView()->navBar()->mapTo(&window, QPoint()).x();
+        // The screen's scroll bar may take a few points off the column.
+        EXPECT_NEAR(barLeft, contentLeft, 8) << size.width();
+        EXPECT_GE(barLeft, RootTopBar::horizontalInset) << size.width();
+    }
+    EXPECT_EQ(RootTopBar::leadingInset(800), 24);
+    EXPECT_EQ(RootTopBar::leadingInset(1120), 24);
+    EXPECT_EQ(RootTopBar::leadingInset(2400), (2400 - 1120) / 2 + 24);
 }
 
 } // namespace

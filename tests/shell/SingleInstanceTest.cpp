@@ -6,6 +6,9 @@
 #include "shell/SingleInstance.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +102,55 @@ TEST(SingleInstance, AHeldLockWithoutAnAnsweringCopyIsUnreachable)
     other.join();
 
     EXPECT_EQ(role, SingleInstance::Role::unreachable);
+}
+
+// Quit during a clean-up, then launch again while the first copy finishes
+// its moves: the ending copy has given up the name, so the launch becomes the
+// running copy, and it waits for the first to end before going on; never are
+// both copies past that point at once.
+TEST(SingleInstance, ALaunchWhileTheRunningCopyEndsWaitsForItThenRuns)
+{
+    TempDir runtime;
+    auto first = std::make_unique<SingleInstance>(lockFileOptions(runtime));
+    ASSERT_EQ(first->claim(), SingleInstance::Role::primary);
+    ASSERT_TRUE(first->awaitPreviousCopy(0));
+    first->release(); // the last window closed; moves still running
+
+    SingleInstance next(lockFileOptions(runtime));
+    EXPECT_EQ(next.claim(), SingleInstance::Role::primary) << "no request to a copy that no longer answers";
+    EXPECT_FALSE(next.awaitPreviousCopy(50)) << "the first copy still works";
+
+    // The launch waits (as main() does, bounded) while the first copy ends.
+    std::optional<bool> waited;
+    std::thread launch([&] { waited = next.awaitPreviousCopy(10'000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    first.reset();
+    launch.join();
+    EXPECT_EQ(waited, true);
+
+    // And it is the running copy from then on: a third launch asks it.
+    int requests = 0;
+    QObject::connect(&next, &SingleInstance::newWindowRequested, [&] { ++requests; });
+    std::optional<SingleInstance::Role> third;
+    std::thread again([&] {
+        SingleInstance copy(lockFileOptions(runtime));
+        third = copy.claim();
+    });
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return requests == 1; }));
+    again.join();
+    EXPECT_EQ(third, SingleInstance::Role::secondary);
+}
+
+TEST(SingleInstance, AWorkLockLeftByAnEndedProcessIsFree)
+{
+    TempDir runtime;
+    QFile lock(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("999999999\nkuvro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    SingleInstance copy(lockFileOptions(runtime));
+    ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
+    EXPECT_TRUE(copy.awaitPreviousCopy(1000));
 }
 
 } // namespace

@@ -135,6 +135,7 @@ QWidget* AppsView::buildSearchRow()
     searchBox->setMinimumWidth(160);
     searchBox->onTextChange = [this](const QString& text) { setQuery(text); };
     sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
+    sortChipRow->setAccessibleName(QStringLiteral("Sort by"));
     sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
     QWidget* row = ScreenParts::row({searchBox, sortChipRow}, 16, true);
     // The field takes up to its 320 points before the space after the chips grows.

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      std::shared_ptr<const CleanerServiceProtocol> cleanerService,
                                      std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
@@ -153,19 +155,30 @@ void CleaningViewModel::performClean()
     QList<CleanItem> plan = result->selectedItems();
     if (plan.isEmpty())
         return;
+    m_cleaningPlan.clear();
+    m_cleaningDone.clear();
+    for (const CleanItem& item : plan)
+        m_cleaningPlan.insert(item.id());
     setState(CleaningState::Cleaning{CleaningProgress{plan, {}}}, Animation::state);
 
     const quint64 run = m_cleanups.next();
+    auto pending = std::make_shared<PendingResults>();
     auto slot = std::make_shared<std::optional<CleanupSummary>>();
     m_unappliedCleanups.insert(run, slot);
     ++m_workersRunning;
     // A clean-up is never asked to stop; the cleaner does not look at the token.
-    m_cleanups.start([this, run, slot, plan = std::move(plan), cleaner = m_cleanerService,
+    m_cleanups.start([this, run, slot, pending, plan = std::move(plan), cleaner = m_cleanerService,
                       diskSpace = m_diskSpaceService](std::stop_token) {
         QList<ItemCleanupResult> handled;
-        const auto report = [this, run, &handled](const ItemCleanupResult& result, qsizetype, qsizetype) {
+        const auto report = [this, run, pending, &handled](const ItemCleanupResult& result, qsizetype, qsizetype) {
             handled.append(result);
-            MainThread::post(this, [this, run, result] { applyItemResult(run, result); });
+            // One post at a time: what arrives before the main thread takes
+            // the results joins them. The outcome, posted after the last
+            // report, still comes after it.
+            std::lock_guard lock(pending->mutex);
+            pending->results.append(result);
+            if (!std::exchange(pending->posted, true))
+                MainThread::post(this, [this, run, pending] { applyItemResults(run, pending); });
         };
         CleanupSummary summary;
         try {
@@ -272,16 +285,31 @@ void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome
     workerEnded();
 }
 
-void CleaningViewModel::applyItemResult(quint64 run, const ItemCleanupResult& result)
+void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<PendingResults>& pending)
 {
+    QList<ItemCleanupResult> results;
+    {
+        std::lock_guard lock(pending->mutex);
+        results.swap(pending->results);
+        pending->posted = false;
+    }
     if (!m_cleanups.isCurrent(run))
         return;
     const auto* cleaning = m_state.as<CleaningState::Cleaning>();
-    if (!cleaning || !cleaning->progress.plan.contains(result.item) || cleaning->progress.result(result.item.id()))
+    if (!cleaning)
         return;
     CleaningProgress progress = cleaning->progress;
-    progress.results.append(result);
-    setState(CleaningState::Cleaning{std::move(progress)}, Animation::none);
+    bool added = false;
+    for (const ItemCleanupResult& result : std::as_const(results)) {
+        const QUuid id = result.item.id();
+        if (!m_cleaningPlan.contains(id) || m_cleaningDone.contains(id))
+            continue;
+        m_cleaningDone.insert(id);
+        progress.results.append(result);
+        added = true;
+    }
+    if (added)
+        setState(CleaningState::Cleaning{std::move(progress)}, Animation::none);
 }
 
 void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& summary)

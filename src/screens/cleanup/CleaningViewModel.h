@@ -14,9 +14,11 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The cleanup workflow of one main window: scan, review and select, confirm,
@@ -134,7 +136,15 @@ private:
 
     void applyScanProgress(quint64 run, const ScanProgress& progress);
     void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
-    void applyItemResult(quint64 run, const ItemCleanupResult& result);
+    // The results a clean-up worker reported since the main thread last took
+    // them. A burst of reports is taken in one go: one state change for all
+    // that arrived while the main thread was busy, not one per item.
+    struct PendingResults {
+        std::mutex mutex;
+        QList<ItemCleanupResult> results;
+        bool posted = false;
+    };
+    void applyItemResults(quint64 run, const std::shared_ptr<PendingResults>& pending);
     void applyCleanupOutcome(quint64 run, const CleanupSummary& summary);
     // Records the summary, reads the disk space and prunes lastScanResult.
     void recordCleanup(const CleanupSummary& summary);
@@ -155,6 +165,9 @@ private:
     DiskSpaceInfo m_diskSpace;
     std::optional<ScanResult> m_lastScanResult;
     int m_workersRunning = 0;
+    // The items of the clean-up shown, and those of them with a result.
+    QSet<QUuid> m_cleaningPlan;
+    QSet<QUuid> m_cleaningDone;
 
     // The summary each clean-up worker leaves before it posts it, by run,
     // until its outcome is applied: the destructor records those it finds.

@@ -63,7 +63,12 @@ void CleanupProgressView::setProgress(const CleaningProgress& progress)
     const double shown = fraction(progress);
     count->setText(countText(progress));
     percent->setText(ByteFormatter::percent(shown));
-    progressBar->setFraction(shown);
+    // The last report is what the fade to the summary starts from: the bar
+    // shows it full at once rather than on its way there.
+    if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount())
+        progressBar->showFraction(shown);
+    else
+        progressBar->setFraction(shown);
     lastItem->setText(lastItemLine(progress));
     countFreed(progress.results);
     freed->setValue(ByteFormatter::format(freedSum));

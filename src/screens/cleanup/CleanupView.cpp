@@ -47,6 +47,8 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KVScrollIndicators::apply(scroll);
+    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(new KVContentColumn(views));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
@@ -88,8 +90,16 @@ void CleanupView::stateWritten()
     const CleaningState& state = model.state();
     if (kindOf(state) != shownKind)
         return;
-    updateView(state);
-    updateSheet(state);
+    // The view disables its Clean button while the confirmation is up: the
+    // sheet comes first, so it still finds the focus on the button that
+    // opened it, and goes last, so it gives the focus back to it enabled.
+    if (state.is<CleaningState::Confirming>()) {
+        updateSheet(state);
+        updateView(state);
+    } else {
+        updateView(state);
+        updateSheet(state);
+    }
 }
 
 void CleanupView::stateChanged(CleaningViewModel::Animation animation)

@@ -33,6 +33,8 @@ QScrollArea* scrollingColumn(QWidget* column, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     KVScrollIndicators::apply(scroll);
+    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new KVContentColumn(column);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);

@@ -32,6 +32,7 @@ public:
     }
 
     double shownOpacity() const { return isVisible() ? opacity : 0.0; }
+    QSize pictureSize() const { return picture.deviceIndependentSize().toSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -65,16 +66,22 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
     if (child == current)
         return;
     QWidget* old = current;
-    const bool fadeOut = motion && old && KVMotion::animationsEnabled() && old->isVisible()
-                         && !size().isEmpty();
+    QRect shown;
+    if (motion && old && KVMotion::animationsEnabled() && old->isVisible())
+        shown = old->visibleRegion().boundingRect();
+    const bool fadeOut = !shown.isEmpty() && !size().isEmpty();
     if (fadeOut) {
-        // The picture on the window background, so that the fade mixes the
-        // two states evenly wherever the old one left the background bare.
-        QPixmap picture(old->size() * old->devicePixelRatioF());
-        picture.setDevicePixelRatio(old->devicePixelRatioF());
+        // Only what is on screen: in a scrolling area the old child may be
+        // many screens tall, and a picture of all of it would cost time and
+        // memory in proportion to its length. The picture is on the window
+        // background, so that the fade mixes the two states evenly wherever
+        // the old one left the background bare.
+        const qreal ratio = old->devicePixelRatioF();
+        QPixmap picture(shown.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
         picture.fill(KVColor::background);
-        old->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        snapshot->setGeometry(old->geometry());
+        old->render(&picture, QPoint(), QRegion(shown), QWidget::DrawChildren);
+        snapshot->setGeometry(shown.translated(old->pos()));
         snapshot->setPicture(std::move(picture));
     }
     if (old) {
@@ -94,7 +101,8 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
     }
     delete fade;
     fade = new KVAnimation(*motion, 1.0, this);
-    connect(fade, &KVAnimation::valueChanged, this, [this] { snapshot->setOpacity(fade->value()); });
+    connect(fade, &KVAnimation::valueChanged, this,
+            [this, animation = fade] { snapshot->setOpacity(animation->value()); });
     connect(fade, &KVAnimation::finished, this, &StateCrossFade::endFade);
     snapshot->setOpacity(1.0);
     snapshot->raise();
@@ -107,6 +115,8 @@ void StateCrossFade::endFade()
     snapshot->hide();
     snapshot->setPicture(QPixmap());
     if (fade) {
+        // It may still tick before it goes: nothing of it reaches us now.
+        fade->disconnect(this);
         fade->deleteLater();
         fade = nullptr;
     }
@@ -115,6 +125,16 @@ void StateCrossFade::endFade()
 bool StateCrossFade::isFading() const
 {
     return snapshot->isVisible();
+}
+
+QRect StateCrossFade::fadingArea() const
+{
+    return snapshot->isVisible() ? snapshot->geometry() : QRect();
+}
+
+QSize StateCrossFade::fadingPictureSize() const
+{
+    return snapshot->pictureSize();
 }
 
 double StateCrossFade::fadingOpacity() const

@@ -11,6 +11,9 @@ class KVAnimation;
 // Shows one child at a time (one per state of a screen) and cross-fades from
 // the old child to the new along a motion token.
 //
+//  - Only the part of the old child on screen is pictured (the frame may sit
+//    in a scrolling area, its child many screens tall): a change costs the
+//    same for a short view as for a long one.
 //  - The old child is hidden at once, so it takes no more clicks, keys or
 //    focus and its shortcuts (ScreenKey) go dead with it: what fades out is a
 //    picture of it, laid over the new child, which is live from the start.
@@ -43,6 +46,10 @@ public:
     bool isFading() const;
     // How much of the old child's picture still shows, 1 to 0 (0 when none).
     double fadingOpacity() const;
+    // Where the fading picture lies in the frame (empty when none), and the
+    // size of that picture in points.
+    QRect fadingArea() const;
+    QSize fadingPictureSize() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

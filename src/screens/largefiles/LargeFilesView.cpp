@@ -157,12 +157,14 @@ QWidget* LargeFilesView::buildFilters()
     for (LargeFileSizeFilter filter : LargeFileSizeFilter::allCases())
         sizes.push_back({filter, filter.title()});
     sizeChipRow = new KVChipPicker<LargeFileSizeFilter>(std::move(sizes), size);
+    sizeChipRow->setAccessibleName(QStringLiteral("Size"));
     sizeChipRow->onSelectionChange = [this](LargeFileSizeFilter filter) { setSizeFilter(filter); };
 
     std::vector<KVChipPicker<std::optional<LargeFileKind>>::Chip> kinds{{std::nullopt, QStringLiteral("All types")}};
     for (LargeFileKind each : LargeFileKind::allCases())
         kinds.push_back({each, each.title()});
     kindChipRow = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kind);
+    kindChipRow->setAccessibleName(QStringLiteral("Kind"));
     kindChipRow->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
     return ScreenParts::row({sizeChipRow, kindChipRow}, 16, true);
 }

@@ -63,6 +63,8 @@ OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollA
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KVScrollIndicators::apply(this);
+    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
+    setFocusPolicy(Qt::NoFocus);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, KVColor::background);
     viewport()->setPalette(palette);

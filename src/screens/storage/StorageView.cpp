@@ -60,6 +60,8 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KVScrollIndicators::apply(m_scroll);
+    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     QPalette palette = m_scroll->viewport()->palette();
     palette.setColor(QPalette::Window, KVColor::background);
     m_scroll->viewport()->setPalette(palette);

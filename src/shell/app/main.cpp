@@ -13,6 +13,10 @@
 #include <QIcon>
 #include <cstdio>
 
+namespace {
+constexpr int previousCopyWaitMilliseconds = 30'000;
+}
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -32,6 +36,12 @@ int main(int argc, char** argv)
         std::fputs("Kuvro is already running but did not answer.\n", stderr);
         return 1;
     }
+    // A copy that was ending when this one started finishes its last moves
+    // first: the preferences are one copy's at a time.
+    if (!instance.awaitPreviousCopy(previousCopyWaitMilliseconds)) {
+        std::fputs("Kuvro is still finishing its last work; try again in a moment.\n", stderr);
+        return 1;
+    }
 
     ApplicationStyle::install();
     // Before the first window: every key binding acts on deliberate presses only.
@@ -49,11 +59,15 @@ int main(int argc, char** argv)
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
         kuvro.openWindow();
         status = application.exec();
+        // From here a new launch becomes the running copy (and waits for
+        // this process to end before it reads the preferences).
+        instance.release();
         // Moves to the Trash still running are waited for and recorded.
         environment.actions().finishPendingMoves();
     }
-    // Everything the session changed is in the file before this copy lets a
-    // later launch take over (the instance is released after this).
+    // Everything the session changed is in the file before this copy's work
+    // lock goes with the instance, after this: a launch waiting for this copy
+    // reads all of it.
     preferences.flush();
     return status;
 }

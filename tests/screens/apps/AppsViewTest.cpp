@@ -372,11 +372,17 @@ TEST_F(AppsViewTest, TheAccessibleTreeNamesEveryRowAndControl)
                            QString::fromUtf8("Inkscape, size not measured yet, Version 1.3.2 \u00B7 ~/Applications"),
                            "Krita, size not measured yet, /Applications"}));
     for (const AccessibleNode& node : tree) {
-        if (node.role == QAccessible::ListItem)
+        if (node.role == QAccessible::ListItem) {
             EXPECT_EQ(node.description, "Shows details") << node.name.toStdString();
+        }
     }
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
-    for (const char* name : {"Refresh", "All", "Largest"})
-        EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(buttons.contains("Refresh"));
+    // The sort chips are a named group of radio buttons.
+    EXPECT_TRUE(accessibleNames(tree, QAccessible::Grouping).contains("Sort by"));
+    const QStringList chips = accessibleNames(tree, QAccessible::RadioButton);
+    for (const char* name : {"All", "Largest"})
+        EXPECT_TRUE(chips.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(chips.contains("Recently used"));
     EXPECT_FALSE(buttons.contains("Recently used"));
 }

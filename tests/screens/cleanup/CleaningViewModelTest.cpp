@@ -490,6 +490,36 @@ TEST_F(CleaningViewModelTest, DuplicateForeignAndLateItemResultsAreDropped)
     EXPECT_EQ(vm->state(), CleaningState(Completed{summary}));
 }
 
+// Reports that arrive while the main thread is busy are taken together: one
+// state write for the burst, in the order the cleaner made them, and the
+// outcome still after them.
+TEST_F(CleaningViewModelTest, ABurstOfItemResultsIsOneStateWrite)
+{
+    QList<CleanItem> items;
+    for (int i = 0; i < 50; ++i)
+        items.append(item(QByteArray("/h/Downloads/f" + QByteArray::number(i)).constData(), 10 + i));
+    scanInto(items);
+    vm->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    const size_t before = written.size();
+    QList<ItemCleanupResult> results;
+    for (const CleanItem& each : items) {
+        results.append(succeeded(each));
+        call.item(results.constLast());
+    }
+    deliver();
+    ASSERT_EQ(written.size(), before + 1) << "one write for 50 reports";
+    EXPECT_EQ(vm->state(), CleaningState(Cleaning{CleaningProgress{items, results}}));
+
+    call.item(succeeded(items.at(0))); // a late duplicate changes nothing
+    deliver();
+    EXPECT_EQ(written.size(), before + 1);
+    const CleanupSummary summary{results, 0, 1000};
+    call.finish(summary);
+    waitForWorkers(0);
+    EXPECT_EQ(vm->state(), CleaningState(Completed{summary}));
+}
+
 TEST_F(CleaningViewModelTest, ItemResultsArrivingAfterTheStateLeftCleaningAreDropped)
 {
     const CleanItem a = item("/h/Downloads/a", 10);

@@ -5,6 +5,7 @@
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
+#include "design/KVMotion.h"
 #include "screens/cleanup/CleanupProgressView.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,27 @@ TEST_F(CleanupProgressViewTest, FreedGrowsOnlyWithSuccessfulResults)
     EXPECT_EQ(view.percentLabel()->text(), "100%");
     EXPECT_EQ(view.bar()->fraction(), 1.0);
     EXPECT_EQ(view.lastItemLabel()->text(), "Skipped item-2.dmg");
+}
+
+// With animations on, reports move the bar towards the count; the last one
+// shows it full at once, so the fade to the summary starts from a full bar.
+TEST_F(CleanupProgressViewTest, TheLastReportShowsAFullBarAtOnce)
+{
+    KVMotion::setAnimationsEnabled(true);
+    CleaningProgress progress = planOf(4);
+    CleanupProgressView view(progress);
+    DesignTestSupport::render(&view, QSize(700, 400));
+    for (int i = 0; i < 3; ++i) {
+        progress.results.append(succeeded(progress.plan.at(i)));
+        view.setProgress(progress);
+    }
+    EXPECT_EQ(view.bar()->fraction(), 0.75);
+    EXPECT_LT(view.bar()->shownFraction(), 0.75) << "on its way";
+    progress.results.append(succeeded(progress.plan.at(3)));
+    view.setProgress(progress);
+    EXPECT_EQ(view.bar()->shownFraction(), 1.0);
+    EXPECT_EQ(view.percentLabel()->text(), "100%");
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)

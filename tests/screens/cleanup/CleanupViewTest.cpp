@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "CleanupScreenServices.h"
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,42 @@ TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
     sendKey(screen->confirmSheet(), Qt::Key_Escape);
     EXPECT_TRUE(viewModel->state().is<CleaningState::Results>());
     EXPECT_EQ(screen->resultsView(), results);
+}
+
+// The confirmation takes the focus on Cancel and, however it is dismissed,
+// gives it back to the Clean button that opened it (enabled again by then).
+TEST_F(CleanupViewTest, FocusGoesToCancelAndBackToCleanWhenTheSheetCloses)
+{
+    showResults(manyItems(3));
+    QPushButton* clean = screen->resultsView()->cleanButtonWidget();
+    using Dismiss = std::function<void()>;
+    const std::vector<std::pair<const char*, Dismiss>> ways{
+        {"Escape", [&] { sendKey(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"the dimmer", [&] { clickAt(screen->sheetPresenter()->overlay(), QPointF(4, 4)); }},
+        {"Cancel", [&] { click(screen->confirmSheet()->cancelButton()); }},
+    };
+    for (const auto& [name, dismiss] : ways) {
+        clean->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), clean) << name;
+        sendKey(clean, Qt::Key_Return);
+        ASSERT_NE(screen->confirmSheet(), nullptr) << name;
+        EXPECT_EQ(QApplication::focusWidget(), screen->confirmSheet()->cancelButton()) << name;
+        dismiss();
+        ASSERT_TRUE(viewModel->state().is<CleaningState::Results>()) << name;
+        EXPECT_EQ(QApplication::focusWidget(), clean) << name;
+    }
+}
+
+// Every place Tab stops on the screen has a name, in each state (the
+// scrolling area itself is no stop).
+TEST_F(CleanupViewTest, EveryFocusStopIsNamed)
+{
+    EXPECT_EQ(unnamedFocusStops(screen.get()), QStringList()) << "idle";
+    showResults(manyItems(3));
+    EXPECT_EQ(unnamedFocusStops(screen.get()), QStringList()) << "results";
+    sendKey(screen.get(), Qt::Key_Return);
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    EXPECT_EQ(unnamedFocusStops(screen.get()), QStringList()) << "confirming";
 }
 
 TEST_F(CleanupViewTest, MoveToTrashStartsTheCleanup)

@@ -7,12 +7,13 @@
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
+#include "RowListDriver.h"
 
 #include "design/KVSheetPresenter.h"
 #include "platform/ManualClock.h"
 #include "screens/apps/AppDetailSheet.h"
 #include "screens/apps/AppsView.h"
-#include "screens/apps/InstalledAppRow.h"
+#include "screens/apps/AppsListModel.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupView.h"
@@ -159,7 +160,7 @@ public:
     {
         if (isShown())
             return;
-        click(view->row(app.url));
+        RowListDriver::click(view->list(), view->listModel()->rowOf(app.url));
         if (toUninstall)
             click(qobject_cast<AppDetailSheet*>(view->detailPresenter()->sheet())->uninstallButton());
     }

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace DesignTestSupport;
@@ -131,4 +133,63 @@ TEST_F(StateCrossFadeTest, SizeHintsAreTheChilds)
     frame->setChild(nullptr);
     EXPECT_EQ(frame->child(), nullptr);
     EXPECT_EQ(frame->sizeHint(), QSize(0, 0));
+}
+
+// A frame in a scrolling area, as the Cleanup screen holds it: the old child
+// is many screens tall, and only the part on screen is pictured, wherever the
+// area is scrolled to.
+TEST_F(StateCrossFadeTest, OnlyTheVisiblePartOfALongViewIsPictured)
+{
+    KVMotion::setAnimationsEnabled(true);
+    auto area = std::make_unique<QScrollArea>();
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* longFrame = new StateCrossFade;
+    area->setWidget(longFrame);
+    render(area.get(), QSize(400, 300));
+    const QSize viewport = area->viewport()->size();
+
+    struct Case {
+        const char* name;
+        int viewHeight;
+        int scrolledTo;
+    };
+    for (const Case& c : {Case{"short view", 120, 0}, Case{"long view at the top", 100'000, 0},
+                          Case{"long view scrolled into the middle", 100'000, 50'000}}) {
+        auto* old = new QWidget;
+        old->setMinimumHeight(c.viewHeight);
+        longFrame->setChild(old);
+        QApplication::processEvents();
+        area->verticalScrollBar()->setValue(c.scrolledTo);
+        QApplication::processEvents();
+        const QRect onScreen = QRect(QPoint(0, area->verticalScrollBar()->value()), viewport)
+                                   .intersected(QRect(QPoint(), longFrame->size()));
+
+        longFrame->setChild(new QLabel("next"), KVMotion::state);
+        ASSERT_TRUE(longFrame->isFading()) << c.name;
+        EXPECT_EQ(longFrame->fadingArea(), onScreen) << c.name;
+        EXPECT_EQ(longFrame->fadingPictureSize(), onScreen.size()) << c.name;
+        EXPECT_LE(longFrame->fadingPictureSize().height(), viewport.height()) << c.name;
+        longFrame->setChild(nullptr);
+    }
+}
+
+TEST_F(StateCrossFadeTest, AnOldChildOutOfSightChangesAtOnce)
+{
+    KVMotion::setAnimationsEnabled(true);
+    auto area = std::make_unique<QScrollArea>();
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(2000);
+    column->addWidget(spacer);
+    auto* lowFrame = new StateCrossFade;
+    lowFrame->setChild(new QLabel("old"));
+    column->addWidget(lowFrame);
+    area->setWidget(content);
+    render(area.get(), QSize(400, 300));
+    lowFrame->setChild(new QLabel("new"), KVMotion::state);
+    EXPECT_FALSE(lowFrame->isFading()) << "nothing of the old child was on screen";
 }

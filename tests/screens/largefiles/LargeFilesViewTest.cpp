@@ -503,14 +503,23 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
                            QString::fromUtf8("disk.iso, 1 GB, ~/Downloads \u00B7 Disk Images"),
                            "data.bin, 600 MB, ~/Documents"}));
     // Each row carries its own tick: Toggle beside Press, and no separate checkbox.
-    for (const AccessibleNode& node : tree)
-        if (node.role == QAccessible::ListItem)
+    for (const AccessibleNode& node : tree) {
+        if (node.role == QAccessible::ListItem) {
             EXPECT_TRUE(node.actions.contains(QAccessibleActionInterface::toggleAction())) << node.name;
+        }
+    }
     EXPECT_TRUE(accessibleNames(tree, QAccessible::CheckBox).isEmpty());
     const QStringList buttons = accessibleNames(tree, QAccessible::Button);
-    for (const char* name : {"Rescan", "All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives",
-                             "Disk Images", "Other", "Deselect all", "Show in Folder", "Move to Trash"})
+    for (const char* name : {"Rescan", "Deselect all", "Show in Folder", "Move to Trash"})
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(name))) << name;
+    // The filter chips are named groups of radio buttons.
+    const QStringList groups = accessibleNames(tree, QAccessible::Grouping);
+    EXPECT_TRUE(groups.contains("Size")) << groups.join("/").toStdString();
+    EXPECT_TRUE(groups.contains("Kind"));
+    const QStringList chips = accessibleNames(tree, QAccessible::RadioButton);
+    for (const char* name : {"All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives", "Disk Images",
+                             "Other"})
+        EXPECT_TRUE(chips.contains(QString::fromUtf8(name))) << name;
 
     // Unticked, the selection bar leaves the tree.
     selection.clear();

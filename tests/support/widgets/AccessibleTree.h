@@ -62,3 +62,18 @@ inline ::testing::AssertionResult everyControlIsNamedAndPressable(const std::vec
     }
     return ::testing::AssertionSuccess();
 }
+
+// The controls below `root` that Tab stops at but a screen reader cannot name
+// (their class names), in no particular order: none is the rule.
+inline QStringList unnamedFocusStops(QWidget* root)
+{
+    QStringList unnamed;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className());
+    }
+    return unnamed;
+}
