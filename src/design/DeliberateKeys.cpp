@@ -38,7 +38,10 @@ bool actsOnPress(const QKeyEvent& key, const QObject* receiver)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Menu:
         return true;
+    case Qt::Key_F10: // with Shift, a context menu
+        return key.modifiers().testFlag(Qt::ShiftModifier);
     case Qt::Key_Space:
     case Qt::Key_Select: {
         // Space types into a text field.
@@ -88,7 +91,10 @@ void DeliberateKeys::forget()
 
 bool DeliberateKeys::recordPress(const QKeyEvent& key)
 {
-    pressIsDeliberate = history.press(keyCode(key), key.timestamp(), key.isAutoRepeat());
+    const auto delivery = key.type() == QEvent::ShortcutOverride ? KeyPressHistory::Delivery::shortcutOverride
+                                                                 : KeyPressHistory::Delivery::keyPress;
+    pressedKey = keyCode(key);
+    pressIsDeliberate = history.press(pressedKey, key.timestamp(), key.isAutoRepeat(), delivery);
     return pressIsDeliberate;
 }
 
@@ -113,6 +119,8 @@ bool DeliberateKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::Shortcut:
+        // The press being delivered goes to this shortcut and no further.
+        history.takenByShortcut(pressedKey);
         if (pressIsDeliberate)
             return false;
         event->accept();

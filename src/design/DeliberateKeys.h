@@ -14,11 +14,11 @@ class QKeyEvent;
 //  - holds back the shortcut (QShortcut, a menu's QAction, a mnemonic) that
 //    a press which is not deliberate would activate: the screens' keys
 //    (ScreenKey), the menu commands and the application shortcuts;
-//  - holds back such a press of Return, Enter, Escape, Space and Select, the
-//    keys that confirm and cancel sheets and dialogs, activate list rows,
-//    press focused buttons and submit fields (Space still types into a text
-//    field; other keys, such as arrows, Tab, letters and Backspace, repeat as
-//    usual);
+//  - holds back such a press of Return, Enter, Escape, Space, Select and the
+//    menu keys (Menu, Shift+F10), the keys that confirm and cancel sheets and
+//    dialogs, activate list rows, press focused buttons, submit fields and
+//    open context menus (Space still types into a text field; other keys,
+//    such as arrows, Tab, letters and Backspace, repeat as usual);
 //  - turns auto-default off on every push button as it is polished, so that
 //    Return in a dialog or pane presses no button merely for having the
 //    focus or coming first: Return in a text field runs that field's own
@@ -53,7 +53,8 @@ private:
     void forget();
 
     KeyPressHistory history;
-    // The verdict on the press being delivered, for the shortcut it
+    // The press being delivered and its verdict, for the shortcut it
     // activates.
+    quint64 pressedKey = 0;
     bool pressIsDeliberate = true;
 };

@@ -1,18 +1,31 @@
 #include "design/KeyPressHistory.h"
 
-bool KeyPressHistory::press(quint64 key, quint64 timestamp, bool autoRepeat)
+bool KeyPressHistory::press(quint64 key, quint64 timestamp, bool autoRepeat, Delivery delivery)
 {
     Key& state = keys[key];
-    if (state.lastWasPress && state.lastTimestamp == timestamp && state.lastAutoRepeat == autoRepeat)
+    const bool continues = delivery == Delivery::shortcutOverride
+                               ? state.last == Last::override
+                               : state.last == Last::override || state.last == Last::keyPress;
+    const Last now = delivery == Delivery::shortcutOverride ? Last::override : Last::keyPress;
+    if (continues && state.lastTimestamp == timestamp && state.lastAutoRepeat == autoRepeat) {
+        state.last = now;
         return state.lastDeliberate;
+    }
     const bool pairedWithRelease = timestamp != 0 && timestamp == state.releasedAt;
     const bool deliberate = !autoRepeat && !state.down && !pairedWithRelease;
     state.down = true;
-    state.lastWasPress = true;
+    state.last = now;
     state.lastTimestamp = timestamp;
     state.lastAutoRepeat = autoRepeat;
     state.lastDeliberate = deliberate;
     return deliberate;
+}
+
+void KeyPressHistory::takenByShortcut(quint64 key)
+{
+    const auto found = keys.find(key);
+    if (found != keys.end())
+        found->last = Last::shortcut;
 }
 
 void KeyPressHistory::release(quint64 key, quint64 timestamp, bool autoRepeat)
@@ -21,7 +34,7 @@ void KeyPressHistory::release(quint64 key, quint64 timestamp, bool autoRepeat)
     if (!autoRepeat)
         state.down = false;
     state.releasedAt = timestamp;
-    state.lastWasPress = false;
+    state.last = Last::release;
     state.lastTimestamp = timestamp;
     state.lastAutoRepeat = autoRepeat;
 }
@@ -30,7 +43,7 @@ void KeyPressHistory::forgetHeldKeys()
 {
     for (Key& state : keys) {
         state.down = false;
-        state.lastWasPress = false;
+        state.last = Last::nothing;
     }
 }
 

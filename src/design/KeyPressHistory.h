@@ -17,17 +17,25 @@
 //    matches nothing).
 // A press is deliberate otherwise.
 //
-// One press reaches the application several times (as a shortcut override,
-// then as a key press, each to the widget and its parents): a press equal to
-// the key's last event (a press, same timestamp and flag) is that press again
-// and keeps its verdict.
+// One press reaches the application several times: first as a shortcut
+// override (to the focus widget, then its parents), then either as a
+// shortcut or as a key press (to the window, the focus widget, its parents).
+// A delivery that continues the key's last one (an override after an
+// override, a key press after either, with the same timestamp and flag) is
+// that press again and keeps its verdict; an override after a key press or a
+// shortcut starts a new press.
 //
 // Keys are told apart by the caller's key code (the scan code where the
 // window system gives one).
 class KeyPressHistory {
 public:
-    // A press of `key`; whether it is deliberate.
-    bool press(quint64 key, quint64 timestamp, bool autoRepeat);
+    enum class Delivery { shortcutOverride, keyPress };
+
+    // A delivery of a press of `key`; whether the press is deliberate.
+    bool press(quint64 key, quint64 timestamp, bool autoRepeat, Delivery delivery);
+    // The press of `key` being delivered activated a shortcut: it goes no
+    // further, and the key's next delivery is a new press.
+    void takenByShortcut(quint64 key);
     // A release of `key`. A flagged release is half of a repeat: the key
     // stays down.
     void release(quint64 key, quint64 timestamp, bool autoRepeat);
@@ -40,11 +48,13 @@ public:
     bool isDown(quint64 key) const;
 
 private:
+    enum class Last { nothing, override, keyPress, shortcut, release };
+
     struct Key {
         bool down = false;
         quint64 releasedAt = 0;
-        // The last event, to know a press delivered again.
-        bool lastWasPress = false;
+        // The last delivery, to know a press delivered again.
+        Last last = Last::nothing;
         quint64 lastTimestamp = 0;
         bool lastAutoRepeat = false;
         bool lastDeliberate = false;
