@@ -306,6 +306,30 @@ TEST(KuvroApp, WindowAndQuitKeysWorkFromEveryWindow)
     }
 }
 
+// Ctrl+N held in either kind of window, its repeats arriving unflagged as
+// on a busy machine: one new window. The repeats go to the new window, which
+// has the keyboard by then.
+TEST(KuvroApp, HeldNewWindowKeyOpensOneWindowFromEveryWindow)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    env.build();
+    for (const bool fromSettings : {false, true}) {
+        KuvroApp app(*env.environment, AppConfiguration());
+        MainWindow* first = app.openWindow();
+        app.showSettings();
+        QWidget* window = fromSettings ? static_cast<QWidget*>(app.settingsWindow()) : first;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        DeliberateKeys::forgetHeldKeys();
+        DesignTestSupport::holdKey(window->focusWidget() ? window->focusWidget() : window, Qt::Key_N, 12,
+                                   DesignTestSupport::Repeats::unflagged, Qt::ControlModifier);
+        EXPECT_EQ(app.windows().size(), 2) << (fromSettings ? "settings window" : "main window");
+        app.quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
 namespace {
