@@ -93,17 +93,20 @@ void runFind(benchmark::State& state, const QList<QByteArray>& folders, const QL
 void BM_Scan(benchmark::State& state)
 {
     const auto policy = std::make_shared<const SafetyPolicy>(tree.root);
+    const QList<SafeCacheRule::CacheRoot> cacheRoots = SafeCacheRule::defaultCacheRoots(tree.root);
     const QList<std::shared_ptr<const ScanRule>> rules = {
         std::make_shared<const OldInstallerRule>(inTree("Downloads"), 7, policy),
         std::make_shared<const OldDownloadsRule>(inTree("Downloads"), 30, policy),
         std::make_shared<const HeavyFilesRule>(QList<FilePath>{inTree("Downloads"), inTree("Desktop"), inTree("Movies")},
                                                HeavyFilesRule::defaultMinSizeBytes, policy),
-        std::make_shared<const SafeCacheRule>(inTree("Library/Caches"), policy),
+        std::make_shared<const SafeCacheRule>(cacheRoots, policy),
     };
     const ScanService service(rules, [](std::chrono::milliseconds, std::stop_token) {});
     qint64 cacheEntries = 0;
-    for (const char* name : {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"})
-        cacheEntries += entriesBelow(inTree("Library/Caches").appending(name));
+    for (const SafeCacheRule::CacheRoot& root : cacheRoots) {
+        for (const QByteArray& name : root.allowlistedNames)
+            cacheEntries += entriesBelow(root.directory.appending(QByteArrayView(name)));
+    }
     const qint64 entries = 3 * entriesBelow(inTree("Downloads")) + entriesBelow(inTree("Desktop"))
         + entriesBelow(inTree("Movies")) + cacheEntries;
     qsizetype found = 0;

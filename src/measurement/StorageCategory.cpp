@@ -9,9 +9,9 @@
 namespace {
 
 // One folder of a category: an absolute path, a path below the home folder,
-// or one of the user's standard folders.
+// one of the user's standard folders, or the user's cache folder.
 struct Folder {
-    enum class Base { root, home, standard };
+    enum class Base { root, home, standard, cache };
     Base base = Base::root;
     const char* path = nullptr;
     StandardFolders::Kind kind = StandardFolders::Kind::downloads;
@@ -30,6 +30,11 @@ constexpr Folder inHome(const char* relative)
 constexpr Folder standard(StandardFolders::Kind kind)
 {
     return {Folder::Base::standard, nullptr, kind};
+}
+
+constexpr Folder userCacheFolder()
+{
+    return {Folder::Base::cache, nullptr, {}};
 }
 
 // A category's folders, in the order they are measured.
@@ -77,8 +82,9 @@ constexpr std::array<CategoryFacts, StorageCategory::caseCount> facts{{
      Token::categoryMedia, false, {standard(Kind::pictures), standard(Kind::movies), standard(Kind::music)}},
     {StorageCategory::developer, "developer", "Developer", "hammer", "~/Library/Developer", Token::categoryDeveloper,
      false, {inHome("Library/Developer")}},
-    {StorageCategory::caches, "caches", "Caches & logs", "internaldrive", "~/Library/Caches and ~/Library/Logs",
-     Token::categoryCaches, false, {inHome("Library/Caches"), inHome("Library/Logs")}},
+    {StorageCategory::caches, "caches", "Caches & logs", "internaldrive",
+     "~/.cache, ~/Library/Caches and ~/Library/Logs", Token::categoryCaches, false,
+     {userCacheFolder(), inHome("Library/Caches"), inHome("Library/Logs")}},
 }};
 static_assert(CaseTable::followsCaseOrder(facts, &CategoryFacts::value), "one row per case, in declaration order");
 
@@ -95,6 +101,42 @@ static_assert(allCasesFollowTheTable(), "allCases() lists every case in declarat
 const CategoryFacts& factsOf(StorageCategory category)
 {
     return facts[category];
+}
+
+// The folder of `folder` for `home`; none when it depends on a home folder
+// there is none of, or is a user folder that is home itself or lies outside it.
+std::optional<FilePath> resolve(const Folder& folder, const std::optional<FilePath>& home)
+{
+    switch (folder.base) {
+    case Folder::Base::root: return FilePath(folder.path);
+    case Folder::Base::home: return home ? std::optional(home->appending(folder.path)) : std::nullopt;
+    case Folder::Base::standard: return home ? StandardFolders::folder(folder.kind, *home) : std::nullopt;
+    case Folder::Base::cache: return home ? StandardFolders::cacheFolder(*home) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// `folders` without those inside another of them (the same folder twice, or a
+// cache folder set inside ~/Library/Caches), links resolved: each byte is
+// counted once. The first of two equal folders stays.
+QList<FilePath> withoutNested(const QList<FilePath>& folders)
+{
+    QList<FilePath> resolved;
+    for (const FilePath& folder : folders)
+        resolved.append(folder.canonical());
+    QList<FilePath> kept;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        bool nested = false;
+        for (qsizetype other = 0; other < folders.size() && !nested; ++other) {
+            if (other == i || !resolved[i].isInside(resolved[other]))
+                continue;
+            // Equal folders: the earlier one stays.
+            nested = resolved[i] != resolved[other] || other < i;
+        }
+        if (!nested)
+            kept.append(folders[i]);
+    }
+    return kept;
 }
 
 } // namespace
@@ -147,23 +189,8 @@ QList<FilePath> StorageCategory::locations(const std::optional<FilePath>& home) 
 {
     QList<FilePath> folders;
     for (const Folder& folder : factsOf(*this).folders) {
-        switch (folder.base) {
-        case Folder::Base::root:
-            folders.append(FilePath(folder.path));
-            break;
-        case Folder::Base::home:
-            if (home)
-                folders.append(home->appending(folder.path));
-            break;
-        case Folder::Base::standard:
-            // The user's own folder (user-dirs.dirs); one that is home itself
-            // or lies outside it is left out.
-            if (home) {
-                if (const std::optional<FilePath> found = StandardFolders::folder(folder.kind, *home))
-                    folders.append(*found);
-            }
-            break;
-        }
+        if (std::optional<FilePath> found = resolve(folder, home))
+            folders.append(std::move(*found));
     }
-    return folders;
+    return withoutNested(folders);
 }

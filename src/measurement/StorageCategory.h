@@ -50,8 +50,10 @@ public:
 
     // The folders whose sizes make up the category, for the current user's
     // home folder; built anew on every call, existence not tested. The
-    // downloads, desktop, documents, pictures, music and videos folders are
-    // the user's own (StandardFolders); the others have fixed names.
+    // downloads, desktop, documents, pictures, music and videos folders and
+    // the cache folder are the user's own (StandardFolders); the others have
+    // fixed names. A folder inside another of the category's folders is left
+    // out, so nothing is counted twice.
     QList<FilePath> locations() const;
     // The same for a given home folder. Without one, only folders that do
     // not depend on it ("/Applications").

@@ -107,30 +107,45 @@ QByteArray readSmallFile(const FilePath& path)
 
 namespace StandardFolders {
 
-FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
+namespace {
+
+// `configured` standardized when it lies strictly inside the standardized
+// home, else home followed by `fallback`.
+FilePath strictlyInsideOr(const std::optional<FilePath>& configured, const FilePath& standardHome,
+                          const char* fallback)
 {
-    const FilePath standardHome = home.standardized();
-    if (const std::optional<FilePath> configured = configuredValue(userDirsFile, variableName(kind), standardHome)) {
+    if (configured) {
         const FilePath candidate = configured->standardized();
         if (candidate != standardHome && candidate.isInside(standardHome))
             return candidate;
     }
-    return standardHome.appending(fallbackName(kind));
+    return standardHome.appending(fallback);
 }
 
-namespace {
-
-std::optional<FilePath> offered(Kind kind, const FilePath& home, const QByteArray& userDirsFile,
-                                const FilePath& resolvedHome)
+// `chosen` unless, with links resolved, it is home itself or lies outside
+// it, or home is the whole disk.
+std::optional<FilePath> offeredPath(FilePath chosen, const FilePath& resolvedHome)
 {
-    const FilePath chosen = folder(kind, home, userDirsFile);
     const FilePath resolved = chosen.canonical();
     if (resolvedHome == FilePath("/") || resolved == resolvedHome || !resolved.isInside(resolvedHome))
         return std::nullopt;
     return chosen;
 }
 
+std::optional<FilePath> offered(Kind kind, const FilePath& home, const QByteArray& userDirsFile,
+                                const FilePath& resolvedHome)
+{
+    return offeredPath(folder(kind, home, userDirsFile), resolvedHome);
+}
+
 } // namespace
+
+FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
+{
+    const FilePath standardHome = home.standardized();
+    return strictlyInsideOr(configuredValue(userDirsFile, variableName(kind), standardHome), standardHome,
+                            fallbackName(kind));
+}
 
 std::optional<FilePath> folder(Kind kind, const FilePath& home)
 {
@@ -155,6 +170,22 @@ FilePath userDirsFilePath(const FilePath& home)
     if (configHome && configHome[0] == '/')
         return FilePath(configHome).appending("user-dirs.dirs");
     return home.appending(".config/user-dirs.dirs");
+}
+
+FilePath cacheFolder(const FilePath& home, const std::optional<QByteArray>& cacheHomeVariable)
+{
+    std::optional<FilePath> configured;
+    if (cacheHomeVariable && cacheHomeVariable->startsWith('/'))
+        configured = FilePath(*cacheHomeVariable);
+    return strictlyInsideOr(configured, home.standardized(), ".cache");
+}
+
+std::optional<FilePath> cacheFolder(const FilePath& home)
+{
+    std::optional<QByteArray> variable;
+    if (const char* value = std::getenv("XDG_CACHE_HOME"))
+        variable = QByteArray(value);
+    return offeredPath(cacheFolder(home, variable), home.canonical());
 }
 
 }

@@ -8,9 +8,11 @@
 
 // The user's standard folders: the XDG user directories where the user set
 // them (a German desktop has ~/Dokumente, ~/Bilder, ~/Musik), otherwise the
-// freedesktop default names in the home folder. The one source of these
-// folders for the scan rules, the storage categories, the large-files
-// locations and the protected folders.
+// freedesktop default names in the home folder; and the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache). The one source of these folders for the
+// scan rules, the storage categories, the large-files locations and the
+// protected folders: nothing else reads the user-directories file or the
+// cache variable.
 namespace StandardFolders {
 
 // `movies` is the videos folder (~/Videos by default).
@@ -37,5 +39,16 @@ FilePath folder(Kind kind, const FilePath& home, const QByteArray& userDirsFile)
 
 // The path of the user-directories file for `home`, from the environment.
 FilePath userDirsFilePath(const FilePath& home);
+
+// The user's cache folder for `home`, from $XDG_CACHE_HOME. Absent, like
+// folder(), when it resolves to home itself or outside it, or when home
+// resolves to "/".
+std::optional<FilePath> cacheFolder(const FilePath& home);
+
+// The cache folder given the value of $XDG_CACHE_HOME (none when unset): the
+// value when it is absolute and lies strictly inside `home`, else `home`
+// followed by ".cache". A relative value, one outside home or home itself
+// is ignored.
+FilePath cacheFolder(const FilePath& home, const std::optional<QByteArray>& cacheHomeVariable);
 
 }

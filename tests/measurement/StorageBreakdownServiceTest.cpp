@@ -1,6 +1,7 @@
 #include "measurement/StorageBreakdownService.h"
 
 #include "DataFile.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "platform/ManualClock.h"
 
@@ -329,4 +330,42 @@ TEST_F(StorageBreakdownServiceTest, SizesOneFolderWithItsErrors)
     std::stop_source stop;
     stop.request_stop();
     EXPECT_FALSE(service().allocatedSize(FilePath(dir.file("home/Applications")), stop.get_token()));
+}
+
+TEST_F(StorageBreakdownServiceTest, CachesCountTheUserCacheFolderAndEveryByteOnce)
+{
+    const QByteArray fontconfig = file(".cache/fontconfig/cache-8", 20'000);
+    const QByteArray thumbnail = file(".cache/thumbnails/normal/a.png", 3'000);
+    const QByteArray library = file("Library/Caches/app/c.bin", 30'000);
+    const QByteArray log = file("Library/Logs/app.log", 5'000);
+    const QByteArray moved = file("var/cache/v.bin", 7'000);
+    DataFile::make(dir, "elsewhere/e.bin", 11'000);
+    const qint64 dotCache = allocated(fontconfig) + allocated(thumbnail);
+    const qint64 libraryFolders = allocated(library) + allocated(log);
+    const struct {
+        const char* name;
+        std::optional<QByteArray> variable;
+        qint64 expected;
+    } cases[] = {
+        {"unset", std::nullopt, dotCache + libraryFolders},
+        {"inside home", home().appending("var/cache").native(), allocated(moved) + libraryFolders},
+        {"outside home", dir.file("elsewhere"), dotCache + libraryFolders},
+        {"relative", QByteArray("var/cache"), dotCache + libraryFolders},
+        {"Library/Caches", home().appending("Library/Caches").native(), libraryFolders},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment cacheHome("XDG_CACHE_HOME", c.variable);
+        const Run run = measure(service());
+        ASSERT_TRUE(run.measurement) << c.name;
+        EXPECT_EQ(run.measurement->sizes.at(StorageCategory::caches), c.expected) << c.name;
+        EXPECT_EQ(run.reports.back(), Report(StorageCategory::caches, c.expected, true)) << c.name;
+    }
+    // The cache folder is nobody else's: no other category counts it.
+    const ScopedEnvironment unset("XDG_CACHE_HOME", std::nullopt);
+    const Run run = measure(service());
+    ASSERT_TRUE(run.measurement);
+    qint64 everything = 0;
+    for (StorageCategory category : StorageCategory::allCases())
+        everything += run.measurement->sizes.at(category);
+    EXPECT_EQ(everything, dotCache + libraryFolders);
 }

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
 {
@@ -19,6 +20,8 @@ TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
         EXPECT_EQ(all[i].title(), titles[qsizetype(i)]);
     }
     EXPECT_EQ(StorageCategory(StorageCategory::media).detail(), QStringLiteral("~/Pictures, ~/Videos and ~/Music"));
+    EXPECT_EQ(StorageCategory(StorageCategory::caches).detail(),
+              QStringLiteral("~/.cache, ~/Library/Caches and ~/Library/Logs"));
     EXPECT_EQ(StorageCategory(StorageCategory::downloads).systemImage(), QStringLiteral("arrow.down.circle"));
 }
 
@@ -34,6 +37,7 @@ TEST(StorageCategory, LocationsBelowTheHomeFolderInOrder)
 {
     TempDir config;
     const ScopedEnvironment noUserDirs("XDG_CONFIG_HOME", config.path());
+    const ScopedEnvironment noCacheHome("XDG_CACHE_HOME", std::nullopt);
     const FilePath home("/home/ann");
     const auto paths = [&](StorageCategory category, const std::optional<FilePath>& base) {
         QStringList out;
@@ -41,7 +45,8 @@ TEST(StorageCategory, LocationsBelowTheHomeFolderInOrder)
             out.append(folder.toString());
         return out;
     };
-    EXPECT_EQ(paths(StorageCategory::caches, home), QStringList({"/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
+    EXPECT_EQ(paths(StorageCategory::caches, home),
+              QStringList({"/home/ann/.cache", "/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
     EXPECT_EQ(paths(StorageCategory::applications, home), QStringList({"/Applications", "/home/ann/Applications"}));
     EXPECT_EQ(paths(StorageCategory::media, home),
               QStringList({"/home/ann/Pictures", "/home/ann/Videos", "/home/ann/Music"}));
@@ -56,6 +61,7 @@ TEST(StorageCategory, TheUsersOwnFoldersAreMeasured)
 {
     TempDir config;
     const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
+    const ScopedEnvironment noCacheHome("XDG_CACHE_HOME", std::nullopt);
     DataFile::write(config, "user-dirs.dirs",
                     "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
                     "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
@@ -71,5 +77,43 @@ TEST(StorageCategory, TheUsersOwnFoldersAreMeasured)
     // A music folder outside home is not the user's: the default name stands in.
     EXPECT_EQ(paths(StorageCategory::media), QStringList({"/home/ann/Bilder", "/home/ann/Videos", "/home/ann/Music"}));
     EXPECT_EQ(paths(StorageCategory::downloads), QStringList({"/home/ann/Downloads"}));
-    EXPECT_EQ(paths(StorageCategory::caches), QStringList({"/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
+    EXPECT_EQ(paths(StorageCategory::caches),
+              QStringList({"/home/ann/.cache", "/home/ann/Library/Caches", "/home/ann/Library/Logs"}));
+}
+
+TEST(StorageCategory, TheCachesCategoryMeasuresTheCacheFolderFirstAndEachFolderOnce)
+{
+    TempDir tmp;
+    const FilePath home = FilePath(tmp.makeDir("home")).canonical();
+    const QString h = home.toString();
+    tmp.makeDir("home/Library/Caches");
+    tmp.makeDir("home/Library/Logs");
+    tmp.makeDir("home/var/cache");
+    tmp.makeDir("home/links");
+    // A cache folder reached through a link: the same folder as ~/Library/Caches.
+    ASSERT_EQ(::symlink("../Library/Caches", tmp.file("home/links/caches").constData()), 0);
+    const struct {
+        const char* name;
+        std::optional<QByteArray> variable;
+        QStringList expected;
+    } cases[] = {
+        {"unset", std::nullopt, {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
+        {"inside home", home.appending("var/cache").native(),
+         {h + "/var/cache", h + "/Library/Caches", h + "/Library/Logs"}},
+        {"outside home", tmp.makeDir("elsewhere"), {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
+        {"relative", QByteArray("var/cache"), {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
+        // Counted once, where it comes first.
+        {"Library/Caches", home.appending("Library/Caches").native(), {h + "/Library/Caches", h + "/Library/Logs"}},
+        {"a link to Library/Caches", home.appending("links/caches").native(),
+         {h + "/links/caches", h + "/Library/Logs"}},
+        {"inside Library/Caches", home.appending("Library/Caches/xdg").native(),
+         {h + "/Library/Caches", h + "/Library/Logs"}},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment cacheHome("XDG_CACHE_HOME", c.variable);
+        QStringList paths;
+        for (const FilePath& folder : StorageCategory(StorageCategory::caches).locations(home))
+            paths.append(folder.toString());
+        EXPECT_EQ(paths, c.expected) << c.name;
+    }
 }

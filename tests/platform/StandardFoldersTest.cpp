@@ -100,3 +100,54 @@ TEST(StandardFolders, AHomeThatResolvesToTheRootOffersNothing)
         EXPECT_EQ(StandardFolders::folder(kind, FilePath("/")), std::nullopt);
     }
 }
+
+TEST(StandardFolders, TheCacheFolderIsTheCacheVariableStrictlyInsideHomeElseDotCache)
+{
+    const FilePath home("/home/ann");
+    const struct { std::optional<QByteArray> variable; const char* expected; } cases[] = {
+        {std::nullopt, "/home/ann/.cache"},
+        {QByteArray(""), "/home/ann/.cache"},
+        {QByteArray("/home/ann/.local/cache"), "/home/ann/.local/cache"},
+        {QByteArray("/home/ann//var/./cache/"), "/home/ann/var/cache"},
+        {QByteArray("/home/ann/Library/Caches"), "/home/ann/Library/Caches"},
+        // Outside home, a sibling sharing the prefix, home itself or relative: ignored.
+        {QByteArray("/var/cache/ann"), "/home/ann/.cache"},
+        {QByteArray("/home/anna/.cache"), "/home/ann/.cache"},
+        {QByteArray("/home/ann"), "/home/ann/.cache"},
+        {QByteArray("/home/ann/x/.."), "/home/ann/.cache"},
+        {QByteArray(".cache"), "/home/ann/.cache"},
+        {QByteArray("~/.cache"), "/home/ann/.cache"},
+        {QByteArray("$HOME/cache"), "/home/ann/.cache"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StandardFolders::cacheFolder(home, c.variable).native(), QByteArray(c.expected))
+            << c.variable.value_or("(unset)").constData();
+    // Bytes are kept as they are: a name that is not UTF-8 still names the same folder.
+    const QByteArray latin1 = QByteArray("/home/ann/caf\xe9");
+    EXPECT_EQ(StandardFolders::cacheFolder(home, latin1).native(), latin1);
+}
+
+TEST(StandardFolders, TheCacheFolderIsReadFromTheEnvironmentAndMustResolveInsideHome)
+{
+    TempDir tmp;
+    const FilePath home(tmp.makeDir("home"));
+    tmp.makeDir("elsewhere");
+    {
+        const ScopedEnvironment unset("XDG_CACHE_HOME", std::nullopt);
+        EXPECT_EQ(StandardFolders::cacheFolder(home), home.appending(".cache"));
+    }
+    {
+        const ScopedEnvironment inside("XDG_CACHE_HOME", home.appending("var/cache").native());
+        EXPECT_EQ(StandardFolders::cacheFolder(home), home.appending("var/cache"));
+    }
+    {
+        // ~/.cache as a link out of home (or to home itself) is not walked.
+        const ScopedEnvironment unset("XDG_CACHE_HOME", std::nullopt);
+        ASSERT_EQ(::symlink("../elsewhere", home.appending(".cache").c_str()), 0);
+        EXPECT_EQ(StandardFolders::cacheFolder(home), std::nullopt);
+        ASSERT_EQ(::unlink(home.appending(".cache").c_str()), 0);
+        ASSERT_EQ(::symlink(".", home.appending(".cache").c_str()), 0);
+        EXPECT_EQ(StandardFolders::cacheFolder(home), std::nullopt);
+        EXPECT_EQ(StandardFolders::cacheFolder(FilePath("/")), std::nullopt);
+    }
+}

@@ -23,7 +23,7 @@ struct CategoryFacts {
 // One row per case, in declaration order.
 constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
     {CleanCategory::oldInstallers, "Old Installers", "Installers", "shippingbox.fill",
-     "Installers and DMGs older than 7 days. You already ran them.",
+     "Installers and packages older than 7 days. You already ran them.",
      "Download them again from the source if you need them.", "installer", "installers",
      "Looking for old installers…", "old installer", "old installers"},
     {CleanCategory::oldDownloads, "Old Downloads", "Old Downloads", "arrow.down.circle.fill",

@@ -15,7 +15,8 @@ std::optional<QDateTime> ageDate(const FileResourceInfo& info, const std::option
 
 bool isInstallerExtension(const QString& lowercasedExtension)
 {
-    static constexpr std::array<QStringView, 2> installerExtensions{u"dmg", u"pkg"};
+    // Disk images and packages of both platforms: once installed they are not needed.
+    static constexpr std::array<QStringView, 4> installerExtensions{u"dmg", u"pkg", u"deb", u"rpm"};
     return std::find(installerExtensions.begin(), installerExtensions.end(), lowercasedExtension)
         != installerExtensions.end();
 }

@@ -14,7 +14,8 @@ namespace FileAge {
 // folder, whichever are known; none when neither is.
 std::optional<QDateTime> ageDate(const FileResourceInfo& info, const std::optional<FileFacts>& facts);
 
-// True for "dmg" and "pkg" (compared lower-cased): installers.
+// True for "dmg", "pkg", "deb" and "rpm" (compared lower-cased): installers.
+// The old-installers rule keeps only these; the old-downloads rule leaves them out.
 bool isInstallerExtension(const QString& lowercasedExtension);
 
 }

@@ -2,8 +2,8 @@
 
 #include "engine/scan/AgeScanRule.h"
 
-// Disk images and installer packages (dmg, pkg) in Downloads older than a
-// number of days.
+// Disk images, installers and Linux packages (dmg, pkg, deb, rpm) in
+// Downloads older than a number of days.
 class OldInstallerRule : public AgeScanRule {
 public:
     OldInstallerRule(FilePath searchDirectory, int thresholdDays,

@@ -6,8 +6,10 @@
 #include "engine/util/FileResourceInfo.h"
 #include "engine/util/SaturatingMath.h"
 #include "platform/FileManager.h"
+#include "platform/StandardFolders.h"
 
 #include <QUuid>
+#include <array>
 
 namespace {
 // The top level of the cache folder, hidden entries left out; none when the
@@ -32,47 +34,99 @@ std::optional<QList<FilePath>> listTopLevel(const DirectoryWalker& walker, const
         return std::nullopt;
     return entries;
 }
+
+// Where a cache root lies: a fixed folder below home, or the user's cache folder.
+enum class RootBase { home, userCacheFolder };
+
+struct RootFacts {
+    RootBase base;
+    const char* pathBelowHome; // for RootBase::home
+    // The names offered at its top level; unused places are null.
+    std::array<const char*, 4> allowlistedNames;
+};
+
+// The cache roots in the order examined. Caches outside these lists (pip,
+// browsers, editors) hold state that is not disposable and are never offered.
+constexpr std::array<RootFacts, 2> cacheRootFacts{{
+    {RootBase::home, "Library/Caches", {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"}},
+    // Thumbnails may be deleted at any time (freedesktop thumbnail
+    // specification); the font and shader caches are rebuilt by their libraries.
+    {RootBase::userCacheFolder, nullptr, {"thumbnails", "fontconfig", "mesa_shader_cache"}},
+}};
+
+std::optional<FilePath> rootFolder(const RootFacts& facts, const FilePath& home)
+{
+    switch (facts.base) {
+    case RootBase::home: return home.appending(facts.pathBelowHome);
+    case RootBase::userCacheFolder: return StandardFolders::cacheFolder(home);
+    }
+    return std::nullopt;
+}
 }
 
-SafeCacheRule::SafeCacheRule(FilePath cacheRootDirectory, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                              ScanEnvironment environment)
-    : m_cacheRootDirectory(std::move(cacheRootDirectory))
+    : m_cacheRoots(std::move(cacheRoots))
     , m_safetyPolicy(std::move(safetyPolicy))
     , m_environment(std::move(environment))
 {
 }
 
-FilePath SafeCacheRule::defaultCacheRoot(const std::optional<FilePath>& home)
+QList<SafeCacheRule::CacheRoot> SafeCacheRule::defaultCacheRoots(const std::optional<FilePath>& home)
 {
-    return home ? home->appending("Library/Caches") : FilePath();
-}
-
-const QSet<QByteArray>& SafeCacheRule::allowlistedCacheNames()
-{
-    static const QSet<QByteArray> names = {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"};
-    return names;
+    QList<CacheRoot> roots;
+    QList<FilePath> resolved;
+    if (!home)
+        return roots;
+    for (const RootFacts& facts : cacheRootFacts) {
+        const std::optional<FilePath> folder = rootFolder(facts, *home);
+        if (!folder)
+            continue;
+        QSet<QByteArray> names;
+        for (const char* name : facts.allowlistedNames) {
+            if (name)
+                names.insert(QByteArray(name));
+        }
+        // A cache folder set to ~/Library/Caches is listed once, with both lists.
+        const FilePath identity = folder->canonical();
+        if (const qsizetype same = resolved.indexOf(identity); same >= 0) {
+            roots[same].allowlistedNames.unite(names);
+            continue;
+        }
+        resolved.append(identity);
+        roots.append(CacheRoot{*folder, names});
+    }
+    return roots;
 }
 
 RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
     ScanCancelled::check(stop);
     progress(ScanReporting::ruleReport(ScanReporting::startMessage(category()), category(), 0, 0));
-    if (!FileManager::defaultManager().fileExists(m_cacheRootDirectory))
-        return {};
-
     SkippedFolderLog log;
     QList<CleanItem> items;
     qint64 bytes = 0;
-    const std::optional<QList<FilePath>> entries = listTopLevel(*m_environment.walker, m_cacheRootDirectory);
+    for (const CacheRoot& root : m_cacheRoots)
+        scanRoot(root, progress, stop, log, items, bytes);
+    return RuleScanOutput{items, log.folders()};
+}
+
+void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& progress,
+                             const std::stop_token& stop, SkippedFolderLog& log, QList<CleanItem>& items,
+                             qint64& bytes) const
+{
+    if (!FileManager::defaultManager().fileExists(root.directory))
+        return;
+    const std::optional<QList<FilePath>> entries = listTopLevel(*m_environment.walker, root.directory);
     if (!entries)
-        return {};
+        return;
     const QString checking = ScanReporting::checkingMessage(category());
 
     for (const FilePath& entry : *entries) {
         ScanCancelled::check(stop);
         progress(ScanReporting::ruleReport(checking, category(), items.size(), bytes, entry));
         const QByteArray name = entry.lastComponent();
-        if (!allowlistedCacheNames().contains(name))
+        if (!root.allowlistedNames.contains(name))
             continue;
         const FileResourceInfo info = FileResourceInfo::from(m_environment.facts->facts(entry));
         if (info.isSymbolicLink)
@@ -86,7 +140,6 @@ RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::st
                                CleanupStrategy::moveToTrash, true));
         bytes = SaturatingMath::add(bytes, size);
     }
-    return RuleScanOutput{items, log.folders()};
 }
 
 qint64 SafeCacheRule::folderSize(const FilePath& folder, SkippedFolderLog& log) const

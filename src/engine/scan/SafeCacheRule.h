@@ -6,26 +6,37 @@
 #include "engine/scan/SkippedFolderLog.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <memory>
 #include <optional>
 
-// Four system cache folders at the top of the user's cache folder that the
-// system rebuilds by itself, each offered whole (and selected) when it holds
-// at least one byte.
+// Cache folders that their owners rebuild by themselves, found at the top
+// of the user's cache folders by exact name, each offered whole (and
+// selected) when it holds at least one byte.
 class SafeCacheRule : public ScanRule {
 public:
-    SafeCacheRule(FilePath cacheRootDirectory, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+    // A folder whose top level is examined, and the names offered there
+    // (exact and case-sensitive).
+    struct CacheRoot {
+        FilePath directory;
+        QSet<QByteArray> allowlistedNames;
+
+        friend bool operator==(const CacheRoot&, const CacheRoot&) = default;
+    };
+
+    SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                   ScanEnvironment environment = {});
 
-    // The cache folder of `home` (~/Library/Caches); empty without a home folder.
-    static FilePath defaultCacheRoot(const std::optional<FilePath>& home);
-
-    // The exact, case-sensitive names of the cache folders offered.
-    static const QSet<QByteArray>& allowlistedCacheNames();
+    // The cache folders of `home`, in the order examined: ~/Library/Caches
+    // with its system caches, then the user's cache folder (~/.cache unless
+    // $XDG_CACHE_HOME names another inside home) with thumbnails, fontconfig
+    // and mesa_shader_cache. Two that are the same folder become one root
+    // with both lists. None without a home folder.
+    static QList<CacheRoot> defaultCacheRoots(const std::optional<FilePath>& home);
 
     CleanCategory category() const override { return CleanCategory::safeCache; }
-    const FilePath& cacheRootDirectory() const { return m_cacheRootDirectory; }
+    const QList<CacheRoot>& cacheRoots() const { return m_cacheRoots; }
     const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
@@ -36,7 +47,12 @@ public:
     qint64 folderSize(const FilePath& folder, SkippedFolderLog& log) const;
 
 private:
-    FilePath m_cacheRootDirectory;
+    // Offers the allow-listed entries at the top of `root`; nothing when it
+    // does not exist or cannot be listed.
+    void scanRoot(const CacheRoot& root, const ScanProgressCallback& progress, const std::stop_token& stop,
+                  SkippedFolderLog& log, QList<CleanItem>& items, qint64& bytes) const;
+
+    QList<CacheRoot> m_cacheRoots;
     std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
     ScanEnvironment m_environment;
 };

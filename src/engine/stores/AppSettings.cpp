@@ -57,7 +57,7 @@ constexpr std::array<RuleMaker, CleanCategory::caseCount> ruleMakers{{
      }},
     {CleanCategory::safeCache,
      [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
-         return std::make_shared<const SafeCacheRule>(SafeCacheRule::defaultCacheRoot(inputs.home), inputs.policy());
+         return std::make_shared<const SafeCacheRule>(SafeCacheRule::defaultCacheRoots(inputs.home), inputs.policy());
      }},
 }};
 static_assert(CaseTable::followsCaseOrder(ruleMakers, &RuleMaker::category), "one rule per category, in order");

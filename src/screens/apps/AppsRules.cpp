@@ -244,7 +244,7 @@ QString uninstallTitle(const InstalledApp& app)
 
 QString uninstallMessage()
 {
-    return QStringLiteral("Only the app bundle moves. Settings and support files in your Library stay in place; "
+    return QStringLiteral("Only the app bundle moves. Settings and support files in your home folder stay in place; "
                           "Kuvro doesn't remove those until it can identify them reliably.");
 }
 

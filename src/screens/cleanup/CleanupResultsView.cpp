@@ -98,7 +98,7 @@ QString CleanupResultsView::skippedLine(qsizetype count)
 {
     return QString::number(count)
            + (count == 1 ? QStringLiteral(" folder was") : QStringLiteral(" folders were"))
-           + QStringLiteral(" skipped. Your account can't read them, so nothing in them was checked.");
+           + QStringLiteral(" skipped. Folders your account can't read are not checked.");
 }
 
 QString CleanupResultsView::skippedToggleTitle(bool showsSkipped)

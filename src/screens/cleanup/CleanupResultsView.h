@@ -74,8 +74,7 @@ public:
     static QString subtitle(const std::optional<double>& duration, bool hasItems);
     static CleanButton cleanButton(const ScanResult& result, bool isConfirming);
     static CleanButton cleanButton(const SelectionSummary& selection, bool isConfirming);
-    // "3 folders were skipped. Your account can't read them, so nothing in
-    // them was checked."
+    // "3 folders were skipped. Folders your account can't read are not checked."
     static QString skippedLine(qsizetype count);
     static QString skippedToggleTitle(bool showsSkipped);
     // The summary block's value, tint and details.

@@ -49,7 +49,7 @@ QString headline(const DiskSpaceInfo& disk)
 
 QString volumeLabel(const DiskSpaceInfo& disk)
 {
-    return disk.volumeName.value_or(QStringLiteral("Startup disk"));
+    return disk.volumeName.value_or(QStringLiteral("Home disk"));
 }
 
 QString usageLine(const DiskSpaceInfo& disk)

@@ -36,7 +36,7 @@ int panelColumns(double width);
 
 // The free space as a headline figure: "245.3 GB".
 QString headline(const DiskSpaceInfo& disk);
-// The volume's name, or "Startup disk".
+// The volume's name, or "Home disk": the disk of the home folder.
 QString volumeLabel(const DiskSpaceInfo& disk);
 // "<used> of <total> used", in headline units.
 QString usageLine(const DiskSpaceInfo& disk);

@@ -54,7 +54,7 @@ QString usedCaption(const DiskSpaceInfo& disk)
 
 QString totalCaption(const DiskSpaceInfo& disk)
 {
-    return QStringLiteral("Capacity of ") + disk.volumeName.value_or(QStringLiteral("the startup disk"));
+    return QStringLiteral("Capacity of ") + disk.volumeName.value_or(QStringLiteral("the home disk"));
 }
 
 QString skippedLine(int unreadableFolders)

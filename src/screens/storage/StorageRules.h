@@ -24,7 +24,7 @@ inline constexpr int rightColumnWidth = 320;
 
 // The "Used" panel's caption: "46% of the disk" (0% without a total).
 QString usedCaption(const DiskSpaceInfo& disk);
-// The "Total" panel's caption: "Capacity of " and the volume's name or "the startup disk".
+// The "Total" panel's caption: "Capacity of " and the volume's name or "the home disk".
 QString totalCaption(const DiskSpaceInfo& disk);
 
 // The skipped-folders notice's line: "1 folder was skipped, …", "2 folders were skipped, …".

@@ -118,7 +118,7 @@ QWidget* StorageView::makeHeader()
     row->setSpacing(8);
     row->addWidget(m_status, 0, Qt::AlignVCenter);
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    m_header = new KVScreenHeader(QStringLiteral("Storage"), QStringLiteral("Startup disk"), trailing);
+    m_header = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
     return m_header;
 }
 

@@ -59,7 +59,7 @@ TEST(CleanCategoryTest, RuleAndRestoreTextsPerCategory)
         const char* restoreLine;
     };
     const Case cases[] = {
-        {CleanCategory::oldInstallers, "Installers and DMGs older than 7 days. You already ran them.",
+        {CleanCategory::oldInstallers, "Installers and packages older than 7 days. You already ran them.",
          "Download them again from the source if you need them."},
         {CleanCategory::oldDownloads, "Downloads untouched for 30+ days.",
          "Restore from the Trash any time before you empty it."},

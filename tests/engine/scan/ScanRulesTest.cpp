@@ -7,6 +7,7 @@
 
 #include "FakeFileFacts.h"
 #include "FaultyWalker.h"
+#include "RuleOutputNames.h"
 #include "TempDir.h"
 
 #include <cerrno>
@@ -59,15 +60,6 @@ protected:
         return rule.scan([&](const ScanProgress& report) { reports.append(report); }, stop);
     }
 
-    static QStringList names(const RuleScanOutput& output)
-    {
-        QStringList list;
-        for (const CleanItem& item : output.items)
-            list.append(item.name());
-        list.sort();
-        return list;
-    }
-
     TempDir tmp;
     FilePath home;
     std::shared_ptr<SafetyPolicy> policy;
@@ -98,7 +90,7 @@ TEST_F(ScanRulesTest, HeavyFilesAreJudgedByAllocatedSizeAtTheThreshold)
     const HeavyFilesRule rule({{folder("Downloads"), folder("Desktop"), folder("Movies")}}, heavy, policy, environment);
     const RuleScanOutput output = run(rule);
 
-    EXPECT_EQ(names(output), (QStringList{"at-threshold.bin", "film.mkv", "unknown-allocation.mov"}));
+    EXPECT_EQ(sortedItemNames(output), (QStringList{"at-threshold.bin", "film.mkv", "unknown-allocation.mov"}));
     EXPECT_TRUE(output.skippedFolders.isEmpty());
     EXPECT_EQ(facts->reads(path("Downloads/Tool.app/Contents/payload")), 0);
     EXPECT_EQ(facts->reads(path("Downloads/.hidden.bin")), 0);
@@ -136,7 +128,7 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
 
     const OldDownloadsRule downloads(folder("Downloads"), 30, policy, reference, environment);
     const RuleScanOutput old = run(downloads);
-    ASSERT_EQ(names(old), QStringList{"old.zip"});
+    ASSERT_EQ(sortedItemNames(old), QStringList{"old.zip"});
     const CleanItem& item = old.items.first();
     EXPECT_TRUE(item.isSelected());
     EXPECT_EQ(item.reason(), QStringLiteral("Downloaded 1 month ago"));
@@ -147,7 +139,7 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
 
     const OldInstallerRule installers(folder("Downloads"), 1, policy, reference, environment);
     const RuleScanOutput found = run(installers);
-    ASSERT_EQ(names(found), (QStringList{"report.DMG", "tool.pkg"}));
+    ASSERT_EQ(sortedItemNames(found), (QStringList{"report.DMG", "tool.pkg"}));
     for (const CleanItem& installer : found.items) {
         const QString expected = installer.name() == "report.DMG" ? QStringLiteral("DMG installer downloaded 3 days ago")
                                                                   : QStringLiteral("PKG installer downloaded yesterday");
@@ -155,6 +147,52 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
     }
     EXPECT_EQ(facts->reads(path("Downloads/old.zip")), 1);   // read once, by the old-downloads rule
     EXPECT_EQ(reports.last().statusMessage, QStringLiteral("Found 2 old installers…"));
+}
+
+TEST_F(ScanRulesTest, LinuxPackagesAreInstallersAndOnlyInstallers)
+{
+    const QDateTime reference = local(2024, 3, 31, 12, 0);
+    const QDateTime threeDaysAgo = local(2024, 3, 28, 12, 0);
+    const QDateTime longAgo = local(2024, 1, 2, 12, 0);
+    // Each file old enough for both rules: which rule offers it is down to its extension alone.
+    const struct { const char* name; QDateTime date; const char* installerReason; } cases[] = {
+        {"tool_1.2_amd64.deb", threeDaysAgo, "DEB installer downloaded 3 days ago"},
+        {"tool-1.2.x86_64.rpm", threeDaysAgo, "RPM installer downloaded 3 days ago"},
+        {"OLD.DEB", longAgo, "DEB installer downloaded 2 months ago"},
+        // A download that never finished is not a package.
+        {"tool-1.2.x86_64.rpm.part", longAgo, nullptr},
+        {"notes.deb.txt", longAgo, nullptr},
+    };
+    for (const auto& c : cases)
+        setDates(tmp.makeFile("home/Downloads/" + QByteArray(c.name), 1), c.date, std::nullopt);
+
+    const OldInstallerRule installers(folder("Downloads"), 1, policy, reference, environment);
+    const RuleScanOutput offeredInstallers = run(installers);
+    const OldDownloadsRule downloads(folder("Downloads"), 1, policy, reference, environment);
+    const RuleScanOutput offeredDownloads = run(downloads);
+
+    for (const auto& c : cases) {
+        const auto find = [&](const RuleScanOutput& output) -> const CleanItem* {
+            for (const CleanItem& item : output.items) {
+                if (item.name() == QLatin1String(c.name))
+                    return &item;
+            }
+            return nullptr;
+        };
+        const CleanItem* asInstaller = find(offeredInstallers);
+        const CleanItem* asDownload = find(offeredDownloads);
+        if (c.installerReason) {
+            ASSERT_NE(asInstaller, nullptr) << c.name;
+            EXPECT_EQ(asInstaller->reason(), QString::fromUtf8(c.installerReason));
+            EXPECT_EQ(asInstaller->category(), CleanCategory::oldInstallers);
+            EXPECT_EQ(asDownload, nullptr) << c.name << " is left to the old-installers rule";
+        } else {
+            EXPECT_EQ(asInstaller, nullptr) << c.name;
+            EXPECT_NE(asDownload, nullptr) << c.name << " is an old download";
+        }
+    }
+    EXPECT_EQ(offeredInstallers.items.size(), 3);
+    EXPECT_EQ(offeredDownloads.items.size(), 2);
 }
 
 TEST_F(ScanRulesTest, WithoutAReferenceDateTheClockGivesTheTime)
@@ -183,7 +221,7 @@ TEST_F(ScanRulesTest, UnreadableSubfolderIsRecordedAndTheWalkGoesOn)
     walker->failures[path("Desktop/broken")] = EIO;
 
     const RuleScanOutput output = run(HeavyFilesRule({{folder("Desktop")}}, heavy, policy, environment));
-    EXPECT_EQ(names(output), QStringList{"after.bin"});
+    EXPECT_EQ(sortedItemNames(output), QStringList{"after.bin"});
     QList<SkippedFolder> skipped = output.skippedFolders;
     std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     EXPECT_EQ(skipped, (QList<SkippedFolder>{{folder("Desktop/broken"), "couldn't read"},

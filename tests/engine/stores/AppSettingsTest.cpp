@@ -6,6 +6,8 @@
 #include "engine/stores/AppSettings.h"
 #include "platform/MemoryPreferences.h"
 
+#include "ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,10 +136,18 @@ TEST(AppSettings, ScanServiceWorksInTheHomeFolder)
     EXPECT_FALSE(installers->referenceDate());
     EXPECT_EQ(ruleOf<HeavyFilesRule>(settings)->minSizeBytes(), 524'288'000);
     EXPECT_EQ(ruleOf<HeavyFilesRule>(settings)->searchDirectories().size(), 3);
-    EXPECT_EQ(ruleOf<SafeCacheRule>(settings)->cacheRootDirectory(), FilePath("/home/ann/Library/Caches"));
+    {
+        // The safe caches are looked for in ~/Library/Caches, then in the user's cache folder.
+        const ScopedEnvironment cacheHome("XDG_CACHE_HOME", QByteArray("/home/ann/.var/cache"));
+        QList<FilePath> roots;
+        for (const SafeCacheRule::CacheRoot& root : ruleOf<SafeCacheRule>(settings)->cacheRoots())
+            roots.append(root.directory);
+        EXPECT_EQ(roots, (QList<FilePath>{FilePath("/home/ann/Library/Caches"), FilePath("/home/ann/.var/cache")}));
+    }
 
     // Without a home folder the rules have nothing to walk and the policy refuses everything.
     const AppSettings homeless(preferences, std::optional<FilePath>());
     EXPECT_TRUE(homeless.defaultDownloadsFolder().isEmpty());
     EXPECT_TRUE(ruleOf<HeavyFilesRule>(homeless)->searchDirectories().isEmpty());
+    EXPECT_TRUE(ruleOf<SafeCacheRule>(homeless)->cacheRoots().isEmpty());
 }

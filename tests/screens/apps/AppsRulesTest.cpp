@@ -249,6 +249,8 @@ TEST(AppsRulesTest, UninstallTexts)
     const InstalledApp editor = app("Editor", std::nullopt, std::nullopt, "/home/ann/Applications");
     EXPECT_EQ(uninstallTitle(editor), "Move Editor to the Trash?");
     EXPECT_EQ(uninstallNote(editor), "Quit Editor first if it is running. You can restore it from the Trash.");
+    EXPECT_EQ(uninstallMessage(), "Only the app bundle moves. Settings and support files in your home folder stay in "
+                                  "place; Kuvro doesn't remove those until it can identify them reliably.");
     EXPECT_EQ(uninstallLine(editor, home),
               (KVTrashConfirmSheet::Line{editor.url, "Editor.app", QString("~/Applications"), 0}));
     EXPECT_EQ(movedTitle(editor), "Editor moved to the Trash");

@@ -65,9 +65,9 @@ TEST(CleanupResultsRulesTest, CleanButtonTitleEnabledAndDefault)
 TEST(CleanupResultsRulesTest, SkippedLineCountWords)
 {
     EXPECT_EQ(CleanupResultsView::skippedLine(1),
-              "1 folder was skipped. Your account can't read them, so nothing in them was checked.");
+              "1 folder was skipped. Folders your account can't read are not checked.");
     EXPECT_EQ(CleanupResultsView::skippedLine(2),
-              "2 folders were skipped. Your account can't read them, so nothing in them was checked.");
+              "2 folders were skipped. Folders your account can't read are not checked.");
     EXPECT_EQ(CleanupResultsView::skippedToggleTitle(false), "View details");
     EXPECT_EQ(CleanupResultsView::skippedToggleTitle(true), "Hide details");
 }

@@ -92,7 +92,7 @@ TEST(OverviewRules, FreeSpaceFiguresAndStorageTile)
         EXPECT_EQ(tile.details[1].tint, test.freeTint);
         EXPECT_FALSE(tile.details[0].tint);
     }
-    EXPECT_EQ(Rules::volumeLabel(DiskSpaceInfo{1, 2, std::nullopt}), "Startup disk");
+    EXPECT_EQ(Rules::volumeLabel(DiskSpaceInfo{1, 2, std::nullopt}), "Home disk");
     EXPECT_EQ(Rules::volumeLabel(DiskSpaceInfo{1, 2, QStringLiteral("Home")}), "Home");
     QLocale::setDefault(QLocale::c());
 }
@@ -203,7 +203,7 @@ TEST_F(OverviewViewTest, ShowsTheStorageFigures)
     data.breakdownNote.reset();
     view->setData(data);
     EXPECT_EQ(view->verdictLabel()->text(), "Your disk is almost full.");
-    EXPECT_EQ(view->volumeLabel()->text(), "Startup disk");
+    EXPECT_EQ(view->volumeLabel()->text(), "Home disk");
     EXPECT_FALSE(view->noteLabel()->isVisible());
     EXPECT_FALSE(view->breakdownHeaderNote()->isVisible());
 }

@@ -44,7 +44,7 @@ TEST(StorageRulesTest, CaptionsOfTheSummary)
     EXPECT_EQ(StorageRules::usedCaption(disk(0, 0)), QStringLiteral("0% of the disk"));
     EXPECT_EQ(StorageRules::usedCaption(disk(600 * GB, 500 * GB)), QStringLiteral("0% of the disk"));
     EXPECT_EQ(StorageRules::totalCaption(disk()), QStringLiteral("Capacity of Macintosh HD"));
-    EXPECT_EQ(StorageRules::totalCaption(disk(1, 2, std::nullopt)), QStringLiteral("Capacity of the startup disk"));
+    EXPECT_EQ(StorageRules::totalCaption(disk(1, 2, std::nullopt)), QStringLiteral("Capacity of the home disk"));
 }
 
 TEST(StorageRulesTest, NoticeAndCaptionCounts)

@@ -81,9 +81,13 @@ protected:
 
 TEST_F(StorageViewTest, IdleWithoutFiguresShowsThePlaceholders)
 {
+    // Before anything is known the disk is the home folder's.
+    EXPECT_EQ(view->header()->subtitleLabel()->text(), QStringLiteral("Home disk"));
     StorageData idle;
-    idle.composition = StorageComposition(disk(), {}, {}, std::nullopt);
+    idle.composition = StorageComposition(disk(180 * GB, 500 * GB, std::nullopt), {}, {}, std::nullopt);
     show(idle);
+    EXPECT_EQ(view->header()->subtitleLabel()->text(), QStringLiteral("Home disk"));
+    EXPECT_EQ(view->summaryCaptions()[2]->text(), QStringLiteral("Capacity of the home disk"));
     EXPECT_EQ(view->statusLabel()->text(), QStringLiteral("Not measured yet"));
     EXPECT_TRUE(view->refreshButton()->isEnabled());
     EXPECT_FALSE(view->skippedNotice()->isVisible());
