@@ -1,5 +1,6 @@
 #include "design/KVSheetPresenter.h"
 
+#include "design/DeliberateKeys.h"
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVSheetActions.h"
@@ -139,9 +140,8 @@ protected:
             return;
         }
         event->accept();
-        // Holding Return must not confirm what the first press opened.
-        if (event->isAutoRepeat())
-            return;
+        // Only deliberate presses get here (DeliberateKeys): holding Return
+        // never confirms what its first press opened.
         if (event->key() == Qt::Key_Escape)
             owner->pressCancel();
         else
@@ -180,6 +180,7 @@ KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
       effect(new KVSheetTransition(this)),
       transition(new KVAnimation(KVMotion::state, 0.0, this))
 {
+    DeliberateKeys::install();
     auto* stack = new QGridLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(body, 0, 0);

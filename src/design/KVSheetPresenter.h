@@ -25,8 +25,9 @@ class KVSheetTransition;
 //    it, and when it goes the focus returns to the control that had it before
 //    (when that is gone or hidden, to the first named control of the content);
 //  - Escape presses its cancel button and Return (or Enter) its default button
-//    while that is enabled (KVSheetActions); an auto-repeated press of either
-//    does nothing; the screen below gets neither key;
+//    while that is enabled (KVSheetActions), on a deliberate press only
+//    (DeliberateKeys: a repeat, flagged or not, and a key held since before
+//    the sheet came do nothing); the screen below gets neither key;
 //  - a single click on the dimmer presses the cancel button and then, if the
 //    sheet is still there, dismisses it; clicks on the sheet stay on it.
 class KVSheetPresenterBase : public QWidget {

@@ -8,6 +8,7 @@
 #include "design/KVSecondaryButtonStyle.h"
 #include "engine/stores/ExclusionStore.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -75,7 +76,8 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusionStore, C
     connect(&exclusionStore, &ExclusionStore::rulesChanged, this, &ExclusionsSettingsPane::showRules);
 }
 
-void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)
+void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind, const std::optional<FilePath>& home,
+                                       ChosenPaths chosen)
 {
     const bool files = kind == ExclusionRule::Kind::file;
     auto* dialog = new QFileDialog(parent);
@@ -83,19 +85,31 @@ void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(files ? QStringLiteral("Choose files Kuvro should never recommend.")
                                  : QStringLiteral("Choose folders Kuvro should never recommend."));
+    // Qt's own dialog, whose read-only mode is known to hold (a desktop's
+    // dialog may offer to rename or delete files); for folders it is also
+    // the one that takes several at once.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Choosing only: the model refuses renames, drops and deletions, which
+    // turns off the Delete key and the context menu's Rename and Delete.
+    dialog->setOption(QFileDialog::ReadOnly);
+    dialog->setDirectory(QFile::decodeName(home ? home->native() : QByteArrayLiteral("/")));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Exclude"));
     dialog->setFileMode(files ? QFileDialog::ExistingFiles : QFileDialog::Directory);
     if (!files) {
-        // The platform's folder choosers take one folder at a time; Qt's own
-        // dialog takes several once its views allow it.
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
         for (auto* view : {static_cast<QAbstractItemView*>(dialog->findChild<QListView*>(QStringLiteral("listView"))),
                            static_cast<QAbstractItemView*>(dialog->findChild<QTreeView*>(QStringLiteral("treeView")))}) {
             if (view)
                 view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
+    // The read-only mode leaves creating folders on (the model makes them
+    // anyway): the button goes, which also leaves "New Folder" out of the
+    // context menu, and so does its action.
+    if (auto* newFolder = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton")))
+        newFolder->hide();
+    if (auto* newFolder = dialog->findChild<QAction*>(QStringLiteral("qt_new_folder_action")))
+        newFolder->setEnabled(false);
     connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList& selected) {
         QList<FilePath> paths;
         for (const QString& path : selected)
@@ -103,6 +117,13 @@ void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind
         chosen(paths);
     });
     dialog->open();
+}
+
+ExclusionsSettingsPane::Chooser ExclusionsSettingsPane::panelFrom(std::optional<FilePath> home)
+{
+    return [home = std::move(home)](QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen) {
+        openPanel(parent, kind, home, std::move(chosen));
+    };
 }
 
 void ExclusionsSettingsPane::remove(const QUuid& id)

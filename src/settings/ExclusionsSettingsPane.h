@@ -5,11 +5,13 @@
 #include "engine/models/ExclusionRule.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
+#include "platform/HomeFolder.h"
 
 #include <QList>
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class ExclusionStore;
 class QLabel;
@@ -33,11 +35,18 @@ public:
     // exclude, without blocking, and hands them to the callback.
     using Chooser = std::function<void(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)>;
 
-    explicit ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser = &openPanel,
+    explicit ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser = panelFrom(HomeFolder::path()),
                                     const Clock& clock = Clock::system(), QWidget* parent = nullptr);
 
-    // The file dialog: several files, or one folder, window-modal on `parent`.
-    static void openPanel(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen);
+    // The file dialog, window-modal on `parent`: several files, or folders.
+    // It starts in `home` ("/" without one) and only chooses: it creates,
+    // renames and deletes nothing (read-only, no "New Folder", its Delete key
+    // and its context menu's writing entries do nothing). Qt's own dialog on
+    // every desktop, so that holds whatever the desktop's dialogs allow.
+    static void openPanel(QWidget* parent, ExclusionRule::Kind kind, const std::optional<FilePath>& home,
+                          ChosenPaths chosen);
+    // openPanel() starting in `home`, as the pane's chooser.
+    static Chooser panelFrom(std::optional<FilePath> home);
 
     // A row's "Remove": every rule with `id` leaves the store.
     void remove(const QUuid& id);
@@ -45,7 +54,9 @@ public:
     void addFromOpenPanel(ExclusionRule::Kind kind);
     // "Add Extension" and Return in the field: the field's text as an
     // extension rule; the field is emptied, whether or not the store took the
-    // rule. Nothing happens while the text holds only "." and " ".
+    // rule. Nothing happens while the text holds only "." and " ". Return in
+    // the field does this only: no button of the pane is auto-default
+    // (DeliberateKeys), so it opens no file dialog.
     void addExtension();
 
     QLabel* emptyText() const;

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsView.h"
 
+#include "design/DeliberateKeys.h"
 #include "design/KVTheme.h"
 
 #include <QVBoxLayout>
@@ -10,6 +11,9 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
                                const AppConfiguration& configuration, QWidget* parent)
     : QDialog(parent), content(new SettingsView(settings, exclusions, history, configuration))
 {
+    // Escape and Return of the dialog, and its buttons' Return and Space, act
+    // on deliberate presses only, and no button is auto-default.
+    DeliberateKeys::install();
     setWindowTitle(QStringLiteral("Kuvro Settings"));
     setAccessibleName(QStringLiteral("Kuvro Settings"));
     setModal(false);

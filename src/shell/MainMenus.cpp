@@ -1,5 +1,7 @@
 #include "shell/MainMenus.h"
 
+#include "design/DeliberateKeys.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -14,9 +16,12 @@ namespace {
 QAction* makeCommand(QObject* owner, const QString& title, const QKeySequence& shortcut,
                      std::function<void()> command)
 {
+    DeliberateKeys::install();
     auto* action = new QAction(title, owner);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
+    // Once per press: a held shortcut does not repeat its command.
+    action->setAutoRepeat(false);
     QObject::connect(action, &QAction::triggered, owner, [command = std::move(command)] {
         if (command)
             command();

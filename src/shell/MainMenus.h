@@ -19,7 +19,9 @@ class QWidget;
 // The window commands of the File menu work from every window of the
 // application: a window without menus (the settings window) takes them as
 // its own keys (addWindowKeys). Each acts where the keyboard is: "Close
-// Window" closes the window it belongs to, the one that has focus.
+// Window" closes the window it belongs to, the one that has focus. A
+// shortcut runs its command once per deliberate press (DeliberateKeys):
+// holding Ctrl+N opens one window.
 namespace MainMenus {
 
 struct Commands {

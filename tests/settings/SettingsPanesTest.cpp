@@ -18,11 +18,20 @@
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 
+#include "EventLoop.h"
 #include "TempDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QListView>
 #include <QComboBox>
 #include <QLabel>
@@ -219,6 +228,51 @@ TEST_F(ExclusionsPaneTest, DotsAndSpacesAloneAddNothing)
     sendKey(pane.extensionField(), Qt::Key_Return);
     EXPECT_TRUE(store.rules().isEmpty());
     EXPECT_EQ(pane.extensionField()->text(), QStringLiteral(" .. ")) << "the field keeps its text";
+}
+
+TEST_F(ExclusionsPaneTest, ReturnInTheFieldOfTheDialogRunsOnlyTheFieldsAction)
+{
+    // The settings window is a dialog: there a push button that is
+    // auto-default (the first, or the one last focused) would take the
+    // Return the field passes on, and "Add Files…" would open the chooser.
+    QDialog dialog;
+    auto* box = new QVBoxLayout(&dialog);
+    box->addWidget(&pane);
+    const auto giveBack = qScopeGuard([this] { pane.setParent(nullptr); });
+    render(&dialog, QSize(556, 440));
+    pane.addFilesButton()->setFocus(Qt::TabFocusReason);
+    pane.extensionField()->setFocus(Qt::TabFocusReason);
+
+    struct Case {
+        const char* text;
+        QStringList rules; // the extensions stored afterwards, newest first
+        const char* fieldAfter;
+    };
+    const Case cases[] = {
+        {".PNG ", {"png"}, ""},
+        {" .. ", {"png"}, " .. "},
+        {"", {"png"}, ""},
+        {"tar.gz", {"tar.gz", "png"}, ""},
+    };
+    for (const Case& c : cases) {
+        pane.extensionField()->setText(c.text);
+        sendKey(pane.extensionField(), Qt::Key_Return);
+        QStringList stored;
+        for (const ExclusionRule& rule : store.rules())
+            stored << rule.value();
+        EXPECT_EQ(stored, c.rules) << c.text;
+        EXPECT_EQ(pane.extensionField()->text(), QString(c.fieldAfter)) << c.text;
+        EXPECT_TRUE(askedFor.isEmpty()) << c.text << ": the chooser was asked";
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->text();
+
+    // Held, Return adds once; the repeats (in the emptied field) add nothing
+    // and open nothing.
+    pane.extensionField()->setText("iso");
+    holdKey(pane.extensionField(), Qt::Key_Return, 5, Repeats::unflagged);
+    EXPECT_EQ(store.rules().size(), 3);
+    EXPECT_TRUE(askedFor.isEmpty());
 }
 
 TEST_F(ExclusionsPaneTest, ARepeatedExtensionAddsNothingButEmptiesTheField)
@@ -493,7 +547,7 @@ TEST_F(SettingsPanesTest, TheFolderDialogTakesSeveralFolders)
     render(&parent, QSize(200, 100));
     QList<FilePath> chosen;
     int answers = 0;
-    ExclusionsSettingsPane::openPanel(&parent, Kind::folder, [&](const QList<FilePath>& paths) {
+    ExclusionsSettingsPane::openPanel(&parent, Kind::folder, std::nullopt, [&](const QList<FilePath>& paths) {
         chosen = paths;
         ++answers;
     });
@@ -517,12 +571,77 @@ TEST_F(SettingsPanesTest, TheFolderDialogTakesSeveralFolders)
     EXPECT_EQ(names, (QStringList{"Archive", "Projects"}));
 }
 
+TEST_F(SettingsPanesTest, TheChoosersStartAtHomeAndCannotCreateRenameOrDelete)
+{
+    for (Kind kind : {Kind::file, Kind::folder}) {
+        SCOPED_TRACE(kind == Kind::file ? "files" : "folders");
+        TempDir home;
+        home.makeFile("Notes/plan.txt", 3);
+        home.makeFile("report.pdf", 5);
+        const auto contents = [&home] {
+            QStringList names;
+            QDirIterator it(QString::fromUtf8(home.path()), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names << it.next().mid(home.path().size());
+            names.sort();
+            return names;
+        };
+        const QStringList before = contents();
+
+        QWidget parent;
+        render(&parent, QSize(200, 100));
+        ExclusionsSettingsPane::openPanel(&parent, kind, FilePath(home.path()), [](const QList<FilePath>&) {});
+        auto* dialog = parent.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "Qt's dialog, whose read-only mode holds";
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromUtf8(home.path())) << "home, not the working folder";
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isReadOnly());
+        auto* newFolder = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton"));
+        ASSERT_NE(newFolder, nullptr);
+        EXPECT_FALSE(newFolder->isVisibleTo(dialog));
+
+        // Everything that writes, tried with an entry selected: the context
+        // menu's entries, the Delete key. Should the dialog ask whether to
+        // delete, the answer is yes, so a dialog that can delete fails here.
+        QTimer answerYes;
+        QObject::connect(&answerYes, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Yes);
+        });
+        answerYes.start(10);
+        EventLoop::spinUntil([&] { return model->rowCount(model->index(dialog->directory().absolutePath())) > 0; });
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const QString entry = QString::fromUtf8(home.file(kind == Kind::file ? "report.pdf" : "Notes"));
+        dialog->selectFile(entry);
+        list->setCurrentIndex(model->index(entry));
+        ASSERT_TRUE(list->currentIndex().isValid());
+        for (const char* name : {"qt_new_folder_action", "qt_rename_action", "qt_delete_action"}) {
+            auto* action = dialog->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_NE(action, nullptr) << name;
+            EXPECT_FALSE(action->isEnabled()) << name;
+            action->trigger();
+            QApplication::processEvents();
+        }
+        list->setFocus();
+        sendKey(list, Qt::Key_Delete);
+        QApplication::processEvents();
+        EXPECT_EQ(contents(), before);
+        static_cast<QDialog*>(dialog)->reject();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(SettingsPanesTest, CancellingTheFileDialogAnswersNothing)
 {
     QWidget parent;
     render(&parent, QSize(200, 100));
     int answers = 0;
-    ExclusionsSettingsPane::openPanel(&parent, Kind::file, [&](const QList<FilePath>&) { ++answers; });
+    ExclusionsSettingsPane::openPanel(&parent, Kind::file, std::nullopt, [&](const QList<FilePath>&) { ++answers; });
     auto* dialog = parent.findChild<QFileDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);

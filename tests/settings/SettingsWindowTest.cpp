@@ -22,7 +22,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -162,6 +164,31 @@ TEST_F(SettingsWindowTest, ThePanesEditTheSharedStores)
     EXPECT_FALSE(settings.measuresStorageAtLaunch());
     exclusions.add(ExclusionRule::fileExtension("iso"));
     EXPECT_FALSE(window.view()->exclusionsPane()->emptyText()->isVisibleTo(window.view()->exclusionsPane()));
+}
+
+TEST_F(SettingsWindowTest, ItsKeysActOnDeliberatePressesAndNoButtonIsDefault)
+{
+    window.present(Pane::exclusions);
+    QApplication::processEvents();
+    ExclusionsSettingsPane* pane = window.view()->exclusionsPane();
+    pane->addFolderButton()->setFocus(Qt::TabFocusReason);
+    pane->extensionField()->setFocus(Qt::TabFocusReason);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->text();
+
+    // Return in the field adds the extension, and the pane's own chooser
+    // (a file dialog on the window) does not open.
+    pane->extensionField()->setText("iso");
+    holdKey(pane->extensionField(), Qt::Key_Return, 4, Repeats::unflagged);
+    EXPECT_EQ(exclusions.rules().size(), 1);
+    EXPECT_EQ(window.findChild<QFileDialog*>(), nullptr);
+
+    // Held Escape closes the window once; its repeats reach nothing.
+    int closes = 0;
+    QObject::connect(&window, &QDialog::rejected, [&] { ++closes; });
+    holdKey(pane->extensionField(), Qt::Key_Escape, 4, Repeats::unflagged);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(SettingsWindowTest, ApplicationStyleIsFusion)

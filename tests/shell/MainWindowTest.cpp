@@ -1,4 +1,6 @@
+#include "DesignTestSupport.h"
 #include "TestEnvironment.h"
+#include "design/DeliberateKeys.h"
 #include "design/KVContentColumn.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
@@ -10,8 +12,8 @@
 #include "shell/RootTopBar.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -116,6 +118,41 @@ TEST(MainWindow, MenuCommandsReachTheirHandlers)
 
     EXPECT_EQ(called, (QStringList{QStringLiteral("new"), QStringLiteral("settings"), support.toString(),
                                    website.toString(), releases.toString(), QStringLiteral("about")}));
+}
+
+TEST(MainWindow, HeldShortcutsRunTheirCommandOncePerPress)
+{
+    using DesignTestSupport::Repeats;
+    TestEnvironment env;
+    env.build();
+    QStringList called;
+    MainMenus::Commands commands;
+    commands.newWindow = [&] { called << QStringLiteral("new"); };
+    commands.showSettings = [&] { called << QStringLiteral("settings"); };
+    commands.quit = [&] { called << QStringLiteral("quit"); };
+    MainWindow window(*env.environment, AppConfiguration(), commands);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    DeliberateKeys::forgetHeldKeys();
+
+    struct Case {
+        int key;
+        const char* command;
+    };
+    for (Repeats how : {Repeats::flagged, Repeats::unflagged, Repeats::mixed}) {
+        for (const Case c : {Case{Qt::Key_N, "new"}, Case{Qt::Key_Comma, "settings"}, Case{Qt::Key_Q, "quit"}}) {
+            called.clear();
+            DesignTestSupport::holdKey(&window, c.key, 8, how, Qt::ControlModifier);
+            EXPECT_EQ(called, QStringList{c.command}) << c.command << " held, repeats " << int(how);
+            // The next press is a new one.
+            DesignTestSupport::sendKeyWith(&window, c.key, Qt::ControlModifier);
+            EXPECT_EQ(called.size(), 2) << c.command;
+        }
+    }
+    for (QAction* action : menuNamed(window, MainMenus::fileTitle)->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->autoRepeat()) << action->text();
 }
 
 TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
@@ -266,6 +303,30 @@ TEST(KuvroApp, WindowAndQuitKeysWorkFromEveryWindow)
         pressIn(pressed(), Qt::CTRL | Qt::Key_Q);
         EXPECT_TRUE(app.windows().isEmpty()) << name << ": Ctrl+Q closes every main window";
         EXPECT_FALSE(settings->isVisible()) << name << ": and the settings window";
+    }
+}
+
+// Ctrl+N held in either kind of window, its repeats arriving unflagged as
+// on a busy machine: one new window. The repeats go to the new window, which
+// has the keyboard by then.
+TEST(KuvroApp, HeldNewWindowKeyOpensOneWindowFromEveryWindow)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    env.build();
+    for (const bool fromSettings : {false, true}) {
+        KuvroApp app(*env.environment, AppConfiguration());
+        MainWindow* first = app.openWindow();
+        app.showSettings();
+        QWidget* window = fromSettings ? static_cast<QWidget*>(app.settingsWindow()) : first;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        DeliberateKeys::forgetHeldKeys();
+        DesignTestSupport::holdKey(window->focusWidget() ? window->focusWidget() : window, Qt::Key_N, 12,
+                                   DesignTestSupport::Repeats::unflagged, Qt::ControlModifier);
+        EXPECT_EQ(app.windows().size(), 2) << (fromSettings ? "settings window" : "main window");
+        app.quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/common/ClickableRow.h"
 
+#include "design/DeliberateKeys.h"
 #include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
@@ -13,6 +14,7 @@
 
 ClickableRow::ClickableRow(QWidget* content, QWidget* parent) : KVHoverRow(content, parent)
 {
+    DeliberateKeys::install();
     // Reached with Tab; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     KVAccessibility::combine(this, QAccessible::ListItem);
@@ -154,8 +156,8 @@ void ClickableRow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (!event->isAutoRepeat())
-        activate();
+    // Only deliberate presses get here (DeliberateKeys).
+    activate();
 }
 
 void ClickableRow::contextMenuEvent(QContextMenuEvent* event)

@@ -27,7 +27,8 @@
 //    waiting (popup): the builder's actions must capture values (a path, an
 //    item), not the row, so that a list update that removes the row while the
 //    menu is open leaves the menu working.
-//  - Auto-repeated keys do nothing (holding Space toggles once).
+//  - Only deliberate presses act (DeliberateKeys): a repeat, flagged as one
+//    or not, does nothing, so holding Space toggles once.
 //  - Accessibility: one element (role ListItem unless setAccessibleRole gives
 //    another) whose name is the accessible name set on the row, else the texts
 //    inside it; the controls inside stay reachable as its children; its

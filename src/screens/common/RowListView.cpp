@@ -1,5 +1,7 @@
 #include "screens/common/RowListView.h"
 
+#include "design/DeliberateKeys.h"
+
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowListAccessible.h"
 #include "screens/common/RowRoles.h"
@@ -44,6 +46,7 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 
 RowListView::RowListView(QWidget* parent) : QAbstractItemView(parent)
 {
+    DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -467,14 +470,12 @@ bool RowListView::event(QEvent* event)
 
 void RowListView::keyPressEvent(QKeyEvent* event)
 {
-    const bool repeat = event->isAutoRepeat() || heldKeys.contains(event->key());
-    if (!event->isAutoRepeat() && !heldKeys.contains(event->key()))
-        heldKeys.append(event->key());
+    // Space, Return, Enter and the menu keys get here on deliberate presses
+    // only (DeliberateKeys): a held key acts once.
     const QModelIndex current = currentIndex();
     if (isActivationKey(event)) {
         event->accept();
-        // A held key never confirms: only a deliberate press acts.
-        if (repeat || !current.isValid())
+        if (!current.isValid())
             return;
         const bool checkbox = event->key() == Qt::Key_Space && current.data(Qt::CheckStateRole).isValid();
         activate(current.row(), checkbox ? Part::checkbox : Part::body);
@@ -482,7 +483,7 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     }
     if (isMenuKey(event)) {
         event->accept();
-        if (repeat || !current.isValid())
+        if (!current.isValid())
             return;
         const QRect rect = rowRect(current.row());
         popUpMenu(current, viewport()->mapToGlobal(QPoint(rect.left() + 16, rect.bottom())));
@@ -505,13 +506,6 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     QAbstractItemView::keyPressEvent(event);
 }
 
-void RowListView::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat())
-        heldKeys.removeAll(event->key());
-    QAbstractItemView::keyReleaseEvent(event);
-}
-
 void RowListView::contextMenuEvent(QContextMenuEvent* event)
 {
     QModelIndex row;
@@ -532,7 +526,6 @@ void RowListView::contextMenuEvent(QContextMenuEvent* event)
 void RowListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
-    heldKeys.clear();
     if (!currentIndex().isValid() && model() && model()->rowCount(rootIndex()) > 0)
         selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
     else if (currentIndex().isValid()) {

@@ -22,8 +22,8 @@
 //    the first click's activation is undone (a toggle is its own inverse) and
 //    rowOpened(row) follows; elsewhere the second click is one more click;
 //  - Space: the checkbox of the focused row (the body when it has none);
-//    Return and Enter: its body. Auto-repeats and presses held from before do
-//    nothing;
+//    Return and Enter: its body. Only deliberate presses act (DeliberateKeys):
+//    a repeat, flagged or not, and a key held since before do nothing;
 //  - Left and Right: expansionRequested(row, false/true) on a row that holds
 //    others (RowRoles::expanded);
 //  - the context menu (right click, the Menu key, Shift+F10), built when it
@@ -106,7 +106,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -128,7 +127,4 @@ private:
     int pressedRow = -1;
     Part pressedPart = Part::body;
     bool inDoubleClick = false;
-    // Keys that were down when the list took the focus: their presses are
-    // not deliberate until released.
-    QList<int> heldKeys;
 };

@@ -1,5 +1,6 @@
 #include "screens/common/ScreenKey.h"
 
+#include "design/DeliberateKeys.h"
 #include "design/KVSheetPresenter.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ bool isUnderSheet(const QWidget* widget)
 ScreenKey::ScreenKey(const QList<QKeySequence>& keys, QAbstractButton* button, QWidget* view)
     : QObject(view), target(button), shortcut(new QShortcut(view))
 {
+    DeliberateKeys::install();
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);

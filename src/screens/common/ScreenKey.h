@@ -21,7 +21,10 @@ class QWidget;
 //    runs) only while the button is visible and enabled, and never while an
 //    in-window sheet covers it: a shown sheet keeps Return and Escape to
 //    itself (KVSheetPresenter), and Ctrl+R does nothing under it.
-//  - An auto-repeated key press does nothing: holding Return presses once.
+//  - Only a deliberate press presses it (DeliberateKeys, which every key
+//    binding goes through): a repeat, flagged as one or not, does nothing,
+//    and neither does a key held since before the view appeared, so
+//    holding Return presses once.
 //  - A focused row or field that takes the key itself (a ClickableRow takes
 //    Return and Space) gets it first.
 //

@@ -1,3 +1,4 @@
+#include "design/DeliberateKeys.h"
 #include "platform/JsonFilePreferences.h"
 #include "settings/AppConfiguration.h"
 #include "settings/AppResources.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     }
 
     ApplicationStyle::install();
+    // Before the first window: every key binding acts on deliberate presses only.
+    DeliberateKeys::install();
     AppResources::initialize();
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath)));
 

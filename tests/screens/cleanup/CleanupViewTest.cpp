@@ -1,4 +1,5 @@
 #include "AccessibleTree.h"
+#include "CleanupScreenServices.h"
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
@@ -39,7 +40,7 @@
 
 using namespace DesignTestSupport;
 
-class CleanupViewTest : public DesignTest {
+class CleanupViewTest : public DesignTest, protected CleanupScreenServices {
 protected:
     void SetUp() override
     {
@@ -79,13 +80,6 @@ protected:
         return items;
     }
 
-    MemoryPreferences preferences;
-    CleanupHistoryStore history{preferences};
-    ExclusionStore exclusions{preferences};
-    SteppedScanProvider scans;
-    std::shared_ptr<SteppedCleaner> cleaner = std::make_shared<SteppedCleaner>();
-    std::shared_ptr<SettableDiskSpace> disk = std::make_shared<SettableDiskSpace>();
-    DesktopActionsRecorder desktop;
     std::unique_ptr<CleaningViewModel> viewModel;
     std::unique_ptr<CleanupView> screen;
 };

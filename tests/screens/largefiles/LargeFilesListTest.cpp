@@ -174,6 +174,11 @@ TEST_F(LargeFilesListTest, SpaceAndReturnTickTheFocusedRowOnDeliberatePressesOnl
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(list, &release);
     EXPECT_TRUE(selection.isEmpty()) << "one toggle for the press, none for the unflagged repeat";
+
+    // Nor do repeats that come as unflagged release and press pairs (X on a
+    // busy machine).
+    holdKey(list, Qt::Key_Space, 5, Repeats::unflagged);
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "a held Space ticks once";
 }
 
 TEST_F(LargeFilesListTest, MenuKeysOpenTheFocusedRowsMenuAtTheRow)

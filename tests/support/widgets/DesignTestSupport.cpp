@@ -1,5 +1,6 @@
 #include "DesignTestSupport.h"
 
+#include "design/DeliberateKeys.h"
 #include "design/KVColor.h"
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
@@ -16,11 +17,15 @@
 void DesignTest::SetUpTestSuite()
 {
     ASSERT_TRUE(KVTheme::install()) << "the embedded fonts did not load";
+    // Keys act on deliberate presses only, as in the application.
+    DeliberateKeys::install();
 }
 
 void DesignTest::SetUp()
 {
     KVMotion::setAnimationsEnabled(false);
+    // No key is held over from an earlier test.
+    DeliberateKeys::forgetHeldKeys();
 }
 
 namespace DesignTestSupport {
@@ -83,6 +88,31 @@ void leave(QWidget* widget)
     QApplication::sendEvent(widget, &event);
 }
 
+namespace {
+
+// Key events get increasing timestamps, as the window system stamps them
+// (0 would mean "unknown").
+ulong nextTimestamp()
+{
+    static ulong clock = 100000;
+    return clock += 33;
+}
+
+QWidget* focusedOr(QWidget* widget)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+}
+
+void deliver(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+             bool autoRepeat, ulong timestamp, const QString& text = QString())
+{
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
 void pressKey(QWidget* widget, int key, const QString& text)
 {
     widget->setFocus(Qt::TabFocusReason);
@@ -91,36 +121,42 @@ void pressKey(QWidget* widget, int key, const QString& text)
 
 void sendKey(QWidget* widget, int key, const QString& text)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
+    deliver(widget, QEvent::KeyPress, key, Qt::NoModifier, false, nextTimestamp(), text);
+    deliver(widget, QEvent::KeyRelease, key, Qt::NoModifier, false, nextTimestamp(), text);
 }
 
 void sendKeyWith(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
+    deliver(widget, QEvent::KeyPress, key, modifiers, false, nextTimestamp());
+    deliver(widget, QEvent::KeyRelease, key, modifiers, false, nextTimestamp());
 }
 
-void holdKey(QWidget* widget, int key, int repeats)
+void pressKeyDown(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
+    deliver(widget, QEvent::KeyPress, key, modifiers, false, nextTimestamp());
+}
+
+void repeatKey(QWidget* widget, int key, int repeats, Repeats how, Qt::KeyboardModifiers modifiers)
+{
     for (int i = 0; i < repeats; ++i) {
-        // Each event goes to whatever has the focus by then.
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(target, &up);
-        target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(target, &down);
+        const bool flagged = how == Repeats::flagged || (how == Repeats::mixed && i % 2 == 0);
+        // X sends the two halves of a repeat with one timestamp.
+        const ulong timestamp = nextTimestamp();
+        deliver(focusedOr(widget), QEvent::KeyRelease, key, modifiers, flagged, timestamp);
+        deliver(focusedOr(widget), QEvent::KeyPress, key, modifiers, flagged, timestamp);
     }
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+}
+
+void releaseKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    deliver(focusedOr(widget), QEvent::KeyRelease, key, modifiers, false, nextTimestamp());
+}
+
+void holdKey(QWidget* widget, int key, int repeats, Repeats how, Qt::KeyboardModifiers modifiers)
+{
+    pressKeyDown(widget, key, modifiers);
+    repeatKey(widget, key, repeats, how, modifiers);
+    releaseKey(widget, key, modifiers);
 }
 
 void click(QWidget* widget)

@@ -42,9 +42,33 @@ void sendKey(QWidget* widget, int key, const QString& text = QString());
 
 // Presses and releases `key` with `modifiers` on `widget` as it is (Ctrl+R).
 void sendKeyWith(QWidget* widget, int key, Qt::KeyboardModifiers modifiers);
-// Holds `key` down on `widget`: one press, then `repeats` auto-repeated
-// releases and presses as the window system sends them, then the release.
-void holdKey(QWidget* widget, int key, int repeats);
+
+// How the repeats of a held key reach the application.
+enum class Repeats {
+    // Each a release and a press with Qt's auto-repeat flag: what Qt makes of
+    // X's repeat pairs on an idle machine.
+    flagged,
+    // Each a release and a press at one timestamp without the flag: what Qt
+    // passes on when the press was not yet queued as it read the release (a
+    // busy machine).
+    unflagged,
+    // Flagged and unflagged pairs in turn, as under a varying load.
+    mixed,
+};
+
+// Holds `key` down: one press on `widget`, then `repeats` repeats (each a
+// release and a press) arriving as `how` says, then the release. Every event
+// after the press goes to whatever has the keyboard focus by then (`widget`
+// while nothing has), so a sheet or view that appears under the held key
+// gets the rest.
+void holdKey(QWidget* widget, int key, int repeats, Repeats how = Repeats::flagged,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The parts of holdKey() on their own: the press (on `widget`), repeats while
+// the key stays down, the release (these two to the focus widget).
+void pressKeyDown(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void repeatKey(QWidget* widget, int key, int repeats, Repeats how,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void releaseKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Clicks the middle of `widget` with the left mouse button.
 void click(QWidget* widget);

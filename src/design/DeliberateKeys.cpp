@@ -1,0 +1,135 @@
+#include "design/DeliberateKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<DeliberateKeys>& installed()
+{
+    static QPointer<DeliberateKeys> filter;
+    return filter;
+}
+
+// The key of an event: its scan code where the window system gives one (the
+// same physical key whatever the modifiers make of it), else Qt's key code.
+quint64 keyCode(const QKeyEvent& key)
+{
+    constexpr quint64 scanCodeMark = quint64(1) << 32;
+    return key.nativeScanCode() != 0 ? scanCodeMark | key.nativeScanCode() : quint64(quint32(key.key()));
+}
+
+// The widget a key event goes to: the receiver, or the focus widget while the
+// event is still on its way through the window.
+const QWidget* keyTarget(const QObject* receiver)
+{
+    if (receiver && receiver->isWidgetType())
+        return static_cast<const QWidget*>(receiver);
+    return QApplication::focusWidget();
+}
+
+// Whether a press of `key` going to `receiver` would act: confirm, cancel,
+// activate, press or submit something.
+bool actsOnPress(const QKeyEvent& key, const QObject* receiver)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_F10: // with Shift, a context menu
+        return key.modifiers().testFlag(Qt::ShiftModifier);
+    case Qt::Key_Space:
+    case Qt::Key_Select: {
+        // Space types into a text field.
+        const QWidget* target = keyTarget(receiver);
+        return !target || !target->testAttribute(Qt::WA_InputMethodEnabled);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DeliberateKeys::DeliberateKeys(QObject* parent) : QObject(parent)
+{
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // The releases of keys held now go to another program.
+        if (state != Qt::ApplicationActive)
+            forget();
+    });
+}
+
+void DeliberateKeys::install()
+{
+    if (installed() || !qApp)
+        return;
+    installed() = new DeliberateKeys(qApp);
+    qApp->installEventFilter(installed());
+}
+
+bool DeliberateKeys::isInstalled()
+{
+    return !installed().isNull();
+}
+
+void DeliberateKeys::forgetHeldKeys()
+{
+    if (installed())
+        installed()->forget();
+}
+
+void DeliberateKeys::forget()
+{
+    history.forgetHeldKeys();
+    pressIsDeliberate = true;
+}
+
+bool DeliberateKeys::recordPress(const QKeyEvent& key)
+{
+    const auto delivery = key.type() == QEvent::ShortcutOverride ? KeyPressHistory::Delivery::shortcutOverride
+                                                                 : KeyPressHistory::Delivery::keyPress;
+    pressedKey = keyCode(key);
+    pressIsDeliberate = history.press(pressedKey, key.timestamp(), key.isAutoRepeat(), delivery);
+    return pressIsDeliberate;
+}
+
+bool DeliberateKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A press on its way to the shortcuts: its verdict holds for the
+        // shortcut it activates and for the key press that may follow.
+        recordPress(*static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::KeyPress: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (recordPress(key) || !actsOnPress(key, watched))
+            return false;
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        history.release(keyCode(key), key.timestamp(), key.isAutoRepeat());
+        return false;
+    }
+    case QEvent::Shortcut:
+        // The press being delivered goes to this shortcut and no further.
+        history.takenByShortcut(pressedKey);
+        if (pressIsDeliberate)
+            return false;
+        event->accept();
+        return true;
+    case QEvent::Polish:
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            button->setAutoDefault(false);
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,116 @@
+// The application's key rule on Qt's own key bindings: shortcuts, focused
+// buttons, fields, dialogs. Keys arrive as X delivers them to a busy program.
+#include "DesignTestSupport.h"
+
+#include "design/DeliberateKeys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace DesignTestSupport;
+
+namespace {
+
+// A dialog with a field and two buttons, shown and active; what its key
+// bindings did.
+struct Bindings {
+    QDialog dialog;
+    QLineEdit* field = new QLineEdit;
+    QPushButton* first = new QPushButton("First");
+    QPushButton* second = new QPushButton("Second");
+    int firstClicks = 0;
+    int secondClicks = 0;
+    int submits = 0;
+    int closes = 0;
+    int shortcuts = 0;
+
+    Bindings()
+    {
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(first);
+        column->addWidget(field);
+        column->addWidget(second);
+        QObject::connect(first, &QPushButton::clicked, [this] { ++firstClicks; });
+        QObject::connect(second, &QPushButton::clicked, [this] { ++secondClicks; });
+        QObject::connect(field, &QLineEdit::returnPressed, [this] { ++submits; });
+        QObject::connect(&dialog, &QDialog::rejected, [this] { ++closes; });
+        // Qt's own repeat setting left on: the rule holds all the same.
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), &dialog);
+        shortcut->setAutoRepeat(true);
+        QObject::connect(shortcut, &QShortcut::activated, [this] { ++shortcuts; });
+        render(&dialog, QSize(300, 200));
+        QApplication::setActiveWindow(&dialog);
+    }
+};
+
+} // namespace
+
+class DeliberateKeysTest : public DesignTest {};
+
+TEST_F(DeliberateKeysTest, IsInstalledOnce)
+{
+    EXPECT_TRUE(DeliberateKeys::isInstalled());
+    DeliberateKeys::install();
+    EXPECT_EQ(qApp->findChildren<DeliberateKeys*>().size(), 1);
+}
+
+TEST_F(DeliberateKeysTest, EveryBindingActsOncePerHeldKey)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(Bindings&)> focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<int(const Bindings&)> acted;
+    };
+    const Case cases[] = {
+        {"Space on a focused button", [](Bindings& b) { return b.second; }, Qt::Key_Space, Qt::NoModifier,
+         [](const Bindings& b) { return b.secondClicks; }},
+        {"Return in a field", [](Bindings& b) { return b.field; }, Qt::Key_Return, Qt::NoModifier,
+         [](const Bindings& b) { return b.submits; }},
+        {"Escape in a dialog", [](Bindings& b) { return b.field; }, Qt::Key_Escape, Qt::NoModifier,
+         [](const Bindings& b) { return b.closes; }},
+        {"a window shortcut", [](Bindings& b) { return b.field; }, Qt::Key_R, Qt::ControlModifier,
+         [](const Bindings& b) { return b.shortcuts; }},
+    };
+    for (const Case& c : cases) {
+        for (Repeats how : {Repeats::flagged, Repeats::unflagged, Repeats::mixed}) {
+            SCOPED_TRACE(std::string(c.name) + ", repeats " + std::to_string(int(how)));
+            Bindings bindings;
+            QWidget* target = c.focus(bindings);
+            target->setFocus(Qt::TabFocusReason);
+            holdKey(target, c.key, 6, how, c.modifiers);
+            EXPECT_EQ(c.acted(bindings), 1);
+        }
+    }
+}
+
+TEST_F(DeliberateKeysTest, ReturnInAFieldPressesNoButton)
+{
+    Bindings bindings;
+    // Qt would make the focused (or else the first) button the dialog's
+    // default and let Return in the field press it.
+    bindings.first->setFocus(Qt::TabFocusReason);
+    bindings.field->setFocus(Qt::TabFocusReason);
+    sendKey(bindings.field, Qt::Key_Return);
+    EXPECT_EQ(bindings.submits, 1);
+    EXPECT_EQ(bindings.firstClicks + bindings.secondClicks, 0);
+    for (const QPushButton* button : {bindings.first, bindings.second})
+        EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->text();
+}
+
+TEST_F(DeliberateKeysTest, KeysThatDoNotActStillRepeat)
+{
+    Bindings bindings;
+    bindings.field->setFocus(Qt::OtherFocusReason);
+    bindings.field->setText("abcdefgh");
+    bindings.field->setCursorPosition(0);
+    holdKey(bindings.field, Qt::Key_Right, 4, Repeats::unflagged);
+    EXPECT_EQ(bindings.field->cursorPosition(), 5);
+}
