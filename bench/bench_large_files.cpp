@@ -1,7 +1,7 @@
 // The large-files scan over a generated home folder, with one worker and
-// with one per hardware thread, beside `find <folders> -xdev -size
+// with the default pool, beside `find <folders> -xdev -size
 // +99999999c` and the storage measurement's allocated-size pass (the
-// parallel walk summing every regular file, one worker per hardware thread)
+// parallel walk summing every regular file, with the default pool)
 // over the same folders. Every program is run once before the timings, so
 // every figure is for a warm cache. Peak memory is measured in a child
 // process that runs one scan, so the tree generation does not count.
@@ -41,9 +41,11 @@ QList<FilePath> scannedFolders()
     return folders;
 }
 
+// The benchmark's argument: workers, 0 for the default pool (one per core,
+// more while the disk keeps them waiting).
 int workers(const benchmark::State& state)
 {
-    return int(state.range(0)) > 0 ? int(state.range(0)) : ParallelTreeWalk::defaultThreadCount();
+    return int(state.range(0));
 }
 
 LargeFilesService scanner(int threads)
@@ -68,13 +70,14 @@ public:
 // entry, hidden ones and package contents included. Returns the files seen.
 qint64 allocatedSizePass(int threads)
 {
+    const std::optional<WalkPool> pool = threads > 0 ? std::nullopt : std::optional(WalkPool::forRoots(scannedFolders()));
     std::vector<std::unique_ptr<AllocatedSum>> sums;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
-    for (int i = 0; i < threads; ++i) {
+    for (int i = 0; i < (pool ? pool->largest() : threads); ++i) {
         sums.push_back(std::make_unique<AllocatedSum>());
         visitors.push_back(sums.back().get());
     }
-    ParallelTreeWalk walker;
+    ParallelTreeWalk walker(ParallelTreeWalk::Options{.pool = pool});
     walker.run(scannedFolders(), visitors);
     qint64 files = 0;
     for (const auto& sum : sums)
@@ -99,7 +102,6 @@ void reportCpu(benchmark::State& state, double before)
     state.counters["CPU ms/run"] = benchmark::Counter(used * 1000, benchmark::Counter::kAvgIterations);
 }
 
-// Argument: workers (0: one per hardware thread).
 void BM_LargeFilesScan(benchmark::State& state)
 {
     const int threads = workers(state);
@@ -130,7 +132,6 @@ void BM_FindLargeFiles(benchmark::State& state)
 }
 BENCHMARK(BM_FindLargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Argument: workers (0: one per hardware thread).
 void BM_AllocatedSizePass(benchmark::State& state)
 {
     const int threads = workers(state);
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
 
     // Warm the cache for everyone.
     ChildProcess::runTool(findArguments());
-    allocatedSizePass(ParallelTreeWalk::defaultThreadCount());
+    allocatedSizePass(0);
     scanner(0).scan([](const LargeFilesProgress&) {}, {});
 
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
 // The storage measurement over a generated home folder, with one worker and
-// with one per hardware thread, beside `du -s` on the same folders and gdu
+// with the default pool, beside `du -s` on the same folders and gdu
 // (when installed) on the home folder that holds only them. Each program is
 // run once before the timings, so every figure is for a warm cache. Peak
 // memory is measured in a child process that runs one measurement (or is the
@@ -60,12 +60,12 @@ public:
 };
 
 // The peak memory of a process forked from this one that runs one
-// measurement (workers > 0) or nothing (0), in KiB.
-long measurementPeakMemory(int threads)
+// measurement with `threads` workers (0: the default pool), or nothing, in KiB.
+long measurementPeakMemory(std::optional<int> threads)
 {
     return ChildProcess::peakMemoryOf([threads] {
-        if (threads > 0)
-            service(threads).measure({}, {});
+        if (threads)
+            service(*threads).measure({}, {});
     });
 }
 
@@ -93,10 +93,11 @@ void reportFiles(benchmark::State& state)
     state.counters["files/s"] = benchmark::Counter(double(regularFiles), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Argument: workers (0: one per hardware thread).
+// Argument: workers (0: the default pool, one per core and more while the
+// disk keeps them waiting; "workers" reports 0 then).
 void BM_Measure(benchmark::State& state)
 {
-    const int threads = int(state.range(0)) > 0 ? int(state.range(0)) : ParallelTreeWalk::defaultThreadCount();
+    const int threads = int(state.range(0));
     const StorageBreakdownService measuring = service(threads);
     for (auto _ : state) {
         auto measured = measuring.measure({}, {});
@@ -106,7 +107,7 @@ void BM_Measure(benchmark::State& state)
     state.counters["workers"] = threads;
     state.counters["peak MiB"] = ChildProcess::mebibytes(measurementPeakMemory(threads));
     // What the forked process holds before it measures anything.
-    state.counters["base MiB"] = ChildProcess::mebibytes(measurementPeakMemory(0));
+    state.counters["base MiB"] = ChildProcess::mebibytes(measurementPeakMemory(std::nullopt));
 }
 BENCHMARK(BM_Measure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -154,7 +154,9 @@ std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress
     const qint64 started = clock().uptimeNanoseconds();
     const QList<FilePath> folders = existingFolders(m_locations);
     ScanTally tally(clock(), progress, folders);
-    const int workers = m_options.threadCount > 0 ? m_options.threadCount : ParallelTreeWalk::defaultThreadCount();
+    const std::optional<WalkPool> pool =
+        m_options.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(folders));
+    const int workers = pool ? pool->largest() : m_options.threadCount;
     std::vector<std::unique_ptr<ScanWorker>> scanners;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < workers; ++i) {
@@ -167,6 +169,7 @@ std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress
         .factsMinimumBytes = m_minimumBytes,
         .openFault = m_options.openFault,
         .factsEdit = m_options.factsEdit,
+        .pool = pool,
     });
     if (stop.stop_requested() || !walker.run(folders, visitors, std::move(stop)))
         return std::nullopt;

@@ -28,7 +28,8 @@ public:
     static constexpr qint64 reportIntervalNanoseconds = 200'000'000;
 
     struct Options {
-        // Workers; 0: one per hardware thread.
+        // Workers, all running from the start; 0: one per core, and more
+        // while they wait for the disk (WalkPool::forRoots).
         int threadCount = 0;
         // Report throttling and the scan's date; the system clocks when unset.
         const Clock* clock = nullptr;

@@ -175,14 +175,17 @@ std::optional<StorageBreakdownService::CategoryWalk> StorageBreakdownService::wa
                                                                                    std::stop_token stop) const
 {
     RunningTotal total(clock(), progress, category);
-    const int workers = m_options.threadCount > 0 ? m_options.threadCount : ParallelTreeWalk::defaultThreadCount();
+    const std::optional<WalkPool> pool =
+        m_options.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(roots));
+    const int workers = pool ? pool->largest() : m_options.threadCount;
     std::vector<std::unique_ptr<WorkerTally>> tallies;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < workers; ++i) {
         tallies.push_back(std::make_unique<WorkerTally>(total, m_options.home));
         visitors.push_back(tallies.back().get());
     }
-    ParallelTreeWalk walker(ParallelTreeWalk::Options{.checkInterval = checkInterval, .openFault = m_options.openFault});
+    ParallelTreeWalk walker(
+        ParallelTreeWalk::Options{.checkInterval = checkInterval, .openFault = m_options.openFault, .pool = pool});
     if (!walker.run(roots, visitors, std::move(stop)))
         return std::nullopt;
 

@@ -30,7 +30,8 @@ public:
         std::optional<FilePath> home;
         // The folders of a category; when unset, category.locations(home).
         std::function<QList<FilePath>(StorageCategory)> locations;
-        // Workers per walk; 0: one per hardware thread.
+        // Workers per walk, all running from the start; 0: one per core,
+        // and more while they wait for the disk (WalkPool::forRoots).
         int threadCount = 0;
         // Progress throttling and the measurement's date; the system clocks when unset.
         const Clock* clock = nullptr;
@@ -44,7 +45,7 @@ public:
     // Entries a worker lists between two looks at the clock.
     static constexpr int checkInterval = 500;
 
-    // The current user's home folder, one worker per hardware thread.
+    // The current user's home folder, the pool that follows the disk.
     StorageBreakdownService();
     explicit StorageBreakdownService(Options options);
 

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <stop_token>
+#include <system_error>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -85,6 +87,49 @@ int heldFolderBudget()
     return int(std::clamp(budget, 16L, 4096L));
 }
 
+// Whether threads of this process sleep in the kernel without being
+// interruptible: what a thread waiting for the disk does. Each thread's stat
+// file stays open and is read again from its start at every look.
+class ThreadStates {
+public:
+    explicit ThreadStates(size_t threads) : m_files(threads, -1) {}
+    ~ThreadStates()
+    {
+        for (int fd : m_files) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ThreadStates(const ThreadStates&) = delete;
+    ThreadStates& operator=(const ThreadStates&) = delete;
+
+    // Whether thread `thread` (a thread id, the slot `slot` keeps its file)
+    // is in uninterruptible sleep now.
+    bool waitsInKernel(size_t slot, pid_t thread)
+    {
+        if (thread <= 0)
+            return false;
+        int& fd = m_files[slot];
+        if (fd < 0) {
+            const QByteArray path = "/proc/self/task/" + QByteArray::number(thread) + "/stat";
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+        }
+        // "tid (name) S ...": the name may hold anything, the state follows its last ')'.
+        char text[512];
+        const ssize_t length = ::pread(fd, text, sizeof text - 1, 0);
+        if (length <= 0)
+            return false;
+        text[length] = '\0';
+        const char* close = std::strrchr(text, ')');
+        return close && close[1] == ' ' && close[2] == 'D';
+    }
+
+private:
+    std::vector<int> m_files; // by slot; -1: not open yet
+};
+
 } // namespace
 
 // The state of one run(): the work queues, one per worker, and the workers.
@@ -93,14 +138,26 @@ public:
     ParallelTreeWalkRun(ParallelTreeWalk& walk, const std::vector<ParallelTreeWalk::Visitor*>& visitors,
                         std::stop_token stop)
         : m_walk(walk), m_visitors(visitors), m_stop(std::move(stop)), m_queues(visitors.size()),
+          m_threadIds(new std::atomic<pid_t>[visitors.size()]),
           m_heldBudget(walk.m_options.maxHeldFolders > 0 ? walk.m_options.maxHeldFolders : heldFolderBudget())
     {
         for (auto& queue : m_queues)
             queue = std::make_unique<Queue>();
+        for (size_t worker = 0; worker < visitors.size(); ++worker)
+            m_threadIds[worker].store(0);
+        const int visitorCount = int(visitors.size());
+        if (const std::optional<WalkPool>& pool = walk.m_options.pool) {
+            m_active.store(std::min(visitorCount, pool->fewest()));
+            m_mostActive = std::min(visitorCount, pool->largest());
+        } else {
+            m_active.store(visitorCount);
+            m_mostActive = visitorCount;
+        }
+        m_started.store(m_active.load());
     }
 
     // Each worker takes the newest task of its queue first, so the roots
-    // go in last to first.
+    // go in last to first, to the workers that run from the start.
     void seed(const QList<FilePath>& roots)
     {
         for (int i = int(roots.size()) - 1; i >= 0; --i) {
@@ -110,18 +167,25 @@ public:
             task.isRoot = true;
             std::vector<Task> one;
             one.push_back(std::move(task));
-            push(i % int(m_queues.size()), one);
+            push(i % m_active.load(), one);
         }
     }
 
     bool run()
     {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(m_queues.size() - 1);
-        for (size_t worker = 1; worker < m_queues.size(); ++worker)
-            helpers.emplace_back([this, worker] { work(int(worker)); });
-        work(0);
-        for (auto& helper : helpers)
+        // Resting workers and the watcher sleep until told; a stop tells them.
+        const std::stop_callback wakeOnStop(m_stop, [this] { wakeEveryone(); });
+        m_helpers.reserve(m_queues.size());
+        const int first = m_active.load();
+        for (int worker = 1; worker < first; ++worker)
+            startWorker(worker);
+        {
+            const WatcherEnd watcherEnd{*this};
+            if (m_mostActive > first)
+                m_watcher = std::jthread([this] { watch(); });
+            work(0);
+        }
+        for (auto& helper : m_helpers)
             helper.join();
         drain();
         return !m_stop.stop_requested();
@@ -132,6 +196,95 @@ private:
         std::mutex mutex;
         std::deque<Task> tasks;
     };
+
+    // Ends and joins the watcher when the first worker is done, whichever
+    // way it leaves, so no worker is started after that.
+    struct WatcherEnd {
+        ParallelTreeWalkRun& run;
+        ~WatcherEnd()
+        {
+            {
+                std::lock_guard lock(run.m_watchMutex);
+                run.m_watchEnds = true;
+            }
+            run.m_watchWake.notify_all();
+            if (run.m_watcher.joinable())
+                run.m_watcher.join();
+        }
+    };
+
+    // Only the thread that runs run() before the watcher starts, and the
+    // watcher, start workers.
+    void startWorker(int worker)
+    {
+        m_helpers.emplace_back([this, worker] { work(worker); });
+        m_started.store(std::max(m_started.load(), worker + 1));
+    }
+
+    void wakeEveryone()
+    {
+        {
+            std::lock_guard lock(m_idleMutex);
+            m_idle.notify_all();
+        }
+        std::lock_guard lock(m_watchMutex);
+        m_watchWake.notify_all();
+    }
+
+    // Every tick: counts the running workers that wait on the disk and runs
+    // as many workers as the pool's sizer says.
+    void watch()
+    {
+        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const auto calmTicks = options.poolCalm / std::max(options.poolTick, std::chrono::milliseconds(1));
+        WalkPool::Sizer sizer(*options.pool, m_mostActive, int(calmTicks));
+        ThreadStates states(m_queues.size());
+        std::unique_lock lock(m_watchMutex);
+        while (!m_watchEnds) {
+            m_watchWake.wait_for(lock, options.poolTick);
+            if (m_watchEnds || m_stop.stop_requested())
+                break;
+            const int running = std::min(m_active.load(), m_started.load());
+            int waiting = 0;
+            for (int worker = 0; worker < running; ++worker) {
+                const bool waits = options.waitsOnDisk
+                    ? options.waitsOnDisk(worker)
+                    : states.waitsInKernel(size_t(worker), m_threadIds[worker].load());
+                waiting += waits ? 1 : 0;
+            }
+            const int wanted = sizer.look(waiting);
+            if (wanted != m_active.load())
+                resize(wanted, sizer);
+        }
+    }
+
+    // Lets workers below `wanted` take folders, starting those that have
+    // not run yet; those above it rest after their folder.
+    void resize(int wanted, WalkPool::Sizer& sizer)
+    {
+        try {
+            for (int worker = m_started.load(); worker < wanted; ++worker)
+                startWorker(worker);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the walk goes on with those it has.
+            sizer.limit(m_started.load());
+            wanted = sizer.size();
+        }
+        std::lock_guard lock(m_idleMutex);
+        m_active.store(wanted);
+        m_idle.notify_all();
+    }
+
+    // Waits while `worker` is not to run; false when the walk ended or was
+    // stopped meanwhile.
+    bool resume(int worker)
+    {
+        std::unique_lock lock(m_idleMutex);
+        m_idle.wait(lock, [&] {
+            return worker < m_active.load() || m_outstanding.load() == 0 || m_stop.stop_requested();
+        });
+        return worker < m_active.load() && m_outstanding.load() > 0 && !m_stop.stop_requested();
+    }
 
     void push(int worker, std::vector<Task>& tasks)
     {
@@ -155,13 +308,14 @@ private:
 
     // The newest task of the worker's own queue (depth first, so few folders
     // wait at once), else the oldest of another's (a large part of the tree).
+    // Only workers that have run may hold tasks.
     std::optional<Task> take(int worker)
     {
         if (m_queued.load() == 0)
             return std::nullopt;
         if (auto task = takeFrom(*m_queues[worker], true))
             return task;
-        const int count = int(m_queues.size());
+        const int count = std::max(m_started.load(), worker + 1);
         for (int i = 1; i < count; ++i) {
             if (auto task = takeFrom(*m_queues[(worker + i) % count], false))
                 return task;
@@ -185,12 +339,18 @@ private:
 
     void work(int worker)
     {
+        m_threadIds[worker].store(pid_t(::syscall(SYS_gettid)));
         std::unique_ptr<char[]> buffer(new char[listingBufferSize]);
         std::vector<Task> found;
         qint64 items = 0;
         for (;;) {
             if (m_stop.stop_requested())
                 break;
+            if (worker >= m_active.load()) {
+                if (!resume(worker))
+                    break;
+                continue;
+            }
             std::optional<Task> task = take(worker);
             if (!task) {
                 if (m_outstanding.load() == 0)
@@ -398,13 +558,23 @@ private:
     const std::vector<ParallelTreeWalk::Visitor*>& m_visitors;
     std::stop_token m_stop;
     std::vector<std::unique_ptr<Queue>> m_queues;
+    std::unique_ptr<std::atomic<pid_t>[]> m_threadIds; // by worker, once it runs; for the watcher
     const int m_heldBudget;
     std::atomic<int> m_held{0};
     std::atomic<qint64> m_outstanding{0}; // folders queued or being read
     std::atomic<qint64> m_queued{0};      // folders queued
     std::atomic<int> m_sleeping{0};
     std::mutex m_idleMutex;
-    std::condition_variable m_idle;
+    std::condition_variable m_idle;           // work queued, the walk over, a stop, a new pool size
+    std::atomic<int> m_active{1};             // workers below it take folders, the others rest
+    std::atomic<int> m_started{1};            // workers started or about to be: their queues may hold folders
+    int m_mostActive = 1;                     // the most workers that may run: one per visitor at most
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_watchEnds = false;
+    std::jthread m_watcher;
+    // Last, so an exception leaving run() joins the workers before anything they use goes.
+    std::vector<std::jthread> m_helpers;
 };
 
 bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop)

@@ -3,10 +3,12 @@
 #include "platform/FileFacts.h"
 #include "platform/FilePath.h"
 #include "platform/PlatformError.h"
+#include "platform/WalkPool.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -26,6 +28,12 @@
 // never the tree. What it learns goes to one Visitor per worker, called on
 // that worker's thread only, so visitors need no locks; the caller merges
 // them after run().
+//
+// With a WalkPool in the options, the number of workers follows the disk:
+// while workers wait in the kernel for it (the entries are not in the
+// cache), more of them run, so the disk always has reads to work on; when
+// the waiting stops the extra workers rest again. Workers are threads
+// started by the walk, so they keep the calling thread's priority.
 class ParallelTreeWalk {
 public:
     // The folder whose entries are being handed to a visitor.
@@ -89,15 +97,29 @@ public:
         // For tests: changes the facts read for the regular file at `path`
         // before the size test. Called on the workers' threads.
         std::function<void(const FilePath& path, FileFacts& facts)> factsEdit;
+        // How many of the visitors' workers run. Unset: one per visitor, all
+        // from the start. Set: pool->fewest() to begin with; then, every
+        // `poolTick`, pool->threads(workers waiting on the disk), never
+        // more than the visitors; a smaller size waits until it has held
+        // for `poolCalm`, so a pause between reads does not shrink it.
+        std::optional<WalkPool> pool;
+        std::chrono::milliseconds poolTick{2};
+        std::chrono::milliseconds poolCalm{50};
+        // For tests: whether worker `worker` (an index into the visitors)
+        // waits in the kernel for the disk. Unset: its thread is in
+        // uninterruptible sleep ("D" in /proc). Called on a thread of the
+        // walk's own, for running workers only.
+        std::function<bool(int worker)> waitsOnDisk;
     };
 
     ParallelTreeWalk() = default;
     explicit ParallelTreeWalk(Options options) : m_options(std::move(options)) {}
 
-    // One worker per visitor, the calling thread being the first. Returns
-    // false when `stop` was requested before the walk ended; the stop is
-    // looked at before every entry. Roots are started in the order given,
-    // and one worker walks them one after the other.
+    // Up to one worker per visitor (see Options::pool), the calling thread
+    // being the first. Returns false when `stop` was requested before the
+    // walk ended; the stop is looked at before every entry, and resting
+    // workers see it at once. Roots are started in the order given, and one
+    // worker walks them one after the other.
     bool run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
     // The folders directly below the roots that the last run() entered,

@@ -77,6 +77,9 @@ private:
 };
 
 const int allCores = ParallelTreeWalk::defaultThreadCount();
+// threadCount 0: the default pool, which may grow to this many.
+constexpr int defaultPool = 0;
+const int defaultPoolMost = WalkPool{allCores, false}.largest();
 
 } // namespace
 
@@ -108,7 +111,7 @@ TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirstThenByPath)
     for (const char* unseen : {"Downloads/.stash/hidden.bin", "Downloads/.hidden-large.bin", ".Trash/trashed.bin",
                                "Downloads/Tool.app/Contents/payload.bin", "Downloads/Library.bundle/inner.bin"})
         sizes.set(home.file(unseen), 9 * minimum, 9 * minimum);
-    for (int threads : {1, allCores}) {
+    for (int threads : {1, allCores, defaultPool, WalkPool::mostThreads}) {
         // Music is walked first, yet of two equal sizes the smaller path leads.
         const LargeFilesService service({{FilePath(home.file("Music")), FilePath(home.file("Downloads")),
                                           FilePath(home.file("Missing"))}},
@@ -169,7 +172,7 @@ TEST(LargeFilesService, StopsWithinOneEntryPerWorker)
         home.makeFile("Desktop/f" + QByteArray::number(i));
     home.makeDir("Documents");
 
-    for (int threads : {1, allCores}) {
+    for (int threads : {1, allCores, defaultPool, WalkPool::mostThreads}) {
         // Stopped at the first file read, each worker reads at most one more.
         std::stop_source stop;
         FakeSizes sizes;
@@ -179,7 +182,7 @@ TEST(LargeFilesService, StopsWithinOneEntryPerWorker)
         const Scan scan = run(service, stop.get_token());
         EXPECT_FALSE(scan.result.has_value());
         EXPECT_GE(sizes.reads(), 1);
-        EXPECT_LE(sizes.reads(), threads) << threads << " workers";
+        EXPECT_LE(sizes.reads(), threads == defaultPool ? defaultPoolMost : threads) << threads << " workers";
     }
     {
         // The stop ends the folder's walk and the scan: the next folder is
@@ -310,7 +313,7 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
             << i;
     }
 
-    for (int threads : {allCores, 3}) {
+    for (int threads : {allCores, 3, defaultPool, WalkPool::mostThreads}) {
         const Scan many = scanWith(threads);
         ASSERT_TRUE(many.result.has_value());
         EXPECT_EQ(many.result->files, one.result->files) << threads << " workers";

@@ -4,6 +4,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "platform/ManualClock.h"
+#include "platform/WalkPool.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -293,7 +294,7 @@ TEST_F(StorageBreakdownServiceTest, StopsWithinFiveHundredEntriesOrBeforeTheNext
                                                            {StorageCategory::applications, 0, true}}));
 }
 
-TEST_F(StorageBreakdownServiceTest, GivesTheSameResultWithOneAndWithEightWorkers)
+TEST_F(StorageBreakdownServiceTest, GivesTheSameResultWithOneWorkerEightTheDefaultPoolAndTheLargest)
 {
     // A generated tree: nested folders, sizes with many ties, some empty files.
     QRandomGenerator random(20260301);
@@ -307,9 +308,13 @@ TEST_F(StorageBreakdownServiceTest, GivesTheSameResultWithOneAndWithEightWorkers
         file(path, qint64(random.bounded(6)) * 3000);
     }
     const Run one = measure(service(1));
-    const Run eight = measure(service(8));
-    ASSERT_TRUE(one.measurement && eight.measurement);
-    EXPECT_EQ(*one.measurement, *eight.measurement);
+    ASSERT_TRUE(one.measurement);
+    // 0: the default pool.
+    for (int threads : {8, 0, WalkPool::mostThreads}) {
+        const Run many = measure(service(threads));
+        ASSERT_TRUE(many.measurement) << threads;
+        EXPECT_EQ(*many.measurement, *one.measurement) << threads << " workers";
+    }
     EXPECT_EQ(one.measurement->details->at(StorageCategory::caches).largestFiles.size(), 10);
     EXPECT_GT(one.measurement->sizes.at(StorageCategory::documents), 0);
 }

@@ -1,15 +1,21 @@
 #include "platform/ParallelTreeWalk.h"
 
+#include "platform/ThreadPriority.h"
+
 #include "DataFile.h"
 #include "TempDir.h"
 
 #include <QDir>
+#include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +81,42 @@ Walked walk(const QList<FilePath>& roots, int threads, ParallelTreeWalk::Options
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+// The ways a walk's workers can be set up: visitors, and what the options say.
+struct Workers {
+    const char* name;
+    int visitors;
+    std::optional<WalkPool> pool;
+    bool everyoneWaits = false; // the pool grows at every look
+
+    void apply(ParallelTreeWalk::Options& options) const
+    {
+        options.pool = pool;
+        if (everyoneWaits) {
+            options.poolTick = std::chrono::milliseconds(1);
+            options.waitsOnDisk = [](int) { return true; };
+        }
+    }
+};
+
+// One worker; the default pool for this machine; the largest pool, all
+// running from the start; a pool from one worker up that grows at every look.
+std::vector<Workers> poolSizes(const QList<FilePath>& roots)
+{
+    const WalkPool machine = WalkPool::forRoots(roots);
+    return {
+        {"one worker", 1, std::nullopt},
+        {"the default pool", machine.largest(), machine},
+        {"the largest pool", WalkPool::mostThreads, std::nullopt},
+        {"a growing pool", WalkPool::mostThreads, WalkPool{1, false}, true},
+    };
+}
+
+int niceOfThisThread()
+{
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
 }
 
 } // namespace
@@ -154,12 +196,16 @@ TEST(ParallelTreeWalk, StopsBeforeTheNextEntryOnceAStopIsRequested)
         dir.makeFile("root/f" + QByteArray::number(i));
     const int descriptorsBefore = openDescriptors();
 
-    for (int threads : {1, 4}) {
+    std::vector<Workers> setups = poolSizes({FilePath(dir.file("root"))});
+    setups.push_back({"four workers", 4, std::nullopt});
+    for (const Workers& setup : setups) {
         std::stop_source stop;
-        ParallelTreeWalk walker;
+        ParallelTreeWalk::Options options;
+        setup.apply(options);
+        ParallelTreeWalk walker(options);
         std::vector<std::unique_ptr<Recorder>> recorders;
         std::vector<ParallelTreeWalk::Visitor*> visitors;
-        for (int i = 0; i < threads; ++i) {
+        for (int i = 0; i < setup.visitors; ++i) {
             recorders.push_back(std::make_unique<Recorder>());
             Recorder* recorder = recorders.back().get();
             recorder->onCheckpoint = [&](qint64) { stop.request_stop(); };
@@ -170,7 +216,7 @@ TEST(ParallelTreeWalk, StopsBeforeTheNextEntryOnceAStopIsRequested)
         for (const auto& recorder : recorders)
             files += recorder->fileCount;
         // One folder is read by one worker: it stops at its 500th entry.
-        EXPECT_EQ(files, 499) << threads << " workers";
+        EXPECT_EQ(files, 499) << setup.name;
     }
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
 }
@@ -191,13 +237,18 @@ TEST(ParallelTreeWalk, GivesTheSameFilesWithAnyNumberOfWorkersAndClosesEveryFold
 
     const Walked one = walk({FilePath(dir.file("root"))}, 1);
     EXPECT_EQ(one.files.size(), 401u);
-    for (int threads : {2, 8}) {
+    std::vector<Workers> setups = poolSizes({FilePath(dir.file("root"))});
+    setups.push_back({"two workers", 2, std::nullopt});
+    setups.push_back({"eight workers", 8, std::nullopt});
+    for (const Workers& setup : setups) {
         for (int held : {0, 2}) {
             ParallelTreeWalk::Options options;
             options.maxHeldFolders = held;
-            const Walked many = walk({FilePath(dir.file("root"))}, threads, options);
-            EXPECT_EQ(many.files, one.files) << threads << " workers, " << held << " held";
-            EXPECT_EQ(many.topLevelOf, one.topLevelOf);
+            setup.apply(options);
+            const Walked many = walk({FilePath(dir.file("root"))}, setup.visitors, options);
+            EXPECT_TRUE(many.finished);
+            EXPECT_EQ(many.files, one.files) << setup.name << ", " << held << " held";
+            EXPECT_EQ(many.topLevelOf, one.topLevelOf) << setup.name;
         }
     }
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
@@ -344,4 +395,100 @@ TEST(ParallelTreeWalk, StartsRootsInTheOrderGivenAndOneWorkerFinishesEachBeforeT
         }
     }
     EXPECT_EQ(started, (std::multiset<int>{-1, -2, -3, -4}));
+}
+
+TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenTheWaitingStops)
+{
+    // Every file takes a millisecond, as if its facts came from a slow disk.
+    class SlowRecorder final : public ParallelTreeWalk::Visitor {
+    public:
+        SlowRecorder(std::function<void(int worker)> onFile, int worker) : m_onFile(std::move(onFile)), m_worker(worker) {}
+        void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override
+        {
+            niceSeen.insert(niceOfThisThread());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_onFile(m_worker);
+        }
+        void folderError(const FilePath&, const PlatformError&) override {}
+        std::set<int> niceSeen;
+
+    private:
+        std::function<void(int)> m_onFile;
+        int m_worker;
+    };
+    TempDir dir;
+    for (int folder = 0; folder < 60; ++folder)
+        for (int file = 0; file < 10; ++file)
+            dir.makeFile("root/d" + QByteArray::number(folder) + "/f" + QByteArray::number(file));
+
+    // Everyone waits until the 60th file, then no one; a stop at the 450th.
+    constexpr int calmFrom = 60;
+    constexpr int stopAt = 450;
+    std::atomic<bool> waiting{true};
+    std::atomic<int> largestAsked{-1};
+    std::stop_source stop;
+    std::mutex mutex;
+    std::vector<int> workerOf(600, -1); // by the order files were reported
+    int reported = 0;
+    const auto onFile = [&](int worker) {
+        int sequence = 0;
+        {
+            std::lock_guard lock(mutex);
+            sequence = reported++;
+            workerOf[size_t(sequence)] = worker;
+        }
+        if (sequence == calmFrom)
+            waiting = false;
+        if (sequence == stopAt)
+            stop.request_stop();
+    };
+    ParallelTreeWalk::Options options;
+    options.pool = WalkPool{1, false};
+    options.poolTick = std::chrono::milliseconds(1);
+    options.poolCalm = std::chrono::milliseconds(5);
+    options.waitsOnDisk = [&](int worker) {
+        largestAsked = std::max(largestAsked.load(), worker);
+        return waiting.load();
+    };
+    constexpr int visitorCount = 6;
+    std::vector<std::unique_ptr<SlowRecorder>> recorders;
+    std::vector<ParallelTreeWalk::Visitor*> visitors;
+    for (int i = 0; i < visitorCount; ++i) {
+        recorders.push_back(std::make_unique<SlowRecorder>(onFile, i));
+        visitors.push_back(recorders.back().get());
+    }
+
+    // Walked from a thread a step below normal priority, as the services do.
+    bool finished = true;
+    int callerNice = 0;
+    std::thread([&] {
+        ThreadPriority::setUserInitiated();
+        callerNice = niceOfThisThread();
+        ParallelTreeWalk walker(options);
+        finished = walker.run({FilePath(dir.file("root"))}, visitors, stop.get_token());
+    }).join();
+
+    EXPECT_FALSE(finished);
+    std::set<int> early;
+    std::set<int> late;
+    for (int sequence = 0; sequence < 600; ++sequence) {
+        const int worker = workerOf[size_t(sequence)];
+        if (sequence < calmFrom && worker >= 0)
+            early.insert(worker);
+        if (sequence >= 300 && sequence <= stopAt)
+            late.insert(worker);
+        // After the stop, each worker finishes at most the file it was in.
+        if (sequence > stopAt + visitorCount) {
+            EXPECT_EQ(worker, -1) << sequence;
+        }
+    }
+    EXPECT_GT(early.size(), 1u) << "the pool grew while workers waited";
+    EXPECT_EQ(late, std::set<int>{0}) << "the others rest once the waiting stopped";
+    EXPECT_LT(largestAsked.load(), visitorCount);
+    // Workers the walk started keep the caller's priority.
+    EXPECT_GE(callerNice, 5);
+    for (const auto& recorder : recorders) {
+        for (int nice : recorder->niceSeen)
+            EXPECT_EQ(nice, callerNice);
+    }
 }

@@ -1,0 +1,133 @@
+#include "RawTreeWalk.h"
+
+#include <QByteArray>
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace RawTreeWalk {
+namespace {
+
+struct EntryHead {
+    ino64_t inode;
+    off64_t offset;
+    unsigned short recordLength;
+    unsigned char type;
+};
+constexpr size_t nameOffset = offsetof(EntryHead, type) + 1;
+constexpr size_t bufferSize = 64 * 1024;
+
+class Walk {
+public:
+    Walk(const FilePath& root, int threads) : m_threads(threads < 1 ? 1 : threads)
+    {
+        struct statx facts {};
+        if (::statx(AT_FDCWD, root.c_str(), 0, STATX_TYPE, &facts) == 0) {
+            m_device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
+            m_waiting.push_back(root.native());
+        }
+    }
+
+    Totals run()
+    {
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < m_threads; ++i)
+            helpers.emplace_back([this] { work(); });
+        work();
+        for (std::thread& helper : helpers)
+            helper.join();
+        return m_totals;
+    }
+
+private:
+    void work()
+    {
+        std::unique_ptr<char[]> buffer(new char[bufferSize]);
+        Totals mine;
+        std::vector<QByteArray> found;
+        for (;;) {
+            QByteArray folder;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_waiting.empty() || m_busy == 0; });
+                if (m_waiting.empty())
+                    break;
+                folder = std::move(m_waiting.back());
+                m_waiting.pop_back();
+                ++m_busy;
+            }
+            read(folder, buffer.get(), mine, found);
+            {
+                std::lock_guard lock(m_mutex);
+                for (QByteArray& path : found)
+                    m_waiting.push_back(std::move(path));
+                --m_busy;
+            }
+            found.clear();
+            m_changed.notify_all();
+        }
+        std::lock_guard lock(m_mutex);
+        m_totals.files += mine.files;
+        m_totals.folders += mine.folders;
+        m_totals.allocatedBytes += mine.allocatedBytes;
+    }
+
+    void read(const QByteArray& folder, char* buffer, Totals& totals, std::vector<QByteArray>& found) const
+    {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ++totals.folders;
+        for (;;) {
+            const long length = ::syscall(SYS_getdents64, fd, buffer, bufferSize);
+            if (length <= 0)
+                break;
+            for (long offset = 0; offset < length;) {
+                const auto* head = reinterpret_cast<const EntryHead*>(buffer + offset);
+                const char* name = buffer + offset + nameOffset;
+                offset += head->recordLength;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                    continue;
+                struct statx facts {};
+                if (::statx(fd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BLOCKS, &facts) != 0)
+                    continue;
+                if (S_ISREG(facts.stx_mode)) {
+                    ++totals.files;
+                    totals.allocatedBytes += qint64(facts.stx_blocks) * 512;
+                } else if (S_ISDIR(facts.stx_mode) && makedev(facts.stx_dev_major, facts.stx_dev_minor) == m_device) {
+                    QByteArray path;
+                    path.reserve(folder.size() + qsizetype(std::strlen(name)) + 1);
+                    path.append(folder).append('/').append(name);
+                    found.push_back(std::move(path));
+                }
+            }
+        }
+        ::close(fd);
+    }
+
+    const int m_threads;
+    dev_t m_device = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<QByteArray> m_waiting;
+    int m_busy = 0;
+    Totals m_totals;
+};
+
+} // namespace
+
+Totals run(const FilePath& root, int threads)
+{
+    return Walk(root, threads).run();
+}
+
+}
