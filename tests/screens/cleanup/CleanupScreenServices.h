@@ -13,8 +13,10 @@
 // a cleaner the test drives step by step, a volume whose figures it sets, and
 // desktop actions it records.
 //
-// Usage: viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions);
-//        screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions());
+// Usage: viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions,
+//                                                       Clock::system());
+//        screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions(),
+//                                               Clock::system(), std::nullopt);
 struct CleanupScreenServices {
     MemoryPreferences preferences;
     CleanupHistoryStore history{preferences};

@@ -67,8 +67,9 @@ public:
     CleanupScreen()
     {
         disk->set(40'000'000'000, 500'000'000'000);
-        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions);
-        screen = new CleanupView(*viewModel, history, exclusions, desktop.actions());
+        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions,
+                                                        Clock::system());
+        screen = new CleanupView(*viewModel, history, exclusions, desktop.actions(), Clock::system(), std::nullopt);
         show(screen);
         viewModel->startScan();
         scans.scans.back()->finish(ScanResult{
@@ -115,7 +116,7 @@ public:
     LargeFilesScreen()
     {
         view = new LargeFilesView(desktop.actions(), clock, FilePath("/home/ann"));
-        view->onTrash = [this](const QList<LargeFile>&, TrashCompletion) { ++moves; };
+        QObject::connect(view, &LargeFilesView::trashRequested, view, [this](const QList<LargeFile>&) { ++moves; });
         const FilePath file("/home/ann/Videos/trip.mkv");
         view->setInputs(LargeFilesStore::Ready{clock.now()},
                         {LargeFile(file, std::nullopt, 6'000'000'000, std::nullopt, LargeFileKind::video)}, 0,
@@ -147,7 +148,7 @@ public:
     explicit AppsScreen(bool uninstall) : toUninstall(uninstall)
     {
         view = new AppsView(desktop.actions(), clock, FilePath("/home/ann"));
-        view->onUninstall = [this](const InstalledApp&, TrashCompletion) { ++moves; };
+        QObject::connect(view, &AppsView::uninstallRequested, view, [this](const InstalledApp&) { ++moves; });
         app.url = FilePath("/Applications/Krita.app");
         app.name = QStringLiteral("Krita");
         app.sizeBytes = 300'000'000;
