@@ -313,10 +313,12 @@ void KVSheetPresenterBase::returnFocus()
     QWidget* focused = QApplication::focusWidget();
     if (focused && !cover->isAncestorOf(focused) && focused != cover)
         return; // the focus has moved elsewhere already
-    // Back to the control that opened the sheet; when that is gone, to the
-    // screen's first control.
-    QWidget* target = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() ? focusBefore.data()
-                                                                                        : firstControl(body, true);
+    // Back to the control that opened the sheet; when that is gone, hidden,
+    // disabled or no longer a focus stop, to the screen's first control.
+    const bool openerTakesFocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled()
+                                  && (focusBefore->focusPolicy() & Qt::TabFocus)
+                                  && focusBefore->window() == window();
+    QWidget* target = openerTakesFocus ? focusBefore.data() : firstControl(body, true);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     else if (focused)
