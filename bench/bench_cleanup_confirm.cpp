@@ -167,14 +167,20 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+// Runs the event loop until `done` holds. Between events the loop sleeps, as
+// the program's own does (a loop that never sleeps is scheduled as a busy
+// program, behind every other one, on a loaded machine); it looks at `done`
+// again at least every 2 ms.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(2);
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
