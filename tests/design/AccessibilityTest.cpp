@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -195,4 +196,33 @@ TEST_F(AccessibilityTest, LabelsOfFieldsBarsAndPlaceholders)
     KVStatusPill pill("Done", KVStatusPill::Tone::safe);
     EXPECT_EQ(accessible(&pill)->role(), QAccessible::StaticText);
     EXPECT_EQ(accessible(&pill)->text(QAccessible::Name), QStringLiteral("Done"));
+}
+
+// A screen reader moves the keyboard focus with a control's SetFocus action
+// (the accessibility bus's GrabFocus): every focus stop offers it beside its
+// Press, a control that takes no focus does not.
+TEST_F(AccessibilityTest, FocusStopsCanBeFocusedByAScreenReader)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* first = new QPushButton("First");
+    auto* button = new QPushButton("Scan again");
+    KVSecondaryButtonStyle::apply(button);
+    auto* inert = new QPushButton("Inert");
+    inert->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(first);
+    row->addWidget(button);
+    row->addWidget(inert);
+    render(&window);
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+
+    QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(accessible(inert)->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
 }
