@@ -226,3 +226,16 @@ TEST_F(AccessibilityTest, FocusStopsCanBeFocusedByAScreenReader)
     EXPECT_EQ(accessible(inert)->actionInterface()->actionNames(),
               QStringList{QAccessibleActionInterface::pressAction()});
 }
+
+// A tooltip is kept plain on screen with markup; a screen reader reads the
+// text itself as the description, not the markup.
+TEST_F(AccessibilityTest, ATooltipIsReadAsWritten)
+{
+    QLabel legend("Caches & logs, 819 KB");
+    KVText::setPlainToolTip(&legend, "Caches & logs · 819 KB · <1%");
+    EXPECT_NE(legend.toolTip(), "Caches & logs · 819 KB · <1%") << "shown through markup";
+    EXPECT_EQ(accessible(&legend)->text(QAccessible::Description), "Caches & logs · 819 KB · <1%");
+    QPushButton refresh("Refresh");
+    KVText::setPlainToolTip(&refresh, "Measure every category again (Ctrl+R)");
+    EXPECT_EQ(accessible(&refresh)->text(QAccessible::Description), "Measure every category again (Ctrl+R)");
+}
