@@ -47,6 +47,11 @@ int LargeFileRowDelegate::rowHeight(const QModelIndex&) const
     return contentHeight() + dividerHeight;
 }
 
+int LargeFileRowDelegate::uniformRowHeight(const QAbstractItemModel*) const
+{
+    return contentHeight() + dividerHeight;
+}
+
 QRect LargeFileRowDelegate::checkboxRect(const QRect& rowRect, const QModelIndex&) const
 {
     return geometry(rowRect.adjusted(0, 0, 0, -dividerHeight), 0).checkbox;
@@ -59,9 +64,8 @@ void LargeFileRowDelegate::paintContent(QPainter& painter, const QRect& rect, co
     const LargeFileListRow& row = model->rowAt(index.row());
     const QString size = index.data(LargeFilesListModel::sizeTextRole).toString();
     const Geometry parts = geometry(rect, KVText::textWidth(KVFont::body(), size));
-    NativeCheckbox::paint(painter, parts.checkbox,
-                          row.ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off, 0.0,
-                          (option.state & QStyle::State_Sunken) && false, false);
+    paintCheckbox(painter, parts.checkbox, row.ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off,
+                  option, index);
     FileIcons::icon(row.file.url, FileIcons::Kind::file).paint(&painter, parts.icon);
     RowText::draw(painter, parts.name, row.file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
     RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(),
