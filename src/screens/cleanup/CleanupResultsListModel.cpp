@@ -9,8 +9,11 @@
 
 QUuid CleanupListRow::key() const
 {
-    if (item)
-        return item->id();
+    return item ? item->id() : headerKey(category);
+}
+
+QUuid CleanupListRow::headerKey(CleanCategory category)
+{
     // A fixed key per category, apart from the random ones of items.
     return QUuid(uint(category.sortOrder() + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }

@@ -31,6 +31,8 @@ struct CleanupListRow {
 
     bool isCategory() const { return !item.has_value(); }
     QUuid key() const;
+    // The key of the header of `category`.
+    static QUuid headerKey(CleanCategory category);
     friend bool operator==(const CleanupListRow&, const CleanupListRow&) = default;
 };
 

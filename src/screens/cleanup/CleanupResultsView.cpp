@@ -327,10 +327,14 @@ void CleanupResultsView::buildMenu(QMenu& menu, int row)
 
 void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand)
 {
+    if (expand == expanded.contains(category))
+        return;
     if (expand)
         expanded.insert(category);
     else
         expanded.remove(category);
+    // The chevron turns and the items grow in or shrink away.
+    const RowListView::ExpansionMotion motion(listView, model->rowOf(CleanupListRow::headerKey(category)));
     model->setInputs(shownItems, expanded);
 }
 

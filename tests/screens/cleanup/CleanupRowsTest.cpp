@@ -7,6 +7,7 @@
 
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
 #include "screens/cleanup/CleanupResultRowDelegate.h"
@@ -316,4 +317,70 @@ TEST_F(CleanupRowsTest, EveryItemIsInTheListAndTheAccessibleTree)
     EXPECT_EQ(list()->rowRect(2000).top(), CleanupResultRowDelegate::headerHeight() + 1999 * CleanupResultRowDelegate::itemHeight());
     // The list is as tall as its rows (the screen's column scrolls it).
     EXPECT_EQ(list()->sizeHint().height(), list()->rowRect(2000).bottom() + 1);
+}
+
+TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNewRows)
+{
+    QList<CleanItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.append(CleanupTestItem{.name = QString("d%1").arg(i), .logicalSize = 100}.make());
+    for (int i = 0; i < 2; ++i)
+        items.append(
+            CleanupTestItem{.name = QString("c%1").arg(i), .category = CleanCategory::safeCache, .logicalSize = 10}
+                .make());
+    show(items);
+    const int open = list()->sizeHint().height();
+    const int header = CleanupResultRowDelegate::headerHeight();
+    const int closed = open - 3 * CleanupResultRowDelegate::itemHeight() - CleanupResultRowDelegate::spaceAfterCategory;
+    const QModelIndex downloads = model()->index(0);
+    // Every y of the list falls in the row it names, or in no row.
+    const auto placesAgree = [&] {
+        for (int y = 0; y < list()->sizeHint().height(); ++y) {
+            const int row = list()->rowAt(y);
+            if (row >= 0 && !list()->rowRect(row).contains(10, y))
+                return false;
+        }
+        return true;
+    };
+    QList<int> heights;
+    const auto settled = [&] {
+        heights << list()->sizeHint().height();
+        EXPECT_TRUE(placesAgree()) << "at height " << heights.last();
+        return !list()->isMoving();
+    };
+
+    KVMotion::setAnimationsEnabled(true);
+    view->setCategoryExpanded(CleanCategory::oldDownloads, false);
+    // The model and the accessible tree change at once; the picture follows.
+    EXPECT_EQ(model()->rowCount(), 4);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list())->childCount(), 4);
+    EXPECT_TRUE(list()->isMoving());
+    EXPECT_EQ(list()->sizeHint().height(), open) << "the items' place closes from its full height";
+    EXPECT_EQ(list()->rowAt(header + 10), -1) << "the picture of the items going takes no clicks";
+    EXPECT_EQ(list()->expansion(downloads), 1.0) << "the chevron starts turning from down";
+    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    EXPECT_EQ(list()->expansion(downloads), 0.0);
+    EXPECT_EQ(list()->sizeHint().height(), closed);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return h > closed && h < open; }))
+        << "it closed through the heights between";
+    EXPECT_TRUE(std::all_of(heights.begin(), heights.end(), [&](int h) { return h >= closed && h <= open; }));
+
+    heights.clear();
+    view->setCategoryExpanded(CleanCategory::oldDownloads, true);
+    EXPECT_EQ(model()->rowCount(), 7);
+    EXPECT_EQ(list()->sizeHint().height(), closed) << "the items grow in from nothing";
+    EXPECT_LT(list()->rowOpacity(1), 1.0) << "and fade in";
+    EXPECT_EQ(list()->rowRect(1).height(), 0);
+    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    EXPECT_EQ(list()->sizeHint().height(), open);
+    EXPECT_EQ(list()->rowOpacity(1), 1.0);
+    EXPECT_EQ(list()->expansion(downloads), 1.0);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return h > closed && h < open; }));
+
+    // With animations off (reduced motion), nothing moves.
+    KVMotion::setAnimationsEnabled(false);
+    view->setCategoryExpanded(CleanCategory::oldDownloads, false);
+    EXPECT_FALSE(list()->isMoving());
+    EXPECT_EQ(list()->sizeHint().height(), closed);
+    EXPECT_EQ(list()->expansion(downloads), 0.0);
 }
