@@ -77,9 +77,14 @@ QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) c
     if (row.isCategory()) {
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return CleanupRowTexts::titleLine(row.category, row.count);
+        case Qt::AccessibleTextRole:
+            return CleanupRowTexts::categoryAccessibleText(row.category, row.count,
+                                                           CleanupRowTexts::categorySizeText(
+                                                               row.selectedCount, row.selectedBytes, row.totalBytes));
         case Qt::AccessibleDescriptionRole:
+            return row.category.explanation();
+        case RowRoles::pressHint:
             return row.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand");
         case Qt::CheckStateRole:
             return CleanupRowTexts::checkState(row.selectedCount, row.count);

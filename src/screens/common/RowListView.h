@@ -74,6 +74,10 @@ public:
     // The role of the rows for assistive technology: ListItem (default) or TreeItem.
     void setRowRole(QAccessible::Role role) { rowRole = role; }
     QAccessible::Role accessibleRowRole() const { return rowRole; }
+    // Whether the rows do anything when pressed (the default); rows that only
+    // tell offer assistive technology no actions.
+    void setRowsPressable(bool pressable) { rowsPressable = pressable; }
+    bool hasPressableRows() const { return rowsPressable; }
 
     // Makes the model change made while it lives move (see above): the
     // owner's update that expands or collapses `row`.
@@ -224,6 +228,7 @@ private:
     MenuBuilder buildMenu;
     QPointer<QMenu> menu;
     QAccessible::Role rowRole = QAccessible::ListItem;
+    bool rowsPressable = true;
     RowHoverMotion* rowHover;
     RowHoverMotion* boxHover;
     // The pointer in the viewport, while it is over the list.

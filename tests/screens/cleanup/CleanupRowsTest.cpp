@@ -273,14 +273,20 @@ TEST_F(CleanupRowsTest, HeaderCheckboxSelectsAndTheRestOfTheHeaderExpands)
     RowListDriver::click(list(), 0, RowListView::Part::checkbox);
     EXPECT_EQ(categoryToggles, 1);
     EXPECT_TRUE(view->expandedCategories().contains(CleanCategory::oldDownloads)) << "the checkbox does not expand";
-    EXPECT_EQ(data(0, Qt::AccessibleDescriptionRole).toString(), "Collapse");
+    EXPECT_EQ(data(0, RowRoles::pressHint).toString(), "Collapse");
     EXPECT_EQ(model()->rowCount(), 2);
 
     RowListDriver::click(list(), 0);
     EXPECT_FALSE(view->expandedCategories().contains(CleanCategory::oldDownloads));
     EXPECT_EQ(model()->rowCount(), 1) << "the items leave the list";
     QAccessibleInterface* header = RowListDriver::rowInterface(list(), 0);
-    EXPECT_EQ(header->text(QAccessible::Description), "Expand");
+    // The header reads its title line and size, then its rule; its hint says
+    // what a press does.
+    EXPECT_EQ(header->text(QAccessible::Name), "Old Downloads · 1 download, 1 byte");
+    EXPECT_EQ(header->text(QAccessible::Description), "Downloads untouched for 30+ days.");
+    EXPECT_EQ(header->text(QAccessible::Help), "Expand");
+    EXPECT_EQ(header->actionInterface()->localizedActionDescription(QAccessibleActionInterface::pressAction()),
+              "Expand");
     EXPECT_TRUE(header->state().collapsed);
     EXPECT_TRUE(header->state().expandable);
 
