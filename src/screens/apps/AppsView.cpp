@@ -86,14 +86,15 @@ void AppsView::setQuery(const QString& query)
     search = query;
     if (searchBox->text() != query)
         searchBox->setText(query);
-    render();
+    // The figures look at every application: only the list follows the search.
+    refreshList();
 }
 
 void AppsView::setSort(AppsSort sort)
 {
     order = sort;
     sortChipRow->setSelection(sort);
-    render();
+    refreshList();
 }
 
 KVSkeletonRows* AppsView::skeleton() const
@@ -214,10 +215,10 @@ void AppsView::refreshNotices()
 
 void AppsView::refreshList()
 {
-    const QList<InstalledApp> visible = AppsRules::visibleApps(apps, search, order);
+    const QList<qsizetype> visible = AppsRules::visiblePositions(apps, search, order);
     shown->setText(CountTexts::shown(visible.size()));
 
-    model->setApps(visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
+    model->setApps(apps, visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
 
     const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), model->rowCount());
     if (state == AppsRules::ListState::rows)

@@ -287,9 +287,7 @@ void CleanupResultsView::updateSummary()
 
 void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    // Shared with the result: kept for the categories that open later.
-    shownItems = resultItems;
-    model->setInputs(shownItems, expanded);
+    model->setInputs(resultItems, expanded);
 }
 
 void CleanupResultsView::activate(int row, bool onCheckbox)
@@ -335,7 +333,7 @@ void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand
         expanded.remove(category);
     // The chevron turns and the items grow in or shrink away.
     const RowListView::ExpansionMotion motion(listView, model->rowOf(CleanupListRow::headerKey(category)));
-    model->setInputs(shownItems, expanded);
+    model->setExpanded(expanded);
 }
 
 void CleanupResultsView::setShowsSkipped(bool shows)

@@ -138,8 +138,6 @@ private:
     QWidget* summaryPanel = nullptr;
     KVMetricBlock* summary = nullptr;
     QWidget* found = nullptr;
-    // The result's items (shared with it), for the categories that open later.
-    QList<CleanItem> shownItems;
     CleanupResultsListModel* model = nullptr;
     RowListView* listView = nullptr;
     KVNotice* notice = nullptr;

@@ -100,14 +100,15 @@ void LargeFilesView::setSizeFilter(LargeFileSizeFilter filter)
 {
     size = filter;
     sizeChipRow->setSelection(filter);
-    refresh();
+    // The figures look at every file: only the list follows the filters.
+    refreshList();
 }
 
 void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
 {
     kind = filter;
     kindChipRow->setSelection(filter);
-    refresh();
+    refreshList();
 }
 
 KVSkeletonRows* LargeFilesView::skeleton() const
@@ -264,14 +265,14 @@ void LargeFilesView::refreshNotices()
 
 void LargeFilesView::refreshList()
 {
-    const QList<LargeFile> filtered = LargeFilesRules::filteredFiles(files, size, kind);
+    const QList<qsizetype> filtered = LargeFilesRules::filteredPositions(files, size, kind);
     const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
     unreadable->setVisible(unreadableText.has_value());
     unreadable->setText(unreadableText.value_or(QString()));
     shown->setText(CountTexts::shown(filtered.size()));
 
     model->setNow(clock.now());
-    model->setFiles(filtered, selection);
+    model->setFiles(files, filtered, selection);
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {

@@ -258,6 +258,7 @@ TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
     RowListDriver::click(list(), rowOf(result.items[2]));
     // The item and its category's header.
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}));
+    EXPECT_TRUE(result.items.isDetached()) << "the view keeps no share of the caller's list: a toggle copies nothing";
 
     log.clear();
     const CleanItem excludedItem = result.items[1];
