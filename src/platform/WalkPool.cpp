@@ -38,7 +38,10 @@ WalkPool::Sizer::Sizer(const WalkPool& pool, int cap, int calmLooks)
 
 int WalkPool::Sizer::look(int waitingWorkers)
 {
-    m_recent[m_next] = std::min(m_cap, threads(m_cores, m_rotational, waitingWorkers));
+    // The workers added for earlier waits are still standing in while the
+    // disk keeps workers waiting: those seen waiting now come on top.
+    const int added = waitingWorkers > 0 ? m_size - threads(m_cores, m_rotational, 0) + waitingWorkers : 0;
+    m_recent[m_next] = std::min(m_cap, threads(m_cores, m_rotational, added));
     m_next = (m_next + 1) % m_recent.size();
     m_size = *std::max_element(m_recent.begin(), m_recent.end());
     return m_size;
