@@ -10,31 +10,31 @@
 #include <QGuiApplication>
 
 KuvroApp::KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent)
-    : QObject(parent), m_environment(environment), m_links(std::move(links))
+    : QObject(parent), appEnvironment(environment), appLinks(std::move(links))
 {
     // The monitor pauses while another application is active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
                 if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive)
-                    emit m_environment.activity().becameActive();
+                    emit appEnvironment.activity().becameActive();
                 else if (state != Qt::ApplicationActive && previous == Qt::ApplicationActive)
-                    emit m_environment.activity().resignedActive();
+                    emit appEnvironment.activity().resignedActive();
                 previous = state;
             });
 }
 
 KuvroApp::~KuvroApp()
 {
-    for (const QPointer<MainWindow>& window : m_windows)
+    for (const QPointer<MainWindow>& window : mainWindows)
         delete window.data();
-    delete m_settingsWindow.data();
+    delete openSettings.data();
 }
 
 MainWindow* KuvroApp::openWindow(KVNavTab tab)
 {
-    auto* window = new MainWindow(m_environment, m_links, commands(), tab);
-    m_windows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
-    m_windows.append(window);
+    auto* window = new MainWindow(appEnvironment, appLinks, commands(), tab);
+    mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
+    mainWindows.append(window);
     window->show();
     return window;
 }
@@ -42,7 +42,7 @@ MainWindow* KuvroApp::openWindow(KVNavTab tab)
 QList<MainWindow*> KuvroApp::windows() const
 {
     QList<MainWindow*> open;
-    for (const QPointer<MainWindow>& window : m_windows) {
+    for (const QPointer<MainWindow>& window : mainWindows) {
         if (window)
             open.append(window.data());
     }
@@ -51,19 +51,19 @@ QList<MainWindow*> KuvroApp::windows() const
 
 void KuvroApp::showSettings()
 {
-    if (!m_settingsWindow) {
-        m_settingsWindow = new SettingsWindow(m_environment.settings(), m_environment.exclusions(),
-                                              m_environment.cleanupHistory(), m_links);
+    if (!openSettings) {
+        openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
+                                          appEnvironment.cleanupHistory(), appLinks);
         // The window and quit keys work here as in the main windows.
-        MainMenus::addWindowKeys(*m_settingsWindow, commands());
+        MainMenus::addWindowKeys(*openSettings, commands());
     }
-    m_settingsWindow->present();
+    openSettings->present();
 }
 
 void KuvroApp::showAbout()
 {
     showSettings();
-    m_settingsWindow->present(SettingsTab::Pane::about);
+    openSettings->present(SettingsTab::Pane::about);
 }
 
 void KuvroApp::quit()

@@ -24,7 +24,7 @@ public:
     KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent = nullptr);
     ~KuvroApp() override;
 
-    const AppConfiguration& links() const { return m_links; }
+    const AppConfiguration& links() const { return appLinks; }
 
     // A new main window on the Overview (or `tab`), shown.
     MainWindow* openWindow(KVNavTab tab = KVNavTab::overview);
@@ -35,7 +35,7 @@ public:
     void showSettings();
     // The settings window on its About pane.
     void showAbout();
-    SettingsWindow* settingsWindow() const { return m_settingsWindow.data(); }
+    SettingsWindow* settingsWindow() const { return openSettings.data(); }
     // Closes every window, then ends the event loop.
     void quit();
 
@@ -46,8 +46,8 @@ public:
     MainMenus::Commands commands();
 
 private:
-    AppEnvironment& m_environment;
-    AppConfiguration m_links;
-    QList<QPointer<MainWindow>> m_windows;
-    QPointer<SettingsWindow> m_settingsWindow;
+    AppEnvironment& appEnvironment;
+    AppConfiguration appLinks;
+    QList<QPointer<MainWindow>> mainWindows;
+    QPointer<SettingsWindow> openSettings;
 };

@@ -25,7 +25,7 @@ public:
                KVNavTab initialTab = KVNavTab::overview, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppRootView* rootView() const { return m_rootView; }
+    AppRootView* rootView() const { return root; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,5 +34,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    AppRootView* m_rootView;
+    AppRootView* root;
 };

@@ -17,20 +17,20 @@ using Scan = std::function<std::optional<LargeFilesResult>(const LargeFilesServi
 // Runs the scans it is given, one per call, in order.
 class ScriptedService : public LargeFilesServiceProtocol {
 public:
-    explicit ScriptedService(std::vector<Scan> scans) : m_scans(std::move(scans)) {}
+    explicit ScriptedService(std::vector<Scan> scans) : scriptedScans(std::move(scans)) {}
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override
     {
-        std::unique_lock lock(m_mutex);
-        const Scan scan = m_scans.at(m_calls++);
+        std::unique_lock lock(mutex);
+        const Scan scan = scriptedScans.at(calls++);
         lock.unlock();
         return scan(progress, stop);
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<Scan> m_scans;
-    mutable size_t m_calls = 0;
+    mutable std::mutex mutex;
+    std::vector<Scan> scriptedScans;
+    mutable size_t calls = 0;
 };
 
 LargeFile file(const char* path, qint64 size)
