@@ -39,7 +39,7 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    topBar->navBar()->onSelectionChange = [this](KVNavTab tab) { select(tab); };
+    connect(topBar->navBar(), &KVNavBar::tabSelected, this, [this](KVNavTab tab) { select(tab); });
 
     // Each change concerns the screens that show it; the others are not fed.
     const auto changed = [this](std::initializer_list<KVNavTab> tabs) {

@@ -2,6 +2,7 @@
 
 #include "shell/AppEnvironment.h"
 #include "settings/SettingsWindow.h"
+#include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 
@@ -12,6 +13,12 @@
 KuvroApp::KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent)
     : QObject(parent), appEnvironment(environment), appLinks(std::move(links))
 {
+    connect(&menuCommands, &MenuCommands::newWindowRequested, this, [this] { openWindow(); });
+    connect(&menuCommands, &MenuCommands::settingsRequested, this, &KuvroApp::showSettings);
+    connect(&menuCommands, &MenuCommands::aboutRequested, this, &KuvroApp::showAbout);
+    connect(&menuCommands, &MenuCommands::quitRequested, this, &KuvroApp::quit);
+    connect(&menuCommands, &MenuCommands::linkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+
     // The monitor pauses while another application is active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
@@ -32,7 +39,7 @@ KuvroApp::~KuvroApp()
 
 MainWindow* KuvroApp::openWindow(KVNavTab tab)
 {
-    auto* window = new MainWindow(appEnvironment, appLinks, commands(), tab);
+    auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
     mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
     mainWindows.append(window);
     window->show();
@@ -53,9 +60,10 @@ void KuvroApp::showSettings()
 {
     if (!openSettings) {
         openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
-                                          appEnvironment.cleanupHistory(), appLinks);
+                                          appEnvironment.cleanupHistory(), appLinks, appEnvironment.clock(),
+                                          appEnvironment.home());
         // The window and quit keys work here as in the main windows.
-        MainMenus::addWindowKeys(*openSettings, commands());
+        MainMenus::addWindowKeys(*openSettings, menuCommands);
     }
     openSettings->present();
 }
@@ -75,15 +83,4 @@ void KuvroApp::quit()
 void KuvroApp::listen(SingleInstance& instance)
 {
     connect(&instance, &SingleInstance::newWindowRequested, this, [this] { openWindow(); });
-}
-
-MainMenus::Commands KuvroApp::commands()
-{
-    MainMenus::Commands commands;
-    commands.newWindow = [this] { openWindow(); };
-    commands.showSettings = [this] { showSettings(); };
-    commands.showAbout = [this] { showAbout(); };
-    commands.quit = [this] { quit(); };
-    commands.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    return commands;
 }

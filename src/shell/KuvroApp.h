@@ -2,7 +2,7 @@
 
 #include "design/KVNavTab.h"
 #include "settings/SettingsWindow.h"
-#include "shell/MainMenus.h"
+#include "shell/MenuCommands.h"
 #include "settings/AppConfiguration.h"
 
 #include <QList>
@@ -42,12 +42,13 @@ public:
     // Opens a main window whenever a later launch asks `instance` for one.
     void listen(SingleInstance& instance);
 
-    // The commands a window's menus call.
-    MainMenus::Commands commands();
+    // What a window's menus ask for, connected to the functions above.
+    MenuCommands& commands() { return menuCommands; }
 
 private:
     AppEnvironment& appEnvironment;
     AppConfiguration appLinks;
     QList<QPointer<MainWindow>> mainWindows;
     QPointer<SettingsWindow> openSettings;
+    MenuCommands menuCommands;
 };

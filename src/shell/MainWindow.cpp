@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QShowEvent>
 
-MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
+MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,
                        KVNavTab initialTab, QWidget* parent)
     : QMainWindow(parent), root(new AppRootView(environment, initialTab, this))
 {

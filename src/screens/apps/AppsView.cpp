@@ -123,7 +123,7 @@ QWidget* AppsView::buildSearchRow()
     searchBox = new KVSearchField(QStringLiteral("Search apps"), search);
     searchBox->setMaximumWidth(320);
     searchBox->setMinimumWidth(160);
-    searchBox->onTextChange = [this](const QString& text) { setQuery(text); };
+    connect(searchBox, &KVSearchField::textEdited, this, &AppsView::setQuery);
     sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
     sortChipRow->setAccessibleName(QStringLiteral("Sort by"));
     sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
@@ -172,14 +172,15 @@ QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 
 QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
 {
-    return new KVTrashConfirmSheet(
-        AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(), {AppsRules::uninstallLine(app, home)},
-        AppsRules::uninstallNote(app), AppsRules::uninstallButtonTitle(),
-        [this] {
-            flow.cancel();
-            refreshSheets();
-        },
-        [this] { confirmUninstall(); });
+    auto* sheet = new KVTrashConfirmSheet(AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(),
+                                          {AppsRules::uninstallLine(app, home)}, AppsRules::uninstallNote(app),
+                                          AppsRules::uninstallButtonTitle());
+    connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
+        flow.cancel();
+        refreshSheets();
+    });
+    connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &AppsView::confirmUninstall);
+    return sheet;
 }
 
 void AppsView::render()

@@ -217,15 +217,16 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
 
 QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request)
 {
-    return new KVTrashConfirmSheet(
+    auto* sheet = new KVTrashConfirmSheet(
         LargeFilesTrashFlow::confirmTitle(request.files.size()), LargeFilesTrashFlow::confirmMessage(),
         LargeFilesTrashFlow::confirmLines(request.files, home), LargeFilesTrashFlow::confirmNote(),
-        LargeFilesTrashFlow::confirmButtonTitle(),
-        [this] {
-            flow.cancel();
-            presenter->setItem(std::nullopt);
-        },
-        [this] { confirmTrash(); });
+        LargeFilesTrashFlow::confirmButtonTitle());
+    connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
+        flow.cancel();
+        presenter->setItem(std::nullopt);
+    });
+    connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &LargeFilesView::confirmTrash);
+    return sheet;
 }
 
 void LargeFilesView::refresh()

@@ -114,10 +114,10 @@ QWidget* OverviewView::makeStorageSection()
     topRow->addWidget(volume, 0, Qt::AlignTop);
 
     m_bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::regular, true, 1);
-    m_bar->onSelect = [this](const KVStorageSegment& segment) {
+    connect(m_bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
         if (const std::optional<QString> id = Rules::rowForSegment(m_data.composition.rows(), segment.label))
             selectRow(*id);
-    };
+    });
 
     m_usage = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
     m_dot = KVText::label(QStringLiteral("·"), KVFont::caption(), KVColor::textTertiary);

@@ -76,10 +76,10 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     column->addWidget(m_notice);
     column->addWidget(makeSummary());
     m_bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::large, true, 1);
-    m_bar->onSelect = [this](const KVStorageSegment& segment) {
+    connect(m_bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
         if (const std::optional<QString> id = OverviewRules::rowForSegment(m_data.composition.rows(), segment.label))
             selectCategory(*id);
-    };
+    });
     column->addWidget(m_bar);
     column->addWidget(makeLower());
     column->addStretch(1);
