@@ -9,6 +9,7 @@
 #include "screens/common/ListPanel.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/ScreenKey.h"
+#include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
@@ -147,13 +148,8 @@ QWidget* AppsView::buildListSection()
     listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
     listPanel = new ListPanel(listView);
 
-    auto* section = new QWidget;
-    auto* sectionColumn = new QVBoxLayout(section);
-    sectionColumn->setContentsMargins(0, 0, 0, 0);
-    sectionColumn->setSpacing(8);
-    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)));
-    sectionColumn->addWidget(listPanel);
-    return section;
+    return ScreenLayout::column(
+        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)), listPanel}, 8);
 }
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)

@@ -168,9 +168,7 @@ QWidget* StorageView::makeLargest()
     largestEmpty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
                                     QStringLiteral("Folder sizes appear here as each category finishes."));
     auto* lines = new QWidget;
-    lineList = new QVBoxLayout(lines);
-    lineList->setContentsMargins(0, 0, 0, 0);
-    lineList->setSpacing(0);
+    lineList = ScreenLayout::columnLayout(lines, 0);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Largest categories")),
                      new KVPanel(false, 16, ScreenLayout::column({largestEmpty, lines}, 0))},
                     8);
