@@ -20,11 +20,10 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
     , appActivity(std::make_unique<ApplicationActivity>())
 {
     // Each step uses only what the steps before it built.
-    spaceService = injected.diskSpaceService
-                             ? std::move(injected.diskSpaceService)
-                             : std::make_shared<const DiskSpaceService>(volumeFolder());
+    spaceService = injected.diskSpaceService ? std::move(injected.diskSpaceService)
+                                             : std::make_shared<const DiskSpaceService>(volumeFolder());
     historyStore = injected.cleanupHistory ? std::move(injected.cleanupHistory)
-                                               : std::make_unique<CleanupHistoryStore>(preferences);
+                                           : std::make_unique<CleanupHistoryStore>(preferences);
     appSettings = std::make_unique<AppSettings>(preferences);
     exclusionStore = std::make_unique<ExclusionStore>(preferences);
     if (injected.cleanerService) {
@@ -38,16 +37,16 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
         spaceService, historyStore.get(),
         injected.counters ? std::move(injected.counters) : SystemCountersSource::system(), appActivity.get());
     breakdownStore = injected.storageBreakdown ? std::move(injected.storageBreakdown)
-                                                   : std::make_unique<StorageBreakdownStore>(
-                                                         std::make_shared<const StorageBreakdownService>(), preferences);
+                                               : std::make_unique<StorageBreakdownStore>(
+                                                     std::make_shared<const StorageBreakdownService>(), preferences);
     filesStore = injected.largeFiles
-                       ? std::move(injected.largeFiles)
-                       : std::make_unique<LargeFilesStore>(
-                             std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes),
-                             exclusionStore.get());
+                     ? std::move(injected.largeFiles)
+                     : std::make_unique<LargeFilesStore>(
+                           std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes),
+                           exclusionStore.get());
     appsStore = injected.installedApps
-                          ? std::move(injected.installedApps)
-                          : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
+                    ? std::move(injected.installedApps)
+                    : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
     crossActions = std::make_unique<CrossScreenActions>(
         *exclusionStore, *filesStore, *appsStore, *historyStore, *monitor,
         injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), timeSource);

@@ -338,7 +338,7 @@ void OverviewView::updateTiles()
     applyTile(1, Rules::memoryTile(shownData.memory));
     memoryChart->setValues(shownData.memory ? values(shownData.memoryHistory) : std::vector<double>{});
     memoryChart->setAccessibilityLabel(shownData.memory ? std::optional(QStringLiteral("Memory used history"))
-                                                       : std::nullopt);
+                                                        : std::nullopt);
 
     applyTile(2, Rules::cpuTile(shownData.cpu));
     cpuChart->setValues(shownData.cpu ? values(shownData.cpuHistory) : std::vector<double>{});
