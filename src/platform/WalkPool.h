@@ -43,7 +43,7 @@ struct WalkPool {
     public:
         Sizer(const WalkPool& pool, int cap, int calmLooks);
 
-        int size() const { return m_size; }
+        int size() const { return currentSize; }
         // One look, at which `waitingWorkers` of those running wait for the
         // disk; returns the new size().
         int look(int waitingWorkers);
@@ -51,11 +51,11 @@ struct WalkPool {
         void limit(int most);
 
     private:
-        int m_cores;
-        bool m_rotational;
-        int m_cap;
-        std::vector<int> m_recent; // the last looks' wishes, oldest overwritten first
-        size_t m_next = 0;
-        int m_size;
+        int poolCores;
+        bool poolRotational;
+        int ceiling;
+        std::vector<int> recent; // the last looks' wishes, oldest overwritten first
+        size_t next = 0;
+        int currentSize;
     };
 };

@@ -57,12 +57,13 @@ protected:
         auto* screen = new QWidget;
         auto* column = new QVBoxLayout(screen);
         nav = new KVNavBar(KVNavTab::largeFiles);
-        nav->onSelectionChange = [this](KVNavTab tab) { shownTab = tab.rawValue(); };
+        QObject::connect(nav, &KVNavBar::tabSelected, [this](KVNavTab tab) { shownTab = tab.rawValue(); });
         column->addWidget(nav);
         for (const QString& name : {QStringLiteral("clip.mov"), QStringLiteral("backup.zip")}) {
             auto* content = new QWidget;
             auto* line = new QHBoxLayout(content);
-            auto* box = new NativeCheckbox(NativeCheckbox::State::off, name, [this, name] { toggle(name); });
+            auto* box = new NativeCheckbox(NativeCheckbox::State::off, name);
+            QObject::connect(box, &NativeCheckbox::toggleRequested, [this, name] { toggle(name); });
             line->addWidget(box);
             line->addWidget(new QLabel(name));
             line->addWidget(new QLabel(QStringLiteral("1 GB")));
