@@ -34,6 +34,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMetaEnum>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -266,6 +267,9 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TimedApplication app(argc, argv);
+    // As the program does (main.cpp): the pool Qt's raster engine shares
+    // large fills out to keeps its threads.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     KVTheme::install();
     KVMotion::setAnimationsEnabled(true);
     benchmark::Initialize(&argc, argv);
