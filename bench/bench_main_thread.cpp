@@ -4,7 +4,9 @@
 //   offscreen window, its monitor sampling the machine's counters on its own
 //   one-second timer, animations on. Each iteration is one second of the
 //   event loop; reported as CPU time of this thread per second (target: at
-//   most 10 ms, under 1 % of a core) and the paint events it took.
+//   most 10 ms, under 1 % of a core), the same for the whole process (the
+//   painter may hand large fills to helper threads) and the paint events it
+//   took.
 // - A toggle in the cleanup results at 10,000 items: the Cleanup screen over a
 //   window's view model holding a finished scan, one item's check box
 //   toggled through the call the row's click makes, then layout and paint
@@ -39,11 +41,22 @@
 
 namespace {
 
-qint64 threadCpuNanoseconds()
+qint64 cpuNanoseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+qint64 threadCpuNanoseconds()
+{
+    return cpuNanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Every thread of the process: the painter's helper threads too.
+qint64 processCpuNanoseconds()
+{
+    return cpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Counts paint events reaching any widget.
@@ -118,12 +131,15 @@ void BM_OverviewIdleSecond(benchmark::State& state)
         PaintCounter counter;
         qApp->installEventFilter(&counter);
         qint64 cpu = 0;
+        qint64 processCpu = 0;
         auto* timingApplication = static_cast<TimingApplication*>(qApp);
         timingApplication->timing = qEnvironmentVariableIsSet("BENCH_PAINTS");
         for (auto _ : state) {
             const qint64 before = threadCpuNanoseconds();
+            const qint64 processBefore = processCpuNanoseconds();
             runEventLoopFor(1000);
             cpu += threadCpuNanoseconds() - before;
+            processCpu += processCpuNanoseconds() - processBefore;
         }
         qApp->removeEventFilter(&counter);
         timingApplication->timing = false;
@@ -131,6 +147,7 @@ void BM_OverviewIdleSecond(benchmark::State& state)
             fprintf(stderr, "%6d %s\n", it.value(), qPrintable(it.key()));
         const double seconds = double(state.iterations());
         state.counters["cpu ms per s"] = double(cpu) / 1e6 / seconds;
+        state.counters["process cpu ms per s"] = double(processCpu) / 1e6 / seconds;
         state.counters["paints per s"] = double(counter.paints) / seconds;
         root->handleDisappear();
     }

@@ -53,6 +53,12 @@ inline constexpr Curve state = spring(0.38, 0.82);
 // The arrival of scan results and of the cleanup summary.
 inline constexpr Curve reveal = spring(0.52, 0.78);
 
+// The small motions (a chart moving to new samples, a rolling figure) step at
+// most this often, in milliseconds: 30 frames a second, half the screen's
+// rate, which moves a few points of chart or one line of text as smoothly
+// and costs half the frames. Their durations and curves stay the tokens'.
+inline constexpr int smallMotionFrameMs = 33;
+
 // The position, from 0 towards 1, of a spring released at rest from 0 towards
 // 1, `seconds` after release.
 double springPosition(double response, double dampingFraction, double seconds);

@@ -2,8 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class KVAnimation;
 
@@ -49,10 +53,33 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What a roll draws: a text that stays, leaves upwards or arrives from
+    // below, at its place along the line. Drawn once per change into a
+    // picture of its own, so the frames of a roll only move and fade
+    // pictures: no text layout, and a faded picture blends row by row where
+    // faded text would blend pixel by pixel.
+    struct Piece {
+        enum class Motion { stays, leaves, arrives };
+        QPixmap picture;
+        // Where the picture goes, its text's baseline on the line's.
+        QPointF offset;
+        Motion motion;
+    };
+
+    void layOutRoll();
+    // What a frame of the roll repaints.
+    QRect rollArea() const;
     void drawRolling(QPainter& painter, double progress) const;
+    // The current text cut to the widget's width, worked out once per text and width.
+    const QString& shownText();
 
     QString current;
     QString previous;
     QColor color;
     KVAnimation* roll;
+    int currentWidth = 0;
+    int previousWidth = 0;
+    std::vector<Piece> pieces;
+    QString elided;
+    int elidedWidth = -1;
 };

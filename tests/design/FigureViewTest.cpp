@@ -6,6 +6,7 @@
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
@@ -14,6 +15,8 @@
 #include "design/KVText.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -133,6 +136,73 @@ TEST_F(FigureViewTest, MetricBlockReadsAsOneElement)
     static_cast<KVSparkLine*>(block.chart())->setAccessibilityLabel(QString("Memory history"));
     EXPECT_EQ(iface->text(QAccessible::Name),
               QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB, Memory history, 2 samples"));
+}
+
+// The events of one kind a widget receives while it lives, with the
+// rectangles of its paint events.
+class EventLog : public QObject {
+public:
+    EventLog(QWidget* watched, QEvent::Type watchedType) : type(watchedType) { watched->installEventFilter(this); }
+    int count = 0;
+    QList<QRect> paintRects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type) {
+            ++count;
+            if (type == QEvent::Paint)
+                paintRects << static_cast<QPaintEvent*>(event)->rect();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type;
+};
+
+TEST_F(FigureViewTest, MetricBlockNewDetailValuesLeaveTheLayoutAlone)
+{
+    KVMetricBlock block("CPU", QString("cpu"), "23%", std::nullopt, KVColor::blue, KVMetricBlock::Size::large,
+                        {{"User", "12%"}, {"System", "11%"}});
+    render(&block, QSize(240, 0));
+    EventLog layouts(block.detailGrid(), QEvent::LayoutRequest);
+    // The monitor's next reading: new values of the same width.
+    block.setDetails({{"User", "13%"}, {"System", "10%"}});
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(layouts.count, 0) << "values of the same details do not fill the grid again";
+    EXPECT_EQ(block.detailValue("User")->text(), QStringLiteral("13%"));
+
+    block.setDetails({{"User", "13%"}, {"System", "10%"}, {"Idle", "77%"}});
+    QApplication::sendPostedEvents();
+    EXPECT_GT(layouts.count, 0) << "a new detail does";
+    ASSERT_TRUE(block.detailValue("Idle"));
+    EXPECT_TRUE(block.detailValue("Idle")->isVisibleTo(&block));
+}
+
+TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
+{
+    KVNumericText text("12%", KVFont::body(), KVColor::textPrimary);
+    const QSize wide(300, text.sizeHint().height());
+    render(&text, wide);
+    EventLog paints(&text, QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    text.setText("13%");
+    QElapsedTimer waited;
+    waited.start();
+    while (text.isRolling() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    KVMotion::setAnimationsEnabled(false);
+    ASSERT_FALSE(text.isRolling());
+    ASSERT_FALSE(paints.paintRects.isEmpty());
+    // The frames cover the figures, not the empty width beside them.
+    const int reach = KVText::textWidth(text.font(), "13%") + QFontMetrics(text.font()).averageCharWidth();
+    for (const QRect& rect : std::as_const(paints.paintRects))
+        EXPECT_LE(rect.right(), reach) << "a frame repainted " << rect.width() << " of 300 points";
+
+    KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
+    EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
 }
 
 TEST_F(FigureViewTest, MetricBlockRollsChangedValuesOnly)
