@@ -57,7 +57,7 @@ inline constexpr Curve reveal = spring(0.52, 0.78);
 // most this often, in milliseconds: 30 frames a second, half the screen's
 // rate, which moves a few points of chart or one line of text as smoothly
 // and costs half the frames. Their durations and curves stay the tokens'.
-inline constexpr int smallMotionFrameMs = 33;
+inline constexpr int smallMotionFrameMs = 50;
 
 // The position, from 0 towards 1, of a spring released at rest from 0 towards
 // 1, `seconds` after release.

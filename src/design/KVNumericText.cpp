@@ -82,6 +82,7 @@ void KVNumericText::changeEvent(QEvent* event)
         currentWidth = previousWidth = KVText::textWidth(font(), current);
         elidedWidth = -1;
         pieces.clear();
+        pieceStyle.clear();
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -93,6 +94,7 @@ void KVNumericText::setColor(const QColor& newColor)
         return;
     color = newColor;
     pieces.clear();
+    pieceStyle.clear();
     update();
 }
 
@@ -149,11 +151,16 @@ void KVNumericText::layOutRoll()
     const qreal ratio = devicePixelRatioF();
     // Room around the advance for glyphs that reach past it.
     const int margin = metrics.height() / 4 + 1;
-    // Digits come back all the time: their pictures are kept for every roll.
-    const QString style = face.key() + QLatin1Char('/') + QString::number(ink.rgba(), 16) + QLatin1Char('/')
-                          + QString::number(ratio) + QLatin1Char('/');
+    // Digits come back all the time: their pictures are kept for every roll,
+    // under the text and the style it is drawn in.
+    if (pieceStyle.isEmpty() || pieceStyleRatio != ratio) {
+        pieceStyle = QStringLiteral("KVNumericText/") + face.key() + QLatin1Char('/')
+                     + QString::number(ink.rgba(), 16) + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
+        pieceStyleRatio = ratio;
+    }
+    const QString& style = pieceStyle;
     const auto piece = [&](const QString& text, int x, Piece::Motion motion) {
-        const QString key = QStringLiteral("KVNumericText/") + style + text;
+        const QString key = style + text;
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             const QSize size(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin);

@@ -82,4 +82,7 @@ private:
     std::vector<Piece> pieces;
     QString elided;
     int elidedWidth = -1;
+    // The key of the font, colour and pixel ratio the pieces are drawn in.
+    QString pieceStyle;
+    qreal pieceStyleRatio = 0.0;
 };

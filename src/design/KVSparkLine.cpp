@@ -1,7 +1,6 @@
 #include "design/KVSparkLine.h"
 
 #include "design/KVAnimation.h"
-#include "design/KVColor.h"
 #include "design/KVSparkShape.h"
 
 #include <QPainter>
@@ -110,11 +109,7 @@ void KVSparkLine::paintEvent(QPaintEvent*)
     // a value on either edge is drawn whole.
     const double inset = lineWidth / 2.0;
     const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
-    const QPainterPath area = KVSparkShape{points, true}.path(plot);
-    if (motion->isRunning())
-        fillAreaInMotion(painter, area);
-    else
-        painter.fillPath(area, KVColor::withOpacity(color(), areaOpacity));
+    fillArea(painter, KVSparkShape{points, true}.path(plot));
     QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
@@ -122,15 +117,14 @@ void KVSparkLine::paintEvent(QPaintEvent*)
     painter.drawPath(KVSparkShape{points, false}.path(plot));
 }
 
-void KVSparkLine::fillAreaInMotion(QPainter& painter, const QPainterPath& area)
+void KVSparkLine::fillArea(QPainter& painter, const QPainterPath& area)
 {
-    // Filling with a translucent colour takes the painter's slow path: it
-    // blends every span through helper threads and waits for them, some
-    // hundred microseconds for this small area. The frames of a motion draw
-    // the area in the opaque colour into a picture and lay the picture on
-    // at the area's opacity: the same blend, a tenth of the cost, within
-    // 2 of 255 of the direct fill (rounding). At rest the area is filled
-    // directly.
+    // Filling a shape with a translucent colour takes the painter's slow
+    // path: it hands the spans to helper threads and waits for them, some
+    // hundred microseconds for this small area, on every frame of a motion.
+    // The area is drawn in the opaque colour into a picture, a fast fill,
+    // and the picture laid on at the area's opacity: the same blend, in
+    // another order of rounding (channels within 2 of 255 of a direct fill).
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (areaPicture.size() != pixels || areaPicture.devicePixelRatio() != ratio) {

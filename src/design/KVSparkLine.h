@@ -67,11 +67,11 @@ protected:
 
 private:
     void moveTo(const KVAnimatableVector& target);
-    void fillAreaInMotion(QPainter& painter, const QPainterPath& area);
+    void fillArea(QPainter& painter, const QPainterPath& area);
 
     std::optional<Domain> range;
     KVAnimatableVector from;
     KVAnimatableVector to;
-    // The area drawn opaque while the line moves, kept between frames.
+    // The area drawn opaque, kept between frames.
     QImage areaPicture;
 };
