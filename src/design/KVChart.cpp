@@ -7,8 +7,9 @@
 #include <cmath>
 
 namespace {
-// The smallest move worth drawing, in device pixels.
-constexpr double smallestVisibleShift = 0.5;
+// The smallest move worth drawing, in device pixels: less only changes the
+// antialiasing of an edge a little.
+constexpr double smallestVisibleShift = 1.0;
 } // namespace
 
 KVChart::KVChart(std::vector<double> values, const QColor& color,

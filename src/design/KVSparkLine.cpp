@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color,
                          const std::optional<Domain>& domain,
@@ -74,12 +73,14 @@ double KVSparkLine::plotHeight(double chartHeight)
 
 double KVSparkLine::largestShift(const KVAnimatableVector& from, const KVAnimatableVector& to, double plotHeight)
 {
-    // A sample that joins or leaves spreads the points anew along the width.
-    if (from.values.size() != to.values.size())
-        return std::numeric_limits<double>::infinity();
+    // The points move up and down only: a sample that joins spreads them
+    // anew along the width at once, and rises out of the old last point.
+    const size_t count = std::max(from.values.size(), to.values.size());
+    const std::vector<double> start = from.padded(count).values;
+    const std::vector<double> end = to.padded(count).values;
     double largest = 0.0;
-    for (size_t i = 0; i < to.values.size(); ++i)
-        largest = std::max(largest, std::abs(to.values[i] - from.values[i]) * plotHeight);
+    for (size_t i = 0; i < count; ++i)
+        largest = std::max(largest, std::abs(end[i] - start[i]) * plotHeight);
     return largest;
 }
 

@@ -59,7 +59,7 @@ public:
     // The height the points spread over in a chart `chartHeight` high.
     static double plotHeight(double chartHeight);
     // How far, in points, the farthest point moves from `from` to `to` over
-    // `plotHeight` (infinite when the number of points changes).
+    // `plotHeight` (the shorter list padded with its last point).
     static double largestShift(const KVAnimatableVector& from, const KVAnimatableVector& to, double plotHeight);
 
 protected:
