@@ -1,6 +1,7 @@
 #include "screens/largefiles/LargeFilesSelectionSummary.h"
 
 #include <limits>
+#include <utility>
 
 void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, const QSet<FilePath>& selection)
 {
@@ -13,8 +14,9 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
         files = newFiles;
         bytesByPath.reset();
         requested.reset();
+        ++passes;
         listBytes = 0;
-        for (const LargeFile& file : files)
+        for (const LargeFile& file : std::as_const(files))
             listBytes += file.sizeBytes;
         ticked = selection;
         countAll();
@@ -50,9 +52,10 @@ QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
 LargeFilesSelectionSummary::Bytes LargeFilesSelectionSummary::bytesOf(const FilePath& path)
 {
     if (!bytesByPath) {
+        ++passes;
         bytesByPath.emplace();
         bytesByPath->reserve(files.size());
-        for (const LargeFile& file : files)
+        for (const LargeFile& file : std::as_const(files))
             (*bytesByPath)[file.url] += file.sizeBytes;
     }
     return bytesByPath->value(path, 0);
@@ -63,7 +66,8 @@ void LargeFilesSelectionSummary::countAll()
     tickedBytes = 0;
     if (ticked.isEmpty())
         return;
-    for (const LargeFile& file : files) {
+    ++passes;
+    for (const LargeFile& file : std::as_const(files)) {
         if (ticked.contains(file.url))
             tickedBytes += file.sizeBytes;
     }

@@ -42,6 +42,9 @@ public:
     qsizetype selectedCount() const { return ticked.size(); }
     qint64 selectedBytes() const { return held(tickedBytes); }
     qint64 totalBytes() const { return held(listBytes); }
+    // How many times the summary went over a whole list (a new list, another
+    // selection); ticks asked for and passed back never do.
+    int fullCounts() const { return passes; }
 
 private:
     // Exact sums: past the qint64 range only when read.
@@ -65,4 +68,5 @@ private:
     std::optional<QHash<FilePath, Bytes>> bytesByPath;
     // The figures of the selection toggled() last answered.
     std::optional<Figures> requested;
+    int passes = 0;
 };

@@ -155,6 +155,28 @@ TEST(LargeFilesSelectionSummaryTest, FiguresAfterEveryChangeEqualAFullRecount)
     }
 }
 
+TEST(LargeFilesSelectionSummaryTest, TicksPassedBackNeverGoOverTheListAgain)
+{
+    Store store;
+    for (int i = 0; i < 1000; ++i)
+        store.files << file(QByteArray("/d/f" + QByteArray::number(i)).constData(), 1'000 + i);
+    store.push();
+    const int afterList = store.summary.fullCounts();
+    // The first tick learns the sizes by path once; later ticks, unticks, an
+    // empty selection and the same values again cost no pass.
+    store.tick("/d/f1");
+    const int afterFirstTick = store.summary.fullCounts();
+    EXPECT_EQ(afterFirstTick, afterList + 1);
+    for (int i = 0; i < 200; ++i)
+        store.tick(QByteArray("/d/f" + QByteArray::number(i % 50)).constData());
+    store.push();
+    store.selection.clear();
+    store.push();
+    store.tick("/d/f7");
+    EXPECT_EQ(store.summary.fullCounts(), afterFirstTick);
+    EXPECT_EQ(store.summary.selectedBytes(), 1'007);
+}
+
 TEST(LargeFilesSelectionSummaryTest, AskedTickShowsOnlyOnceTheStorePassesItBack)
 {
     LargeFilesSelectionSummary summary;
