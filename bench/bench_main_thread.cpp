@@ -18,10 +18,13 @@
 #include "design/KVTheme.h"
 #include "engine/scan/ScanServiceProtocol.h"
 #include "engine/stores/CleanupHistoryStore.h"
+#include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupView.h"
+#include "screens/common/RowListView.h"
+#include "screens/largefiles/LargeFilesView.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppRootView.h"
 
@@ -220,6 +223,51 @@ void BM_CleanupToggleOneItem(benchmark::State& state)
     state.counters["items"] = toggleItemCount;
 }
 BENCHMARK(BM_CleanupToggleOneItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A tick in Large Files at 10,000 files (the first half ticked): the screen
+// fed as the root view feeds it, one row's tick asked for through the call
+// the row's click makes, the stand-in store passing the selection back, then
+// layout and paint. The selection figures are kept per tick; what is left is
+// the list's own update of its rows.
+void BM_LargeFilesToggleOneFile(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(true);
+    const int count = int(state.range(0));
+    QList<LargeFile> files;
+    QSet<FilePath> selection;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path = "/home/ann/Videos/clip-" + QByteArray::number(i) + ".mkv";
+        files.append(LargeFile(FilePath(path), std::nullopt, 10'000'000'000 - qint64(i) * 100'000, std::nullopt,
+                               LargeFileKind::video));
+        if (i < count / 2)
+            selection.insert(FilePath(path));
+    }
+    QDateTime now(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
+    ManualClock clock(now);
+    LargeFilesView view(DesktopActions(), clock, FilePath("/home/ann"));
+    const LargeFilesStore::Phase phase = LargeFilesStore::Ready{now};
+    QObject::connect(&view, &LargeFilesView::selectionChangeRequested, [&](const QSet<FilePath>& next) {
+        selection = next;
+        view.setInputs(phase, files, 0, selection);
+    });
+    view.resize(1100, 700);
+    view.show();
+    view.setInputs(phase, files, 0, selection);
+    runEventLoopFor(500);
+    const int row = count / 2;
+    qint64 longest = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        emit view.list()->rowActivated(row, RowListView::Part::checkbox);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, timer.nsecsElapsed());
+    }
+    state.counters["longest ms"] = double(longest) / 1e6;
+    state.counters["files"] = count;
+}
+BENCHMARK(BM_LargeFilesToggleOneFile)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
