@@ -68,14 +68,16 @@ bool KVChart::takeValues(std::vector<double> values)
 
 void KVChart::startMotion(double largestShift, const QRect& area)
 {
-    update(area);
     moveLength = largestShift * devicePixelRatioF();
     moveArea = area;
     drawnAt = 0.0;
     if (moveLength < smallestVisibleShift || !KVAnimation::isSeen(this)) {
         motion->jumpTo(1.0);
+        update(area);
         return;
     }
+    // The motion starts from what is drawn: its first frame comes with the
+    // clock.
     motion->jumpTo(0.0);
     motion->setTarget(1.0);
 }

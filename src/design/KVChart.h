@@ -48,9 +48,9 @@ protected:
     // `largestShift` points and nothing outside `area`. A move of less than
     // a device pixel only changes the antialiasing of an edge, and a move
     // nobody can see (KVAnimation::isSeen) is for nobody: both show at once
-    // and run no frames. A motion repaints `area` only, and only once its
-    // drawing has moved a device pixel since the last frame drawn (the last
-    // frame is always drawn).
+    // and run no frames. A motion starts from what is drawn and repaints
+    // `area` only, and only once its drawing has moved a device pixel since
+    // the last frame drawn (the last frame is always drawn).
     void startMotion(double largestShift, const QRect& area);
 
     std::vector<double> samples;

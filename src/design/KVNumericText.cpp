@@ -37,7 +37,12 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(text);
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
-    connect(roll, &KVAnimation::valueChanged, this, [this] { update(rollArea()); });
+    // The start of a roll looks as the text did: its first frame comes with
+    // the clock.
+    connect(roll, &KVAnimation::valueChanged, this, [this] {
+        if (roll->value() > 0.0)
+            update(rollArea());
+    });
 }
 
 QRect KVNumericText::rollArea() const
@@ -70,8 +75,8 @@ void KVNumericText::setText(const QString& text)
         roll->setTarget(1.0);
     } else {
         roll->jumpTo(1.0);
+        update(rollArea());
     }
-    update(rollArea());
 }
 
 void KVNumericText::changeEvent(QEvent* event)

@@ -62,6 +62,9 @@ void KVSparkLine::moveTo(const KVAnimatableVector& target)
         return;
     from = shownPoints();
     to = target;
+    // A sample that joins or leaves spreads the points anew at once.
+    if (from.values.size() != to.values.size())
+        update();
     startMotion(largestShift(from, to, plotHeight(height())), rect());
 }
 
