@@ -17,6 +17,8 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -203,6 +205,71 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
 
     KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)
+{
+    struct Spark : KVSparkLine {
+        using KVSparkLine::KVSparkLine;
+        bool moving() const { return motion->isRunning(); }
+    };
+    // A figure and a chart in a scrolling column, the figure below the fold.
+    QScrollArea area;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* chart = new Spark({0.5, 0.5, 0.5}, KVColor::blue, KVSparkLine::Domain{0.0, 1.0});
+    layout->addWidget(chart);
+    layout->addSpacing(2000);
+    auto* figure = new KVNumericText("12%", KVFont::body(), KVColor::textPrimary);
+    layout->addWidget(figure);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    render(&area, QSize(300, 200));
+    KVMotion::setAnimationsEnabled(true);
+
+    figure->setText("13%");
+    EXPECT_FALSE(figure->isRolling()) << "scrolled out of view: at once";
+    EXPECT_EQ(figure->text(), QStringLiteral("13%"));
+    area.ensureWidgetVisible(figure);
+    QApplication::processEvents();
+    figure->setText("14%");
+    EXPECT_TRUE(figure->isRolling()) << "in view: it rolls";
+
+    // 32 points high over a domain of 1: a change of 0.01 moves the line by
+    // a third of a pixel, a change of 0.2 by six.
+    area.ensureWidgetVisible(chart);
+    QApplication::processEvents();
+    chart->setValues({0.5, 0.5, 0.51});
+    EXPECT_FALSE(chart->moving()) << "less than a pixel: shown at once";
+    EXPECT_EQ(chart->shownPoints().values.back(), 0.51);
+    chart->setValues({0.5, 0.5, 0.71});
+    EXPECT_TRUE(chart->moving());
+    KVMotion::setAnimationsEnabled(false);
+}
+
+TEST_F(FigureViewTest, BarGraphMotionRepaintsOnlyTheBarsThatMove)
+{
+    // Ten slots, the newest value rising under the same scale: one bar moves.
+    KVBarGraph graph({8, 0, 0, 4}, KVColor::warning, 10);
+    render(&graph, QSize(200, KVChart::chartHeight));
+    EventLog paints(&graph, QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    graph.setValues({8, 0, 0, 6});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    KVMotion::setAnimationsEnabled(false);
+    ASSERT_FALSE(paints.paintRects.isEmpty());
+    const std::vector<KVBarGraph::Bar> bars = KVBarGraph::bars({8, 0, 0, 6}, 10, QSizeF(200, KVChart::chartHeight));
+    const QRectF moving = bars.back().rect;
+    for (const QRect& rect : std::as_const(paints.paintRects)) {
+        EXPECT_GE(rect.left(), int(moving.left()) - 1) << "a frame repainted from " << rect.left();
+        EXPECT_LE(rect.right(), int(moving.right()) + 1);
+    }
+    KVBarGraph still({8, 0, 0, 6}, KVColor::warning, 10);
+    EXPECT_EQ(render(&graph, QSize(200, KVChart::chartHeight)), render(&still, QSize(200, KVChart::chartHeight)))
+        << "the motion ends as the bars drawn at once";
 }
 
 TEST_F(FigureViewTest, MetricBlockRollsChangedValuesOnly)
