@@ -28,24 +28,24 @@ constexpr size_t bufferSize = 64 * 1024;
 
 class Walk {
 public:
-    Walk(const FilePath& root, int threads) : m_threads(threads < 1 ? 1 : threads)
+    Walk(const FilePath& root, int threads) : threadCount(threads < 1 ? 1 : threads)
     {
         struct statx facts {};
         if (::statx(AT_FDCWD, root.c_str(), 0, STATX_TYPE, &facts) == 0) {
-            m_device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
-            m_waiting.push_back(root.native());
+            device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
+            waiting.push_back(root.native());
         }
     }
 
     Totals run()
     {
         std::vector<std::thread> helpers;
-        for (int i = 1; i < m_threads; ++i)
+        for (int i = 1; i < threadCount; ++i)
             helpers.emplace_back([this] { work(); });
         work();
         for (std::thread& helper : helpers)
             helper.join();
-        return m_totals;
+        return grandTotals;
     }
 
 private:
@@ -57,28 +57,28 @@ private:
         for (;;) {
             QByteArray folder;
             {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return !m_waiting.empty() || m_busy == 0; });
-                if (m_waiting.empty())
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return !waiting.empty() || busy == 0; });
+                if (waiting.empty())
                     break;
-                folder = std::move(m_waiting.back());
-                m_waiting.pop_back();
-                ++m_busy;
+                folder = std::move(waiting.back());
+                waiting.pop_back();
+                ++busy;
             }
             read(folder, buffer.get(), mine, found);
             {
-                std::lock_guard lock(m_mutex);
+                std::lock_guard lock(mutex);
                 for (QByteArray& path : found)
-                    m_waiting.push_back(std::move(path));
-                --m_busy;
+                    waiting.push_back(std::move(path));
+                --busy;
             }
             found.clear();
-            m_changed.notify_all();
+            changed.notify_all();
         }
-        std::lock_guard lock(m_mutex);
-        m_totals.files += mine.files;
-        m_totals.folders += mine.folders;
-        m_totals.allocatedBytes += mine.allocatedBytes;
+        std::lock_guard lock(mutex);
+        grandTotals.files += mine.files;
+        grandTotals.folders += mine.folders;
+        grandTotals.allocatedBytes += mine.allocatedBytes;
     }
 
     void read(const QByteArray& folder, char* buffer, Totals& totals, std::vector<QByteArray>& found) const
@@ -103,7 +103,7 @@ private:
                 if (S_ISREG(facts.stx_mode)) {
                     ++totals.files;
                     totals.allocatedBytes += qint64(facts.stx_blocks) * 512;
-                } else if (S_ISDIR(facts.stx_mode) && makedev(facts.stx_dev_major, facts.stx_dev_minor) == m_device) {
+                } else if (S_ISDIR(facts.stx_mode) && makedev(facts.stx_dev_major, facts.stx_dev_minor) == device) {
                     QByteArray path;
                     path.reserve(folder.size() + qsizetype(std::strlen(name)) + 1);
                     path.append(folder).append('/').append(name);
@@ -114,13 +114,13 @@ private:
         ::close(fd);
     }
 
-    const int m_threads;
-    dev_t m_device = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<QByteArray> m_waiting;
-    int m_busy = 0;
-    Totals m_totals;
+    const int threadCount;
+    dev_t device = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<QByteArray> waiting;
+    int busy = 0;
+    Totals grandTotals;
 };
 
 } // namespace

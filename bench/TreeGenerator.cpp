@@ -16,10 +16,10 @@ namespace {
 // platform (unlike the standard distributions).
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed) : state(seed) {}
     std::uint64_t next()
     {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
         return z ^ (z >> 31);
@@ -28,7 +28,7 @@ public:
     std::uint64_t below(std::uint64_t bound) { return bound == 0 ? 0 : next() % bound; }
 
 private:
-    std::uint64_t m_state;
+    std::uint64_t state;
 };
 
 struct Folder {
@@ -66,9 +66,9 @@ void writeFile(const QByteArray& path, qint64 size)
 
 class Builder {
 public:
-    Builder(const FilePath& root, const TreeSpec& spec) : m_random(spec.seed), m_spec(spec)
+    Builder(const FilePath& root, const TreeSpec& spec) : random(spec.seed), treeSpec(spec)
     {
-        m_tree.root = root;
+        tree.root = root;
     }
 
     GeneratedTree build()
@@ -79,26 +79,26 @@ public:
         makeLargeFiles();
         makePackages();
         makeLinks();
-        return m_tree;
+        return tree;
     }
 
 private:
-    QByteArray at(const char* relative) const { return m_tree.root.native() + '/' + relative; }
+    QByteArray at(const char* relative) const { return tree.root.native() + '/' + relative; }
 
     void makeTops()
     {
         makeFolder(at("Library"));
         for (const Top& top : tops) {
             makeFolder(at(top.path));
-            m_folders.push_back({at(top.path), 1});
-            m_tree.folders += 1;
+            pendingFolders.push_back({at(top.path), 1});
+            tree.folders += 1;
         }
-        ++m_tree.folders; // Library
+        ++tree.folders; // Library
         for (const char* name : cacheNames) {
             const QByteArray path = at("Library/Caches") + '/' + name;
             makeFolder(path);
-            m_folders.push_back({path, 2});
-            ++m_tree.folders;
+            pendingFolders.push_back({path, 2});
+            ++tree.folders;
         }
     }
 
@@ -107,7 +107,7 @@ private:
         int total = 0;
         for (const Top& top : tops)
             total += top.weight;
-        int roll = int(m_random.below(std::uint64_t(total)));
+        int roll = int(random.below(std::uint64_t(total)));
         for (int i = 0; i < int(tops.size()); ++i) {
             if (roll < tops[size_t(i)].weight)
                 return i;
@@ -121,60 +121,61 @@ private:
         std::vector<std::vector<size_t>> byTop(tops.size());
         for (size_t i = 0; i < tops.size(); ++i)
             byTop[i].push_back(i);
-        const int toMake = m_spec.folders - int(m_tree.folders);
+        const int toMake = treeSpec.folders - int(tree.folders);
         for (int i = 0; i < toMake; ++i) {
             std::vector<size_t>& candidates = byTop[size_t(pickTop())];
-            size_t parent = candidates[m_random.below(candidates.size())];
-            if (m_folders[parent].depth >= m_spec.maxDepth)
+            size_t parent = candidates[random.below(candidates.size())];
+            if (pendingFolders[parent].depth >= treeSpec.maxDepth)
                 parent = candidates.front();
-            const Folder folder{m_folders[parent].path + "/d" + QByteArray::number(i), m_folders[parent].depth + 1};
+            const Folder folder{pendingFolders[parent].path + "/d" + QByteArray::number(i),
+                                pendingFolders[parent].depth + 1};
             makeFolder(folder.path);
-            candidates.push_back(m_folders.size());
-            m_folders.push_back(folder);
-            ++m_tree.folders;
+            candidates.push_back(pendingFolders.size());
+            pendingFolders.push_back(folder);
+            ++tree.folders;
         }
     }
 
     void makeFiles()
     {
         qint64 serial = 0;
-        for (size_t f = 0; f < m_folders.size(); ++f) {
-            const Folder& folder = m_folders[f];
-            const std::uint64_t count = m_random.below(std::uint64_t(2 * m_spec.averageFilesPerFolder + 1));
+        for (size_t f = 0; f < pendingFolders.size(); ++f) {
+            const Folder& folder = pendingFolders[f];
+            const std::uint64_t count = random.below(std::uint64_t(2 * treeSpec.averageFilesPerFolder + 1));
             for (std::uint64_t i = 0; i < count; ++i) {
-                const char* extension = extensions[m_random.below(extensions.size())];
-                const qint64 size = m_random.below(2) == 0 ? 0 : qint64(m_random.below(2048)) + 1;
+                const char* extension = extensions[random.below(extensions.size())];
+                const qint64 size = random.below(2) == 0 ? 0 : qint64(random.below(2048)) + 1;
                 writeFile(folder.path + "/f" + QByteArray::number(serial++) + '.' + extension, size);
-                ++m_tree.files;
+                ++tree.files;
             }
             if (f % 10 == 0) {
                 writeFile(folder.path + "/.DS_Store", 64);
                 makeFolder(folder.path + "/.hidden");
                 writeFile(folder.path + "/.hidden/inside.dmg", 128);
-                m_tree.hiddenEntries += 3;
+                tree.hiddenEntries += 3;
             }
         }
     }
 
     void makeLargeFiles()
     {
-        for (int i = 0; i < m_spec.allocatedLargeFiles; ++i) {
+        for (int i = 0; i < treeSpec.allocatedLargeFiles; ++i) {
             const QByteArray path = at(i % 2 == 0 ? "Downloads" : "Movies") + "/large-" + QByteArray::number(i) + ".mov";
             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
             if (fd >= 0) {
-                if (::posix_fallocate(fd, 0, m_spec.allocatedLargeFileSize) != 0) { }
+                if (::posix_fallocate(fd, 0, treeSpec.allocatedLargeFileSize) != 0) { }
                 ::close(fd);
             }
-            ++m_tree.files;
+            ++tree.files;
         }
-        for (int i = 0; i < m_spec.sparseLargeFiles; ++i) {
+        for (int i = 0; i < treeSpec.sparseLargeFiles; ++i) {
             const QByteArray path = at(i % 2 == 0 ? "Desktop" : "Downloads") + "/sparse-" + QByteArray::number(i) + ".img";
             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
             if (fd >= 0) {
-                if (::ftruncate(fd, m_spec.sparseLargeFileSize) != 0) { }
+                if (::ftruncate(fd, treeSpec.sparseLargeFileSize) != 0) { }
                 ::close(fd);
             }
-            ++m_tree.files;
+            ++tree.files;
         }
     }
 
@@ -187,30 +188,30 @@ private:
                 makeFolder(app + "/Contents");
                 for (int f = 0; f < 20; ++f)
                     writeFile(app + "/Contents/part" + QByteArray::number(f) + ".dmg", 100);
-                ++m_tree.folders;
-                m_tree.packageEntries += 21;
+                ++tree.folders;
+                tree.packageEntries += 21;
             }
         }
     }
 
     void makeLinks()
     {
-        const size_t stride = qMax<size_t>(1, m_folders.size() / 200);
-        for (size_t f = 0; f < m_folders.size(); f += stride) {
-            const QByteArray& folder = m_folders[f].path;
-            const QByteArray& elsewhere = m_folders[m_random.below(m_folders.size())].path;
+        const size_t stride = qMax<size_t>(1, pendingFolders.size() / 200);
+        for (size_t f = 0; f < pendingFolders.size(); f += stride) {
+            const QByteArray& folder = pendingFolders[f].path;
+            const QByteArray& elsewhere = pendingFolders[random.below(pendingFolders.size())].path;
             ::symlink(elsewhere.constData(), (folder + "/folder-link").constData());
             ::symlink(at("Movies/large-1.mov").constData(), (folder + "/file-link.mov").constData());
-            m_tree.symbolicLinks += 2;
+            tree.symbolicLinks += 2;
         }
         ::symlink("..", at("Downloads/loop").constData());
-        ++m_tree.symbolicLinks;
+        ++tree.symbolicLinks;
     }
 
-    Random m_random;
-    TreeSpec m_spec;
-    GeneratedTree m_tree;
-    std::vector<Folder> m_folders;
+    Random random;
+    TreeSpec treeSpec;
+    GeneratedTree tree;
+    std::vector<Folder> pendingFolders;
 };
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*)

@@ -10,7 +10,8 @@
 //  - filter: "Videos" and back to "All types" (Large Files);
 //  - sort: "Largest" and back to "All" (Apps);
 //  - toggle: one row ticked or unticked, fed back through setInputs as the
-//    store does (Large Files, cleanup results);
+//    store (Large Files) or the view model (cleanup results, with the
+//    selection figures it keeps) does;
 //  - hide and show: the shown view hidden and shown again;
 //  - memory: how much the process's resident memory grew while the first
 //    view was built and shown ("view MiB"), and its peak so far ("peak MiB").
@@ -24,6 +25,7 @@
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
 #include "engine/models/ScanResult.h"
+#include "engine/models/SelectionSummary.h"
 #include "measurement/InstalledApp.h"
 #include "measurement/LargeFile.h"
 #include "platform/ManualClock.h"
@@ -322,17 +324,21 @@ void BM_CleanupResults_FirstShow(benchmark::State& state)
     }
 }
 
+// As the window's view model toggles an item: the item changed in place in
+// its result, the selection figures kept one change at a time, both passed on.
 void BM_CleanupResults_ToggleOne(benchmark::State& state)
 {
     ScanResult result = scanResult(int(state.range(0)));
+    SelectionSummary selection = SelectionSummary::of(result.items);
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
     const qsizetype middle = result.items.size() / 2;
-    const QUuid id = result.items.at(middle).id();
     for (auto _ : state) {
-        result.setItemSelected(id, !result.items.at(middle).isSelected());
-        view->setInputs(result, false);
+        CleanItem& item = result.items[middle];
+        selection.selectionChanged(item, !item.isSelected());
+        item.setSelected(!item.isSelected());
+        view->setInputs(result, false, selection);
         settle();
     }
 }

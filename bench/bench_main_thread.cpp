@@ -177,19 +177,19 @@ public:
         for (int i = 0; i < toggleItemCount; ++i) {
             const CleanCategory category = CleanCategory::allCases().at(i % 4);
             const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-            m_result.items.append(CleanItem(QUuid::createUuid(),
-                                            FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                            1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified,
-                                            category, QStringLiteral("Not opened in 45 days"),
-                                            CleanupStrategy::moveToTrash, true));
+            scanResult.items.append(CleanItem(QUuid::createUuid(),
+                                              FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
+                                              1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified,
+                                              category, QStringLiteral("Not opened in 45 days"),
+                                              CleanupStrategy::moveToTrash, true));
         }
-        m_result.duration = 42.0;
+        scanResult.duration = 42.0;
     }
-    ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return m_result; }
-    const ScanResult& result() const { return m_result; }
+    ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return scanResult; }
+    const ScanResult& result() const { return scanResult; }
 
 private:
-    ScanResult m_result;
+    ScanResult scanResult;
 };
 
 class FixedDisk : public DiskSpaceServiceProtocol {

@@ -19,8 +19,7 @@ KVNavBar::KVNavBar(KVNavTab selection, QWidget* parent) : QWidget(parent), curre
         auto* button = new KVNavTabButton(tab, this);
         connect(button, &KVNavTabButton::clicked, this, [this, tab] {
             setSelection(tab);
-            if (onSelectionChange)
-                onSelectionChange(tab);
+            emit tabSelected(tab);
         });
         row->addWidget(button, 0, Qt::AlignVCenter);
         buttons << button;

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
-
 class KVNavTabButton;
 
 // The segmented bar that switches the main window's screens: one
@@ -16,7 +14,7 @@ class KVNavTabButton;
 // whose tabs stay separately reachable.
 //
 // The caller owns the selected tab: setSelection() shows it, and clicking a
-// tab shows it selected and calls onSelectionChange with it (also when it was
+// tab shows it selected and emits tabSelected with it (also when it was
 // selected already).
 class KVNavBar : public QWidget {
     Q_OBJECT
@@ -32,10 +30,11 @@ public:
     void setSelection(KVNavTab selection);
     KVNavTab selection() const { return current; }
 
-    std::function<void(KVNavTab)> onSelectionChange;
-
     // The button of `tab`.
     KVNavTabButton* button(KVNavTab tab) const;
+
+signals:
+    void tabSelected(KVNavTab tab);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

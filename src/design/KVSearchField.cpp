@@ -84,12 +84,11 @@ KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QW
     edit->setPalette(palette);
     edit->setTextMargins(0, 0, 0, 0);
 
-    connect(edit, &QLineEdit::textEdited, this, &KVSearchField::textEdited);
+    connect(edit, &QLineEdit::textEdited, this, &KVSearchField::edited);
     connect(clear, &QAbstractButton::clicked, this, [this] {
         setText(QString());
         edit->setFocus(Qt::OtherFocusReason);
-        if (onTextChange)
-            onTextChange(QString());
+        emit textEdited(QString());
     });
     setText(text);
 }
@@ -106,11 +105,10 @@ QString KVSearchField::text() const
     return edit->text();
 }
 
-void KVSearchField::textEdited(const QString& text)
+void KVSearchField::edited(const QString& text)
 {
     clear->setVisible(showsClearButton(text));
-    if (onTextChange)
-        onTextChange(text);
+    emit textEdited(text);
 }
 
 void KVSearchField::paintEvent(QPaintEvent*)

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QAbstractButton;
 class QLineEdit;
 
@@ -16,7 +14,7 @@ class QLineEdit;
 // Text in KVFont::body and KVColor::textPrimary; symbols in
 // KVFont::captionMedium's size and KVColor::textTertiary.
 //
-// The caller owns the text: setText() shows it, and onTextChange is called
+// The caller owns the text: setText() shows it, and textEdited is emitted
 // with the new text after every edit and after the clear button. Return and
 // focus changes do nothing else.
 class KVSearchField : public QWidget {
@@ -30,19 +28,20 @@ public:
     void setText(const QString& text);
     QString text() const;
 
-    std::function<void(const QString&)> onTextChange;
-
     QLineEdit* lineEdit() const { return edit; }
     QAbstractButton* clearButton() const { return clear; }
 
     // Whether the clear button shows for `text`: when it has any character.
     static bool showsClearButton(const QString& text) { return !text.isEmpty(); }
 
+signals:
+    void textEdited(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void textEdited(const QString& text);
+    void edited(const QString& text);
 
     QLineEdit* edit;
     QAbstractButton* clear;

@@ -398,10 +398,10 @@ void KVSegmentedStorageBar::pointerLeft(const QString& label)
 
 void KVSegmentedStorageBar::select(int index)
 {
-    if (!onSelect || index < 0 || index >= static_cast<int>(parts.size()))
+    if (index < 0 || index >= static_cast<int>(parts.size()))
         return;
     const KVStorageSegment segment = parts[static_cast<size_t>(index)];
-    onSelect(segment);
+    emit segmentSelected(segment);
 }
 
 std::vector<KVSegmentedStorageBar::Frame> KVSegmentedStorageBar::shownFrames(double width) const

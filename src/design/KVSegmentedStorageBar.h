@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,8 +22,8 @@ class QGridLayout;
 // Pointing at a segment or at its legend entry highlights it (white at 0.28 on
 // top) and dims the others (opacity 0.55), eased with KVMotion::hover; new
 // segments slide to their widths with KVMotion::fill. Every segment and legend
-// entry has the tooltip "label · size · percent"; a click on either calls
-// onSelect with the segment.
+// entry has the tooltip "label · size · percent"; a click on either emits
+// segmentSelected with the segment.
 //
 // Legend: max(legendColumns, 1) equal columns, 8 apart (rows 8 apart); one
 // entry per segment, 0-byte ones included: a dot of the segment's colour, the
@@ -36,7 +35,7 @@ class QGridLayout;
 //
 // Usage:
 //   auto* bar = new KVSegmentedStorageBar(segments, disk.totalBytes, KVSegmentedStorageBar::Height::large);
-//   bar->onSelect = [this](const KVStorageSegment& s) { ... };
+//   connect(bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& s) { ... });
 class KVSegmentedStorageBar : public QWidget {
     Q_OBJECT
 
@@ -64,9 +63,6 @@ public:
 
     const std::vector<KVStorageSegment>& segments() const { return parts; }
     qint64 total() const { return whole; }
-
-    // Called with the segment whose bar part or legend entry was clicked.
-    std::function<void(const KVStorageSegment&)> onSelect;
 
     // The label of the segment the pointer is over, if any.
     const std::optional<QString>& hoveredID() const { return hovered; }
@@ -118,6 +114,10 @@ public:
         friend bool operator==(const Look&, const Look&) = default;
     };
     static Look look(const QString& label, const std::optional<QString>& hovered);
+
+signals:
+    // The segment whose bar part or legend entry was clicked.
+    void segmentSelected(const KVStorageSegment& segment);
 
 private:
     friend class KVStorageBarTrack;

@@ -50,9 +50,7 @@ public:
 
 KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message,
                                          std::vector<Line> lines, const QString& note,
-                                         const QString& confirmTitle,
-                                         std::function<void()> onCancel,
-                                         std::function<void()> onConfirm, QWidget* parent)
+                                         const QString& confirmTitle, QWidget* parent)
     : KVSheetCard(cardWidth, nullptr, parent), items(std::move(lines))
 {
     auto* content = new QWidget;
@@ -83,9 +81,9 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
     auto* footer = new QHBoxLayout;
     footer->setSpacing(footerSpacing);
     summary = KVText::label(summaryText(items), KVFont::caption(), KVColor::textTertiary);
-    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), std::move(onCancel));
+    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
     // The caller's title is plain text: an '&' in it is shown, not a mnemonic.
-    confirm = KVSheetActions::makeDefaultButton(confirmTitle, std::move(onConfirm));
+    confirm = KVSheetActions::makeDefaultButton(confirmTitle, [this] { emit confirmRequested(); });
     confirm->setEnabled(!items.empty());
     footer->addWidget(summary, 0, Qt::AlignVCenter);
     footer->addStretch(1);

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,8 +26,8 @@ class QScrollArea;
 //    titled `confirmTitle`, disabled while there are no lines.
 //
 // Escape presses Cancel and Return the confirm button (KVSheetActions, when
-// shown by a KVSheetPresenter). The sheet never closes itself: onCancel and
-// onConfirm are called once per press and the caller decides.
+// shown by a KVSheetPresenter). The sheet never closes itself: cancelRequested
+// and confirmRequested are emitted once per press and the caller decides.
 class KVTrashConfirmSheet : public KVSheetCard {
     Q_OBJECT
 
@@ -48,9 +47,7 @@ public:
     static constexpr int maximumListHeight = 230;
 
     KVTrashConfirmSheet(const QString& title, const QString& message, std::vector<Line> lines,
-                        const QString& note, const QString& confirmTitle,
-                        std::function<void()> onCancel, std::function<void()> onConfirm,
-                        QWidget* parent = nullptr);
+                        const QString& note, const QString& confirmTitle, QWidget* parent = nullptr);
 
     const std::vector<Line>& lines() const { return items; }
 
@@ -70,6 +67,10 @@ public:
     static qint64 totalBytes(const std::vector<Line>& lines);
     // "1 item · 4.2 GB", "13 items · 9 GB", "0 items · 0 B".
     static QString summaryText(const std::vector<Line>& lines, const QLocale& locale = QLocale());
+
+signals:
+    void cancelRequested();
+    void confirmRequested();
 
 private:
     QWidget* buildList();

@@ -15,9 +15,8 @@ constexpr double disabledOpacity = 0.4;
 constexpr qreal ringOutset = 4.0;
 } // namespace
 
-NativeCheckbox::NativeCheckbox(State state, const QString& label, std::function<void()> toggleHandler,
-                               QWidget* parent)
-    : QCheckBox(parent), onToggle(std::move(toggleHandler)), shown(state), hover(new KVHoverAnimator(this))
+NativeCheckbox::NativeCheckbox(State state, const QString& label, QWidget* parent)
+    : QCheckBox(parent), shown(state), hover(new KVHoverAnimator(this))
 {
     setFixedSize(side, side);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -25,7 +24,7 @@ NativeCheckbox::NativeCheckbox(State state, const QString& label, std::function<
     setFocusPolicy(Qt::TabFocus);
     setLabel(label);
     apply();
-    connect(this, &QAbstractButton::clicked, this, &NativeCheckbox::toggled);
+    connect(this, &QAbstractButton::clicked, this, &NativeCheckbox::toggleRequested);
 }
 
 Qt::CheckState NativeCheckbox::controlState(State state)
@@ -75,13 +74,7 @@ void NativeCheckbox::checkStateSet()
     // Changed from outside (the toggle a screen reader offers): show the
     // owner's state again and report it as a click.
     apply();
-    toggled();
-}
-
-void NativeCheckbox::toggled()
-{
-    if (onToggle)
-        onToggle();
+    emit toggleRequested();
 }
 
 bool NativeCheckbox::hitButton(const QPoint& position) const

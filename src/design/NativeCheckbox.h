@@ -2,17 +2,16 @@
 
 #include <QCheckBox>
 
-#include <functional>
-
 class KVHoverAnimator;
 class QPainter;
 
 // The selection box of list rows: a small checkbox with three states (off,
-// mixed, on), no visible title, an accessibility label, and a callback for
+// mixed, on), no visible title, an accessibility label, and a signal for
 // every click. It keeps no selection of its own: the owner holds the truth,
-// changes it in onToggle and passes the new state back with setState(). A
-// click never changes what the box shows by itself, so it always shows the
-// owner's state, and a box that is on or off never reaches mixed.
+// changes it on toggleRequested and passes the new state back with
+// setState(). A click never changes what the box shows by itself, so it
+// always shows the owner's state, and a box that is on or off never reaches
+// mixed.
 //
 // Drawn as a 14-point rounded box (radius 4) in a 20 x 20 control of fixed
 // size: off, KVColor::surfaceRaised with a KVColor::borderStrong outline
@@ -20,10 +19,11 @@ class QPainter;
 // (KVColor::accentPressed while pressed) with a white check mark or dash.
 // Space toggles it when it has keyboard focus (reached with Tab, which shows a
 // focus ring). Screen readers see a checkbox with the label and the state; the
-// toggle they offer calls onToggle like a click.
+// toggle they offer emits toggleRequested like a click.
 //
 // Usage:
-//   auto* box = new NativeCheckbox(NativeCheckbox::State::on, item.name, [this, id] { toggle(id); });
+//   auto* box = new NativeCheckbox(NativeCheckbox::State::on, item.name);
+//   connect(box, &NativeCheckbox::toggleRequested, this, [this, id] { toggle(id); });
 class NativeCheckbox : public QCheckBox {
     Q_OBJECT
 
@@ -34,8 +34,7 @@ public:
     static constexpr int boxSide = 14;
     static constexpr int boxRadius = 4;
 
-    NativeCheckbox(State state, const QString& label, std::function<void()> onToggle,
-                   QWidget* parent = nullptr);
+    NativeCheckbox(State state, const QString& label, QWidget* parent = nullptr);
 
     // Shows `state`: mixed is allowed exactly while the state is mixed.
     void setState(State state);
@@ -43,9 +42,6 @@ public:
     // The accessibility label; never drawn.
     void setLabel(const QString& label);
     QString label() const { return accessibleName(); }
-
-    // Called once for every click (and every toggle by a screen reader).
-    std::function<void()> onToggle;
 
     // The control's check state for `state`.
     static Qt::CheckState controlState(State state);
@@ -64,6 +60,10 @@ public:
     QSize sizeHint() const override { return QSize(side, side); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+signals:
+    // Once for every click (and every toggle by a screen reader).
+    void toggleRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
@@ -72,7 +72,6 @@ protected:
 
 private:
     void apply();
-    void toggled();
 
     State shown;
     bool applying = false;

@@ -4,6 +4,6 @@
 
 DiskSpaceInfo DiskSpaceService::getDiskSpace() const
 {
-    const VolumeCapacity capacity = VolumeCapacity::of(m_targetURL);
+    const VolumeCapacity capacity = VolumeCapacity::of(target);
     return {capacity.freeBytes, capacity.totalBytes, capacity.volumeName};
 }

@@ -7,11 +7,11 @@
 // Keeps no state: every call asks the file system afresh.
 class DiskSpaceService final : public DiskSpaceServiceProtocol {
 public:
-    explicit DiskSpaceService(FilePath targetURL) : m_targetURL(std::move(targetURL)) {}
+    explicit DiskSpaceService(FilePath targetURL) : target(std::move(targetURL)) {}
 
-    const FilePath& targetURL() const { return m_targetURL; }
+    const FilePath& targetURL() const { return target; }
     DiskSpaceInfo getDiskSpace() const override;
 
 private:
-    FilePath m_targetURL;
+    FilePath target;
 };

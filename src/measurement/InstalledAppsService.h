@@ -21,7 +21,7 @@ public:
     InstalledAppsService();
     InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk);
 
-    const QList<FilePath>& folders() const { return m_folders; }
+    const QList<FilePath>& folders() const { return appFolders; }
 
     std::optional<QList<InstalledApp>> discover(std::stop_token stop) const override;
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override;
@@ -43,6 +43,6 @@ public:
     static void sortByName(QList<InstalledApp>& apps);
 
 private:
-    QList<FilePath> m_folders;
-    SizeWalk m_sizeWalk;
+    QList<FilePath> appFolders;
+    SizeWalk walkSize;
 };

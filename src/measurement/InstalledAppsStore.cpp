@@ -6,18 +6,18 @@
 #include <algorithm>
 
 InstalledAppsStore::InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent)
-    : QObject(parent), m_service(std::move(service))
+    : QObject(parent), appsService(std::move(service))
 {
 }
 
-// The worker is stopped and joined by m_runs' destructor; what it posted
+// The worker is stopped and joined by runs' destructor; what it posted
 // before is dropped with this object.
 InstalledAppsStore::~InstalledAppsStore() = default;
 
 qint64 InstalledAppsStore::measuredBytes() const
 {
     qint64 total = 0;
-    for (const InstalledApp& app : m_apps)
+    for (const InstalledApp& app : appList)
         total += app.sizeBytes.value_or(0);
     return total;
 }
@@ -30,11 +30,11 @@ void InstalledAppsStore::reload()
     // worker first. The run replaced here is asked to stop and left to end on
     // its own: between two entries of its listing, before its next
     // application, or within its current walk.
-    const quint64 run = m_runs.next();
+    const quint64 run = runs.next();
     // The new listing starts after every removal so far.
-    m_removedDuringRun.clear();
-    m_runs.start([this, run, service = m_service](std::stop_token stop) { work(run, *service, stop); });
-    m_apps.clear();
+    removedDuringRun.clear();
+    runs.start([this, run, service = appsService](std::stop_token stop) { work(run, *service, stop); });
+    appList.clear();
     emit appsChanged();
     setPhase(Idle{});
 }
@@ -73,30 +73,30 @@ void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& s
 
 void InstalledAppsStore::loadIfNeeded()
 {
-    if (std::holds_alternative<Idle>(m_phase) && !hasTask())
+    if (std::holds_alternative<Idle>(currentPhase) && !hasTask())
         reload();
 }
 
 void InstalledAppsStore::remove(const FilePath& url)
 {
     if (hasTask())
-        m_removedDuringRun.insert(url);
-    const qsizetype removed = m_apps.removeIf([&](const InstalledApp& app) { return app.url == url; });
+        removedDuringRun.insert(url);
+    const qsizetype removed = appList.removeIf([&](const InstalledApp& app) { return app.url == url; });
     if (removed > 0)
         emit appsChanged();
 }
 
 void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 {
-    if (!m_runs.isCurrent(run))
+    if (!runs.isCurrent(run))
         return;
     // The phase counts what the run measures, removed bundles included.
     const qsizetype total = apps.size();
-    apps.removeIf([this](const InstalledApp& app) { return m_removedDuringRun.contains(app.url); });
-    m_apps = std::move(apps);
+    apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.contains(app.url); });
+    appList = std::move(apps);
     emit appsChanged();
     // An observer may have reloaded meanwhile: the newer run owns the phase.
-    if (!m_runs.isCurrent(run))
+    if (!runs.isCurrent(run))
         return;
     if (total == 0)
         setPhase(Ready{});
@@ -106,24 +106,24 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 
 void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total)
 {
-    if (!m_runs.isCurrent(run))
+    if (!runs.isCurrent(run))
         return;
     // The application is at its listing position unless some were removed
     // since: look there first, so that sizing a long list stays linear.
     InstalledApp* sized = nullptr;
-    if (index < m_apps.size() && m_apps[index].url == url) {
-        sized = &m_apps[index];
+    if (index < appList.size() && appList[index].url == url) {
+        sized = &appList[index];
     } else {
-        const auto found = std::find_if(m_apps.begin(), m_apps.end(),
+        const auto found = std::find_if(appList.begin(), appList.end(),
                                         [&](const InstalledApp& app) { return app.url == url; });
-        if (found != m_apps.end())
+        if (found != appList.end())
             sized = &*found;
     }
     if (sized) {
         sized->sizeBytes = size;
         emit appsChanged();
     }
-    if (!m_runs.isCurrent(run))
+    if (!runs.isCurrent(run))
         return;
     if (index + 1 == total)
         setPhase(Ready{});
@@ -134,13 +134,13 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
 void InstalledAppsStore::finishRun(quint64 run)
 {
     // The worker has posted its last call and is ending.
-    m_runs.finish(run);
+    runs.finish(run);
 }
 
 void InstalledAppsStore::setPhase(Phase phase)
 {
-    if (phase == m_phase)
+    if (phase == currentPhase)
         return;
-    m_phase = std::move(phase);
+    currentPhase = std::move(phase);
     emit phaseChanged();
 }

@@ -41,14 +41,14 @@ public:
                                 QObject* parent = nullptr);
     ~InstalledAppsStore() override;
 
-    const Phase& phase() const { return m_phase; }
-    const QList<InstalledApp>& apps() const { return m_apps; }
+    const Phase& phase() const { return currentPhase; }
+    const QList<InstalledApp>& apps() const { return appList; }
     // True while a run is under way (from reload() until its last size is applied).
-    bool hasTask() const { return m_runs.isRunning(); }
+    bool hasTask() const { return runs.isRunning(); }
 
     // Sum of the known sizes.
     qint64 measuredBytes() const;
-    bool isMeasuring() const { return std::holds_alternative<Measuring>(m_phase); }
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(currentPhase); }
 
     // Starts a new run, replacing any run under way.
     void reload();
@@ -71,10 +71,10 @@ private:
     void finishRun(quint64 run);
     void setPhase(Phase phase);
 
-    std::shared_ptr<const InstalledAppsServiceProtocol> m_service;
-    Phase m_phase = Idle{};
-    QList<InstalledApp> m_apps;
+    std::shared_ptr<const InstalledAppsServiceProtocol> appsService;
+    Phase currentPhase = Idle{};
+    QList<InstalledApp> appList;
     // What remove() took away while the current run was under way.
-    QSet<FilePath> m_removedDuringRun;
-    RunSequence m_runs; // last, so that its workers end before the rest goes
+    QSet<FilePath> removedDuringRun;
+    RunSequence runs; // last, so that its workers end before the rest goes
 };

@@ -19,7 +19,7 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = other + 1;
 
-    constexpr LargeFileKind(Value value) : m_value(value) {}
+    constexpr LargeFileKind(Value value) : caseValue(value) {}
 
     // All four, in declaration order.
     static const QList<LargeFileKind>& allCases();
@@ -30,7 +30,7 @@ public:
     // a video, then an archive; anything else, or an unknown extension, other.
     static LargeFileKind classify(const FilePath& file);
 
-    constexpr Value value() const { return m_value; }
+    constexpr Value value() const { return caseValue; }
     QString rawValue() const;
     QString id() const { return rawValue(); }
     // The plural shown on the filter chip: "Videos", "Archives", ...
@@ -38,10 +38,10 @@ public:
     // A file's row names its kind (by its title), except for other.
     bool showsInRowSubtitle() const;
 
-    friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.caseValue == b.caseValue; }
 
 private:
-    Value m_value;
+    Value caseValue;
 };
 
 inline size_t qHash(LargeFileKind kind, size_t seed = 0) noexcept

@@ -28,7 +28,7 @@ bool ranksBefore(const LargeFile& a, const LargeFile& b)
 class ScanTally {
 public:
     ScanTally(const Clock& clock, const LargeFilesServiceProtocol::Progress& progress, const QList<FilePath>& folders)
-        : m_clock(clock), m_progress(progress), m_folders(folders), m_lastReports(size_t(folders.size()))
+        : timeSource(clock), reportProgress(progress), roots(folders), lastReports(size_t(folders.size()))
     {
     }
 
@@ -37,20 +37,20 @@ public:
     // report the earlier ones first, whoever comes first.
     void started(int root)
     {
-        std::lock_guard lock(m_mutex);
-        while (m_startsReported <= root)
-            report(m_startsReported++);
+        std::lock_guard lock(mutex);
+        while (startsReported <= root)
+            report(startsReported++);
     }
 
     // A file found below folder `root` of the list; reported when it is the
     // folder's first find or the folder's last report is old enough.
     void add(int root, LargeFile file)
     {
-        std::lock_guard lock(m_mutex);
-        m_bytes += file.sizeBytes;
-        m_files.append(std::move(file));
-        std::optional<qint64>& lastReport = m_lastReports[size_t(root)];
-        const qint64 now = m_clock.uptimeNanoseconds();
+        std::lock_guard lock(mutex);
+        bytes += file.sizeBytes;
+        found.append(std::move(file));
+        std::optional<qint64>& lastReport = lastReports[size_t(root)];
+        const qint64 now = timeSource.uptimeNanoseconds();
         if (lastReport && now - *lastReport < LargeFilesService::reportIntervalNanoseconds)
             return;
         report(root);
@@ -59,33 +59,33 @@ public:
 
     QList<LargeFile> take()
     {
-        std::lock_guard lock(m_mutex);
-        return std::move(m_files);
+        std::lock_guard lock(mutex);
+        return std::move(found);
     }
 
 private:
     void report(int root)
     {
-        if (m_progress)
-            m_progress(LargeFilesProgress{m_folders[root], m_files.size(), m_bytes});
+        if (reportProgress)
+            reportProgress(LargeFilesProgress{roots[root], found.size(), bytes});
     }
 
-    const Clock& m_clock;
-    const LargeFilesServiceProtocol::Progress& m_progress;
-    const QList<FilePath>& m_folders;
-    std::mutex m_mutex;
-    QList<LargeFile> m_files;
-    qint64 m_bytes = 0;
-    int m_startsReported = 0;
-    std::vector<std::optional<qint64>> m_lastReports; // by folder; none: report the next find at once
+    const Clock& timeSource;
+    const LargeFilesServiceProtocol::Progress& reportProgress;
+    const QList<FilePath>& roots;
+    std::mutex mutex;
+    QList<LargeFile> found;
+    qint64 bytes = 0;
+    int startsReported = 0;
+    std::vector<std::optional<qint64>> lastReports; // by folder; none: report the next find at once
 };
 
 // One worker of the walk.
 class ScanWorker final : public ParallelTreeWalk::Visitor {
 public:
-    explicit ScanWorker(ScanTally& tally) : m_tally(tally) {}
+    explicit ScanWorker(ScanTally& tally) : sharedTally(tally) {}
 
-    void rootStarted(int root) override { m_tally.started(root); }
+    void rootStarted(int root) override { sharedTally.started(root); }
 
     void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override {}
 
@@ -93,8 +93,8 @@ public:
     {
         FilePath path = folder.entryPath(name);
         const LargeFileKind kind = LargeFileKind::classify(path);
-        m_tally.add(folder.root, LargeFile(std::move(path), std::nullopt, facts.allocatedSize.value_or(facts.logicalSize),
-                                           facts.modifiedAt, kind));
+        sharedTally.add(folder.root, LargeFile(std::move(path), std::nullopt,
+                                               facts.allocatedSize.value_or(facts.logicalSize), facts.modifiedAt, kind));
     }
 
     void folderError(const FilePath&, const PlatformError&) override { ++unreadableFolders; }
@@ -102,7 +102,7 @@ public:
     qsizetype unreadableFolders = 0;
 
 private:
-    ScanTally& m_tally;
+    ScanTally& sharedTally;
 };
 
 // The folders of `locations` that are there: a missing one, or something
@@ -129,9 +129,9 @@ LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, q
 }
 
 LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options)
-    : m_locations(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
-      m_minimumBytes(minimumBytes),
-      m_options(std::move(options))
+    : searchLocations(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
+      minimumSize(minimumBytes),
+      scanOptions(std::move(options))
 {
 }
 
@@ -146,17 +146,17 @@ QList<FilePath> LargeFilesService::defaultLocations(const std::optional<FilePath
 
 const Clock& LargeFilesService::clock() const
 {
-    return m_options.clock ? *m_options.clock : Clock::system();
+    return scanOptions.clock ? *scanOptions.clock : Clock::system();
 }
 
 std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress, std::stop_token stop) const
 {
     const qint64 started = clock().uptimeNanoseconds();
-    const QList<FilePath> folders = existingFolders(m_locations);
+    const QList<FilePath> folders = existingFolders(searchLocations);
     ScanTally tally(clock(), progress, folders);
     const std::optional<WalkPool> pool =
-        m_options.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(folders));
-    const int workers = pool ? pool->largest() : m_options.threadCount;
+        scanOptions.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(folders));
+    const int workers = pool ? pool->largest() : scanOptions.threadCount;
     std::vector<std::unique_ptr<ScanWorker>> scanners;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < workers; ++i) {
@@ -166,9 +166,9 @@ std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress
     ParallelTreeWalk walker(ParallelTreeWalk::Options{
         .skipsHiddenNames = true,
         .skipsPackageFolders = true,
-        .factsMinimumBytes = m_minimumBytes,
-        .openFault = m_options.openFault,
-        .factsEdit = m_options.factsEdit,
+        .factsMinimumBytes = minimumSize,
+        .openFault = scanOptions.openFault,
+        .factsEdit = scanOptions.factsEdit,
         .pool = pool,
     });
     if (stop.stop_requested() || !walker.run(folders, visitors, std::move(stop)))

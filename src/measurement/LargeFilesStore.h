@@ -48,17 +48,17 @@ public:
                     const Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~LargeFilesStore() override;
 
-    const Phase& phase() const { return m_phase; }
+    const Phase& phase() const { return currentPhase; }
     // The last result's files, minus those removed since; largest first.
-    const QList<LargeFile>& files() const { return m_files; }
-    qsizetype unreadableFolders() const { return m_unreadableFolders; }
+    const QList<LargeFile>& files() const { return found; }
+    qsizetype unreadableFolders() const { return unreadableCount; }
     // The ticked files' paths; may name files no longer listed.
-    const QSet<FilePath>& selection() const { return m_selection; }
+    const QSet<FilePath>& selection() const { return selected; }
     void setSelection(QSet<FilePath> selection);
     // A scan has been started and its outcome not yet applied.
-    bool hasTask() const { return m_runs.isRunning(); }
+    bool hasTask() const { return runs.isRunning(); }
 
-    bool isScanning() const { return std::holds_alternative<Scanning>(m_phase); }
+    bool isScanning() const { return std::holds_alternative<Scanning>(currentPhase); }
     qint64 totalBytes() const;
     // Sizes of the listed files whose path is selected.
     qint64 selectedBytes() const;
@@ -85,14 +85,14 @@ private:
     void applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result);
     void setPhase(Phase phase);
 
-    std::shared_ptr<const LargeFilesServiceProtocol> m_service;
-    const ExclusionStore* m_exclusions;
-    const Clock& m_clock;
-    Phase m_phase = Idle{};
-    QList<LargeFile> m_files;
-    qsizetype m_unreadableFolders = 0;
-    QSet<FilePath> m_selection;
+    std::shared_ptr<const LargeFilesServiceProtocol> filesService;
+    const ExclusionStore* exclusionStore;
+    const Clock& timeSource;
+    Phase currentPhase = Idle{};
+    QList<LargeFile> found;
+    qsizetype unreadableCount = 0;
+    QSet<FilePath> selected;
     // What remove() took away while the current scan was running.
-    QSet<FilePath> m_removedDuringRun;
-    RunSequence m_runs; // last, so that its walks end before the rest goes
+    QSet<FilePath> removedDuringRun;
+    RunSequence runs; // last, so that its walks end before the rest goes
 };

@@ -25,41 +25,41 @@ class RunningTotal {
 public:
     RunningTotal(const Clock& clock, const StorageBreakdownServiceProtocol::Progress* progress,
                  StorageCategory category)
-        : m_clock(clock), m_progress(progress), m_category(category) {}
+        : timeSource(clock), reportProgress(progress), measuredCategory(category) {}
 
-    void add(qint64 bytes) { m_bytes.fetch_add(bytes, std::memory_order_relaxed); }
+    void add(qint64 bytes) { byteCount.fetch_add(bytes, std::memory_order_relaxed); }
 
     // Reports the total when the last report is long enough ago. Reports are
     // made under the lock, so they never overlap and never decrease.
     void maybeReport()
     {
-        if (!m_progress || !*m_progress)
+        if (!reportProgress || !*reportProgress)
             return;
-        std::lock_guard lock(m_mutex);
-        const qint64 now = m_clock.uptimeNanoseconds();
-        if (now - m_lastReport < StorageBreakdownService::progressIntervalNanoseconds)
+        std::lock_guard lock(mutex);
+        const qint64 now = timeSource.uptimeNanoseconds();
+        if (now - lastReport < StorageBreakdownService::progressIntervalNanoseconds)
             return;
-        (*m_progress)(m_category, m_bytes.load(std::memory_order_relaxed), false);
-        m_lastReport = now;
+        (*reportProgress)(measuredCategory, byteCount.load(std::memory_order_relaxed), false);
+        lastReport = now;
     }
 
 private:
-    const Clock& m_clock;
-    const StorageBreakdownServiceProtocol::Progress* m_progress;
-    const StorageCategory m_category;
-    std::atomic<qint64> m_bytes{0};
-    std::mutex m_mutex;
-    qint64 m_lastReport = 0; // so the first look reports
+    const Clock& timeSource;
+    const StorageBreakdownServiceProtocol::Progress* reportProgress;
+    const StorageCategory measuredCategory;
+    std::atomic<qint64> byteCount{0};
+    std::mutex mutex;
+    qint64 lastReport = 0; // so the first look reports
 };
 
 // What one worker learns; merged with the others' after the walk.
 class WorkerTally final : public ParallelTreeWalk::Visitor {
 public:
-    WorkerTally(RunningTotal& total, const std::optional<FilePath>& home) : m_total(total), m_home(home) {}
+    WorkerTally(RunningTotal& total, const std::optional<FilePath>& home) : runningTotal(total), homeFolder(home) {}
 
     void file(const ParallelTreeWalk::Folder& folder, QByteArrayView name, qint64 bytes) override
     {
-        m_bytes += bytes;
+        byteCount += bytes;
         if (folder.topLevel >= 0) {
             if (size_t(folder.topLevel) >= childSums.size())
                 childSums.resize(size_t(folder.topLevel) + 1, 0);
@@ -74,7 +74,7 @@ public:
 
     void folderError(const FilePath& path, const PlatformError& error) override
     {
-        if (StorageBreakdownService::isProtected(path, error, m_home))
+        if (StorageBreakdownService::isProtected(path, error, homeFolder))
             ++protectedFolders;
         else
             ++unreadableFolders;
@@ -82,12 +82,12 @@ public:
 
     void checkpoint(qint64) override
     {
-        m_total.add(m_bytes - m_published);
-        m_published = m_bytes;
-        m_total.maybeReport();
+        runningTotal.add(byteCount - published);
+        published = byteCount;
+        runningTotal.maybeReport();
     }
 
-    qint64 bytes() const { return m_bytes; }
+    qint64 bytes() const { return byteCount; }
 
     std::vector<qint64> childSums; // by ParallelTreeWalk::Folder::topLevel
     QList<MeasuredItem> largestFiles;
@@ -95,10 +95,10 @@ public:
     qint64 protectedFolders = 0;
 
 private:
-    RunningTotal& m_total;
-    const std::optional<FilePath>& m_home;
-    qint64 m_bytes = 0;
-    qint64 m_published = 0;
+    RunningTotal& runningTotal;
+    const std::optional<FilePath>& homeFolder;
+    qint64 byteCount = 0;
+    qint64 published = 0;
 };
 
 } // namespace
@@ -114,13 +114,13 @@ StorageBreakdownService::StorageBreakdownService()
 }
 
 StorageBreakdownService::StorageBreakdownService(Options options)
-    : m_options(std::move(options))
+    : measureOptions(std::move(options))
 {
 }
 
 const Clock& StorageBreakdownService::clock() const
 {
-    return m_options.clock ? *m_options.clock : Clock::system();
+    return measureOptions.clock ? *measureOptions.clock : Clock::system();
 }
 
 std::optional<StorageBreakdownMeasurement> StorageBreakdownService::measure(const Progress& progress,
@@ -161,7 +161,8 @@ std::optional<StorageBreakdownService::WalkResult> StorageBreakdownService::allo
 
 QList<FilePath> StorageBreakdownService::existingLocations(StorageCategory category) const
 {
-    QList<FilePath> folders = m_options.locations ? m_options.locations(category) : category.locations(m_options.home);
+    QList<FilePath> folders =
+        measureOptions.locations ? measureOptions.locations(category) : category.locations(measureOptions.home);
     folders.removeIf([](const FilePath& folder) {
         struct stat facts {};
         return ::stat(folder.c_str(), &facts) != 0;
@@ -176,16 +177,16 @@ std::optional<StorageBreakdownService::CategoryWalk> StorageBreakdownService::wa
 {
     RunningTotal total(clock(), progress, category);
     const std::optional<WalkPool> pool =
-        m_options.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(roots));
-    const int workers = pool ? pool->largest() : m_options.threadCount;
+        measureOptions.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(roots));
+    const int workers = pool ? pool->largest() : measureOptions.threadCount;
     std::vector<std::unique_ptr<WorkerTally>> tallies;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < workers; ++i) {
-        tallies.push_back(std::make_unique<WorkerTally>(total, m_options.home));
+        tallies.push_back(std::make_unique<WorkerTally>(total, measureOptions.home));
         visitors.push_back(tallies.back().get());
     }
     ParallelTreeWalk walker(
-        ParallelTreeWalk::Options{.checkInterval = checkInterval, .openFault = m_options.openFault, .pool = pool});
+        ParallelTreeWalk::Options{.checkInterval = checkInterval, .openFault = measureOptions.openFault, .pool = pool});
     if (!walker.run(roots, visitors, std::move(stop)))
         return std::nullopt;
 

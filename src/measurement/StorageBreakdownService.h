@@ -73,5 +73,5 @@ private:
     QList<FilePath> existingLocations(StorageCategory category) const;
     const Clock& clock() const;
 
-    Options m_options;
+    Options measureOptions;
 };

@@ -8,7 +8,7 @@
 
 StorageBreakdownStore::StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service,
                                              Preferences& preferences, const Clock& clock, QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_preferences(preferences), m_clock(clock)
+    : QObject(parent), breakdownService(std::move(service)), preferenceStore(preferences), timeSource(clock)
 {
     restore();
 }
@@ -17,20 +17,20 @@ StorageBreakdownStore::~StorageBreakdownStore() = default;
 
 std::optional<StorageCategory> StorageBreakdownStore::measuringCategory() const
 {
-    if (const auto* measuring = std::get_if<Measuring>(&m_phase))
+    if (const auto* measuring = std::get_if<Measuring>(&currentPhase))
         return measuring->category;
     return std::nullopt;
 }
 
 qint64 StorageBreakdownStore::measuredBytes() const
 {
-    return std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0),
+    return std::accumulate(categorySizes.begin(), categorySizes.end(), qint64(0),
                            [](qint64 sum, const auto& entry) { return SaturatingMath::add(sum, entry.second); });
 }
 
 void StorageBreakdownStore::restore()
 {
-    const std::optional<QByteArray> stored = m_preferences.data(cacheKey);
+    const std::optional<QByteArray> stored = preferenceStore.data(cacheKey);
     if (!stored)
         return;
     if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored))
@@ -39,23 +39,23 @@ void StorageBreakdownStore::restore()
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
 {
-    m_sizes = measurement.sizes;
-    m_measuredAt = measurement.measuredAt;
-    m_unreadableFolders = measurement.unreadableFolders;
-    m_protectedFolders = measurement.protectedFolders.value_or(0);
-    m_details = measurement.details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
-    m_completed.clear();
-    for (const auto& entry : m_sizes)
-        m_completed.insert(entry.first);
-    m_phase = Ready{};
+    categorySizes = measurement.sizes;
+    measuredTime = measurement.measuredAt;
+    unreadableCount = measurement.unreadableFolders;
+    protectedCount = measurement.protectedFolders.value_or(0);
+    categoryDetails = measurement.details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
+    finished.clear();
+    for (const auto& entry : categorySizes)
+        finished.insert(entry.first);
+    currentPhase = Ready{};
 }
 
 void StorageBreakdownStore::refresh()
 {
-    m_completed.clear();
-    m_pending = true;
-    const quint64 number = m_runs.next();
-    m_runs.start([this, service = m_service, number](std::stop_token stop) {
+    finished.clear();
+    pending = true;
+    const quint64 number = runs.next();
+    runs.start([this, service = breakdownService, number](std::stop_token stop) {
         ThreadPriority::setUtility();
         const auto progress = [this, number](StorageCategory category, qint64 bytes, bool done) {
             MainThread::post(this, [this, number, category, bytes, done] {
@@ -75,52 +75,52 @@ void StorageBreakdownStore::refresh()
 
 void StorageBreakdownStore::measureIfNeeded(double maxAgeSeconds)
 {
-    if (m_pending)
+    if (pending)
         return;
-    if (!m_measuredAt) {
+    if (!measuredTime) {
         refresh();
         return;
     }
-    const double age = double(m_measuredAt->msecsTo(m_clock.now())) / 1000.0;
-    if (age < 0 || age >= maxAgeSeconds || !std::holds_alternative<Ready>(m_phase))
+    const double age = double(measuredTime->msecsTo(timeSource.now())) / 1000.0;
+    if (age < 0 || age >= maxAgeSeconds || !std::holds_alternative<Ready>(currentPhase))
         refresh();
 }
 
 void StorageBreakdownStore::cancel()
 {
     // The run keeps its number: its failure, when it comes, settles the phase.
-    if (m_pending)
-        m_runs.requestStop();
-    m_pending = false;
+    if (pending)
+        runs.requestStop();
+    pending = false;
     emit changed();
 }
 
 void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done)
 {
-    if (!m_runs.isCurrent(run))
+    if (!runs.isCurrent(run))
         return;
-    m_sizes[category] = bytes;
+    categorySizes[category] = bytes;
     if (done)
-        m_completed.insert(category);
+        finished.insert(category);
     else
-        m_phase = Measuring{category};
+        currentPhase = Measuring{category};
     emit changed();
 }
 
 void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result)
 {
     // The run's worker has handed over its last value.
-    m_runs.finish(run);
-    if (!m_runs.isCurrent(run))
+    runs.finish(run);
+    if (!runs.isCurrent(run))
         return;
     if (result) {
         apply(*result);
-        m_preferences.setData(cacheKey, result->toJson());
-    } else if (m_measuredAt) {
-        m_phase = Ready{};
+        preferenceStore.setData(cacheKey, result->toJson());
+    } else if (measuredTime) {
+        currentPhase = Ready{};
     } else {
-        m_phase = Idle{};
+        currentPhase = Idle{};
     }
-    m_pending = false;
+    pending = false;
     emit changed();
 }

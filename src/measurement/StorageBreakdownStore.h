@@ -46,28 +46,28 @@ public:
     // Asks every run still going to stop and waits for it (RunSequence).
     ~StorageBreakdownStore() override;
 
-    const Phase& phase() const { return m_phase; }
+    const Phase& phase() const { return currentPhase; }
     // Bytes per category: running totals while a run reports, final totals after a result.
-    const std::map<StorageCategory, qint64>& sizes() const { return m_sizes; }
-    const std::optional<QDateTime>& measuredAt() const { return m_measuredAt; }
-    qint64 unreadableFolders() const { return m_unreadableFolders; }
-    qint64 protectedFolders() const { return m_protectedFolders; }
-    const std::map<StorageCategory, StorageCategoryDetail>& details() const { return m_details; }
+    const std::map<StorageCategory, qint64>& sizes() const { return categorySizes; }
+    const std::optional<QDateTime>& measuredAt() const { return measuredTime; }
+    qint64 unreadableFolders() const { return unreadableCount; }
+    qint64 protectedFolders() const { return protectedCount; }
+    const std::map<StorageCategory, StorageCategoryDetail>& details() const { return categoryDetails; }
     // Categories finished in the current run; after a result or a restore,
     // the categories that have a size.
-    const std::set<StorageCategory>& completed() const { return m_completed; }
+    const std::set<StorageCategory>& completed() const { return finished; }
 
-    bool isMeasuring() const { return std::holds_alternative<Measuring>(m_phase); }
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(currentPhase); }
     // The category of the measuring phase.
     std::optional<StorageCategory> measuringCategory() const;
     // The sum of sizes().
     qint64 measuredBytes() const;
     // The current run's number: 0 before the first run.
-    quint64 generation() const { return m_runs.current(); }
+    quint64 generation() const { return runs.current(); }
     // True from refresh() until the current run's result or failure, or cancel().
-    bool hasPendingRun() const { return m_pending; }
+    bool hasPendingRun() const { return pending; }
     // Runs whose worker has not handed back its outcome yet, replaced ones included.
-    int unfinishedRuns() const { return m_runs.unfinishedRuns(); }
+    int unfinishedRuns() const { return runs.unfinishedRuns(); }
 
     // Starts a new run; the previous one is asked to stop and is ignored from now on.
     void refresh();
@@ -88,18 +88,18 @@ private:
     void applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done);
     void finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result);
 
-    std::shared_ptr<const StorageBreakdownServiceProtocol> m_service;
-    Preferences& m_preferences;
-    const Clock& m_clock;
+    std::shared_ptr<const StorageBreakdownServiceProtocol> breakdownService;
+    Preferences& preferenceStore;
+    const Clock& timeSource;
 
-    Phase m_phase = Idle{};
-    std::map<StorageCategory, qint64> m_sizes;
-    std::optional<QDateTime> m_measuredAt;
-    qint64 m_unreadableFolders = 0;
-    qint64 m_protectedFolders = 0;
-    std::map<StorageCategory, StorageCategoryDetail> m_details;
-    std::set<StorageCategory> m_completed;
+    Phase currentPhase = Idle{};
+    std::map<StorageCategory, qint64> categorySizes;
+    std::optional<QDateTime> measuredTime;
+    qint64 unreadableCount = 0;
+    qint64 protectedCount = 0;
+    std::map<StorageCategory, StorageCategoryDetail> categoryDetails;
+    std::set<StorageCategory> finished;
 
-    bool m_pending = false;
-    RunSequence m_runs; // last, so that its workers end before the rest goes
+    bool pending = false;
+    RunSequence runs; // last, so that its workers end before the rest goes
 };

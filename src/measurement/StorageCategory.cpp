@@ -45,15 +45,15 @@ public:
     constexpr Folders(std::initializer_list<Folder> folders)
     {
         for (const Folder& folder : folders)
-            m_items[m_size++] = folder; // more than `capacity` fails to compile
+            items[size++] = folder; // more than `capacity` fails to compile
     }
 
-    constexpr const Folder* begin() const { return m_items.data(); }
-    constexpr const Folder* end() const { return m_items.data() + m_size; }
+    constexpr const Folder* begin() const { return items.data(); }
+    constexpr const Folder* end() const { return items.data() + size; }
 
 private:
-    std::array<Folder, capacity> m_items{};
-    size_t m_size = 0;
+    std::array<Folder, capacity> items{};
+    size_t size = 0;
 };
 
 struct CategoryFacts {

@@ -23,8 +23,8 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = caches + 1;
 
-    constexpr StorageCategory(Value value) : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
+    constexpr StorageCategory(Value value) : caseValue(value) {}
+    constexpr operator Value() const { return caseValue; }
 
     // The six categories in their order.
     static constexpr std::array<StorageCategory, caseCount> allCases()
@@ -60,7 +60,7 @@ public:
     QList<FilePath> locations(const std::optional<FilePath>& home) const;
 
 private:
-    Value m_value;
+    Value caseValue;
 };
 
 inline size_t qHash(StorageCategory category, size_t seed = 0) noexcept

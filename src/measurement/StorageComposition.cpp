@@ -8,7 +8,7 @@
 StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                                        const std::set<StorageCategory>& measured,
                                        std::optional<StorageCategory> measuringCategory)
-    : m_diskSpace(diskSpace)
+    : disk(diskSpace)
 {
     const double divisor = diskSpace.totalBytes >= 1 ? double(diskSpace.totalBytes) : 1.0;
     const auto fraction = [divisor](qint64 bytes) { return double(bytes) / divisor; };
@@ -19,13 +19,13 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         const auto size = sizes.find(category);
         if (size == sizes.end())
             continue;
-        m_rows.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
-                          color(category), fraction(size->second),
-                          measuringCategory == category && !measured.contains(category)});
+        rowList.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
+                           color(category), fraction(size->second),
+                           measuringCategory == category && !measured.contains(category)});
         categorySum = SaturatingMath::add(categorySum, size->second);
         ++categoryRows;
     }
-    m_isComplete = categoryRows == StorageCategory::caseCount && measured.size() == size_t(StorageCategory::caseCount);
+    complete = categoryRows == StorageCategory::caseCount && measured.size() == size_t(StorageCategory::caseCount);
 
     const qint64 used = diskSpace.usedBytes();
     if (categoryRows > 0) {
@@ -35,29 +35,29 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         if (__builtin_sub_overflow(used, categorySum, &remainder))
             remainder = std::numeric_limits<qint64>::max();
         remainder = std::max<qint64>(0, remainder);
-        if (m_isComplete) {
-            m_rows.append(Row{remainderId, QStringLiteral("System & other"),
-                              QStringLiteral("The system, shared libraries and everything outside the folders above"),
-                              QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
-                              fraction(remainder), false});
+        if (complete) {
+            rowList.append(Row{remainderId, QStringLiteral("System & other"),
+                               QStringLiteral("The system, shared libraries and everything outside the folders above"),
+                               QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                               fraction(remainder), false});
         } else {
-            m_rows.append(Row{remainderId, QStringLiteral("Not yet measured"),
-                              QStringLiteral("Used space in folders that haven't been summed yet"),
-                              QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
-                              fraction(remainder), true});
+            rowList.append(Row{remainderId, QStringLiteral("Not yet measured"),
+                               QStringLiteral("Used space in folders that haven't been summed yet"),
+                               QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                               fraction(remainder), true});
         }
     } else {
-        m_rows.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
-                          ColorToken::categoryOther, fraction(used), measuringCategory.has_value()});
+        rowList.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
+                           ColorToken::categoryOther, fraction(used), measuringCategory.has_value()});
     }
-    m_rows.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
-                      diskSpace.freeBytes, ColorToken::safe, fraction(diskSpace.freeBytes), false});
+    rowList.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
+                       diskSpace.freeBytes, ColorToken::safe, fraction(diskSpace.freeBytes), false});
 }
 
 QList<StorageComposition::Row> StorageComposition::categoryRows() const
 {
     QList<Row> rows;
-    for (const Row& row : m_rows) {
+    for (const Row& row : rowList) {
         if (row.id != remainderId && row.id != freeId)
             rows.append(row);
     }

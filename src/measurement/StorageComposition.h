@@ -41,11 +41,11 @@ public:
     StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                        const std::set<StorageCategory>& measured, std::optional<StorageCategory> measuringCategory);
 
-    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
+    const DiskSpaceInfo& diskSpace() const { return disk; }
     // The category rows in category order, the remainder row, the free row.
-    const QList<Row>& rows() const { return m_rows; }
+    const QList<Row>& rows() const { return rowList; }
     // Every category has a size and has finished in the current measurement.
-    bool isComplete() const { return m_isComplete; }
+    bool isComplete() const { return complete; }
 
     // The category rows, largest first; equal sizes keep the category order.
     QList<Row> categoryRows() const;
@@ -56,7 +56,7 @@ public:
     friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
 
 private:
-    DiskSpaceInfo m_diskSpace;
-    QList<Row> m_rows;
-    bool m_isComplete = false;
+    DiskSpaceInfo disk;
+    QList<Row> rowList;
+    bool complete = false;
 };

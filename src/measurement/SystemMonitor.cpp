@@ -24,98 +24,98 @@ SystemMonitor::SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> dis
                              CleanupHistoryStore* cleanupHistory, std::shared_ptr<const SystemCountersSource> counters,
                              ApplicationActivity* activity, const Clock& clock, QObject* parent)
     : QObject(parent),
-      m_diskSpaceService(std::move(diskSpaceService)),
-      m_cleanupHistory(cleanupHistory),
-      m_counters(std::move(counters)),
-      m_activity(activity),
-      m_clock(clock),
-      m_diskSpace(m_diskSpaceService->getDiskSpace())
+      spaceService(std::move(diskSpaceService)),
+      historyStore(cleanupHistory),
+      counterSource(std::move(counters)),
+      appActivity(activity),
+      timeSource(clock),
+      diskSpaceInfo(spaceService->getDiskSpace())
 {
-    m_samplingTimer.setInterval(samplingIntervalMilliseconds);
-    m_refreshTimer.setInterval(refreshIntervalMilliseconds);
-    connect(&m_samplingTimer, &QTimer::timeout, this, &SystemMonitor::sample);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &SystemMonitor::refreshDiskSpace);
+    samplingTimer.setInterval(samplingIntervalMilliseconds);
+    refreshTimer.setInterval(refreshIntervalMilliseconds);
+    connect(&samplingTimer, &QTimer::timeout, this, &SystemMonitor::sample);
+    connect(&refreshTimer, &QTimer::timeout, this, &SystemMonitor::refreshDiskSpace);
 }
 
 void SystemMonitor::start()
 {
-    if (m_starts++ > 0)
+    if (starts++ > 0)
         return;
     refreshDiskSpace();
     startTimers();
-    if (m_activity) {
+    if (appActivity) {
         // Queued: each notification becomes a main-thread task of its own.
-        m_becameActive = connect(m_activity, &ApplicationActivity::becameActive, this,
-                                 &SystemMonitor::startTimers, Qt::QueuedConnection);
-        m_resignedActive = connect(m_activity, &ApplicationActivity::resignedActive, this,
-                                   &SystemMonitor::stopTimers, Qt::QueuedConnection);
+        becameActive = connect(appActivity, &ApplicationActivity::becameActive, this,
+                               &SystemMonitor::startTimers, Qt::QueuedConnection);
+        resignedActive = connect(appActivity, &ApplicationActivity::resignedActive, this,
+                                 &SystemMonitor::stopTimers, Qt::QueuedConnection);
     }
 }
 
 void SystemMonitor::stop()
 {
-    if (m_starts == 0 || --m_starts > 0)
+    if (starts == 0 || --starts > 0)
         return;
     stopTimers();
-    disconnect(m_becameActive);
-    disconnect(m_resignedActive);
+    disconnect(becameActive);
+    disconnect(resignedActive);
 }
 
 void SystemMonitor::startTimers()
 {
-    if (!wantsSampling() || m_running)
+    if (!wantsSampling() || running)
         return;
-    m_running = true;
-    m_previousCPUTicks.reset();
-    m_previousDisk.reset();
+    running = true;
+    previousCPUTicks.reset();
+    previousDisk.reset();
     sample();
-    m_samplingTimer.start();
-    m_refreshTimer.start();
+    samplingTimer.start();
+    refreshTimer.start();
     emit runningChanged();
 }
 
 void SystemMonitor::stopTimers()
 {
-    m_samplingTimer.stop();
-    m_refreshTimer.stop();
-    if (m_running) {
-        m_running = false;
+    samplingTimer.stop();
+    refreshTimer.stop();
+    if (running) {
+        running = false;
         emit runningChanged();
     }
 }
 
 void SystemMonitor::refreshDiskSpace()
 {
-    m_diskSpace = m_diskSpaceService->getDiskSpace();
+    diskSpaceInfo = spaceService->getDiskSpace();
     emit diskSpaceChanged();
     // An unreadable volume reports no size; its zero free space is no reading.
-    if (m_diskSpace.totalBytes >= 1 && m_cleanupHistory)
-        m_cleanupHistory->recordStorageSnapshot(m_diskSpace.freeBytes, m_clock.now());
+    if (diskSpaceInfo.totalBytes >= 1 && historyStore)
+        historyStore->recordStorageSnapshot(diskSpaceInfo.freeBytes, timeSource.now());
 }
 
 void SystemMonitor::sample()
 {
     if (const auto cpu = sampleCPU()) {
-        m_cpu = cpu;
-        appendToHistory(m_cpuHistory, cpu->total());
+        cpuSample = cpu;
+        appendToHistory(cpuFigures, cpu->total());
     }
     if (const auto memory = sampleMemory()) {
-        m_memory = memory;
-        appendToHistory(m_memoryHistory, memory->usedFraction());
+        memorySample = memory;
+        appendToHistory(memoryFigures, memory->usedFraction());
     }
     if (const auto disk = sampleDisk()) {
-        m_disk = disk;
-        appendToHistory(m_diskHistory, disk->totalBytesPerSecond());
+        diskSample = disk;
+        appendToHistory(diskFigures, disk->totalBytesPerSecond());
     }
     emit samplesChanged();
 }
 
 std::optional<SystemMonitor::CPUSample> SystemMonitor::sampleCPU()
 {
-    const std::optional<CpuTicks> ticks = m_counters->cpuTicks();
+    const std::optional<CpuTicks> ticks = counterSource->cpuTicks();
     if (!ticks)
         return std::nullopt;
-    const std::optional<CpuTicks> previous = std::exchange(m_previousCPUTicks, ticks);
+    const std::optional<CpuTicks> previous = std::exchange(previousCPUTicks, ticks);
     if (!previous)
         return std::nullopt;
     const quint64 user = growth(ticks->user, previous->user);
@@ -130,7 +130,7 @@ std::optional<SystemMonitor::CPUSample> SystemMonitor::sampleCPU()
 
 std::optional<SystemMonitor::MemorySample> SystemMonitor::sampleMemory()
 {
-    const std::optional<MemoryCounts> counts = m_counters->memory();
+    const std::optional<MemoryCounts> counts = counterSource->memory();
     if (!counts)
         return std::nullopt;
     const qint64 total = std::max<qint64>(counts->totalBytes, 0);
@@ -140,13 +140,13 @@ std::optional<SystemMonitor::MemorySample> SystemMonitor::sampleMemory()
 
 std::optional<SystemMonitor::DiskSample> SystemMonitor::sampleDisk()
 {
-    const std::optional<DiskByteCounters> counters = m_counters->diskBytes();
+    const std::optional<DiskByteCounters> counters = counterSource->diskBytes();
     if (!counters)
         return std::nullopt;
     // Intervals come from the monotonic clock: a step of the wall clock
     // must not make the rate jump.
-    const qint64 now = m_clock.uptimeNanoseconds();
-    const std::optional<PreviousDisk> previous = std::exchange(m_previousDisk, PreviousDisk{*counters, now});
+    const qint64 now = timeSource.uptimeNanoseconds();
+    const std::optional<PreviousDisk> previous = std::exchange(previousDisk, PreviousDisk{*counters, now});
     if (!previous)
         return std::nullopt;
     const double interval = std::max(double(now - previous->uptimeNanoseconds) / 1e9, 0.001);

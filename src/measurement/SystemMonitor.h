@@ -66,17 +66,17 @@ public:
                   ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
                   QObject* parent = nullptr);
 
-    const std::optional<CPUSample>& cpu() const { return m_cpu; }
-    const QList<double>& cpuHistory() const { return m_cpuHistory; }
-    const std::optional<MemorySample>& memory() const { return m_memory; }
-    const QList<double>& memoryHistory() const { return m_memoryHistory; }
-    const std::optional<DiskSample>& disk() const { return m_disk; }
-    const QList<double>& diskHistory() const { return m_diskHistory; }
-    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
+    const std::optional<CPUSample>& cpu() const { return cpuSample; }
+    const QList<double>& cpuHistory() const { return cpuFigures; }
+    const std::optional<MemorySample>& memory() const { return memorySample; }
+    const QList<double>& memoryHistory() const { return memoryFigures; }
+    const std::optional<DiskSample>& disk() const { return diskSample; }
+    const QList<double>& diskHistory() const { return diskFigures; }
+    const DiskSpaceInfo& diskSpace() const { return diskSpaceInfo; }
     // The timers are running.
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return running; }
     // Some start() has not been matched by a stop().
-    bool wantsSampling() const { return m_starts > 0; }
+    bool wantsSampling() const { return starts > 0; }
 
     // A window wants the figures: the first start samples at once and every
     // second after.
@@ -109,26 +109,26 @@ private:
         qint64 uptimeNanoseconds = 0;
     };
 
-    std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
-    CleanupHistoryStore* m_cleanupHistory;
-    std::shared_ptr<const SystemCountersSource> m_counters;
-    ApplicationActivity* m_activity;
-    const Clock& m_clock;
+    std::shared_ptr<const DiskSpaceServiceProtocol> spaceService;
+    CleanupHistoryStore* historyStore;
+    std::shared_ptr<const SystemCountersSource> counterSource;
+    ApplicationActivity* appActivity;
+    const Clock& timeSource;
 
-    std::optional<CPUSample> m_cpu;
-    QList<double> m_cpuHistory;
-    std::optional<MemorySample> m_memory;
-    QList<double> m_memoryHistory;
-    std::optional<DiskSample> m_disk;
-    QList<double> m_diskHistory;
-    DiskSpaceInfo m_diskSpace;
+    std::optional<CPUSample> cpuSample;
+    QList<double> cpuFigures;
+    std::optional<MemorySample> memorySample;
+    QList<double> memoryFigures;
+    std::optional<DiskSample> diskSample;
+    QList<double> diskFigures;
+    DiskSpaceInfo diskSpaceInfo;
 
-    bool m_running = false;
-    int m_starts = 0;
-    QTimer m_samplingTimer;
-    QTimer m_refreshTimer;
-    std::optional<CpuTicks> m_previousCPUTicks;
-    std::optional<PreviousDisk> m_previousDisk;
-    QMetaObject::Connection m_becameActive;
-    QMetaObject::Connection m_resignedActive;
+    bool running = false;
+    int starts = 0;
+    QTimer samplingTimer;
+    QTimer refreshTimer;
+    std::optional<CpuTicks> previousCPUTicks;
+    std::optional<PreviousDisk> previousDisk;
+    QMetaObject::Connection becameActive;
+    QMetaObject::Connection resignedActive;
 };

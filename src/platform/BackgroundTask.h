@@ -15,7 +15,7 @@ public:
     BackgroundTask& operator=(BackgroundTask&& other) noexcept
     {
         // std::jthread's move assignment stops and joins the running thread.
-        m_thread = std::move(other.m_thread);
+        thread = std::move(other.thread);
         return *this;
     }
 
@@ -23,19 +23,19 @@ public:
     [[nodiscard]] static BackgroundTask start(std::function<void(std::stop_token)> work)
     {
         BackgroundTask task;
-        task.m_thread = std::jthread([work = std::move(work)](std::stop_token stop) { work(stop); });
+        task.thread = std::jthread([work = std::move(work)](std::stop_token stop) { work(stop); });
         return task;
     }
 
-    bool isStarted() const { return m_thread.joinable(); }
-    void requestStop() { m_thread.request_stop(); }
-    bool stopRequested() const { return m_thread.get_stop_token().stop_requested(); }
+    bool isStarted() const { return thread.joinable(); }
+    void requestStop() { thread.request_stop(); }
+    bool stopRequested() const { return thread.get_stop_token().stop_requested(); }
     void join()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        if (thread.joinable())
+            thread.join();
     }
 
 private:
-    std::jthread m_thread;
+    std::jthread thread;
 };

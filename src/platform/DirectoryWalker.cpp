@@ -64,11 +64,11 @@ class Walk {
 public:
     Walk(const DirectoryWalker::Options& options, const DirectoryWalker::Visitor& visit,
          const DirectoryWalker::ErrorHandler& onError)
-        : m_options(options), m_visit(visit), m_onError(onError) {}
+        : walkOptions(options), visitor(visit), reportError(onError) {}
 
     ~Walk()
     {
-        for (OpenFolder& folder : m_stack)
+        for (OpenFolder& folder : stack)
             ::closedir(folder.stream);
     }
 
@@ -80,9 +80,9 @@ public:
             ::close(descriptor);
             return true;
         }
-        if (m_stack.empty())
-            m_device = st.st_dev;
-        else if (st.st_dev != m_device) {
+        if (stack.empty())
+            rootDevice = st.st_dev;
+        else if (st.st_dev != rootDevice) {
             ::close(descriptor);
             return true;
         }
@@ -92,27 +92,27 @@ public:
             ::close(descriptor);
             return report(path, error);
         }
-        m_stack.push_back({stream, std::move(path), depth});
+        stack.push_back({stream, std::move(path), depth});
         return true;
     }
 
     bool report(const FilePath& path, int error)
     {
-        return !m_onError || m_onError(path, PlatformError::posix(error));
+        return !reportError || reportError(path, PlatformError::posix(error));
     }
 
     template <typename Open>
     bool run(const Open& openFolder)
     {
-        while (!m_stack.empty()) {
-            OpenFolder& top = m_stack.back();
+        while (!stack.empty()) {
+            OpenFolder& top = stack.back();
             errno = 0;
             const dirent* raw = ::readdir(top.stream);
             if (!raw) {
                 const int error = errno;
                 const FilePath path = top.path;
                 ::closedir(top.stream);
-                m_stack.pop_back();
+                stack.pop_back();
                 if (error != 0 && !report(path, error))
                     return false;
                 continue;
@@ -120,7 +120,7 @@ public:
             const char* name = raw->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            if (m_options.skipsHiddenFiles && name[0] == '.')
+            if (walkOptions.skipsHiddenFiles && name[0] == '.')
                 continue;
 
             const int folder = ::dirfd(top.stream);
@@ -131,14 +131,14 @@ public:
             entry.depth = top.depth + 1;
             entry.folderDescriptor = folder;
 
-            const DirectoryWalker::Step step = m_visit(entry);
+            const DirectoryWalker::Step step = visitor(entry);
             if (step == DirectoryWalker::Step::stop)
                 return false;
             if (step == DirectoryWalker::Step::skipDescendants || entry.kind != DirectoryEntry::Kind::directory)
                 continue;
-            if (m_options.skipsPackageDescendants && FileFacts::isPackageDirectoryName(entry.name))
+            if (walkOptions.skipsPackageDescendants && FileFacts::isPackageDirectoryName(entry.name))
                 continue;
-            if (const std::optional<dev_t> device = deviceOf(folder, name); device && *device != m_device)
+            if (const std::optional<dev_t> device = deviceOf(folder, name); device && *device != rootDevice)
                 continue;
             const int child = openFolder(folder, name, entry.path);
             if (child < 0) {
@@ -154,11 +154,11 @@ public:
     }
 
 private:
-    DirectoryWalker::Options m_options;
-    const DirectoryWalker::Visitor& m_visit;
-    const DirectoryWalker::ErrorHandler& m_onError;
-    std::vector<OpenFolder> m_stack;
-    dev_t m_device = 0;
+    DirectoryWalker::Options walkOptions;
+    const DirectoryWalker::Visitor& visitor;
+    const DirectoryWalker::ErrorHandler& reportError;
+    std::vector<OpenFolder> stack;
+    dev_t rootDevice = 0;
 };
 }
 

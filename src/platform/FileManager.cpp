@@ -16,7 +16,7 @@ public:
     }
     std::variant<FilePath, PlatformError> trashItem(const FilePath& path) const override
     {
-        return m_trash.moveToTrash(path);
+        return trash.moveToTrash(path);
     }
     std::optional<PlatformError> removeItem(const FilePath& path) const override
     {
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    Trash m_trash;
+    Trash trash;
 };
 
 } // namespace

@@ -12,19 +12,19 @@
 class FilePath {
 public:
     FilePath() = default;
-    explicit FilePath(QByteArray native) : m_native(std::move(native)) {}
-    explicit FilePath(const char* native) : m_native(native) {}
+    explicit FilePath(QByteArray native) : bytes(std::move(native)) {}
+    explicit FilePath(const char* native) : bytes(native) {}
 
     // From text typed or stored by the user (locale encoding, UTF-8 here).
     static FilePath fromString(const QString& text);
 
-    const QByteArray& native() const { return m_native; }
-    const char* c_str() const { return m_native.constData(); }
+    const QByteArray& native() const { return bytes; }
+    const char* c_str() const { return bytes.constData(); }
     // The path as text, for display and storage only.
     QString toString() const;
 
-    bool isEmpty() const { return m_native.isEmpty(); }
-    bool isAbsolute() const { return m_native.startsWith('/'); }
+    bool isEmpty() const { return bytes.isEmpty(); }
+    bool isAbsolute() const { return bytes.startsWith('/'); }
 
     // "." and ".." components and duplicate or trailing "/" removed; ".." at
     // the root stays at the root. Relative paths stay relative.
@@ -59,12 +59,12 @@ public:
     // Equal to `folder`, or starting with it followed by "/", byte for byte.
     bool isInside(const FilePath& folder) const;
 
-    friend bool operator==(const FilePath& a, const FilePath& b) { return a.m_native == b.m_native; }
-    friend bool operator!=(const FilePath& a, const FilePath& b) { return a.m_native != b.m_native; }
-    friend bool operator<(const FilePath& a, const FilePath& b) { return a.m_native < b.m_native; }
+    friend bool operator==(const FilePath& a, const FilePath& b) { return a.bytes == b.bytes; }
+    friend bool operator!=(const FilePath& a, const FilePath& b) { return a.bytes != b.bytes; }
+    friend bool operator<(const FilePath& a, const FilePath& b) { return a.bytes < b.bytes; }
 
 private:
-    QByteArray m_native;
+    QByteArray bytes;
 };
 
 inline size_t qHash(const FilePath& path, size_t seed = 0) noexcept

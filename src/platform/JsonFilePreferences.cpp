@@ -100,12 +100,12 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
 }
 
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
-    : MemoryPreferences(std::move(loaded.values)), m_path(filePath), m_unreadable(loaded.unreadable)
+    : MemoryPreferences(std::move(loaded.values)), storePath(filePath), unreadableAtLoad(loaded.unreadable)
 {
-    m_writer = std::make_unique<PreferencesFileWriter>(m_path, m_unreadable, std::move(options.write));
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(options.writeDelayMilliseconds);
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { handOver(); });
+    writer = std::make_unique<PreferencesFileWriter>(storePath, unreadableAtLoad, std::move(options.write));
+    timer.setSingleShot(true);
+    timer.setInterval(options.writeDelayMilliseconds);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [this] { handOver(); });
 }
 
 JsonFilePreferences::~JsonFilePreferences()
@@ -115,23 +115,23 @@ JsonFilePreferences::~JsonFilePreferences()
 
 void JsonFilePreferences::flush()
 {
-    if (m_timer.isActive()) {
-        m_timer.stop();
+    if (timer.isActive()) {
+        timer.stop();
         handOver();
     }
-    m_writer->finish();
+    writer->finish();
 }
 
 void JsonFilePreferences::changed()
 {
     // The first change of a burst starts the clock; later ones ride along.
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (!timer.isActive())
+        timer.start();
 }
 
 void JsonFilePreferences::handOver()
 {
-    m_writer->submit(encode(values()));
+    writer->submit(encode(values()));
 }
 
 QByteArray JsonFilePreferences::encode(const QHash<QString, PreferenceValue>& values)

@@ -41,17 +41,17 @@ public:
     // flush().
     ~JsonFilePreferences() override;
 
-    QString filePath() const { return m_path; }
+    QString filePath() const { return storePath; }
     // The file at construction was there but could not be read or parsed.
-    bool wasUnreadable() const { return m_unreadable; }
+    bool wasUnreadable() const { return unreadableAtLoad; }
     // A change has not been handed to the writer yet.
-    bool hasPendingWrite() const { return m_timer.isActive(); }
+    bool hasPendingWrite() const { return timer.isActive(); }
     // Hands a pending change to the writer at once and waits until the file
     // holds it.
     void flush();
     // Whole-file writes tried so far, and those that failed.
-    int writeCount() const { return m_writer->writeCount(); }
-    int failedWriteCount() const { return m_writer->failureCount(); }
+    int writeCount() const { return writer->writeCount(); }
+    int failedWriteCount() const { return writer->failureCount(); }
 
     // The JSON form of a set of values, and back. parse() answers absent
     // when the text is not a JSON object; decode() counts that as empty.
@@ -74,8 +74,8 @@ private:
     void changed() override;
     void handOver();
 
-    QString m_path;
-    bool m_unreadable;
-    QTimer m_timer;
-    std::unique_ptr<PreferencesFileWriter> m_writer;
+    QString storePath;
+    bool unreadableAtLoad;
+    QTimer timer;
+    std::unique_ptr<PreferencesFileWriter> writer;
 };

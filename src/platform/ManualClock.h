@@ -10,32 +10,32 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC),
                          qint64 uptimeNanoseconds = 1'000'000'000)
-        : m_uptime(uptimeNanoseconds), m_now(std::move(now)) {}
+        : uptime(uptimeNanoseconds), current(std::move(now)) {}
 
-    qint64 uptimeNanoseconds() const override { return m_uptime.load(); }
+    qint64 uptimeNanoseconds() const override { return uptime.load(); }
     QDateTime now() const override
     {
-        QMutexLocker lock(&m_mutex);
-        return m_now;
+        QMutexLocker lock(&mutex);
+        return current;
     }
 
     // Moves both clocks forward.
     void advance(qint64 nanoseconds)
     {
-        m_uptime += nanoseconds;
-        QMutexLocker lock(&m_mutex);
-        m_now = m_now.addMSecs(nanoseconds / 1'000'000);
+        uptime += nanoseconds;
+        QMutexLocker lock(&mutex);
+        current = current.addMSecs(nanoseconds / 1'000'000);
     }
     void advanceMilliseconds(qint64 milliseconds) { advance(milliseconds * 1'000'000); }
     // Sets the wall clock only (as a clock step would).
     void setNow(QDateTime now)
     {
-        QMutexLocker lock(&m_mutex);
-        m_now = std::move(now);
+        QMutexLocker lock(&mutex);
+        current = std::move(now);
     }
 
 private:
-    std::atomic<qint64> m_uptime;
-    mutable QMutex m_mutex;
-    QDateTime m_now;
+    std::atomic<qint64> uptime;
+    mutable QMutex mutex;
+    QDateTime current;
 };

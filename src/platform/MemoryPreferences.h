@@ -12,13 +12,13 @@
 class MemoryPreferences : public Preferences {
 public:
     MemoryPreferences() = default;
-    explicit MemoryPreferences(QHash<QString, PreferenceValue> values) : m_values(std::move(values)) {}
+    explicit MemoryPreferences(QHash<QString, PreferenceValue> values) : stored(std::move(values)) {}
 
     std::optional<QByteArray> data(const QString& key) const override { return read<QByteArray>(key); }
     std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
     std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
     std::optional<QStringList> stringArray(const QString& key) const override { return read<QStringList>(key); }
-    bool contains(const QString& key) const override { return m_values.contains(key); }
+    bool contains(const QString& key) const override { return stored.contains(key); }
 
     void setData(const QString& key, const QByteArray& value) override { setRaw(key, value); }
     void setInteger(const QString& key, qint64 value) override { setRaw(key, value); }
@@ -26,16 +26,16 @@ public:
     void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
     void remove(const QString& key) override
     {
-        if (m_values.remove(key))
+        if (stored.remove(key))
             changed();
     }
 
     void setRaw(const QString& key, PreferenceValue value)
     {
-        m_values.insert(key, std::move(value));
+        stored.insert(key, std::move(value));
         changed();
     }
-    const QHash<QString, PreferenceValue>& values() const { return m_values; }
+    const QHash<QString, PreferenceValue>& values() const { return stored; }
 
 protected:
     // Called after every change of the values.
@@ -45,13 +45,13 @@ private:
     template <typename T>
     std::optional<T> read(const QString& key) const
     {
-        const auto found = m_values.constFind(key);
-        if (found == m_values.cend())
+        const auto found = stored.constFind(key);
+        if (found == stored.cend())
             return std::nullopt;
         if (const T* value = std::get_if<T>(&*found))
             return *value;
         return std::nullopt;
     }
 
-    QHash<QString, PreferenceValue> m_values;
+    QHash<QString, PreferenceValue> stored;
 };

@@ -92,10 +92,10 @@ int heldFolderBudget()
 // file stays open and is read again from its start at every look.
 class ThreadStates {
 public:
-    explicit ThreadStates(size_t threads) : m_files(threads, -1) {}
+    explicit ThreadStates(size_t threads) : files(threads, -1) {}
     ~ThreadStates()
     {
-        for (int fd : m_files) {
+        for (int fd : files) {
             if (fd >= 0)
                 ::close(fd);
         }
@@ -109,7 +109,7 @@ public:
     {
         if (thread <= 0)
             return false;
-        int& fd = m_files[slot];
+        int& fd = files[slot];
         if (fd < 0) {
             const QByteArray path = "/proc/self/task/" + QByteArray::number(thread) + "/stat";
             fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    std::vector<int> m_files; // by slot; -1: not open yet
+    std::vector<int> files; // by slot; -1: not open yet
 };
 
 } // namespace
@@ -137,23 +137,23 @@ class ParallelTreeWalkRun {
 public:
     ParallelTreeWalkRun(ParallelTreeWalk& walk, const std::vector<ParallelTreeWalk::Visitor*>& visitors,
                         std::stop_token stop)
-        : m_walk(walk), m_visitors(visitors), m_stop(std::move(stop)), m_queues(visitors.size()),
-          m_threadIds(new std::atomic<pid_t>[visitors.size()]),
-          m_heldBudget(walk.m_options.maxHeldFolders > 0 ? walk.m_options.maxHeldFolders : heldFolderBudget())
+        : owner(walk), visitorList(visitors), stopToken(std::move(stop)), queues(visitors.size()),
+          threadIds(new std::atomic<pid_t>[visitors.size()]),
+          heldBudget(walk.walkOptions.maxHeldFolders > 0 ? walk.walkOptions.maxHeldFolders : heldFolderBudget())
     {
-        for (auto& queue : m_queues)
+        for (auto& queue : queues)
             queue = std::make_unique<Queue>();
         for (size_t worker = 0; worker < visitors.size(); ++worker)
-            m_threadIds[worker].store(0);
+            threadIds[worker].store(0);
         const int visitorCount = int(visitors.size());
-        if (const std::optional<WalkPool>& pool = walk.m_options.pool) {
-            m_active.store(std::min(visitorCount, pool->fewest()));
-            m_mostActive = std::min(visitorCount, pool->largest());
+        if (const std::optional<WalkPool>& pool = walk.walkOptions.pool) {
+            active.store(std::min(visitorCount, pool->fewest()));
+            mostActive = std::min(visitorCount, pool->largest());
         } else {
-            m_active.store(visitorCount);
-            m_mostActive = visitorCount;
+            active.store(visitorCount);
+            mostActive = visitorCount;
         }
-        m_started.store(m_active.load());
+        started.store(active.load());
     }
 
     // Each worker takes the newest task of its queue first, so the roots
@@ -167,28 +167,28 @@ public:
             task.isRoot = true;
             std::vector<Task> one;
             one.push_back(std::move(task));
-            push(i % m_active.load(), one);
+            push(i % active.load(), one);
         }
     }
 
     bool run()
     {
         // Resting workers and the watcher sleep until told; a stop tells them.
-        const std::stop_callback wakeOnStop(m_stop, [this] { wakeEveryone(); });
-        m_helpers.reserve(m_queues.size());
-        const int first = m_active.load();
+        const std::stop_callback wakeOnStop(stopToken, [this] { wakeEveryone(); });
+        helpers.reserve(queues.size());
+        const int first = active.load();
         for (int worker = 1; worker < first; ++worker)
             startWorker(worker);
         {
             const WatcherEnd watcherEnd{*this};
-            if (m_mostActive > first)
-                m_watcher = std::jthread([this] { watch(); });
+            if (mostActive > first)
+                watcher = std::jthread([this] { watch(); });
             work(0);
         }
-        for (auto& helper : m_helpers)
+        for (auto& helper : helpers)
             helper.join();
         drain();
-        return !m_stop.stop_requested();
+        return !stopToken.stop_requested();
     }
 
 private:
@@ -204,12 +204,12 @@ private:
         ~WatcherEnd()
         {
             {
-                std::lock_guard lock(run.m_watchMutex);
-                run.m_watchEnds = true;
+                std::lock_guard lock(run.watchMutex);
+                run.watchEnds = true;
             }
-            run.m_watchWake.notify_all();
-            if (run.m_watcher.joinable())
-                run.m_watcher.join();
+            run.watchWake.notify_all();
+            if (run.watcher.joinable())
+                run.watcher.join();
         }
     };
 
@@ -217,43 +217,43 @@ private:
     // watcher, start workers.
     void startWorker(int worker)
     {
-        m_helpers.emplace_back([this, worker] { work(worker); });
-        m_started.store(std::max(m_started.load(), worker + 1));
+        helpers.emplace_back([this, worker] { work(worker); });
+        started.store(std::max(started.load(), worker + 1));
     }
 
     void wakeEveryone()
     {
         {
-            std::lock_guard lock(m_idleMutex);
-            m_idle.notify_all();
+            std::lock_guard lock(idleMutex);
+            idle.notify_all();
         }
-        std::lock_guard lock(m_watchMutex);
-        m_watchWake.notify_all();
+        std::lock_guard lock(watchMutex);
+        watchWake.notify_all();
     }
 
     // Every tick: counts the running workers that wait on the disk and runs
     // as many workers as the pool's sizer says.
     void watch()
     {
-        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const ParallelTreeWalk::Options& options = owner.walkOptions;
         const auto calmTicks = options.poolCalm / std::max(options.poolTick, std::chrono::milliseconds(1));
-        WalkPool::Sizer sizer(*options.pool, m_mostActive, int(calmTicks));
-        ThreadStates states(m_queues.size());
-        std::unique_lock lock(m_watchMutex);
-        while (!m_watchEnds) {
-            m_watchWake.wait_for(lock, options.poolTick);
-            if (m_watchEnds || m_stop.stop_requested())
+        WalkPool::Sizer sizer(*options.pool, mostActive, int(calmTicks));
+        ThreadStates states(queues.size());
+        std::unique_lock lock(watchMutex);
+        while (!watchEnds) {
+            watchWake.wait_for(lock, options.poolTick);
+            if (watchEnds || stopToken.stop_requested())
                 break;
-            const int running = std::min(m_active.load(), m_started.load());
+            const int running = std::min(active.load(), started.load());
             int waiting = 0;
             for (int worker = 0; worker < running; ++worker) {
                 const bool waits = options.waitsOnDisk
                     ? options.waitsOnDisk(worker)
-                    : states.waitsInKernel(size_t(worker), m_threadIds[worker].load());
+                    : states.waitsInKernel(size_t(worker), threadIds[worker].load());
                 waiting += waits ? 1 : 0;
             }
             const int wanted = sizer.look(waiting);
-            if (wanted != m_active.load())
+            if (wanted != active.load())
                 resize(wanted, sizer);
         }
     }
@@ -263,27 +263,27 @@ private:
     void resize(int wanted, WalkPool::Sizer& sizer)
     {
         try {
-            for (int worker = m_started.load(); worker < wanted; ++worker)
+            for (int worker = started.load(); worker < wanted; ++worker)
                 startWorker(worker);
         } catch (const std::system_error&) {
             // No more threads to be had: the walk goes on with those it has.
-            sizer.limit(m_started.load());
+            sizer.limit(started.load());
             wanted = sizer.size();
         }
-        std::lock_guard lock(m_idleMutex);
-        m_active.store(wanted);
-        m_idle.notify_all();
+        std::lock_guard lock(idleMutex);
+        active.store(wanted);
+        idle.notify_all();
     }
 
     // Waits while `worker` is not to run; false when the walk ended or was
     // stopped meanwhile.
     bool resume(int worker)
     {
-        std::unique_lock lock(m_idleMutex);
-        m_idle.wait(lock, [&] {
-            return worker < m_active.load() || m_outstanding.load() == 0 || m_stop.stop_requested();
+        std::unique_lock lock(idleMutex);
+        idle.wait(lock, [&] {
+            return worker < active.load() || outstanding.load() == 0 || stopToken.stop_requested();
         });
-        return worker < m_active.load() && m_outstanding.load() > 0 && !m_stop.stop_requested();
+        return worker < active.load() && outstanding.load() > 0 && !stopToken.stop_requested();
     }
 
     void push(int worker, std::vector<Task>& tasks)
@@ -291,18 +291,18 @@ private:
         if (tasks.empty())
             return;
         const auto count = qint64(tasks.size());
-        m_outstanding.fetch_add(count);
+        outstanding.fetch_add(count);
         {
-            Queue& queue = *m_queues[worker];
+            Queue& queue = *queues[worker];
             std::lock_guard lock(queue.mutex);
             for (Task& task : tasks)
                 queue.tasks.push_back(std::move(task));
         }
         tasks.clear();
-        m_queued.fetch_add(count);
-        if (m_sleeping.load() > 0) {
-            std::lock_guard lock(m_idleMutex);
-            m_idle.notify_all();
+        queued.fetch_add(count);
+        if (sleeping.load() > 0) {
+            std::lock_guard lock(idleMutex);
+            idle.notify_all();
         }
     }
 
@@ -311,13 +311,13 @@ private:
     // Only workers that have run may hold tasks.
     std::optional<Task> take(int worker)
     {
-        if (m_queued.load() == 0)
+        if (queued.load() == 0)
             return std::nullopt;
-        if (auto task = takeFrom(*m_queues[worker], true))
+        if (auto task = takeFrom(*queues[worker], true))
             return task;
-        const int count = std::max(m_started.load(), worker + 1);
+        const int count = std::max(started.load(), worker + 1);
         for (int i = 1; i < count; ++i) {
-            if (auto task = takeFrom(*m_queues[(worker + i) % count], false))
+            if (auto task = takeFrom(*queues[(worker + i) % count], false))
                 return task;
         }
         return std::nullopt;
@@ -333,49 +333,49 @@ private:
             queue.tasks.pop_back();
         else
             queue.tasks.pop_front();
-        m_queued.fetch_sub(1);
+        queued.fetch_sub(1);
         return task;
     }
 
     void work(int worker)
     {
-        m_threadIds[worker].store(pid_t(::syscall(SYS_gettid)));
+        threadIds[worker].store(pid_t(::syscall(SYS_gettid)));
         std::unique_ptr<char[]> buffer(new char[listingBufferSize]);
         std::vector<Task> found;
         qint64 items = 0;
         for (;;) {
-            if (m_stop.stop_requested())
+            if (stopToken.stop_requested())
                 break;
-            if (worker >= m_active.load()) {
+            if (worker >= active.load()) {
                 if (!resume(worker))
                     break;
                 continue;
             }
             std::optional<Task> task = take(worker);
             if (!task) {
-                if (m_outstanding.load() == 0)
+                if (outstanding.load() == 0)
                     break;
                 waitForWork();
                 continue;
             }
             readFolder(*task, worker, buffer.get(), found, items);
-            if (m_outstanding.fetch_sub(1) == 1) {
-                std::lock_guard lock(m_idleMutex);
-                m_idle.notify_all();
+            if (outstanding.fetch_sub(1) == 1) {
+                std::lock_guard lock(idleMutex);
+                idle.notify_all();
             }
         }
-        std::lock_guard lock(m_idleMutex);
-        m_idle.notify_all();
+        std::lock_guard lock(idleMutex);
+        idle.notify_all();
     }
 
     void waitForWork()
     {
-        std::unique_lock lock(m_idleMutex);
-        m_sleeping.fetch_add(1);
-        m_idle.wait_for(lock, std::chrono::milliseconds(2), [this] {
-            return m_queued.load() > 0 || m_outstanding.load() == 0 || m_stop.stop_requested();
+        std::unique_lock lock(idleMutex);
+        sleeping.fetch_add(1);
+        idle.wait_for(lock, std::chrono::milliseconds(2), [this] {
+            return queued.load() > 0 || outstanding.load() == 0 || stopToken.stop_requested();
         });
-        m_sleeping.fetch_sub(1);
+        sleeping.fetch_sub(1);
     }
 
     void releaseHeld(SharedFolder* folder)
@@ -383,7 +383,7 @@ private:
         if (folder && folder->users.fetch_sub(1) == 1) {
             ::close(folder->fd);
             delete folder;
-            m_held.fetch_sub(1);
+            held.fetch_sub(1);
         }
     }
 
@@ -391,7 +391,7 @@ private:
     // reported, it is gone, no longer a folder, or on another file system).
     int open(Task& task, ParallelTreeWalk::Visitor& visitor)
     {
-        const int fault = m_walk.m_options.openFault ? m_walk.m_options.openFault(FilePath(task.path)) : 0;
+        const int fault = owner.walkOptions.openFault ? owner.walkOptions.openFault(FilePath(task.path)) : 0;
         int fd = -1;
         int error = fault;
         if (!fault) {
@@ -432,14 +432,14 @@ private:
 
     void readFolder(Task& task, int worker, char* buffer, std::vector<Task>& found, qint64& items)
     {
-        ParallelTreeWalk::Visitor& visitor = *m_visitors[worker];
+        ParallelTreeWalk::Visitor& visitor = *visitorList[worker];
         if (task.isRoot)
             visitor.rootStarted(task.root);
         const int fd = open(task, visitor);
         if (fd < 0)
             return;
         const ParallelTreeWalk::Folder folder{task.path, task.root, task.isRoot ? -1 : task.topLevel};
-        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const ParallelTreeWalk::Options& options = owner.walkOptions;
         const int interval = std::max(1, options.checkInterval);
         SharedFolder* shared = nullptr;
         bool stopped = false;
@@ -459,13 +459,13 @@ private:
                 offset += entry->recordLength;
                 if (isDotOrDotDot(name) || (options.skipsHiddenNames && name[0] == '.'))
                     continue;
-                if (m_stop.stop_requested()) {
+                if (stopToken.stop_requested()) {
                     stopped = true;
                     break;
                 }
                 if (++items % interval == 0) {
                     visitor.checkpoint(items);
-                    if (m_stop.stop_requested()) {
+                    if (stopToken.stop_requested()) {
                         stopped = true;
                         break;
                     }
@@ -485,9 +485,9 @@ private:
                 } else if (type == DT_DIR) {
                     if (options.skipsPackageFolders && FileFacts::isPackageDirectoryName(QByteArrayView(name)))
                         continue;
-                    if (!shared && m_held.load() < m_heldBudget) {
+                    if (!shared && held.load() < heldBudget) {
                         shared = new SharedFolder(fd);
-                        m_held.fetch_add(1);
+                        held.fetch_add(1);
                     }
                     found.push_back(subfolder(task, name, shared));
                 }
@@ -511,7 +511,7 @@ private:
     void offerFacts(const ParallelTreeWalk::Folder& folder, ParallelTreeWalk::Visitor& visitor, const char* name,
                     const struct stat& status, qint64 allocated)
     {
-        const ParallelTreeWalk::Options& options = m_walk.m_options;
+        const ParallelTreeWalk::Options& options = owner.walkOptions;
         const qint64 minimum = *options.factsMinimumBytes;
         if (!options.factsEdit && allocated < minimum)
             return;
@@ -536,7 +536,7 @@ private:
         task.path.append(name);
         task.root = folder.root;
         task.device = folder.device;
-        task.topLevel = folder.isRoot ? m_walk.registerTopLevel(task.path) : folder.topLevel;
+        task.topLevel = folder.isRoot ? owner.registerTopLevel(task.path) : folder.topLevel;
         if (shared) {
             shared->users.fetch_add(1);
             task.parent = shared;
@@ -547,41 +547,41 @@ private:
     // Folders still waiting when a stop ended the run.
     void drain()
     {
-        for (auto& queue : m_queues) {
+        for (auto& queue : queues) {
             for (Task& task : queue->tasks)
                 releaseHeld(task.parent);
             queue->tasks.clear();
         }
     }
 
-    ParallelTreeWalk& m_walk;
-    const std::vector<ParallelTreeWalk::Visitor*>& m_visitors;
-    std::stop_token m_stop;
-    std::vector<std::unique_ptr<Queue>> m_queues;
-    std::unique_ptr<std::atomic<pid_t>[]> m_threadIds; // by worker, once it runs; for the watcher
-    const int m_heldBudget;
-    std::atomic<int> m_held{0};
-    std::atomic<qint64> m_outstanding{0}; // folders queued or being read
-    std::atomic<qint64> m_queued{0};      // folders queued
-    std::atomic<int> m_sleeping{0};
-    std::mutex m_idleMutex;
-    std::condition_variable m_idle;           // work queued, the walk over, a stop, a new pool size
-    std::atomic<int> m_active{1};             // workers below it take folders, the others rest
-    std::atomic<int> m_started{1};            // workers started or about to be: their queues may hold folders
-    int m_mostActive = 1;                     // the most workers that may run: one per visitor at most
-    std::mutex m_watchMutex;
-    std::condition_variable m_watchWake;
-    bool m_watchEnds = false;
-    std::jthread m_watcher;
+    ParallelTreeWalk& owner;
+    const std::vector<ParallelTreeWalk::Visitor*>& visitorList;
+    std::stop_token stopToken;
+    std::vector<std::unique_ptr<Queue>> queues;
+    std::unique_ptr<std::atomic<pid_t>[]> threadIds; // by worker, once it runs; for the watcher
+    const int heldBudget;
+    std::atomic<int> held{0};
+    std::atomic<qint64> outstanding{0}; // folders queued or being read
+    std::atomic<qint64> queued{0};      // folders queued
+    std::atomic<int> sleeping{0};
+    std::mutex idleMutex;
+    std::condition_variable idle;           // work queued, the walk over, a stop, a new pool size
+    std::atomic<int> active{1};             // workers below it take folders, the others rest
+    std::atomic<int> started{1};            // workers started or about to be: their queues may hold folders
+    int mostActive = 1;                     // the most workers that may run: one per visitor at most
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    bool watchEnds = false;
+    std::jthread watcher;
     // Last, so an exception leaving run() joins the workers before anything they use goes.
-    std::vector<std::jthread> m_helpers;
+    std::vector<std::jthread> helpers;
 };
 
 bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visitor*>& visitors, std::stop_token stop)
 {
     {
-        std::lock_guard lock(m_topLevelMutex);
-        m_topLevel.clear();
+        std::lock_guard lock(topLevelMutex);
+        topLevelIndex.clear();
     }
     if (visitors.empty())
         return !stop.stop_requested();
@@ -592,9 +592,9 @@ bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visit
 
 int ParallelTreeWalk::registerTopLevel(const QByteArray& path)
 {
-    std::lock_guard lock(m_topLevelMutex);
-    m_topLevel.emplace_back(path);
-    return int(m_topLevel.size() - 1);
+    std::lock_guard lock(topLevelMutex);
+    topLevelIndex.emplace_back(path);
+    return int(topLevelIndex.size() - 1);
 }
 
 int ParallelTreeWalk::defaultThreadCount()

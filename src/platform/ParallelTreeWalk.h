@@ -113,7 +113,7 @@ public:
     };
 
     ParallelTreeWalk() = default;
-    explicit ParallelTreeWalk(Options options) : m_options(std::move(options)) {}
+    explicit ParallelTreeWalk(Options options) : walkOptions(std::move(options)) {}
 
     // Up to one worker per visitor (see Options::pool), the calling thread
     // being the first. Returns false when `stop` was requested before the
@@ -124,7 +124,7 @@ public:
 
     // The folders directly below the roots that the last run() entered,
     // indexed by Folder::topLevel.
-    const std::vector<FilePath>& topLevelFolders() const { return m_topLevel; }
+    const std::vector<FilePath>& topLevelFolders() const { return topLevelIndex; }
 
     // One worker per hardware thread.
     static int defaultThreadCount();
@@ -133,7 +133,7 @@ private:
     friend class ParallelTreeWalkRun;
     int registerTopLevel(const QByteArray& path);
 
-    Options m_options;
-    std::mutex m_topLevelMutex;
-    std::vector<FilePath> m_topLevel;
+    Options walkOptions;
+    std::mutex topLevelMutex;
+    std::vector<FilePath> topLevelIndex;
 };

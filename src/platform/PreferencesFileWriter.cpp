@@ -20,10 +20,10 @@ constexpr int maximumAsideCounter = 1000;
 } // namespace
 
 PreferencesFileWriter::PreferencesFileWriter(QString path, bool keepExistingFile, WriteFunction write)
-    : m_path(std::move(path)),
-      m_write(write ? std::move(write) : WriteFunction(&PreferencesFileWriter::writeAtomically)),
-      m_keepExisting(keepExistingFile),
-      m_thread([this] { run(); })
+    : filePath(std::move(path)),
+      writeFile(write ? std::move(write) : WriteFunction(&PreferencesFileWriter::writeAtomically)),
+      keepExisting(keepExistingFile),
+      thread([this] { run(); })
 {
 }
 
@@ -31,86 +31,86 @@ PreferencesFileWriter::~PreferencesFileWriter()
 {
     finish();
     {
-        std::lock_guard lock(m_mutex);
-        m_ending = true;
+        std::lock_guard lock(mutex);
+        ending = true;
     }
-    m_wake.notify_one();
-    m_thread.join();
+    wake.notify_one();
+    thread.join();
 }
 
 void PreferencesFileWriter::submit(QByteArray content)
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_waiting = std::move(content);
-        m_failed.reset();
+        std::lock_guard lock(mutex);
+        waiting = std::move(content);
+        failed.reset();
     }
-    m_wake.notify_one();
+    wake.notify_one();
 }
 
 void PreferencesFileWriter::finish()
 {
-    std::unique_lock lock(m_mutex);
-    if (!m_waiting && !m_writing && m_failed) {
-        m_waiting = std::move(m_failed);
-        m_failed.reset();
-        m_wake.notify_one();
+    std::unique_lock lock(mutex);
+    if (!waiting && !writing && failed) {
+        waiting = std::move(failed);
+        failed.reset();
+        wake.notify_one();
     }
-    m_idle.wait(lock, [this] { return !m_waiting && !m_writing; });
+    idle.wait(lock, [this] { return !waiting && !writing; });
 }
 
 int PreferencesFileWriter::writeCount() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_writes;
+    std::lock_guard lock(mutex);
+    return writes;
 }
 
 int PreferencesFileWriter::failureCount() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_failures;
+    std::lock_guard lock(mutex);
+    return failures;
 }
 
 void PreferencesFileWriter::run()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_waiting || m_ending; });
-        if (!m_waiting)
+        wake.wait(lock, [this] { return waiting || ending; });
+        if (!waiting)
             return;
-        QByteArray content = std::move(*m_waiting);
-        m_waiting.reset();
-        m_writing = true;
+        QByteArray content = std::move(*waiting);
+        waiting.reset();
+        writing = true;
         lock.unlock();
 
         QString error;
         bool written = false;
-        if (!m_keepExisting || moveAside(error)) {
-            m_keepExisting = false;
-            written = m_write(m_path, content, error);
+        if (!keepExisting || moveAside(error)) {
+            keepExisting = false;
+            written = writeFile(filePath, content, error);
             if (!written)
-                qWarning().noquote() << "Could not write the preferences file" << m_path << "-" << error;
+                qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << error;
         }
 
         lock.lock();
-        m_writing = false;
-        ++m_writes;
+        writing = false;
+        ++writes;
         if (!written) {
-            ++m_failures;
-            if (!m_waiting)
-                m_failed = std::move(content);
+            ++failures;
+            if (!waiting)
+                failed = std::move(content);
         }
-        if (!m_waiting)
-            m_idle.notify_all();
+        if (!waiting)
+            idle.notify_all();
     }
 }
 
 bool PreferencesFileWriter::moveAside(QString& error)
 {
-    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray from = QFile::encodeName(filePath);
     const QDateTime now = QDateTime::currentDateTime();
     for (int counter = 1; counter <= maximumAsideCounter; ++counter) {
-        const QString aside = asideName(m_path, now, counter);
+        const QString aside = asideName(filePath, now, counter);
         if (RenameWithoutReplacing::rename(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData())
             == 0) {
             qWarning().noquote() << "The preferences file could not be read; it was kept as" << aside;
@@ -122,7 +122,7 @@ bool PreferencesFileWriter::moveAside(QString& error)
             break;
     }
     error = QString::fromLocal8Bit(std::strerror(errno));
-    qWarning().noquote() << "Could not move the unreadable preferences file" << m_path << "aside -" << error;
+    qWarning().noquote() << "Could not move the unreadable preferences file" << filePath << "aside -" << error;
     return false;
 }
 

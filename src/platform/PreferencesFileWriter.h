@@ -56,18 +56,18 @@ private:
     void run();
     bool moveAside(QString& error);
 
-    const QString m_path;
-    const WriteFunction m_write;
-    bool m_keepExisting;
+    const QString filePath;
+    const WriteFunction writeFile;
+    bool keepExisting;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::optional<QByteArray> m_waiting;
-    std::optional<QByteArray> m_failed;
-    bool m_writing = false;
-    bool m_ending = false;
-    int m_writes = 0;
-    int m_failures = 0;
-    std::thread m_thread;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::optional<QByteArray> waiting;
+    std::optional<QByteArray> failed;
+    bool writing = false;
+    bool ending = false;
+    int writes = 0;
+    int failures = 0;
+    std::thread thread;
 };

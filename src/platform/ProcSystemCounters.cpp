@@ -94,21 +94,21 @@ std::shared_ptr<const SystemCountersSource> SystemCountersSource::system()
     return source;
 }
 
-ProcSystemCounters::ProcSystemCounters(FilePath root) : m_root(std::move(root)) {}
+ProcSystemCounters::ProcSystemCounters(FilePath root) : rootFolder(std::move(root)) {}
 
 std::optional<CpuTicks> ProcSystemCounters::cpuTicks() const
 {
-    return parseCpuTicks(readKernelFile(m_root.appending("proc/stat")));
+    return parseCpuTicks(readKernelFile(rootFolder.appending("proc/stat")));
 }
 
 std::optional<MemoryCounts> ProcSystemCounters::memory() const
 {
-    return parseMemory(readKernelFile(m_root.appending("proc/meminfo")));
+    return parseMemory(readKernelFile(rootFolder.appending("proc/meminfo")));
 }
 
 std::optional<DiskByteCounters> ProcSystemCounters::diskBytes() const
 {
-    const FilePath blocks = m_root.appending("sys/block");
+    const FilePath blocks = rootFolder.appending("sys/block");
     DIR* folder = ::opendir(blocks.c_str());
     if (!folder)
         return std::nullopt;

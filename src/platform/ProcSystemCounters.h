@@ -31,5 +31,5 @@ public:
     static bool isPhysicalDiskLink(QByteArrayView linkTarget);
 
 private:
-    FilePath m_root;
+    FilePath rootFolder;
 };

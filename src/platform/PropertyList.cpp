@@ -78,31 +78,31 @@ bool xmlDepthWithinLimit(QByteArrayView text)
 // containers without building any value.
 class BinaryObjects {
 public:
-    explicit BinaryObjects(QByteArrayView data) : m_data(data) {}
+    explicit BinaryObjects(QByteArrayView data) : document(data) {}
 
     // Reads the trailer and checks that the offset table lies inside the data.
     bool open()
     {
         constexpr qsizetype trailerSize = 32;
-        if (m_data.size() < 8 + trailerSize || !m_data.startsWith("bplist00"))
+        if (document.size() < 8 + trailerSize || !document.startsWith("bplist00"))
             return false;
-        const qsizetype trailer = m_data.size() - trailerSize;
-        m_offsetSize = quint8(m_data[trailer + 6]);
-        m_referenceSize = quint8(m_data[trailer + 7]);
-        m_count = number(trailer + 8, 8);
-        m_top = number(trailer + 16, 8);
-        m_tableOffset = number(trailer + 24, 8);
-        m_end = quint64(trailer);
-        if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8)
+        const qsizetype trailer = document.size() - trailerSize;
+        offsetSize = quint8(document[trailer + 6]);
+        referenceSize = quint8(document[trailer + 7]);
+        objectCount = number(trailer + 8, 8);
+        topObject = number(trailer + 16, 8);
+        tableOffset = number(trailer + 24, 8);
+        tableEnd = quint64(trailer);
+        if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8)
             return false;
-        if (m_count < 1 || m_count > m_end || m_top >= m_count)
+        if (objectCount < 1 || objectCount > tableEnd || topObject >= objectCount)
             return false;
-        return m_tableOffset >= 8 && m_tableOffset <= m_end
-            && m_count * m_offsetSize <= m_end - m_tableOffset;
+        return tableOffset >= 8 && tableOffset <= tableEnd
+            && objectCount * offsetSize <= tableEnd - tableOffset;
     }
 
-    quint64 count() const { return m_count; }
-    quint64 top() const { return m_top; }
+    quint64 count() const { return objectCount; }
+    quint64 top() const { return topObject; }
 
     // Where the references of a container start and how many there are
     // (zero for any other object); absent when the object is malformed.
@@ -112,27 +112,27 @@ public:
     };
     std::optional<References> references(quint64 object) const
     {
-        const quint64 offset = number(m_tableOffset + object * m_offsetSize, m_offsetSize);
-        if (offset < 8 || offset >= m_tableOffset)
+        const quint64 offset = number(tableOffset + object * offsetSize, offsetSize);
+        if (offset < 8 || offset >= tableOffset)
             return std::nullopt;
-        const quint8 marker = quint8(m_data[offset]);
+        const quint8 marker = quint8(document[offset]);
         const quint8 type = marker >> 4;
         if (type != 0xA && type != 0xC && type != 0xD)
             return References{};
         quint64 position = offset + 1;
         quint64 length = marker & 0x0F;
         if (length == 0x0F) {
-            if (position >= m_end)
+            if (position >= tableEnd)
                 return std::nullopt;
-            const quint8 lengthMarker = quint8(m_data[position]);
+            const quint8 lengthMarker = quint8(document[position]);
             const quint64 bytes = quint64(1) << (lengthMarker & 0x0F);
-            if ((lengthMarker >> 4) != 0x1 || bytes > 8 || position + 1 + bytes > m_end)
+            if ((lengthMarker >> 4) != 0x1 || bytes > 8 || position + 1 + bytes > tableEnd)
                 return std::nullopt;
             length = number(position + 1, int(bytes));
             position += 1 + bytes;
         }
         const quint64 references = type == 0xD ? length * 2 : length;
-        if (length > m_end || references * m_referenceSize > m_end - position)
+        if (length > tableEnd || references * referenceSize > tableEnd - position)
             return std::nullopt;
         return References{position, references};
     }
@@ -140,7 +140,7 @@ public:
     // The object the `index`-th reference of a container points to.
     quint64 reference(const References& references, quint64 index) const
     {
-        return number(references.start + index * m_referenceSize, m_referenceSize);
+        return number(references.start + index * referenceSize, referenceSize);
     }
 
 private:
@@ -148,17 +148,17 @@ private:
     {
         quint64 value = 0;
         for (int i = 0; i < bytes; ++i)
-            value = (value << 8) | quint8(m_data[qsizetype(at) + i]);
+            value = (value << 8) | quint8(document[qsizetype(at) + i]);
         return value;
     }
 
-    QByteArrayView m_data;
-    int m_offsetSize = 0;
-    int m_referenceSize = 0;
-    quint64 m_count = 0;
-    quint64 m_top = 0;
-    quint64 m_tableOffset = 0;
-    quint64 m_end = 0;
+    QByteArrayView document;
+    int offsetSize = 0;
+    int referenceSize = 0;
+    quint64 objectCount = 0;
+    quint64 topObject = 0;
+    quint64 tableOffset = 0;
+    quint64 tableEnd = 0;
 };
 
 // True when a binary document is well formed enough to follow, has no cycle,

@@ -4,8 +4,8 @@
 
 RunSequence::~RunSequence()
 {
-    if (m_ending == Ending::stopRuns) {
-        for (Worker& worker : m_workers)
+    if (endingRule == Ending::stopRuns) {
+        for (Worker& worker : workers)
             worker.thread.request_stop();
     }
     joinAll();
@@ -14,11 +14,11 @@ RunSequence::~RunSequence()
 quint64 RunSequence::start(std::function<void(std::stop_token)> work)
 {
     reapEnded();
-    for (Worker& worker : m_workers)
+    for (Worker& worker : workers)
         worker.thread.request_stop();
 
     Worker worker;
-    worker.run = ++m_current;
+    worker.run = ++latest;
     worker.ended = std::make_shared<std::atomic<bool>>(false);
     worker.thread = std::jthread([work = std::move(work), ended = worker.ended](std::stop_token stop) {
         try {
@@ -29,23 +29,23 @@ quint64 RunSequence::start(std::function<void(std::stop_token)> work)
         }
         ended->store(true, std::memory_order_release);
     });
-    m_workers.push_back(std::move(worker));
-    m_running = true;
-    return m_current;
+    workers.push_back(std::move(worker));
+    running = true;
+    return latest;
 }
 
 int RunSequence::unfinishedRuns() const
 {
-    return int(std::count_if(m_workers.begin(), m_workers.end(), [](const Worker& worker) {
+    return int(std::count_if(workers.begin(), workers.end(), [](const Worker& worker) {
         return !worker.finished && !worker.ended->load(std::memory_order_acquire);
     }));
 }
 
 void RunSequence::finish(quint64 run)
 {
-    if (run == m_current)
-        m_running = false;
-    for (Worker& worker : m_workers) {
+    if (run == latest)
+        running = false;
+    for (Worker& worker : workers) {
         if (worker.run == run)
             worker.finished = true;
     }
@@ -55,33 +55,33 @@ void RunSequence::finish(quint64 run)
 void RunSequence::stop()
 {
     requestStop();
-    ++m_current;
-    m_running = false;
+    ++latest;
+    running = false;
     reapEnded();
 }
 
 void RunSequence::requestStop()
 {
-    for (Worker& worker : m_workers) {
-        if (worker.run == m_current)
+    for (Worker& worker : workers) {
+        if (worker.run == latest)
             worker.thread.request_stop();
     }
 }
 
 void RunSequence::joinAll()
 {
-    for (Worker& worker : m_workers) {
+    for (Worker& worker : workers) {
         if (worker.thread.joinable())
             worker.thread.join();
     }
-    m_workers.clear();
+    workers.clear();
 }
 
 void RunSequence::reapEnded()
 {
     // A worker whose work has returned is past its last statement: joining
     // it only collects the thread.
-    std::erase_if(m_workers, [](Worker& worker) {
+    std::erase_if(workers, [](Worker& worker) {
         if (!worker.ended->load(std::memory_order_acquire))
             return false;
         worker.thread.join();

@@ -31,7 +31,7 @@ public:
         letRunsFinish,
     };
 
-    explicit RunSequence(Ending ending = Ending::stopRuns) : m_ending(ending) {}
+    explicit RunSequence(Ending ending = Ending::stopRuns) : endingRule(ending) {}
     ~RunSequence();
     RunSequence(const RunSequence&) = delete;
     RunSequence& operator=(const RunSequence&) = delete;
@@ -43,12 +43,12 @@ public:
     quint64 start(std::function<void(std::stop_token)> work);
 
     // The current run's number: 0 before the first run.
-    quint64 current() const { return m_current; }
+    quint64 current() const { return latest; }
     // The number the next start() answers, for work that tags what it posts.
-    quint64 next() const { return m_current + 1; }
-    bool isCurrent(quint64 run) const { return run == m_current; }
+    quint64 next() const { return latest + 1; }
+    bool isCurrent(quint64 run) const { return run == latest; }
     // The current run has started and the owner has not marked it finished.
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return running; }
     // Runs whose work has not returned yet and whose outcome the owner has
     // not marked finished, replaced runs included.
     int unfinishedRuns() const;
@@ -78,8 +78,8 @@ private:
 
     void reapEnded();
 
-    Ending m_ending;
-    quint64 m_current = 0;
-    bool m_running = false;
-    std::vector<Worker> m_workers; // every worker not yet reaped, the current run's last
+    Ending endingRule;
+    quint64 latest = 0;
+    bool running = false;
+    std::vector<Worker> workers; // every worker not yet reaped, the current run's last
 };

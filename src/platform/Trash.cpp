@@ -15,19 +15,19 @@ namespace {
 // A file descriptor closed when it goes out of scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    explicit Descriptor(int fd = -1) : descriptor(fd) {}
     ~Descriptor()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (descriptor >= 0)
+            ::close(descriptor);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
+    int get() const { return descriptor; }
+    bool isValid() const { return descriptor >= 0; }
 
 private:
-    int m_fd;
+    int descriptor;
 };
 
 // Where an item goes: the trash folder, the Path written into its
@@ -211,7 +211,7 @@ int ensureOwnFolder(const FilePath& folder, uid_t uid)
 } // namespace
 
 Trash::Trash(const Clock& clock, RenameFunction rename)
-    : m_clock(clock), m_rename(rename ? std::move(rename) : RenameFunction(RenameWithoutReplacing::rename))
+    : timeSource(clock), renameFile(rename ? std::move(rename) : RenameFunction(RenameWithoutReplacing::rename))
 {
 }
 
@@ -301,7 +301,7 @@ std::variant<FilePath, PlatformError> Trash::moveToTrash(const FilePath& path) c
     if (!infoFolder.isValid())
         return lastError();
 
-    const QByteArray contents = trashInfo(place.infoPath, m_clock.now());
+    const QByteArray contents = trashInfo(place.infoPath, timeSource.now());
     const QByteArray base = trashBaseName(name);
     for (int counter = 1; counter <= maximumNameCounter; ++counter) {
         const QByteArray trashName = candidateName(base, counter);
@@ -311,7 +311,7 @@ std::variant<FilePath, PlatformError> Trash::moveToTrash(const FilePath& path) c
             continue;
         if (reserved != 0)
             return PlatformError::posix(reserved);
-        if (m_rename(AT_FDCWD, item.c_str(), filesFolder.get(), trashName.constData()) == 0)
+        if (renameFile(AT_FDCWD, item.c_str(), filesFolder.get(), trashName.constData()) == 0)
             return place.folder.appending("files").appending(QByteArrayView(trashName));
         const int error = errno;
         ::unlinkat(infoFolder.get(), infoName.constData(), 0);

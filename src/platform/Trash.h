@@ -47,6 +47,6 @@ public:
     static QByteArray percentEncoded(const QByteArray& bytes);
 
 private:
-    const Clock& m_clock;
-    RenameFunction m_rename;
+    const Clock& timeSource;
+    RenameFunction renameFile;
 };

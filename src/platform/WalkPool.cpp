@@ -30,24 +30,27 @@ WalkPool WalkPool::forRoots(const QList<FilePath>& roots)
 }
 
 WalkPool::Sizer::Sizer(const WalkPool& pool, int cap, int calmLooks)
-    : m_cores(pool.cores), m_rotational(pool.rotational), m_cap(std::max(1, cap)), m_recent(size_t(std::max(1, calmLooks))),
-      m_size(std::min(m_cap, pool.fewest()))
+    : poolCores(pool.cores), poolRotational(pool.rotational), ceiling(std::max(1, cap)),
+      recent(size_t(std::max(1, calmLooks))), currentSize(std::min(ceiling, pool.fewest()))
 {
-    std::fill(m_recent.begin(), m_recent.end(), m_size);
+    std::fill(recent.begin(), recent.end(), currentSize);
 }
 
 int WalkPool::Sizer::look(int waitingWorkers)
 {
-    m_recent[m_next] = std::min(m_cap, threads(m_cores, m_rotational, waitingWorkers));
-    m_next = (m_next + 1) % m_recent.size();
-    m_size = *std::max_element(m_recent.begin(), m_recent.end());
-    return m_size;
+    // The workers added for earlier waits are still standing in while the
+    // disk keeps workers waiting: those seen waiting now come on top.
+    const int added = waitingWorkers > 0 ? currentSize - threads(poolCores, poolRotational, 0) + waitingWorkers : 0;
+    recent[next] = std::min(ceiling, threads(poolCores, poolRotational, added));
+    next = (next + 1) % recent.size();
+    currentSize = *std::max_element(recent.begin(), recent.end());
+    return currentSize;
 }
 
 void WalkPool::Sizer::limit(int most)
 {
-    m_cap = std::max(1, most);
-    for (int& wish : m_recent)
-        wish = std::min(wish, m_cap);
-    m_size = std::min(m_size, m_cap);
+    ceiling = std::max(1, most);
+    for (int& wish : recent)
+        wish = std::min(wish, ceiling);
+    currentSize = std::min(currentSize, ceiling);
 }

@@ -19,7 +19,7 @@ struct WalkPool {
     bool rotational = false;
 
     // The rule: the workers wanted on `coreCount` cores (at least 1) when
-    // `blockedWorkers` of those running wait in the kernel for the disk.
+    // `blockedWorkers` wait in the kernel for the disk (or stand in for ones that did).
     static int threads(int coreCount, bool rotationalDisk, int blockedWorkers);
 
     int threads(int blockedWorkers) const { return threads(cores, rotational, blockedWorkers); }
@@ -32,15 +32,18 @@ struct WalkPool {
     // thread; rotational when any root lies on a rotational disk.
     static WalkPool forRoots(const QList<FilePath>& roots);
 
-    // Turns regular looks at the running workers into how many should run:
-    // more at once when more are wanted, fewer only when no look of the
-    // last `calmLooks` wanted more, so a lull between two reads sends no
-    // worker to rest. Never more than `cap`, at least one.
+    // Turns regular looks at the running workers into how many should run.
+    // A look that finds workers waiting for the disk adds as many to those
+    // running now (the ones added before still stand in for earlier waits),
+    // so a cold walk reaches the reads the disk can serve within a few looks;
+    // the pool goes back to one per core only when no look of the last
+    // `calmLooks` found a wait, so a lull between two reads sends no worker
+    // to rest. Never more than `cap`, at least one.
     class Sizer {
     public:
         Sizer(const WalkPool& pool, int cap, int calmLooks);
 
-        int size() const { return m_size; }
+        int size() const { return currentSize; }
         // One look, at which `waitingWorkers` of those running wait for the
         // disk; returns the new size().
         int look(int waitingWorkers);
@@ -48,11 +51,11 @@ struct WalkPool {
         void limit(int most);
 
     private:
-        int m_cores;
-        bool m_rotational;
-        int m_cap;
-        std::vector<int> m_recent; // the last looks' wishes, oldest overwritten first
-        size_t m_next = 0;
-        int m_size;
+        int poolCores;
+        bool poolRotational;
+        int ceiling;
+        std::vector<int> recent; // the last looks' wishes, oldest overwritten first
+        size_t next = 0;
+        int currentSize;
     };
 };

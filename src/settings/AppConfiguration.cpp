@@ -35,10 +35,10 @@ AppConfiguration::BundleInfo AppConfiguration::BundleInfo::main()
 
 AppConfiguration::AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
                                    std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL)
-    : m_websiteURL(std::move(websiteURL))
-    , m_supportURL(std::move(supportURL))
-    , m_privacyURL(std::move(privacyURL))
-    , m_releasesURL(std::move(releasesURL))
+    : website(std::move(websiteURL))
+    , support(std::move(supportURL))
+    , privacy(std::move(privacyURL))
+    , releases(std::move(releasesURL))
 {
 }
 

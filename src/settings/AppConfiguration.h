@@ -46,10 +46,10 @@ public:
     AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
                      std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL);
 
-    const std::optional<QUrl>& websiteURL() const { return m_websiteURL; }
-    const std::optional<QUrl>& supportURL() const { return m_supportURL; }
-    const std::optional<QUrl>& privacyURL() const { return m_privacyURL; }
-    const std::optional<QUrl>& releasesURL() const { return m_releasesURL; }
+    const std::optional<QUrl>& websiteURL() const { return website; }
+    const std::optional<QUrl>& supportURL() const { return support; }
+    const std::optional<QUrl>& privacyURL() const { return privacy; }
+    const std::optional<QUrl>& releasesURL() const { return releases; }
 
     // The program's configuration, loaded from the resource on first use and
     // never reloaded. Main thread.
@@ -82,8 +82,8 @@ public:
     friend bool operator==(const AppConfiguration&, const AppConfiguration&) = default;
 
 private:
-    std::optional<QUrl> m_websiteURL;
-    std::optional<QUrl> m_supportURL;
-    std::optional<QUrl> m_privacyURL;
-    std::optional<QUrl> m_releasesURL;
+    std::optional<QUrl> website;
+    std::optional<QUrl> support;
+    std::optional<QUrl> privacy;
+    std::optional<QUrl> releases;
 };

@@ -5,7 +5,6 @@
 #include "engine/models/ExclusionRule.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
-#include "platform/HomeFolder.h"
 
 #include <QList>
 #include <QUuid>
@@ -35,8 +34,9 @@ public:
     // exclude, without blocking, and hands them to the callback.
     using Chooser = std::function<void(QWidget* parent, ExclusionRule::Kind kind, ChosenPaths chosen)>;
 
-    explicit ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser = panelFrom(HomeFolder::path()),
-                                    const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    // `chooser` asks for the files and folders to exclude (panelFrom() in the
+    // application); `clock` dates the rules added here and the rows' ages.
+    ExclusionsSettingsPane(ExclusionStore& exclusions, Chooser chooser, const Clock& clock, QWidget* parent = nullptr);
 
     // The file dialog, window-modal on `parent`: several files, or folders.
     // It starts in `home` ("/" without one) and only chooses: it creates,

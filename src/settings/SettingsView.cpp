@@ -42,12 +42,13 @@ QIcon symbolIcon(const QString& name)
 } // namespace
 
 SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
-                           const AppConfiguration& configuration, QWidget* parent)
+                           const AppConfiguration& configuration, const Clock& clock, std::optional<FilePath> home,
+                           QWidget* parent)
     : QWidget(parent)
     , tabView(new QTabWidget)
     , general(new GeneralSettingsPane(settings))
     , cleanup(new CleanupSettingsPane(settings))
-    , exclusionsView(new ExclusionsSettingsPane(exclusions))
+    , exclusionsView(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(std::move(home)), clock))
     , historyView(new HistorySettingsPane(history))
     , privacy(new PrivacySettingsPane(configuration))
     , about(new AboutSettingsPane(configuration))

@@ -3,10 +3,15 @@
 #include "settings/AppConfiguration.h"
 #include "settings/SettingsTab.h"
 
+#include "platform/FilePath.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class AboutSettingsPane;
 class AppSettings;
+class Clock;
 class CleanupHistoryStore;
 class CleanupSettingsPane;
 class ExclusionStore;
@@ -27,8 +32,11 @@ public:
     static constexpr int width = 556;
     static constexpr int height = 472;
 
+    // `clock` dates the exclusions added here; the exclusions' file dialog
+    // starts in `home`.
     SettingsView(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
-                 const AppConfiguration& configuration, QWidget* parent = nullptr);
+                 const AppConfiguration& configuration, const Clock& clock, std::optional<FilePath> home,
+                 QWidget* parent = nullptr);
 
     // Brings `pane`'s tab to the front.
     void showPane(SettingsTab::Pane pane);

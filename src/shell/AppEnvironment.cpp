@@ -14,60 +14,59 @@ AppEnvironment::AppEnvironment(Preferences& preferences) : AppEnvironment(prefer
 }
 
 AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
-    : m_preferences(preferences)
-    , m_clock(injected.clock ? *injected.clock : Clock::system())
-    , m_home(HomeFolder::path())
-    , m_activity(std::make_unique<ApplicationActivity>())
+    : preferenceStore(preferences)
+    , timeSource(injected.clock ? *injected.clock : Clock::system())
+    , homeFolder(HomeFolder::path())
+    , appActivity(std::make_unique<ApplicationActivity>())
 {
     // Each step uses only what the steps before it built.
-    m_diskSpaceService = injected.diskSpaceService
-                             ? std::move(injected.diskSpaceService)
-                             : std::make_shared<const DiskSpaceService>(volumeFolder());
-    m_cleanupHistory = injected.cleanupHistory ? std::move(injected.cleanupHistory)
-                                               : std::make_unique<CleanupHistoryStore>(preferences);
-    m_settings = std::make_unique<AppSettings>(preferences);
-    m_exclusions = std::make_unique<ExclusionStore>(preferences);
+    spaceService = injected.diskSpaceService ? std::move(injected.diskSpaceService)
+                                             : std::make_shared<const DiskSpaceService>(volumeFolder());
+    historyStore = injected.cleanupHistory ? std::move(injected.cleanupHistory)
+                                           : std::make_unique<CleanupHistoryStore>(preferences);
+    appSettings = std::make_unique<AppSettings>(preferences);
+    exclusionStore = std::make_unique<ExclusionStore>(preferences);
     if (injected.cleanerService) {
-        m_cleanerService = std::move(injected.cleanerService);
+        cleaner = std::move(injected.cleanerService);
     } else {
         // Without a home folder the policy has no folder to allow: it refuses every item.
-        m_cleanerService =
-            std::make_shared<const CleanerService>(std::make_shared<const SafetyPolicy>(m_home.value_or(FilePath())));
+        cleaner = std::make_shared<const CleanerService>(
+            std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())));
     }
-    m_systemMonitor = std::make_unique<SystemMonitor>(
-        m_diskSpaceService, m_cleanupHistory.get(),
-        injected.counters ? std::move(injected.counters) : SystemCountersSource::system(), m_activity.get());
-    m_storageBreakdown = injected.storageBreakdown ? std::move(injected.storageBreakdown)
-                                                   : std::make_unique<StorageBreakdownStore>(
-                                                         std::make_shared<const StorageBreakdownService>(), preferences);
-    m_largeFiles = injected.largeFiles
-                       ? std::move(injected.largeFiles)
-                       : std::make_unique<LargeFilesStore>(
-                             std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes),
-                             m_exclusions.get());
-    m_installedApps = injected.installedApps
-                          ? std::move(injected.installedApps)
-                          : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
-    m_actions = std::make_unique<CrossScreenActions>(
-        *m_exclusions, *m_largeFiles, *m_installedApps, *m_cleanupHistory, *m_systemMonitor,
-        injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), m_clock);
-    m_keeper = std::make_unique<RunKeeper>();
-    m_desktop = injected.desktop ? std::move(*injected.desktop) : DesktopActions::system();
+    monitor = std::make_unique<SystemMonitor>(
+        spaceService, historyStore.get(),
+        injected.counters ? std::move(injected.counters) : SystemCountersSource::system(), appActivity.get());
+    breakdownStore = injected.storageBreakdown ? std::move(injected.storageBreakdown)
+                                               : std::make_unique<StorageBreakdownStore>(
+                                                     std::make_shared<const StorageBreakdownService>(), preferences);
+    filesStore = injected.largeFiles
+                     ? std::move(injected.largeFiles)
+                     : std::make_unique<LargeFilesStore>(
+                           std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes),
+                           exclusionStore.get());
+    appsStore = injected.installedApps
+                    ? std::move(injected.installedApps)
+                    : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
+    crossActions = std::make_unique<CrossScreenActions>(
+        *exclusionStore, *filesStore, *appsStore, *historyStore, *monitor,
+        injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), timeSource);
+    runKeeper = std::make_unique<RunKeeper>();
+    desktopActions = injected.desktop ? std::move(*injected.desktop) : DesktopActions::system();
 }
 
 AppEnvironment::~AppEnvironment()
 {
     // Kept cleanup states first (they record into the history), then the
     // actions and stores, whose workers may still post to the monitor and stores.
-    m_keeper.reset();
-    m_actions.reset();
-    m_installedApps.reset();
-    m_largeFiles.reset();
-    m_storageBreakdown.reset();
-    m_systemMonitor.reset();
+    runKeeper.reset();
+    crossActions.reset();
+    appsStore.reset();
+    filesStore.reset();
+    breakdownStore.reset();
+    monitor.reset();
 }
 
 FilePath AppEnvironment::volumeFolder() const
 {
-    return m_home.value_or(FilePath("/"));
+    return homeFolder.value_or(FilePath("/"));
 }

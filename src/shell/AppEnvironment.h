@@ -60,54 +60,54 @@ public:
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
 
-    Preferences& preferences() const { return m_preferences; }
-    const std::shared_ptr<const CleanerServiceProtocol>& cleanerService() const { return m_cleanerService; }
-    const std::shared_ptr<const DiskSpaceServiceProtocol>& diskSpaceService() const { return m_diskSpaceService; }
-    CleanupHistoryStore& cleanupHistory() const { return *m_cleanupHistory; }
-    AppSettings& settings() const { return *m_settings; }
-    ExclusionStore& exclusions() const { return *m_exclusions; }
-    SystemMonitor& systemMonitor() const { return *m_systemMonitor; }
-    StorageBreakdownStore& storageBreakdown() const { return *m_storageBreakdown; }
-    LargeFilesStore& largeFiles() const { return *m_largeFiles; }
-    InstalledAppsStore& installedApps() const { return *m_installedApps; }
+    Preferences& preferences() const { return preferenceStore; }
+    const std::shared_ptr<const CleanerServiceProtocol>& cleanerService() const { return cleaner; }
+    const std::shared_ptr<const DiskSpaceServiceProtocol>& diskSpaceService() const { return spaceService; }
+    CleanupHistoryStore& cleanupHistory() const { return *historyStore; }
+    AppSettings& settings() const { return *appSettings; }
+    ExclusionStore& exclusions() const { return *exclusionStore; }
+    SystemMonitor& systemMonitor() const { return *monitor; }
+    StorageBreakdownStore& storageBreakdown() const { return *breakdownStore; }
+    LargeFilesStore& largeFiles() const { return *filesStore; }
+    InstalledAppsStore& installedApps() const { return *appsStore; }
     // The actions that change several stores at once. They live as long as
     // the environment, so a move started from a window that closes before
     // it ends is still recorded.
-    CrossScreenActions& actions() const { return *m_actions; }
+    CrossScreenActions& actions() const { return *crossActions; }
     // Keeps the cleanup state of a window closed while a clean-up runs until
     // the clean-up is recorded; what it still keeps when the environment goes
     // is waited for and recorded then.
-    RunKeeper& keeper() const { return *m_keeper; }
+    RunKeeper& keeper() const { return *runKeeper; }
     // Where the application forwards its becoming active and resigning.
-    ApplicationActivity& activity() const { return *m_activity; }
+    ApplicationActivity& activity() const { return *appActivity; }
     // What the screens ask of the desktop session.
-    const DesktopActions& desktop() const { return m_desktop; }
+    const DesktopActions& desktop() const { return desktopActions; }
     // The clock the screens show ages and dates by, and the actions date what
     // they record by.
-    const Clock& clock() const { return m_clock; }
+    const Clock& clock() const { return timeSource; }
     // The user's home folder, read once when the environment is built (none
     // without a usable one); the screens write paths inside it with "~".
-    const std::optional<FilePath>& home() const { return m_home; }
+    const std::optional<FilePath>& home() const { return homeFolder; }
 
     // The folder whose volume the free space, the clean-up's before and after
     // figures and the storage bar describe: the home folder ("/" without one).
     FilePath volumeFolder() const;
 
 private:
-    Preferences& m_preferences;
-    const Clock& m_clock;
-    std::optional<FilePath> m_home;
-    std::unique_ptr<ApplicationActivity> m_activity;
-    std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
-    std::unique_ptr<CleanupHistoryStore> m_cleanupHistory;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<ExclusionStore> m_exclusions;
-    std::shared_ptr<const CleanerServiceProtocol> m_cleanerService;
-    std::unique_ptr<SystemMonitor> m_systemMonitor;
-    std::unique_ptr<StorageBreakdownStore> m_storageBreakdown;
-    std::unique_ptr<LargeFilesStore> m_largeFiles;
-    std::unique_ptr<InstalledAppsStore> m_installedApps;
-    std::unique_ptr<CrossScreenActions> m_actions;
-    std::unique_ptr<RunKeeper> m_keeper;
-    DesktopActions m_desktop;
+    Preferences& preferenceStore;
+    const Clock& timeSource;
+    std::optional<FilePath> homeFolder;
+    std::unique_ptr<ApplicationActivity> appActivity;
+    std::shared_ptr<const DiskSpaceServiceProtocol> spaceService;
+    std::unique_ptr<CleanupHistoryStore> historyStore;
+    std::unique_ptr<AppSettings> appSettings;
+    std::unique_ptr<ExclusionStore> exclusionStore;
+    std::shared_ptr<const CleanerServiceProtocol> cleaner;
+    std::unique_ptr<SystemMonitor> monitor;
+    std::unique_ptr<StorageBreakdownStore> breakdownStore;
+    std::unique_ptr<LargeFilesStore> filesStore;
+    std::unique_ptr<InstalledAppsStore> appsStore;
+    std::unique_ptr<CrossScreenActions> crossActions;
+    std::unique_ptr<RunKeeper> runKeeper;
+    DesktopActions desktopActions;
 };

@@ -18,12 +18,12 @@
 
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent)
-    , m_environment(environment)
-    , m_viewModel(makeViewModel())
-    , m_selection(initialTab)
-    , m_topBar(new RootTopBar(initialTab, this))
-    , m_content(new QWidget(this))
-    , m_contentLayout(new QVBoxLayout(m_content))
+    , appEnvironment(environment)
+    , cleaningModel(makeViewModel())
+    , selectedTab(initialTab)
+    , topBar(new RootTopBar(initialTab, this))
+    , content(new QWidget(this))
+    , contentLayout(new QVBoxLayout(content))
 {
     setMinimumSize(minimumContentWidth, minimumContentHeight);
     setAutoFillBackground(true);
@@ -34,17 +34,17 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_topBar);
-    layout->addWidget(m_content, 1);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
-    m_contentLayout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addWidget(content, 1);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
 
-    m_topBar->navBar()->onSelectionChange = [this](KVNavTab tab) { select(tab); };
+    connect(topBar->navBar(), &KVNavBar::tabSelected, this, [this](KVNavTab tab) { select(tab); });
 
     // Each change concerns the screens that show it; the others are not fed.
     const auto changed = [this](std::initializer_list<KVNavTab> tabs) {
         return [this, concerned = QList<KVNavTab>(tabs)] {
-            if (concerned.contains(m_selection))
+            if (concerned.contains(selectedTab))
                 scheduleUpdate();
         };
     };
@@ -63,11 +63,11 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     const auto overview = changed({KVNavTab::overview});
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
     // The Cleanup screen watches the view model itself; the Overview shows its last scan.
-    connect(m_viewModel.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
-        m_reclaimable.reset();
+    connect(cleaningModel.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
+        reclaimable.reset();
         overview();
     });
-    connect(m_viewModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
+    connect(cleaningModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
 }
@@ -78,82 +78,82 @@ AppRootView::~AppRootView()
     handleDisappear();
     // The screens (the Cleanup screen refers to the view model) go before
     // the view model is handed on.
-    delete m_content;
-    m_content = nullptr;
-    disconnect(m_viewModel.get(), nullptr, this, nullptr);
-    m_environment.keeper().keep(std::move(m_viewModel), &CleaningViewModel::hasWorkersRunning,
-                                &CleaningViewModel::workersEnded);
+    delete content;
+    content = nullptr;
+    disconnect(cleaningModel.get(), nullptr, this, nullptr);
+    appEnvironment.keeper().keep(std::move(cleaningModel), &CleaningViewModel::hasWorkersRunning,
+                                 &CleaningViewModel::workersEnded);
 }
 
 std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
 {
-    AppSettings& settings = m_environment.settings();
+    AppSettings& settings = appEnvironment.settings();
     // Each scan is built from the settings of its moment.
     return std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
-                                               m_environment.cleanerService(), m_environment.diskSpaceService(),
-                                               m_environment.cleanupHistory(), &m_environment.exclusions(),
-                                               m_environment.clock());
+                                               appEnvironment.cleanerService(), appEnvironment.diskSpaceService(),
+                                               appEnvironment.cleanupHistory(), &appEnvironment.exclusions(),
+                                               appEnvironment.clock());
 }
 
 void AppRootView::handleStateChange()
 {
     // A finished clean-up changed the disk: read it again and measure anew.
-    if (m_viewModel->state().is<CleaningState::Completed>()) {
-        m_environment.systemMonitor().refreshDiskSpace();
-        m_environment.storageBreakdown().refresh();
+    if (cleaningModel->state().is<CleaningState::Completed>()) {
+        appEnvironment.systemMonitor().refreshDiskSpace();
+        appEnvironment.storageBreakdown().refresh();
     }
 }
 
 KVNavBar* AppRootView::navBar() const
 {
-    return m_topBar->navBar();
+    return topBar->navBar();
 }
 
 void AppRootView::select(KVNavTab tab)
 {
-    if (tab == m_selection)
+    if (tab == selectedTab)
         return;
-    m_selection = tab;
-    m_topBar->navBar()->setSelection(tab);
+    selectedTab = tab;
+    topBar->navBar()->setSelection(tab);
     showScreen();
 }
 
 void AppRootView::setStorageFocus(std::optional<StorageCategory> category)
 {
-    if (m_storageFocus == category)
+    if (focusedCategory == category)
         return;
-    m_storageFocus = category;
+    focusedCategory = category;
     scheduleUpdate();
 }
 
 void AppRootView::handleAppear()
 {
-    if (m_appeared)
+    if (appeared)
         return;
-    m_appeared = true;
+    appeared = true;
     setOnScreen(true);
-    if (m_environment.settings().measuresStorageAtLaunch())
-        m_environment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
-    tabAppeared(m_selection);
+    if (appEnvironment.settings().measuresStorageAtLaunch())
+        appEnvironment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
+    tabAppeared(selectedTab);
 }
 
 void AppRootView::handleDisappear()
 {
-    if (!m_appeared || m_disappeared)
+    if (!appeared || disappeared)
         return;
     setOnScreen(false);
-    m_disappeared = true;
+    disappeared = true;
 }
 
 void AppRootView::setOnScreen(bool onScreen)
 {
-    if (onScreen == m_onScreen || !hasAppeared())
+    if (onScreen == shownOnScreen || !hasAppeared())
         return;
-    m_onScreen = onScreen;
+    shownOnScreen = onScreen;
     if (onScreen)
-        m_environment.systemMonitor().start();
+        appEnvironment.systemMonitor().start();
     else
-        m_environment.systemMonitor().stop();
+        appEnvironment.systemMonitor().stop();
 }
 
 void AppRootView::openSegment(const QString& identifier)
@@ -171,24 +171,24 @@ void AppRootView::openSegment(const QString& identifier)
 void AppRootView::startScanFromOverview()
 {
     select(KVNavTab::cleanup);
-    m_viewModel->startScan();
+    cleaningModel->startScan();
 }
 
 void AppRootView::showScreen()
 {
-    if (m_screen) {
-        m_contentLayout->removeWidget(m_screen);
-        m_screen->hide();
-        m_screen->deleteLater();
+    if (shownScreen) {
+        contentLayout->removeWidget(shownScreen);
+        shownScreen->hide();
+        shownScreen->deleteLater();
     }
-    m_screen = makeScreen(m_selection);
-    if (m_screen)
-        m_contentLayout->addWidget(m_screen);
+    shownScreen = makeScreen(selectedTab);
+    if (shownScreen)
+        contentLayout->addWidget(shownScreen);
     feedScreen();
     // A tab's appear action runs when it is chosen in a window on screen, and
     // for the first tab when the window appears.
     if (hasAppeared())
-        tabAppeared(m_selection);
+        tabAppeared(selectedTab);
 }
 
 void AppRootView::tabAppeared(KVNavTab tab)
@@ -196,7 +196,7 @@ void AppRootView::tabAppeared(KVNavTab tab)
     switch (tab) {
     case KVNavTab::overview:
     case KVNavTab::storage:
-        m_environment.systemMonitor().refreshDiskSpace();
+        appEnvironment.systemMonitor().refreshDiskSpace();
         break;
     case KVNavTab::largeFiles:
         largeFilesAppear();
@@ -211,15 +211,15 @@ void AppRootView::tabAppeared(KVNavTab tab)
 
 void AppRootView::largeFilesAppear()
 {
-    LargeFilesStore& store = m_environment.largeFiles();
-    if (m_environment.settings().scansLargeFilesAutomatically()
+    LargeFilesStore& store = appEnvironment.largeFiles();
+    if (appEnvironment.settings().scansLargeFilesAutomatically()
         && std::holds_alternative<LargeFilesStore::Idle>(store.phase()) && !store.hasTask())
         store.rescan();
 }
 
 void AppRootView::appsAppear()
 {
-    InstalledAppsStore& store = m_environment.installedApps();
+    InstalledAppsStore& store = appEnvironment.installedApps();
     if (std::holds_alternative<InstalledAppsStore::Idle>(store.phase()) && !store.hasTask())
         store.reload();
 }
@@ -228,7 +228,7 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
 {
     switch (tab) {
     case KVNavTab::overview: {
-        auto* overview = new OverviewView(OverviewData(), m_content);
+        auto* overview = new OverviewView(OverviewData(), content);
         overview->setSegmentsSelectable(true);
         connect(overview, &OverviewView::scanRequested, this, &AppRootView::startScanFromOverview);
         connect(overview, &OverviewView::reviewRequested, this, [this] { select(KVNavTab::cleanup); });
@@ -236,10 +236,10 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return overview;
     }
     case KVNavTab::largeFiles: {
-        auto* largeFiles = new LargeFilesView(m_environment.desktop(), m_environment.clock(), m_environment.home(),
-                                              m_content);
-        LargeFilesStore& store = m_environment.largeFiles();
-        CrossScreenActions& actions = m_environment.actions();
+        auto* largeFiles = new LargeFilesView(appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(),
+                                              content);
+        LargeFilesStore& store = appEnvironment.largeFiles();
+        CrossScreenActions& actions = appEnvironment.actions();
         connect(largeFiles, &LargeFilesView::rescanRequested, &store, &LargeFilesStore::rescan);
         connect(largeFiles, &LargeFilesView::excludeRequested, &actions, &CrossScreenActions::excludeLargeFile);
         // A move outlives the screen when the user leaves the tab: its outcome
@@ -255,9 +255,9 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return largeFiles;
     }
     case KVNavTab::apps: {
-        auto* apps = new AppsView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
-        CrossScreenActions& actions = m_environment.actions();
-        connect(apps, &AppsView::reloadRequested, &m_environment.installedApps(), &InstalledAppsStore::reload);
+        auto* apps = new AppsView(appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(), content);
+        CrossScreenActions& actions = appEnvironment.actions();
+        connect(apps, &AppsView::reloadRequested, &appEnvironment.installedApps(), &InstalledAppsStore::reload);
         // As for large files, the screen hears of the outcome only while it exists.
         connect(apps, &AppsView::uninstallRequested, this, [&actions, apps](const InstalledApp& app) {
             actions.uninstallApp(app, apps, [apps, app](const FileActions::TrashOutcome& outcome) {
@@ -268,13 +268,13 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
     }
     case KVNavTab::cleanup:
         // The Cleanup screen watches the window's view model and the history itself.
-        return new CleanupView(*m_viewModel, m_environment.cleanupHistory(), m_environment.exclusions(),
-                               m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
+        return new CleanupView(*cleaningModel, appEnvironment.cleanupHistory(), appEnvironment.exclusions(),
+                               appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(), content);
     case KVNavTab::storage: {
         auto* storage =
-            new StorageView(m_environment.desktop(), m_environment.clock(), m_environment.home(), m_content);
+            new StorageView(appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(), content);
         connect(storage, &StorageView::focusedCategoryChanged, this, &AppRootView::setStorageFocus);
-        connect(storage, &StorageView::refreshRequested, &m_environment.storageBreakdown(),
+        connect(storage, &StorageView::refreshRequested, &appEnvironment.storageBreakdown(),
                 &StorageBreakdownStore::refresh);
         connect(storage, &StorageView::openAppsRequested, this, [this] { select(KVNavTab::apps); });
         return storage;
@@ -285,13 +285,13 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
 
 void AppRootView::scheduleUpdate()
 {
-    if (m_updateScheduled)
+    if (updateScheduled)
         return;
-    m_updateScheduled = true;
+    updateScheduled = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_updateScheduled = false;
+            updateScheduled = false;
             feedScreen();
         },
         Qt::QueuedConnection);
@@ -299,21 +299,21 @@ void AppRootView::scheduleUpdate()
 
 void AppRootView::feedScreen()
 {
-    ++m_feedCount;
-    if (auto* overview = qobject_cast<OverviewView*>(m_screen.data())) {
-        if (!m_reclaimable) {
-            const std::optional<ScanResult>& last = m_viewModel->lastScanResult();
-            m_reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
+    ++feeds;
+    if (auto* overview = qobject_cast<OverviewView*>(shownScreen.data())) {
+        if (!reclaimable) {
+            const std::optional<ScanResult>& last = cleaningModel->lastScanResult();
+            reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
         }
-        overview->setData(RootScreenData::overviewData(m_environment, *m_reclaimable, m_environment.clock().now()));
-    } else if (auto* storage = qobject_cast<StorageView*>(m_screen.data())) {
-        storage->setData(RootScreenData::storageData(m_environment));
-        storage->setFocusedCategory(m_storageFocus);
-    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(m_screen.data())) {
-        const LargeFilesStore& store = m_environment.largeFiles();
+        overview->setData(RootScreenData::overviewData(appEnvironment, *reclaimable, appEnvironment.clock().now()));
+    } else if (auto* storage = qobject_cast<StorageView*>(shownScreen.data())) {
+        storage->setData(RootScreenData::storageData(appEnvironment));
+        storage->setFocusedCategory(focusedCategory);
+    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(shownScreen.data())) {
+        const LargeFilesStore& store = appEnvironment.largeFiles();
         largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
-    } else if (auto* apps = qobject_cast<AppsView*>(m_screen.data())) {
-        const InstalledAppsStore& store = m_environment.installedApps();
+    } else if (auto* apps = qobject_cast<AppsView*>(shownScreen.data())) {
+        const InstalledAppsStore& store = appEnvironment.installedApps();
         apps->setInputs(store.phase(), store.apps());
     }
 }

@@ -42,24 +42,24 @@ public:
     ~AppRootView() override;
 
     // The window's own cleanup workflow.
-    CleaningViewModel& viewModel() const { return *m_viewModel; }
+    CleaningViewModel& viewModel() const { return *cleaningModel; }
 
-    KVNavTab selection() const { return m_selection; }
+    KVNavTab selection() const { return selectedTab; }
     // Shows the tab's screen; choosing the tab already shown changes nothing.
     void select(KVNavTab tab);
-    const std::optional<StorageCategory>& storageFocus() const { return m_storageFocus; }
+    const std::optional<StorageCategory>& storageFocus() const { return focusedCategory; }
     void setStorageFocus(std::optional<StorageCategory> category);
 
     // The window was shown (first time) or closed. Each is acted on once, in
     // this order: the monitor's start and stop stay matched per window.
     void handleAppear();
     void handleDisappear();
-    bool hasAppeared() const { return m_appeared && !m_disappeared; }
+    bool hasAppeared() const { return appeared && !disappeared; }
     // Between appearing and disappearing: the window came on screen (shown,
     // restored) or left it (hidden, minimised). The monitor is held only
     // while the view is on screen, one start per stretch on screen.
     void setOnScreen(bool onScreen);
-    bool isOnScreen() const { return m_onScreen; }
+    bool isOnScreen() const { return shownOnScreen; }
 
     // A segment of the Overview's storage bar: a category listed on the Apps
     // screen ("applications") opens Apps, another storage category opens
@@ -70,10 +70,10 @@ public:
     void startScanFromOverview();
 
     // The shown screen (none for a tab whose screen is not built).
-    QWidget* currentScreen() const { return m_screen; }
+    QWidget* currentScreen() const { return shownScreen; }
     KVNavBar* navBar() const;
     // Updates fed to the shown screen so far.
-    int feedCount() const { return m_feedCount; }
+    int feedCount() const { return feeds; }
 
 private:
     std::unique_ptr<CleaningViewModel> makeViewModel();
@@ -86,20 +86,20 @@ private:
     void scheduleUpdate();
     void feedScreen();
 
-    AppEnvironment& m_environment;
-    std::unique_ptr<CleaningViewModel> m_viewModel;
-    KVNavTab m_selection;
-    std::optional<StorageCategory> m_storageFocus;
-    RootTopBar* m_topBar;
-    QWidget* m_content;
-    QVBoxLayout* m_contentLayout;
-    QPointer<QWidget> m_screen;
-    bool m_appeared = false;
-    bool m_disappeared = false;
-    bool m_onScreen = false;
-    bool m_updateScheduled = false;
-    int m_feedCount = 0;
+    AppEnvironment& appEnvironment;
+    std::unique_ptr<CleaningViewModel> cleaningModel;
+    KVNavTab selectedTab;
+    std::optional<StorageCategory> focusedCategory;
+    RootTopBar* topBar;
+    QWidget* content;
+    QVBoxLayout* contentLayout;
+    QPointer<QWidget> shownScreen;
+    bool appeared = false;
+    bool disappeared = false;
+    bool shownOnScreen = false;
+    bool updateScheduled = false;
+    int feeds = 0;
     // The Overview's figures of the last scan, worked out once per scan
     // result (absent: not yet).
-    std::optional<std::optional<OverviewData::Reclaimable>> m_reclaimable;
+    std::optional<std::optional<OverviewData::Reclaimable>> reclaimable;
 };

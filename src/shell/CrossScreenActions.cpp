@@ -12,13 +12,13 @@ CrossScreenActions::CrossScreenActions(ExclusionStore& exclusions, LargeFilesSto
                                        SystemMonitor& monitor, const FileManager& fileManager, const Clock& clock,
                                        QObject* parent)
     : QObject(parent)
-    , m_exclusions(exclusions)
-    , m_largeFiles(largeFiles)
-    , m_installedApps(installedApps)
-    , m_history(history)
-    , m_monitor(monitor)
-    , m_fileManager(fileManager)
-    , m_clock(clock)
+    , exclusionStore(exclusions)
+    , filesStore(largeFiles)
+    , appsStore(installedApps)
+    , historyStore(history)
+    , systemMonitor(monitor)
+    , fileSystem(fileManager)
+    , timeSource(clock)
 {
 }
 
@@ -28,8 +28,8 @@ CrossScreenActions::~CrossScreenActions() = default;
 
 void CrossScreenActions::excludeLargeFile(const LargeFile& file)
 {
-    m_exclusions.add(ExclusionRule::file(file.url, m_clock.now()));
-    m_largeFiles.remove({file.url});
+    exclusionStore.add(ExclusionRule::file(file.url, timeSource.now()));
+    filesStore.remove({file.url});
 }
 
 void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject* receiver, Completion done)
@@ -39,11 +39,11 @@ void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject*
     for (const LargeFile& file : files)
         urls.append(file.url);
     startMove(urls, receiver, std::move(done), [this, files](const FileActions::TrashOutcome& outcome) {
-        m_largeFiles.remove(QSet<FilePath>(outcome.moved.cbegin(), outcome.moved.cend()));
+        filesStore.remove(QSet<FilePath>(outcome.moved.cbegin(), outcome.moved.cend()));
         const qint64 bytes = bytesFreed(files, outcome.moved);
         if (bytes > 0 && !outcome.moved.isEmpty())
-            m_history.recordManualTrash(bytes, outcome.moved.size(), largeFilesSource, m_clock.now());
-        m_monitor.refreshDiskSpace();
+            historyStore.recordManualTrash(bytes, outcome.moved.size(), largeFilesSource, timeSource.now());
+        systemMonitor.refreshDiskSpace();
     });
 }
 
@@ -52,18 +52,18 @@ void CrossScreenActions::uninstallApp(const InstalledApp& app, QObject* receiver
     startMove({app.url}, receiver, std::move(done), [this, app](const FileActions::TrashOutcome& outcome) {
         if (outcome.moved.isEmpty())
             return;
-        m_installedApps.remove(app.url);
+        appsStore.remove(app.url);
         const qint64 bytes = app.sizeBytes.value_or(0);
         if (bytes > 0)
-            m_history.recordManualTrash(bytes, 1, appsSource, m_clock.now());
-        m_monitor.refreshDiskSpace();
+            historyStore.recordManualTrash(bytes, 1, appsSource, timeSource.now());
+        systemMonitor.refreshDiskSpace();
     });
 }
 
 void CrossScreenActions::finishPendingMoves()
 {
     QEventLoop loop;
-    while (!m_moves.empty())
+    while (!moves.empty())
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -81,24 +81,24 @@ qint64 CrossScreenActions::bytesFreed(const QList<LargeFile>& files, const QList
 
 void CrossScreenActions::startMove(const QList<FilePath>& urls, QObject* receiver, Completion done, Apply apply)
 {
-    const quint64 number = m_nextMove++;
-    Move& move = m_moves[number];
+    const quint64 number = nextMove++;
+    Move& move = moves[number];
     move.receiver = receiver;
     move.hasReceiver = receiver != nullptr;
     move.done = std::move(done);
     move.apply = std::move(apply);
     move.task = FileActions::moveToTrash(
         urls, this, [this, number](FileActions::TrashOutcome outcome) { finishMove(number, outcome); },
-        m_fileManager);
+        fileSystem);
 }
 
 void CrossScreenActions::finishMove(quint64 number, const FileActions::TrashOutcome& outcome)
 {
-    auto found = m_moves.find(number);
-    if (found == m_moves.end())
+    auto found = moves.find(number);
+    if (found == moves.end())
         return;
     Move move = std::move(found->second);
-    m_moves.erase(found);
+    moves.erase(found);
     // The worker has handed its outcome over and is ending.
     move.task.join();
     move.apply(outcome);

@@ -61,7 +61,7 @@ public:
     void uninstallApp(const InstalledApp& app, QObject* receiver, Completion done);
 
     // Moves started whose outcome has not been applied yet.
-    int runningMoves() const { return int(m_moves.size()); }
+    int runningMoves() const { return int(moves.size()); }
     // Runs the event loop until every running move's outcome is applied. For
     // the end of the program only, when no window is left to keep responsive.
     void finishPendingMoves();
@@ -79,13 +79,13 @@ private:
     void startMove(const QList<FilePath>& urls, QObject* receiver, Completion done, Apply apply);
     void finishMove(quint64 move, const FileActions::TrashOutcome& outcome);
 
-    ExclusionStore& m_exclusions;
-    LargeFilesStore& m_largeFiles;
-    InstalledAppsStore& m_installedApps;
-    CleanupHistoryStore& m_history;
-    SystemMonitor& m_monitor;
-    const FileManager& m_fileManager;
-    const Clock& m_clock;
+    ExclusionStore& exclusionStore;
+    LargeFilesStore& filesStore;
+    InstalledAppsStore& appsStore;
+    CleanupHistoryStore& historyStore;
+    SystemMonitor& systemMonitor;
+    const FileManager& fileSystem;
+    const Clock& timeSource;
 
     struct Move {
         BackgroundTask task;
@@ -94,6 +94,6 @@ private:
         Completion done;
         Apply apply;
     };
-    quint64 m_nextMove = 0;
-    std::map<quint64, Move> m_moves;
+    quint64 nextMove = 0;
+    std::map<quint64, Move> moves;
 };

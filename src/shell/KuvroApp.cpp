@@ -2,6 +2,7 @@
 
 #include "shell/AppEnvironment.h"
 #include "settings/SettingsWindow.h"
+#include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 
@@ -10,31 +11,37 @@
 #include <QGuiApplication>
 
 KuvroApp::KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent)
-    : QObject(parent), m_environment(environment), m_links(std::move(links))
+    : QObject(parent), appEnvironment(environment), appLinks(std::move(links))
 {
+    connect(&menuCommands, &MenuCommands::newWindowRequested, this, [this] { openWindow(); });
+    connect(&menuCommands, &MenuCommands::settingsRequested, this, &KuvroApp::showSettings);
+    connect(&menuCommands, &MenuCommands::aboutRequested, this, &KuvroApp::showAbout);
+    connect(&menuCommands, &MenuCommands::quitRequested, this, &KuvroApp::quit);
+    connect(&menuCommands, &MenuCommands::linkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+
     // The monitor pauses while another application is active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
                 if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive)
-                    emit m_environment.activity().becameActive();
+                    emit appEnvironment.activity().becameActive();
                 else if (state != Qt::ApplicationActive && previous == Qt::ApplicationActive)
-                    emit m_environment.activity().resignedActive();
+                    emit appEnvironment.activity().resignedActive();
                 previous = state;
             });
 }
 
 KuvroApp::~KuvroApp()
 {
-    for (const QPointer<MainWindow>& window : m_windows)
+    for (const QPointer<MainWindow>& window : mainWindows)
         delete window.data();
-    delete m_settingsWindow.data();
+    delete openSettings.data();
 }
 
 MainWindow* KuvroApp::openWindow(KVNavTab tab)
 {
-    auto* window = new MainWindow(m_environment, m_links, commands(), tab);
-    m_windows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
-    m_windows.append(window);
+    auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
+    mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
+    mainWindows.append(window);
     window->show();
     return window;
 }
@@ -42,7 +49,7 @@ MainWindow* KuvroApp::openWindow(KVNavTab tab)
 QList<MainWindow*> KuvroApp::windows() const
 {
     QList<MainWindow*> open;
-    for (const QPointer<MainWindow>& window : m_windows) {
+    for (const QPointer<MainWindow>& window : mainWindows) {
         if (window)
             open.append(window.data());
     }
@@ -51,19 +58,20 @@ QList<MainWindow*> KuvroApp::windows() const
 
 void KuvroApp::showSettings()
 {
-    if (!m_settingsWindow) {
-        m_settingsWindow = new SettingsWindow(m_environment.settings(), m_environment.exclusions(),
-                                              m_environment.cleanupHistory(), m_links);
+    if (!openSettings) {
+        openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
+                                          appEnvironment.cleanupHistory(), appLinks, appEnvironment.clock(),
+                                          appEnvironment.home());
         // The window and quit keys work here as in the main windows.
-        MainMenus::addWindowKeys(*m_settingsWindow, commands());
+        MainMenus::addWindowKeys(*openSettings, menuCommands);
     }
-    m_settingsWindow->present();
+    openSettings->present();
 }
 
 void KuvroApp::showAbout()
 {
     showSettings();
-    m_settingsWindow->present(SettingsTab::Pane::about);
+    openSettings->present(SettingsTab::Pane::about);
 }
 
 void KuvroApp::quit()
@@ -75,15 +83,4 @@ void KuvroApp::quit()
 void KuvroApp::listen(SingleInstance& instance)
 {
     connect(&instance, &SingleInstance::newWindowRequested, this, [this] { openWindow(); });
-}
-
-MainMenus::Commands KuvroApp::commands()
-{
-    MainMenus::Commands commands;
-    commands.newWindow = [this] { openWindow(); };
-    commands.showSettings = [this] { showSettings(); };
-    commands.showAbout = [this] { showAbout(); };
-    commands.quit = [this] { quit(); };
-    commands.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    return commands;
 }

@@ -2,7 +2,7 @@
 
 #include "design/KVNavTab.h"
 #include "settings/SettingsWindow.h"
-#include "shell/MainMenus.h"
+#include "shell/MenuCommands.h"
 #include "settings/AppConfiguration.h"
 
 #include <QList>
@@ -24,7 +24,7 @@ public:
     KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent = nullptr);
     ~KuvroApp() override;
 
-    const AppConfiguration& links() const { return m_links; }
+    const AppConfiguration& links() const { return appLinks; }
 
     // A new main window on the Overview (or `tab`), shown.
     MainWindow* openWindow(KVNavTab tab = KVNavTab::overview);
@@ -35,19 +35,20 @@ public:
     void showSettings();
     // The settings window on its About pane.
     void showAbout();
-    SettingsWindow* settingsWindow() const { return m_settingsWindow.data(); }
+    SettingsWindow* settingsWindow() const { return openSettings.data(); }
     // Closes every window, then ends the event loop.
     void quit();
 
     // Opens a main window whenever a later launch asks `instance` for one.
     void listen(SingleInstance& instance);
 
-    // The commands a window's menus call.
-    MainMenus::Commands commands();
+    // What a window's menus ask for, connected to the functions above.
+    MenuCommands& commands() { return menuCommands; }
 
 private:
-    AppEnvironment& m_environment;
-    AppConfiguration m_links;
-    QList<QPointer<MainWindow>> m_windows;
-    QPointer<SettingsWindow> m_settingsWindow;
+    AppEnvironment& appEnvironment;
+    AppConfiguration appLinks;
+    QList<QPointer<MainWindow>> mainWindows;
+    QPointer<SettingsWindow> openSettings;
+    MenuCommands menuCommands;
 };

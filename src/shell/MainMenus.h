@@ -3,8 +3,8 @@
 #include "settings/AppConfiguration.h"
 
 #include <QString>
-#include <functional>
 
+class MenuCommands;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -21,27 +21,19 @@ class QWidget;
 // its own keys (addWindowKeys). Each acts where the keyboard is: "Close
 // Window" closes the window it belongs to, the one that has focus. A
 // shortcut runs its command once per deliberate press (DeliberateKeys):
-// holding Ctrl+N opens one window.
+// holding Ctrl+N opens one window. Every command but "Close Window" goes
+// out as a signal of the MenuCommands given.
 namespace MainMenus {
-
-struct Commands {
-    std::function<void()> newWindow;
-    std::function<void()> showSettings;
-    std::function<void()> showAbout;
-    std::function<void()> quit;
-    // Opens a link in the browser.
-    std::function<void(const QUrl&)> openLink;
-};
 
 inline const QString fileTitle = QStringLiteral("&File");
 inline const QString helpTitle = QStringLiteral("&Help");
 
 // Fills the window's menu bar. "Close Window" closes `window`.
-void install(QMainWindow& window, const AppConfiguration& links, const Commands& commands);
+void install(QMainWindow& window, const AppConfiguration& links, MenuCommands& commands);
 
 // Gives `window` the keys of the File menu's commands (Ctrl+N, Ctrl+,,
 // Ctrl+W closing `window`, Ctrl+Q) for a window that has no menu bar.
 // Returns the actions, in menu order.
-QList<QAction*> addWindowKeys(QWidget& window, const Commands& commands);
+QList<QAction*> addWindowKeys(QWidget& window, MenuCommands& commands);
 
 } // namespace MainMenus

@@ -7,16 +7,16 @@
 #include <QEvent>
 #include <QShowEvent>
 
-MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
+MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,
                        KVNavTab initialTab, QWidget* parent)
-    : QMainWindow(parent), m_rootView(new AppRootView(environment, initialTab, this))
+    : QMainWindow(parent), root(new AppRootView(environment, initialTab, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, KVColor::background);
     setPalette(colors);
-    setCentralWidget(m_rootView);
+    setCentralWidget(root);
     resize(defaultWidth, defaultHeight);
     MainMenus::install(*this, links, commands);
 }
@@ -26,26 +26,26 @@ MainWindow::~MainWindow() = default;
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    m_rootView->handleAppear();
-    m_rootView->setOnScreen(!isMinimized());
+    root->handleAppear();
+    root->setOnScreen(!isMinimized());
 }
 
 void MainWindow::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
-    m_rootView->setOnScreen(false);
+    root->setOnScreen(false);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        m_rootView->setOnScreen(isVisible() && !isMinimized());
+        root->setOnScreen(isVisible() && !isMinimized());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        m_rootView->handleDisappear();
+        root->handleDisappear();
 }

@@ -7,6 +7,7 @@
 
 class AppEnvironment;
 class AppRootView;
+class MenuCommands;
 
 // One main window: the system's frame titled "Kuvro", the menu bar and one
 // AppRootView filling it on the app's dark background. Deleted when closed.
@@ -21,11 +22,12 @@ public:
     static constexpr int defaultWidth = 1100;
     static constexpr int defaultHeight = 760;
 
-    MainWindow(AppEnvironment& environment, const AppConfiguration& links, const MainMenus::Commands& commands,
+    // The menus emit their commands through `commands`.
+    MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,
                KVNavTab initialTab = KVNavTab::overview, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppRootView* rootView() const { return m_rootView; }
+    AppRootView* rootView() const { return root; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,5 +36,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    AppRootView* m_rootView;
+    AppRootView* root;
 };

@@ -29,8 +29,8 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
         signalSockets[0] = signalSockets[1] = -1;
         return;
     }
-    m_notifier = std::make_unique<QSocketNotifier>(signalSockets[1], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+    notifier = std::make_unique<QSocketNotifier>(signalSockets[1], QSocketNotifier::Read);
+    connect(notifier.get(), &QSocketNotifier::activated, this, [this] {
         char buffer[16];
         while (::read(signalSockets[1], buffer, sizeof buffer) > 0) {
         }
@@ -46,14 +46,14 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
 
 QuitSignals::~QuitSignals()
 {
-    if (!m_notifier)
+    if (!notifier)
         return;
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : handledSignals)
         ::sigaction(signal, &action, nullptr);
-    m_notifier.reset();
+    notifier.reset();
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);
     signalSockets[0] = signalSockets[1] = -1;

@@ -17,11 +17,11 @@ public:
 
     // False when the handlers could not be installed (the signals then keep
     // their default effect).
-    bool isInstalled() const { return m_notifier != nullptr; }
+    bool isInstalled() const { return notifier != nullptr; }
 
 signals:
     void quitRequested();
 
 private:
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QSocketNotifier> notifier;
 };

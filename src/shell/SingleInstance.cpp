@@ -18,13 +18,13 @@ class SingleInstanceAdaptor : public QObject {
     Q_CLASSINFO("D-Bus Interface", "com.solvantrek.kuvro.Application")
 
 public:
-    explicit SingleInstanceAdaptor(SingleInstance& owner) : m_owner(owner) {}
+    explicit SingleInstanceAdaptor(SingleInstance& owner) : instance(owner) {}
 
 public slots:
-    Q_SCRIPTABLE void NewWindow() { emit m_owner.newWindowRequested(); }
+    Q_SCRIPTABLE void NewWindow() { emit instance.newWindowRequested(); }
 
 private:
-    SingleInstance& m_owner;
+    SingleInstance& instance;
 };
 
 } // namespace
@@ -41,54 +41,54 @@ SingleInstance::Options SingleInstance::sessionOptions()
     return options;
 }
 
-SingleInstance::SingleInstance(Options options, QObject* parent) : QObject(parent), m_options(std::move(options))
+SingleInstance::SingleInstance(Options options, QObject* parent) : QObject(parent), instanceOptions(std::move(options))
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_ownsName && m_options.bus) {
-        m_options.bus->unregisterObject(objectPath);
-        m_options.bus->unregisterService(m_options.name);
+    if (ownsName && instanceOptions.bus) {
+        instanceOptions.bus->unregisterObject(objectPath);
+        instanceOptions.bus->unregisterService(instanceOptions.name);
     }
-    if (m_server)
-        m_server->close();
+    if (server)
+        server->close();
 }
 
 SingleInstance::Role SingleInstance::claim()
 {
-    if (m_options.bus && m_options.bus->isConnected())
-        return claimOnBus(*m_options.bus);
-    m_options.bus.reset();
+    if (instanceOptions.bus && instanceOptions.bus->isConnected())
+        return claimOnBus(*instanceOptions.bus);
+    instanceOptions.bus.reset();
     return claimWithLockFile();
 }
 
 SingleInstance::Role SingleInstance::claimOnBus(QDBusConnection& bus)
 {
     // Registering is the test: it fails when another connection owns the name.
-    if (bus.registerService(m_options.name)) {
-        m_ownsName = true;
-        m_adaptor = std::make_unique<SingleInstanceAdaptor>(*this);
-        bus.registerObject(objectPath, m_adaptor.get(), QDBusConnection::ExportScriptableSlots);
+    if (bus.registerService(instanceOptions.name)) {
+        ownsName = true;
+        adaptor = std::make_unique<SingleInstanceAdaptor>(*this);
+        bus.registerObject(objectPath, adaptor.get(), QDBusConnection::ExportScriptableSlots);
         return Role::primary;
     }
     const QDBusMessage call =
-        QDBusMessage::createMethodCall(m_options.name, objectPath, interfaceName, QStringLiteral("NewWindow"));
+        QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, QStringLiteral("NewWindow"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, requestTimeoutMilliseconds);
     return reply.type() == QDBusMessage::ReplyMessage ? Role::secondary : Role::unreachable;
 }
 
 SingleInstance::Role SingleInstance::claimWithLockFile()
 {
-    QDir().mkpath(m_options.runtimeFolder);
-    m_lock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".lock")));
+    QDir().mkpath(instanceOptions.runtimeFolder);
+    lock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".lock")));
     // A lock left by a copy that is no longer running counts as free.
-    if (m_lock->tryLock(0)) {
-        m_server = std::make_unique<QLocalServer>();
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (lock->tryLock(0)) {
+        server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
         QLocalServer::removeServer(socketPath());
-        connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(server.get(), &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
                 connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
                 connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                     while (socket->canReadLine()) {
@@ -100,10 +100,10 @@ SingleInstance::Role SingleInstance::claimWithLockFile()
                 });
             }
         });
-        m_server->listen(socketPath());
+        server->listen(socketPath());
         return Role::primary;
     }
-    m_lock.reset();
+    lock.reset();
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(requestTimeoutMilliseconds))
@@ -123,29 +123,29 @@ SingleInstance::Role SingleInstance::claimWithLockFile()
 
 void SingleInstance::release()
 {
-    if (m_ownsName && m_options.bus) {
-        m_options.bus->unregisterObject(objectPath);
-        m_options.bus->unregisterService(m_options.name);
-        m_ownsName = false;
+    if (ownsName && instanceOptions.bus) {
+        instanceOptions.bus->unregisterObject(objectPath);
+        instanceOptions.bus->unregisterService(instanceOptions.name);
+        ownsName = false;
     }
-    if (m_server)
-        m_server->close();
-    if (m_lock)
-        m_lock->unlock();
+    if (server)
+        server->close();
+    if (lock)
+        lock->unlock();
 }
 
 bool SingleInstance::awaitPreviousCopy(int timeoutMilliseconds)
 {
-    QDir().mkpath(m_options.runtimeFolder);
-    if (!m_workLock)
-        m_workLock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".work.lock")));
+    QDir().mkpath(instanceOptions.runtimeFolder);
+    if (!workLock)
+        workLock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".work.lock")));
     // A lock left by a copy that is no longer running counts as free.
-    return m_workLock->isLocked() || m_workLock->tryLock(timeoutMilliseconds);
+    return workLock->isLocked() || workLock->tryLock(timeoutMilliseconds);
 }
 
 QString SingleInstance::lockPath(const QString& suffix) const
 {
-    return QDir(m_options.runtimeFolder).filePath(m_options.name + suffix);
+    return QDir(instanceOptions.runtimeFolder).filePath(instanceOptions.name + suffix);
 }
 
 QString SingleInstance::socketPath() const

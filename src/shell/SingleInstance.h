@@ -65,7 +65,7 @@ public:
     bool awaitPreviousCopy(int timeoutMilliseconds);
 
     // Whether the bus carries this copy's requests (false: the lock file does).
-    bool usesBus() const { return m_options.bus.has_value(); }
+    bool usesBus() const { return instanceOptions.bus.has_value(); }
 
 signals:
     // A later copy asked for a new main window.
@@ -77,10 +77,10 @@ private:
     QString socketPath() const;
     QString lockPath(const QString& suffix) const;
 
-    Options m_options;
-    bool m_ownsName = false;
-    std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLockFile> m_workLock;
-    std::unique_ptr<QLocalServer> m_server;
-    std::unique_ptr<QObject> m_adaptor;
+    Options instanceOptions;
+    bool ownsName = false;
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLockFile> workLock;
+    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<QObject> adaptor;
 };

@@ -105,7 +105,7 @@ TEST_F(AccessibilityTest, NavBarIsANamedContainerOfSelectableTabs)
 
     // Pressing through accessibility selects like a click.
     std::optional<KVNavTab::Case> written;
-    bar.onSelectionChange = [&](KVNavTab t) { written = t.id(); };
+    QObject::connect(&bar, &KVNavBar::tabSelected, [&](KVNavTab t) { written = t.id(); });
     ASSERT_NE(apps->actionInterface(), nullptr);
     apps->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(written, KVNavTab::apps);

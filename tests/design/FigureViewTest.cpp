@@ -466,9 +466,10 @@ TEST_F(FigureViewTest, StorageBarReportsClickedSegments)
 {
     KVSegmentedStorageBar bar(twoSegments(), 100);
     render(&bar, QSize(100, 0));
-    clickAt(bar.bar(), {10, 4}); // no callback: nothing happens
+    clickAt(bar.bar(), {10, 4}); // nothing connected: nothing happens
     std::vector<KVStorageSegment> selected;
-    bar.onSelect = [&](const KVStorageSegment& segment) { selected.push_back(segment); };
+    QObject::connect(&bar, &KVSegmentedStorageBar::segmentSelected,
+                     [&](const KVStorageSegment& segment) { selected.push_back(segment); });
     clickAt(bar.bar(), {80, 4});
     clickAt(bar.bar(), {40.5, 4}); // the gap
     click(bar.legendEntry(1));

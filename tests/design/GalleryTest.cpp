@@ -185,7 +185,7 @@ KVTrashConfirmSheet* trashSheet(int count)
     return new KVTrashConfirmSheet(title,
                                    "You can put them back from the Trash until you empty it.",
                                    lines, "Items go to the Trash. Nothing is deleted permanently.",
-                                   "Move to Trash", [] {}, [] {});
+                                   "Move to Trash");
 }
 
 KVMetricBlock* cpuBlock()
@@ -667,7 +667,7 @@ TEST_F(GalleryTest, Checkboxes)
 {
     Gallery gallery;
     using State = NativeCheckbox::State;
-    auto box = [](State state) { return new NativeCheckbox(state, "Select", [] {}); };
+    auto box = [](State state) { return new NativeCheckbox(state, "Select"); };
     auto* hoveredOff = box(State::off);
     hovered(hoveredOff);
     auto* pressedOff = box(State::off);
@@ -770,7 +770,7 @@ TEST_F(GalleryTest, PressedSamplesAreRenderedPressed)
     // The pressed checkbox and button of the gallery pages show the pressed
     // colour, not the rest colour: showing and focusing the sample must not
     // release them.
-    NativeCheckbox box(NativeCheckbox::State::on, "Pressed", [] {});
+    NativeCheckbox box(NativeCheckbox::State::on, "Pressed");
     box.setDown(true);
     const QImage checkbox = Gallery::renderWidget(&box, QSize(20, 20));
     EXPECT_PRED2(DesignTestSupport::sameColour, checkbox.pixelColor(10, 4), KVColor::accentPressed);

@@ -33,12 +33,12 @@ TEST_F(NativeCheckboxTest, ShowsTheStateItIsGiven)
                                   {State::mixed, Qt::PartiallyChecked, true},
                                   {State::on, Qt::Checked, false}};
     for (const Case& c : cases) {
-        NativeCheckbox fresh(c.state, "Select", [] {});
+        NativeCheckbox fresh(c.state, "Select");
         EXPECT_EQ(fresh.checkState(), c.shown);
         EXPECT_EQ(fresh.isTristate(), c.mixedAllowed);
         // The same after an update from each other state.
         for (State before : {State::off, State::mixed, State::on}) {
-            NativeCheckbox box(before, "Select", [] {});
+            NativeCheckbox box(before, "Select");
             box.setState(c.state);
             EXPECT_EQ(box.checkState(), c.shown);
             EXPECT_EQ(box.isTristate(), c.mixedAllowed);
@@ -50,7 +50,8 @@ TEST_F(NativeCheckboxTest, ClicksReportToTheOwnerAndNeverChangeTheBoxByThemselve
 {
     for (State state : {State::off, State::mixed, State::on}) {
         int toggles = 0;
-        NativeCheckbox box(state, "Select", [&] { ++toggles; });
+        NativeCheckbox box(state, "Select");
+        QObject::connect(&box, &NativeCheckbox::toggleRequested, [&] { ++toggles; });
         render(&box);
         for (int i = 1; i <= 3; ++i) {
             click(&box);
@@ -64,7 +65,8 @@ TEST_F(NativeCheckboxTest, ClicksReportToTheOwnerAndNeverChangeTheBoxByThemselve
 TEST_F(NativeCheckboxTest, OwnerUpdatesAreNotClicks)
 {
     int toggles = 0;
-    NativeCheckbox box(State::off, "Select", [&] { ++toggles; });
+    NativeCheckbox box(State::off, "Select");
+    QObject::connect(&box, &NativeCheckbox::toggleRequested, [&] { ++toggles; });
     render(&box);
     box.setState(State::on);
     box.setState(State::mixed);
@@ -75,23 +77,25 @@ TEST_F(NativeCheckboxTest, OwnerUpdatesAreNotClicks)
     // The owner's usual loop: a click, the owner's new state shown.
     State model = State::mixed;
     box.setState(model);
-    box.onToggle = [&] {
+    QObject::disconnect(&box, &NativeCheckbox::toggleRequested, nullptr, nullptr);
+    QObject::connect(&box, &NativeCheckbox::toggleRequested, [&] {
         ++toggles;
         model = model == State::on ? State::off : State::on;
         box.setState(model);
-    };
+    });
     click(&box);
     EXPECT_EQ(box.checkState(), Qt::Checked);
     EXPECT_FALSE(box.isTristate());
     click(&box);
     EXPECT_EQ(box.checkState(), Qt::Unchecked);
-    EXPECT_EQ(toggles, 2) << "the latest action runs, once per click";
+    EXPECT_EQ(toggles, 2) << "the owner's handler runs, once per click";
 }
 
 TEST_F(NativeCheckboxTest, SpaceTogglesWithKeyboardFocus)
 {
     int toggles = 0;
-    NativeCheckbox box(State::on, "Select", [&] { ++toggles; });
+    NativeCheckbox box(State::on, "Select");
+    QObject::connect(&box, &NativeCheckbox::toggleRequested, [&] { ++toggles; });
     render(&box);
     EXPECT_EQ(box.focusPolicy(), Qt::TabFocus);
     pressKey(&box, Qt::Key_Space, " ");
@@ -102,7 +106,8 @@ TEST_F(NativeCheckboxTest, SpaceTogglesWithKeyboardFocus)
 TEST_F(NativeCheckboxTest, ScreenReadersSeeLabelStateAndAToggle)
 {
     int toggles = 0;
-    NativeCheckbox box(State::mixed, "Select Old Downloads", [&] { ++toggles; });
+    NativeCheckbox box(State::mixed, "Select Old Downloads");
+    QObject::connect(&box, &NativeCheckbox::toggleRequested, [&] { ++toggles; });
     render(&box);
     QAccessibleInterface* iface = accessible(&box);
     EXPECT_EQ(iface->role(), QAccessible::CheckBox);
@@ -131,7 +136,7 @@ TEST_F(NativeCheckboxTest, KeepsItsSizeAndShowsNoText)
         QWidget row;
         auto* layout = new QHBoxLayout(&row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* box = new NativeCheckbox(State::off, "Select", [] {});
+        auto* box = new NativeCheckbox(State::off, "Select");
         layout->addWidget(box);
         layout->addStretch(1);
         render(&row, QSize(width, 28));

@@ -55,15 +55,15 @@ protected:
         column->addWidget(open);
         column->addStretch(1);
         presenter = std::make_unique<KVSheetPresenter<int>>(screen, [this](int count) {
-            return new KVTrashConfirmSheet(
-                "Move to the Trash?", "You can put them back.", makeLines(count), "Nothing is deleted.",
-                "Move to Trash",
-                [this] {
-                    ++cancels;
-                    if (cancelClears)
-                        presenter->setItem(std::nullopt);
-                },
-                [this] { ++confirms; });
+            auto* sheet = new KVTrashConfirmSheet("Move to the Trash?", "You can put them back.", makeLines(count),
+                                                  "Nothing is deleted.", "Move to Trash");
+            QObject::connect(sheet, &KVTrashConfirmSheet::cancelRequested, [this] {
+                ++cancels;
+                if (cancelClears)
+                    presenter->setItem(std::nullopt);
+            });
+            QObject::connect(sheet, &KVTrashConfirmSheet::confirmRequested, [this] { ++confirms; });
+            return sheet;
         });
         presenter->onItemChange = [this](const std::optional<int>& item) { written.push_back(item); };
         render(presenter.get(), QSize(800, 600));
@@ -281,7 +281,7 @@ protected:
     static std::unique_ptr<KVTrashConfirmSheet> make(std::vector<Line> lines)
     {
         auto sheet = std::make_unique<KVTrashConfirmSheet>("Title", "Message", std::move(lines),
-                                                           "Note", "Move to Trash", nullptr, nullptr);
+                                                           "Note", "Move to Trash");
         render(sheet.get());
         return sheet;
     }
@@ -391,7 +391,7 @@ TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
     const QString title = QStringLiteral("Move ") + name + QStringLiteral(" to the Trash?");
     const QString note = QStringLiteral("Quit ") + name
                          + QStringLiteral(" first if it is running. You can restore it from the Trash.");
-    KVTrashConfirmSheet sheet(title, "Message", makeLines(1), note, "Move to Trash", nullptr, nullptr);
+    KVTrashConfirmSheet sheet(title, "Message", makeLines(1), note, "Move to Trash");
     render(&sheet);
     EXPECT_EQ(sheet.width(), 460);
     for (const QString& text : {title, note}) {
@@ -410,12 +410,13 @@ TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
     }
 }
 
-TEST_F(TrashConfirmSheetTest, ButtonsCallTheirCallbacksOncePerPress)
+TEST_F(TrashConfirmSheetTest, ButtonsEmitTheirRequestsOncePerPress)
 {
     int cancels = 0;
     int confirms = 0;
-    KVTrashConfirmSheet sheet("Title", "Message", makeLines(1), "Note", "Uninstall “Notes & Tasks”",
-                              [&] { ++cancels; }, [&] { ++confirms; });
+    KVTrashConfirmSheet sheet("Title", "Message", makeLines(1), "Note", "Uninstall “Notes & Tasks”");
+    QObject::connect(&sheet, &KVTrashConfirmSheet::cancelRequested, [&] { ++cancels; });
+    QObject::connect(&sheet, &KVTrashConfirmSheet::confirmRequested, [&] { ++confirms; });
     render(&sheet);
     click(sheet.cancelButton());
     click(sheet.confirmButton());

@@ -105,7 +105,7 @@ TEST_F(ViewBehaviourTest, KeyboardActivatesButtonsChipsAndTabs)
     KVNavBar bar(KVNavTab::overview);
     render(&bar);
     std::optional<KVNavTab::Case> tab;
-    bar.onSelectionChange = [&](KVNavTab t) { tab = t.id(); };
+    QObject::connect(&bar, &KVNavBar::tabSelected, [&](KVNavTab t) { tab = t.id(); });
     pressKey(bar.button(KVNavTab::apps), Qt::Key_Space, " ");
     EXPECT_EQ(tab, KVNavTab::apps);
 }
@@ -115,7 +115,7 @@ TEST_F(ViewBehaviourTest, NavBarShowsExactlyOneSelectedTab)
     KVNavBar bar(KVNavTab::overview);
     render(&bar);
     std::vector<KVNavTab::Case> written;
-    bar.onSelectionChange = [&](KVNavTab t) { written.push_back(t.id()); };
+    QObject::connect(&bar, &KVNavBar::tabSelected, [&](KVNavTab t) { written.push_back(t.id()); });
 
     auto selectedTabs = [&] {
         std::vector<KVNavTab::Case> selected;
@@ -152,7 +152,7 @@ TEST_F(ViewBehaviourTest, SearchFieldClearButtonFollowsTheText)
     render(&field);
     EXPECT_EQ(field.height(), 28);
     std::vector<QString> written;
-    field.onTextChange = [&](const QString& t) { written.push_back(t); };
+    QObject::connect(&field, &KVSearchField::textEdited, [&](const QString& t) { written.push_back(t); });
     EXPECT_FALSE(field.clearButton()->isVisible());
 
     pressKey(field.lineEdit(), Qt::Key_Space, " ");
@@ -178,7 +178,7 @@ TEST_F(ViewBehaviourTest, SearchFieldReturnDoesNothingMore)
     KVSearchField field("Search", "abc");
     render(&field);
     int changes = 0;
-    field.onTextChange = [&](const QString&) { ++changes; };
+    QObject::connect(&field, &KVSearchField::textEdited, [&] { ++changes; });
     pressKey(field.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(field.text(), QStringLiteral("abc"));

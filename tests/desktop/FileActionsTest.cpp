@@ -15,14 +15,14 @@ namespace {
 class OpenedUrls : public QObject {
     Q_OBJECT
 public:
-    explicit OpenedUrls(const QStringList& schemes) : m_schemes(schemes)
+    explicit OpenedUrls(const QStringList& schemes) : watchedSchemes(schemes)
     {
-        for (const QString& scheme : m_schemes)
+        for (const QString& scheme : watchedSchemes)
             QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~OpenedUrls() override
     {
-        for (const QString& scheme : m_schemes)
+        for (const QString& scheme : watchedSchemes)
             QDesktopServices::unsetUrlHandler(scheme);
     }
     QStringList urls;
@@ -31,7 +31,7 @@ public slots:
     void open(const QUrl& url) { urls.append(QString::fromLatin1(url.toEncoded())); }
 
 private:
-    QStringList m_schemes;
+    QStringList watchedSchemes;
 };
 
 // Stands in for a file manager on a private bus.
@@ -53,21 +53,21 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
-            m_address = QString::fromLatin1(m_daemon.readLine().trimmed());
+        daemonProcess.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                     QStringLiteral("--print-address")});
+        if (daemonProcess.waitForStarted() && daemonProcess.waitForReadyRead(10000))
+            busAddress = QString::fromLatin1(daemonProcess.readLine().trimmed());
     }
     ~PrivateBus()
     {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+        daemonProcess.kill();
+        daemonProcess.waitForFinished();
     }
-    const QString& address() const { return m_address; }
+    const QString& address() const { return busAddress; }
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    QProcess daemonProcess;
+    QString busAddress;
 };
 
 bool waitFor(const std::function<bool()>& done)

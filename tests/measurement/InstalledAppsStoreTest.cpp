@@ -28,18 +28,18 @@ public:
 
     std::optional<QList<InstalledApp>> discover(std::stop_token) const override
     {
-        std::lock_guard lock(m_mutex);
-        const qsizetype call = std::min<qsizetype>(m_discoveries++, listings.size() - 1);
+        std::lock_guard lock(mutex);
+        const qsizetype call = std::min<qsizetype>(discoveries++, listings.size() - 1);
         return listings.value(call);
     }
 
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override
     {
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(mutex);
         if (app.url.native() == held) {
-            m_holding = true;
-            m_changed.notify_all();
-            m_changed.wait(lock, stop, [] { return false; });
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, stop, [] { return false; });
             return std::nullopt;
         }
         const auto size = sizes.find(app.url.native());
@@ -49,15 +49,15 @@ public:
     // Waits, without running the event loop, until the held application is being measured.
     void waitUntilHolding() const
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_holding; });
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return holding; });
     }
 
 private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable_any m_changed;
-    mutable qsizetype m_discoveries = 0;
-    mutable bool m_holding = false;
+    mutable std::mutex mutex;
+    mutable std::condition_variable_any changed;
+    mutable qsizetype discoveries = 0;
+    mutable bool holding = false;
 };
 
 struct Recorder {
@@ -248,41 +248,41 @@ class SlowListingService : public InstalledAppsServiceProtocol {
 public:
     std::optional<QList<InstalledApp>> discover(std::stop_token) const override
     {
-        std::unique_lock lock(m_mutex);
-        if (m_calls++ > 0)
+        std::unique_lock lock(mutex);
+        if (calls++ > 0)
             return QList<InstalledApp>{app("/Applications/New.app", "New")};
-        m_listing = true;
-        m_changed.notify_all();
-        if (!m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; }))
-            m_limitPassed = true;
+        listing = true;
+        changed.notify_all();
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return released; }))
+            passedLimit = true;
         return QList<InstalledApp>{app("/Applications/Old.app", "Old")};
     }
     std::optional<qint64> measureSize(const InstalledApp&, std::stop_token) const override { return 1; }
 
     void waitUntilListing() const
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_listing; });
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return listing; });
     }
     void release()
     {
-        std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
     }
     bool limitPassed() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_limitPassed;
+        std::lock_guard lock(mutex);
+        return passedLimit;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    mutable int m_calls = 0;
-    mutable bool m_listing = false;
-    bool m_released = false;
-    mutable bool m_limitPassed = false;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable int calls = 0;
+    mutable bool listing = false;
+    bool released = false;
+    mutable bool passedLimit = false;
 };
 
 } // namespace

@@ -44,26 +44,26 @@ public:
     // Gives the file at `path` these sizes.
     void set(const QByteArray& path, qint64 logical, std::optional<qint64> allocated)
     {
-        m_sizes[path] = {logical, allocated};
+        sizeByPath[path] = {logical, allocated};
     }
     // Called on every read, under the lock (to move a clock, or stop a scan).
     std::function<void(const FilePath&)> onRead;
 
     int reads() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_reads;
+        std::lock_guard lock(mutex);
+        return readCount;
     }
 
     std::function<void(const FilePath&, FileFacts&)> edit()
     {
         return [this](const FilePath& path, FileFacts& facts) {
-            std::lock_guard lock(m_mutex);
-            ++m_reads;
+            std::lock_guard lock(mutex);
+            ++readCount;
             if (onRead)
                 onRead(path);
-            const auto sizes = m_sizes.find(path.native());
-            if (sizes != m_sizes.end()) {
+            const auto sizes = sizeByPath.find(path.native());
+            if (sizes != sizeByPath.end()) {
                 facts.logicalSize = sizes->second.first;
                 facts.allocatedSize = sizes->second.second;
             }
@@ -71,9 +71,9 @@ public:
     }
 
 private:
-    std::map<QByteArray, std::pair<qint64, std::optional<qint64>>> m_sizes;
-    mutable std::mutex m_mutex;
-    int m_reads = 0;
+    std::map<QByteArray, std::pair<qint64, std::optional<qint64>>> sizeByPath;
+    mutable std::mutex mutex;
+    int readCount = 0;
 };
 
 const int allCores = ParallelTreeWalk::defaultThreadCount();

@@ -17,20 +17,20 @@ using Scan = std::function<std::optional<LargeFilesResult>(const LargeFilesServi
 // Runs the scans it is given, one per call, in order.
 class ScriptedService : public LargeFilesServiceProtocol {
 public:
-    explicit ScriptedService(std::vector<Scan> scans) : m_scans(std::move(scans)) {}
+    explicit ScriptedService(std::vector<Scan> scans) : scriptedScans(std::move(scans)) {}
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override
     {
-        std::unique_lock lock(m_mutex);
-        const Scan scan = m_scans.at(m_calls++);
+        std::unique_lock lock(mutex);
+        const Scan scan = scriptedScans.at(calls++);
         lock.unlock();
         return scan(progress, stop);
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<Scan> m_scans;
-    mutable size_t m_calls = 0;
+    mutable std::mutex mutex;
+    std::vector<Scan> scriptedScans;
+    mutable size_t calls = 0;
 };
 
 LargeFile file(const char* path, qint64 size)
@@ -184,29 +184,39 @@ TEST(LargeFilesStore, AScanStartedWhileAResultIsAppliedKeepsItsTask)
     EXPECT_EQ(store.files()[0].url, FilePath("/h/new"));
 }
 
+// A scan that fails, by giving no result or by throwing: the first one
+// leaves the store idle; one after a result keeps that result's files.
 TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
 {
-    const Scan failing = [](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
-        return std::optional<LargeFilesResult>();
+    struct Case {
+        const char* name;
+        Scan fails;
     };
-    ManualClock clock;
-    {
-        auto service = std::make_shared<ScriptedService>(std::vector<Scan>{failing});
+    const Case cases[] = {
+        {"no result",
+         [](const LargeFilesServiceProtocol::Progress&, std::stop_token) { return std::optional<LargeFilesResult>(); }},
+        {"throws",
+         [](const LargeFilesServiceProtocol::Progress&, std::stop_token) -> std::optional<LargeFilesResult> {
+             throw std::bad_alloc();
+         }},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        auto service = std::make_shared<ScriptedService>(
+            std::vector<Scan>{c.fails, finding(result({file("/h/a", 300)}, 1, firstDate)), c.fails});
         LargeFilesStore store(service, nullptr, clock);
         store.rescan();
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
+        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{})) << c.name;
+
+        store.rescan();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
+        store.rescan();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
+        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()})) << c.name;
+        EXPECT_EQ(store.files().size(), 1) << c.name;
+        EXPECT_EQ(store.unreadableFolders(), 1) << c.name;
     }
-    auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{finding(result({file("/h/a", 300)}, 1, firstDate)), failing});
-    LargeFilesStore store(service, nullptr, clock);
-    store.rescan();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    store.rescan();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
-    EXPECT_EQ(store.files().size(), 1);
-    EXPECT_EQ(store.unreadableFolders(), 1);
 }
 
 TEST(LargeFilesStore, SelectionAndRemoval)
@@ -266,28 +276,6 @@ TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({found[3], found[4]}));
-}
-
-TEST(LargeFilesStore, AScanThatThrowsIsAFailedScan)
-{
-    const Scan throwing = [](const LargeFilesServiceProtocol::Progress&, std::stop_token) -> std::optional<LargeFilesResult> {
-        throw std::bad_alloc();
-    };
-    ManualClock clock;
-    auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{throwing, finding(result({file("/h/a", 300)}, 0, firstDate)), throwing});
-    LargeFilesStore store(service, nullptr, clock);
-    store.rescan();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
-
-    // After a result, a scan that throws keeps the files, like any failure.
-    store.rescan();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    store.rescan();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()}));
-    EXPECT_EQ(store.files().size(), 1);
 }
 
 TEST(LargeFilesStore, ARunningScanDoesNotBringBackAFileRemovedMeanwhile)

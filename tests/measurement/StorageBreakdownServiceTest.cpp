@@ -21,11 +21,11 @@ using Report = std::tuple<StorageCategory::Value, qint64, bool>;
 // A clock whose uptime moves 300 ms at every look, so every look may report.
 class SteppingClock final : public Clock {
 public:
-    qint64 uptimeNanoseconds() const override { return m_uptime += 300'000'000; }
+    qint64 uptimeNanoseconds() const override { return uptime += 300'000'000; }
     QDateTime now() const override { return QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC); }
 
 private:
-    mutable std::atomic<qint64> m_uptime{0};
+    mutable std::atomic<qint64> uptime{0};
 };
 
 // A home folder in a temporary folder; /Applications stands at "SystemApplications".

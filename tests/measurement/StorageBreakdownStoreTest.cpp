@@ -24,32 +24,32 @@ class ScriptedService : public StorageBreakdownServiceProtocol {
 public:
     void add(Script script)
     {
-        std::lock_guard lock(m_mutex);
-        m_scripts.push_back(std::move(script));
+        std::lock_guard lock(mutex);
+        scripts.push_back(std::move(script));
     }
     std::optional<StorageBreakdownMeasurement> measure(const Progress& progress, std::stop_token stop) const override
     {
         Script script;
         {
-            std::lock_guard lock(m_mutex);
-            script = std::move(m_scripts.front());
-            m_scripts.pop_front();
+            std::lock_guard lock(mutex);
+            script = std::move(scripts.front());
+            scripts.pop_front();
         }
         auto result = script(progress, stop);
-        std::lock_guard lock(m_mutex);
-        m_sawStop.push_back(stop.stop_requested());
+        std::lock_guard lock(mutex);
+        stopsSeen.push_back(stop.stop_requested());
         return result;
     }
     std::vector<bool> sawStop() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_sawStop;
+        std::lock_guard lock(mutex);
+        return stopsSeen;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    mutable std::deque<Script> m_scripts;
-    mutable std::vector<bool> m_sawStop;
+    mutable std::mutex mutex;
+    mutable std::deque<Script> scripts;
+    mutable std::vector<bool> stopsSeen;
 };
 
 StorageBreakdownMeasurement measurement(qint64 bytesEach, QDateTime at)

@@ -402,19 +402,20 @@ TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenT
     // Every file takes a millisecond, as if its facts came from a slow disk.
     class SlowRecorder final : public ParallelTreeWalk::Visitor {
     public:
-        SlowRecorder(std::function<void(int worker)> onFile, int worker) : m_onFile(std::move(onFile)), m_worker(worker) {}
+        SlowRecorder(std::function<void(int worker)> onFile, int worker)
+            : fileCallback(std::move(onFile)), workerIndex(worker) {}
         void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override
         {
             niceSeen.insert(niceOfThisThread());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            m_onFile(m_worker);
+            fileCallback(workerIndex);
         }
         void folderError(const FilePath&, const PlatformError&) override {}
         std::set<int> niceSeen;
 
     private:
-        std::function<void(int)> m_onFile;
-        int m_worker;
+        std::function<void(int)> fileCallback;
+        int workerIndex;
     };
     TempDir dir;
     for (int folder = 0; folder < 60; ++folder)

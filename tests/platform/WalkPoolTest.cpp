@@ -76,10 +76,11 @@ TEST(WalkPool, SizerGrowsAtOnceAndShrinksOnlyAfterACalmPeriod)
     };
     const Case cases[] = {
         {"warm stays at one per core", {4, false}, 64, 3, {0, 0, 0, 0}, {4, 4, 4, 4}},
-        {"grows with the waiting", {4, false}, 64, 3, {2, 5, 10}, {6, 9, 14}},
+        {"grows by those waiting at each look", {4, false}, 64, 3, {2, 5, 10}, {6, 11, 21}},
+        {"keeps growing while the disk keeps workers waiting", {8, false}, 64, 3, {8, 8, 8, 8, 8, 8, 8}, {16, 24, 32, 40, 48, 56, 64}},
         {"a short lull keeps the size", {4, false}, 64, 3, {10, 0, 0}, {14, 14, 14}},
         {"shrinks when calm for the whole period", {4, false}, 64, 3, {10, 0, 0, 0}, {14, 14, 14, 4}},
-        {"shrinks to the largest wish of the period", {4, false}, 64, 3, {10, 2, 0, 1, 0, 0}, {14, 14, 14, 6, 5, 5}},
+        {"waits now and then keep it growing until a whole calm period", {4, false}, 64, 3, {10, 2, 0, 1, 0, 0, 0}, {14, 16, 16, 17, 17, 17, 4}},
         {"never past the cap", {4, false}, 6, 3, {1, 10, 100}, {5, 6, 6}},
         {"a rotational disk never grows", {4, true}, 64, 3, {4, 40}, {4, 4}},
         {"a calm period of one look follows every look", {2, false}, 64, 1, {5, 0, 3}, {7, 2, 5}},

@@ -10,6 +10,7 @@
 #include "engine/stores/AppSettings.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
+#include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 
 #include <QTabWidget>
@@ -21,6 +22,8 @@ using Pane = SettingsTab::Pane;
 namespace {
 
 const QDateTime now = QDateTime::currentDateTimeUtc();
+// The settings count the exclusions' ages from the moment the gallery starts.
+const ManualClock galleryClock(now);
 
 // The stores one sample shows, kept alive as long as the gallery.
 struct Stores {
@@ -41,7 +44,7 @@ protected:
 
     Gallery::Sample window(const QString& label, Stores& s, Pane pane)
     {
-        auto* w = new SettingsWindow(s.settings, s.exclusions, s.history, s.configuration);
+        auto* w = new SettingsWindow(s.settings, s.exclusions, s.history, s.configuration, galleryClock, std::nullopt);
         w->view()->showPane(pane);
         return {label, w, QSize(SettingsView::width, SettingsView::height)};
     }
@@ -81,7 +84,8 @@ TEST_F(SettingsGalleryTest, Cleanup)
     Stores& reread = stores();
     reread.preferences.setInteger(AppSettings::oldDownloadsDaysKey, 45);
     auto* rereadSettings = new AppSettings(reread.preferences);
-    auto* rereadWindow = new SettingsWindow(*rereadSettings, reread.exclusions, reread.history, reread.configuration);
+    auto* rereadWindow = new SettingsWindow(*rereadSettings, reread.exclusions, reread.history,
+                                            reread.configuration, galleryClock, std::nullopt);
     rereadSettings->setParent(rereadWindow);
     rereadWindow->view()->showPane(Pane::cleanup);
     gallery.row("Cleanup", {window("nothing stored", first, Pane::cleanup),

@@ -16,6 +16,7 @@
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/models/ExclusionRule.h"
 #include "engine/stores/ExclusionStore.h"
+#include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 
 #include <QAccessible>
@@ -73,7 +74,8 @@ protected:
     AppSettings settings{preferences};
     ExclusionStore exclusions{preferences};
     CleanupHistoryStore history{preferences};
-    SettingsWindow window{settings, exclusions, history, AppConfiguration()};
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    SettingsWindow window{settings, exclusions, history, AppConfiguration(), clock, std::nullopt};
 };
 
 TEST_F(SettingsWindowTest, IsOneTitledDialogWindowOfFixedSizeWithSixTabs)
@@ -121,7 +123,7 @@ TEST_F(SettingsWindowTest, IsDarkWhateverTheApplicationPalette)
     QPalette light = before;
     light.setColor(QPalette::Window, Qt::white);
     QApplication::setPalette(light);
-    SettingsWindow fresh(settings, exclusions, history, AppConfiguration());
+    SettingsWindow fresh(settings, exclusions, history, AppConfiguration(), clock, std::nullopt);
     const QImage image = render(&fresh);
     QApplication::setPalette(before);
     EXPECT_PRED2(sameColour, image.pixelColor(image.width() / 2, image.height() - 4), KVColor::background);
@@ -164,6 +166,15 @@ TEST_F(SettingsWindowTest, ThePanesEditTheSharedStores)
     EXPECT_FALSE(settings.measuresStorageAtLaunch());
     exclusions.add(ExclusionRule::fileExtension("iso"));
     EXPECT_FALSE(window.view()->exclusionsPane()->emptyText()->isVisibleTo(window.view()->exclusionsPane()));
+}
+
+TEST_F(SettingsWindowTest, RulesAddedInTheWindowAreDatedByItsClock)
+{
+    ExclusionsSettingsPane* pane = window.view()->exclusionsPane();
+    pane->extensionField()->setText("iso");
+    pane->addExtensionButton()->click();
+    ASSERT_EQ(exclusions.rules().size(), 1);
+    EXPECT_EQ(exclusions.rules().front().addedAt(), clock.now());
 }
 
 TEST_F(SettingsWindowTest, ItsKeysActOnDeliberatePressesAndNoButtonIsDefault)

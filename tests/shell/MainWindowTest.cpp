@@ -7,15 +7,19 @@
 #include "design/KVTheme.h"
 #include "shell/AppRootView.h"
 #include "shell/KuvroApp.h"
+#include "settings/ExclusionsSettingsPane.h"
 #include "settings/SettingsView.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
 #include "shell/RootTopBar.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,7 +63,8 @@ const QUrl releases(QStringLiteral("https://example.org/releases"));
 TEST(MainWindow, FileMenuHoldsTheWindowCommands)
 {
     TestEnvironment env;
-    MainWindow window(env.build(), AppConfiguration(), {});
+    MenuCommands commands;
+    MainWindow window(env.build(), AppConfiguration(), commands);
     QMenu* file = menuNamed(window, MainMenus::fileTitle);
     ASSERT_NE(file, nullptr);
     const QList<MenuItem> expected = {
@@ -91,7 +96,8 @@ TEST(MainWindow, HelpMenuFollowsTheConfiguredLinks)
     TestEnvironment env;
     env.build();
     for (const Case& c : cases) {
-        MainWindow window(*env.environment, c.links, {});
+        MenuCommands commands;
+        MainWindow window(*env.environment, c.links, commands);
         QMenu* help = menuNamed(window, MainMenus::helpTitle);
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(items(help), c.expected);
@@ -102,11 +108,11 @@ TEST(MainWindow, MenuCommandsReachTheirHandlers)
 {
     TestEnvironment env;
     QStringList called;
-    MainMenus::Commands commands;
-    commands.newWindow = [&] { called << QStringLiteral("new"); };
-    commands.showSettings = [&] { called << QStringLiteral("settings"); };
-    commands.showAbout = [&] { called << QStringLiteral("about"); };
-    commands.openLink = [&](const QUrl& url) { called << url.toString(); };
+    MenuCommands commands;
+    QObject::connect(&commands, &MenuCommands::newWindowRequested, [&] { called << QStringLiteral("new"); });
+    QObject::connect(&commands, &MenuCommands::settingsRequested, [&] { called << QStringLiteral("settings"); });
+    QObject::connect(&commands, &MenuCommands::aboutRequested, [&] { called << QStringLiteral("about"); });
+    QObject::connect(&commands, &MenuCommands::linkRequested, [&](const QUrl& url) { called << url.toString(); });
     MainWindow window(env.build(), AppConfiguration(website, support, std::nullopt, releases), commands);
 
     for (QMenu* menu : {menuNamed(window, MainMenus::fileTitle), menuNamed(window, MainMenus::helpTitle)}) {
@@ -126,10 +132,10 @@ TEST(MainWindow, HeldShortcutsRunTheirCommandOncePerPress)
     TestEnvironment env;
     env.build();
     QStringList called;
-    MainMenus::Commands commands;
-    commands.newWindow = [&] { called << QStringLiteral("new"); };
-    commands.showSettings = [&] { called << QStringLiteral("settings"); };
-    commands.quit = [&] { called << QStringLiteral("quit"); };
+    MenuCommands commands;
+    QObject::connect(&commands, &MenuCommands::newWindowRequested, [&] { called << QStringLiteral("new"); });
+    QObject::connect(&commands, &MenuCommands::settingsRequested, [&] { called << QStringLiteral("settings"); });
+    QObject::connect(&commands, &MenuCommands::quitRequested, [&] { called << QStringLiteral("quit"); });
     MainWindow window(*env.environment, AppConfiguration(), commands);
     window.resize(900, 700);
     window.show();
@@ -159,7 +165,8 @@ TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
 {
     KVTheme::install();
     TestEnvironment env;
-    MainWindow window(env.build(), AppConfiguration(), {});
+    MenuCommands commands;
+    MainWindow window(env.build(), AppConfiguration(), commands);
     window.show();
 
     QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(&window);
@@ -252,6 +259,42 @@ TEST(KuvroApp, SettingsAndAboutShowTheOneSettingsDialog)
     EXPECT_TRUE(settings->isVisible());
 }
 
+// The menus of a main window reach the application: "Settings…" and "About
+// Kuvro" show the one settings window, which dates what it adds by the
+// environment's clock.
+TEST(KuvroApp, MenuCommandsReachTheApplication)
+{
+    KVTheme::install();
+    TestEnvironment env;
+    env.build();
+    env.clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
+    KuvroApp app(*env.environment, AppConfiguration());
+    MainWindow* window = app.openWindow();
+    QMenu* file = menuNamed(*window, MainMenus::fileTitle);
+    QMenu* help = menuNamed(*window, MainMenus::helpTitle);
+    ASSERT_TRUE(file && help);
+    auto trigger = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                action->trigger();
+        }
+    };
+
+    trigger(file, QStringLiteral("Settings…"));
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    trigger(help, QStringLiteral("About Kuvro"));
+    EXPECT_EQ(app.settingsWindow(), settings);
+    EXPECT_EQ(settings->view()->currentPane(), SettingsTab::Pane::about);
+
+    ExclusionsSettingsPane* exclusions = settings->view()->exclusionsPane();
+    exclusions->extensionField()->setText(QStringLiteral("iso"));
+    exclusions->addExtensionButton()->click();
+    ASSERT_EQ(env.environment->exclusions().rules().size(), 1);
+    EXPECT_EQ(env.environment->exclusions().rules().front().addedAt(), env.clock.now());
+}
+
 } // namespace
 
 namespace {
@@ -341,7 +384,8 @@ TEST(MainWindow, TheTabBarLinesUpWithTheContentColumn)
 {
     KVTheme::install();
     TestEnvironment env;
-    MainWindow window(env.build(), AppConfiguration(), {});
+    MenuCommands commands;
+    MainWindow window(env.build(), AppConfiguration(), commands);
     for (const QSize size : {QSize(1000, 700), QSize(1168, 760), QSize(2400, 1500)}) {
         window.resize(size);
         window.show();

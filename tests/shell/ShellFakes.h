@@ -13,18 +13,18 @@
 class CountingDiskSpace : public DiskSpaceServiceProtocol {
 public:
     explicit CountingDiskSpace(DiskSpaceInfo info = {40'000'000'000, 500'000'000'000, QStringLiteral("Home")})
-        : m_info(std::move(info))
+        : diskInfo(std::move(info))
     {
     }
     DiskSpaceInfo getDiskSpace() const override
     {
         ++readings;
-        return m_info;
+        return diskInfo;
     }
     mutable std::atomic<int> readings = 0;
 
 private:
-    DiskSpaceInfo m_info;
+    DiskSpaceInfo diskInfo;
 };
 
 // Large-files scans that find a fixed list, counted; each waits at the gate.

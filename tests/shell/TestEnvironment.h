@@ -16,9 +16,9 @@
 class TestEnvironment {
 public:
     TestEnvironment()
-        : m_home("HOME", home.path())
-        , m_data("XDG_DATA_HOME", home.path() + "/.local/share")
-        , m_config("XDG_CONFIG_HOME", home.path() + "/.config")
+        : homeVariable("HOME", home.path())
+        , data("XDG_DATA_HOME", home.path() + "/.local/share")
+        , config("XDG_CONFIG_HOME", home.path() + "/.config")
     {
     }
 
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<AppEnvironment> environment;
 
 private:
-    ScopedEnvironment m_home;
-    ScopedEnvironment m_data;
-    ScopedEnvironment m_config;
+    ScopedEnvironment homeVariable;
+    ScopedEnvironment data;
+    ScopedEnvironment config;
 };

@@ -6,6 +6,7 @@
 #include "screens/cleanup/CleaningViewModel.h"
 #include "shell/AppRootView.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -39,7 +40,8 @@ TEST_F(WindowGallery, RendersEveryTab)
     environment.storageBreakdown().refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !environment.storageBreakdown().hasPendingRun(); }));
 
-    MainWindow window(environment, AppConfiguration(), {});
+    MenuCommands commands;
+    MainWindow window(environment, AppConfiguration(), commands);
     window.resize(1100, 760);
     window.show();
     for (KVNavTab tab : KVNavTab::allCases()) {

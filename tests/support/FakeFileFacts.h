@@ -13,15 +13,15 @@ public:
     using Edit = std::function<void(FileFacts&)>;
 
     // Applies `edit` to the facts of the entry at `path`.
-    void set(const QByteArray& path, Edit edit) { m_edits.insert(path, std::move(edit)); }
+    void set(const QByteArray& path, Edit edit) { edits.insert(path, std::move(edit)); }
     // Called on every read (to move a clock, or stop a scan).
     std::function<void(const FilePath&)> onRead;
 
-    int reads(const QByteArray& path) const { return m_reads.value(path); }
+    int reads(const QByteArray& path) const { return readCounts.value(path); }
     int totalReads() const
     {
         int total = 0;
-        for (const int count : m_reads)
+        for (const int count : readCounts)
             total += count;
         return total;
     }
@@ -38,15 +38,15 @@ public:
 private:
     std::optional<FileFacts> edited(const FilePath& path, std::optional<FileFacts> facts) const
     {
-        ++m_reads[path.native()];
+        ++readCounts[path.native()];
         if (onRead)
             onRead(path);
-        const auto edit = m_edits.constFind(path.native());
-        if (facts && edit != m_edits.cend())
+        const auto edit = edits.constFind(path.native());
+        if (facts && edit != edits.cend())
             (*edit)(*facts);
         return facts;
     }
 
-    QHash<QByteArray, Edit> m_edits;
-    mutable QHash<QByteArray, int> m_reads;
+    QHash<QByteArray, Edit> edits;
+    mutable QHash<QByteArray, int> readCounts;
 };

@@ -8,10 +8,10 @@
 // puts the old value back afterwards.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value) : m_name(name)
+    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value) : variable(name)
     {
         if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
+            old = qgetenv(name);
         if (value)
             qputenv(name, *value);
         else
@@ -19,15 +19,15 @@ public:
     }
     ~ScopedEnvironment()
     {
-        if (m_old)
-            qputenv(m_name, *m_old);
+        if (old)
+            qputenv(variable, *old);
         else
-            qunsetenv(m_name);
+            qunsetenv(variable);
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
+    const char* variable;
+    std::optional<QByteArray> old;
 };

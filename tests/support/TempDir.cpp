@@ -27,18 +27,18 @@ TempDir::TempDir()
 {
     QByteArray base = QFile::encodeName(QDir::tempPath()) + "/kuvro-test-XXXXXX";
     char* made = ::mkdtemp(base.data());
-    m_path = made ? QByteArray(made) : QByteArray();
+    root = made ? QByteArray(made) : QByteArray();
 }
 
 TempDir::~TempDir()
 {
-    if (!m_path.isEmpty())
-        ::nftw(m_path.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!root.isEmpty())
+        ::nftw(root.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempDir::file(const QByteArray& relative) const
 {
-    return m_path + "/" + relative;
+    return root + "/" + relative;
 }
 
 QByteArray TempDir::makeFile(const QByteArray& relative, qint64 size) const

@@ -15,7 +15,7 @@ CleanItem withPath(const CleanItem& item, const FilePath& path)
 
 CleanerService::CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                                const FileManager& fileManager)
-    : m_safetyPolicy(std::move(safetyPolicy)), m_fileManager(fileManager)
+    : policy(std::move(safetyPolicy)), fileSystem(fileManager)
 {
 }
 
@@ -41,15 +41,15 @@ CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSp
 ItemCleanupResult CleanerService::cleanItem(const CleanItem& item) const
 {
     const FilePath target = item.url().withCanonicalParent();
-    if (!m_safetyPolicy || FileChecks::isSymbolicLink(target) || !m_safetyPolicy->mayClean(withPath(item, target)))
+    if (!policy || FileChecks::isSymbolicLink(target) || !policy->mayClean(withPath(item, target)))
         return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
-    if (!m_fileManager.fileExists(target))
+    if (!fileSystem.fileExists(target))
         return {item, CleanupItemStatus::skipped(missingMessage), 0};
 
     std::optional<PlatformError> error;
     if (item.cleanupStrategy() == CleanupStrategy::safeDelete) {
-        error = m_fileManager.removeItem(target);
-    } else if (auto moved = m_fileManager.trashItem(target); std::holds_alternative<PlatformError>(moved)) {
+        error = fileSystem.removeItem(target);
+    } else if (auto moved = fileSystem.trashItem(target); std::holds_alternative<PlatformError>(moved)) {
         error = std::get<PlatformError>(std::move(moved));
     }
     if (error)

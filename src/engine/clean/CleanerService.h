@@ -18,8 +18,8 @@ public:
     explicit CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                             const FileManager& fileManager = FileManager::defaultManager());
 
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
-    const FileManager& fileManager() const { return m_fileManager; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
+    const FileManager& fileManager() const { return fileSystem; }
 
     CleanupSummary clean(const QList<CleanItem>& items, const DiskSpaceServiceProtocol& diskSpace,
                          const ProgressCallback& progress = {}) const override;
@@ -33,6 +33,6 @@ public:
     ItemCleanupResult cleanItem(const CleanItem& item) const;
 
 private:
-    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
-    const FileManager& m_fileManager;
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    const FileManager& fileSystem;
 };

@@ -19,14 +19,14 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = safeCache + 1;
 
-    constexpr CleanCategory(Value value) : m_value(value) {}
+    constexpr CleanCategory(Value value) : caseValue(value) {}
 
     // All four, in declaration order.
     static const QList<CleanCategory>& allCases();
     // The category whose raw value equals `rawValue` exactly (case-sensitive).
     static std::optional<CleanCategory> fromRawValue(QStringView rawValue);
 
-    constexpr Value value() const { return m_value; }
+    constexpr Value value() const { return caseValue; }
 
     QString rawValue() const;
     QString displayName() const { return rawValue(); }
@@ -37,7 +37,7 @@ public:
     QString shortTitle() const;
     // Symbol name; the design layer maps it to a glyph.
     QString iconName() const;
-    constexpr int sortOrder() const { return static_cast<int>(m_value); }
+    constexpr int sortOrder() const { return static_cast<int>(caseValue); }
     // The rule description shown with the category.
     QString explanation() const;
     // How a removed item of this category comes back.
@@ -50,11 +50,11 @@ public:
     // "old installers" otherwise.
     QString foundNoun(qint64 count) const;
 
-    friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.caseValue == b.caseValue; }
     friend constexpr bool operator<(CleanCategory a, CleanCategory b) { return a.sortOrder() < b.sortOrder(); }
 
 private:
-    Value m_value;
+    Value caseValue;
 };
 
 inline size_t qHash(CleanCategory category, size_t seed = 0) noexcept

@@ -6,24 +6,24 @@ CleanItem::CleanItem(QUuid id, FilePath url, std::optional<QString> name, qint64
                      std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt,
                      CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
                      bool isSelected)
-    : m_id(id)
-    , m_url(std::move(url))
-    , m_name(name ? std::move(*name) : m_url.fileName())
-    , m_logicalSize(logicalSize)
-    , m_allocatedSize(allocatedSize)
-    , m_modifiedAt(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt)
-    , m_category(category)
-    , m_reason(std::move(reason))
-    , m_cleanupStrategy(cleanupStrategy)
-    , m_isSelected(isSelected)
+    : uuid(id)
+    , location(std::move(url))
+    , shownName(name ? std::move(*name) : location.fileName())
+    , logicalBytes(logicalSize)
+    , allocatedBytes(allocatedSize)
+    , modified(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt)
+    , ruleCategory(category)
+    , reasonText(std::move(reason))
+    , strategy(cleanupStrategy)
+    , selectedFlag(isSelected)
 {
 }
 
 qint64 CleanItem::recoverableSize() const
 {
-    if (m_allocatedSize && *m_allocatedSize >= 1)
-        return *m_allocatedSize;
-    return m_logicalSize;
+    if (allocatedBytes && *allocatedBytes >= 1)
+        return *allocatedBytes;
+    return logicalBytes;
 }
 
 size_t qHash(const CleanItem& item, size_t seed) noexcept

@@ -21,17 +21,17 @@ public:
               CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
               bool isSelected);
 
-    const QUuid& id() const { return m_id; }
-    const FilePath& url() const { return m_url; }
-    const QString& name() const { return m_name; }
-    qint64 logicalSize() const { return m_logicalSize; }
-    std::optional<qint64> allocatedSize() const { return m_allocatedSize; }
-    const std::optional<QDateTime>& modifiedAt() const { return m_modifiedAt; }
-    CleanCategory category() const { return m_category; }
-    const QString& reason() const { return m_reason; }
-    CleanupStrategy cleanupStrategy() const { return m_cleanupStrategy; }
-    bool isSelected() const { return m_isSelected; }
-    void setSelected(bool selected) { m_isSelected = selected; }
+    const QUuid& id() const { return uuid; }
+    const FilePath& url() const { return location; }
+    const QString& name() const { return shownName; }
+    qint64 logicalSize() const { return logicalBytes; }
+    std::optional<qint64> allocatedSize() const { return allocatedBytes; }
+    const std::optional<QDateTime>& modifiedAt() const { return modified; }
+    CleanCategory category() const { return ruleCategory; }
+    const QString& reason() const { return reasonText; }
+    CleanupStrategy cleanupStrategy() const { return strategy; }
+    bool isSelected() const { return selectedFlag; }
+    void setSelected(bool selected) { selectedFlag = selected; }
 
     // The size every byte total uses: the allocated size when it is known and
     // at least 1, else the logical size.
@@ -39,20 +39,20 @@ public:
 
     friend bool operator==(const CleanItem& a, const CleanItem& b)
     {
-        return a.m_id == b.m_id && a.m_url == b.m_url;
+        return a.uuid == b.uuid && a.location == b.location;
     }
 
 private:
-    QUuid m_id;
-    FilePath m_url;
-    QString m_name;
-    qint64 m_logicalSize;
-    std::optional<qint64> m_allocatedSize;
-    std::optional<QDateTime> m_modifiedAt;
-    CleanCategory m_category;
-    QString m_reason;
-    CleanupStrategy m_cleanupStrategy;
-    bool m_isSelected;
+    QUuid uuid;
+    FilePath location;
+    QString shownName;
+    qint64 logicalBytes;
+    std::optional<qint64> allocatedBytes;
+    std::optional<QDateTime> modified;
+    CleanCategory ruleCategory;
+    QString reasonText;
+    CleanupStrategy strategy;
+    bool selectedFlag;
 };
 
 size_t qHash(const CleanItem& item, size_t seed = 0) noexcept;

@@ -20,23 +20,23 @@ public:
     };
     using Value = std::variant<Success, Skipped, Failure>;
 
-    CleanupItemStatus(Success status) : m_value(status) {}
-    CleanupItemStatus(Skipped status) : m_value(std::move(status)) {}
-    CleanupItemStatus(Failure status) : m_value(std::move(status)) {}
+    CleanupItemStatus(Success status) : caseValue(status) {}
+    CleanupItemStatus(Skipped status) : caseValue(std::move(status)) {}
+    CleanupItemStatus(Failure status) : caseValue(std::move(status)) {}
 
     static CleanupItemStatus success() { return Success{}; }
     static CleanupItemStatus skipped(QString message) { return Skipped{std::move(message)}; }
     static CleanupItemStatus failure(QString message) { return Failure{std::move(message)}; }
 
-    const Value& value() const { return m_value; }
-    bool isSuccess() const { return std::holds_alternative<Success>(m_value); }
-    bool isSkipped() const { return std::holds_alternative<Skipped>(m_value); }
-    bool isFailure() const { return std::holds_alternative<Failure>(m_value); }
+    const Value& value() const { return caseValue; }
+    bool isSuccess() const { return std::holds_alternative<Success>(caseValue); }
+    bool isSkipped() const { return std::holds_alternative<Skipped>(caseValue); }
+    bool isFailure() const { return std::holds_alternative<Failure>(caseValue); }
     // The message of a skipped or failed item; empty for success.
     QString message() const;
 
     friend bool operator==(const CleanupItemStatus&, const CleanupItemStatus&) = default;
 
 private:
-    Value m_value;
+    Value caseValue;
 };

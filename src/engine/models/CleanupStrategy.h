@@ -8,16 +8,16 @@ class CleanupStrategy {
 public:
     enum Value { moveToTrash, safeDelete };
 
-    constexpr CleanupStrategy(Value value) : m_value(value) {}
+    constexpr CleanupStrategy(Value value) : caseValue(value) {}
 
     // The strategy whose raw value equals `rawValue` exactly.
     static std::optional<CleanupStrategy> fromRawValue(QStringView rawValue);
 
-    constexpr Value value() const { return m_value; }
+    constexpr Value value() const { return caseValue; }
     QString rawValue() const;
 
-    friend constexpr bool operator==(CleanupStrategy a, CleanupStrategy b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(CleanupStrategy a, CleanupStrategy b) { return a.caseValue == b.caseValue; }
 
 private:
-    Value m_value;
+    Value caseValue;
 };

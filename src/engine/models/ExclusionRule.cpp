@@ -43,7 +43,7 @@ std::optional<ExclusionRule::Kind> ExclusionRule::kindFromRawValue(QStringView t
 }
 
 ExclusionRule::ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt)
-    : m_id(id), m_kind(kind), m_value(std::move(value)), m_addedAt(std::move(addedAt))
+    : uuid(id), ruleKind(kind), ruleValue(std::move(value)), added(std::move(addedAt))
 {
 }
 
@@ -72,20 +72,20 @@ ExclusionRule ExclusionRule::fileExtension(const QString& text, const QDateTime&
 
 bool ExclusionRule::matches(const FilePath& url) const
 {
-    if (m_value.isEmpty())
+    if (ruleValue.isEmpty())
         return false;
     const FilePath standard = url.standardized();
-    switch (m_kind) {
+    switch (ruleKind) {
     case Kind::file:
-        return standard.toString() == m_value;
+        return standard.toString() == ruleValue;
     case Kind::folder: {
         const QString path = standard.toString();
-        if (path == m_value)
+        if (path == ruleValue)
             return true;
-        return path.startsWith(m_value.endsWith(u'/') ? m_value : m_value + u'/');
+        return path.startsWith(ruleValue.endsWith(u'/') ? ruleValue : ruleValue + u'/');
     }
     case Kind::fileExtension:
-        return standard.lowercasedExtension() == m_value;
+        return standard.lowercasedExtension() == ruleValue;
     }
     return false;
 }
@@ -97,18 +97,18 @@ QString ExclusionRule::displayName() const
 
 QString ExclusionRule::displayName(const std::optional<FilePath>& home) const
 {
-    if (m_kind == Kind::fileExtension)
-        return u'.' + m_value;
-    return PathFormatter::abbreviated(FilePath::fromString(m_value), home);
+    if (ruleKind == Kind::fileExtension)
+        return u'.' + ruleValue;
+    return PathFormatter::abbreviated(FilePath::fromString(ruleValue), home);
 }
 
 QJsonObject ExclusionRule::toJson() const
 {
     return QJsonObject{
-        {idKey, StoredJson::fromUuid(m_id)},
-        {kindKey, rawValue(m_kind)},
-        {valueKey, m_value},
-        {addedAtKey, StoredJson::fromDate(m_addedAt)},
+        {idKey, StoredJson::fromUuid(uuid)},
+        {kindKey, rawValue(ruleKind)},
+        {valueKey, ruleValue},
+        {addedAtKey, StoredJson::fromDate(added)},
     };
 }
 

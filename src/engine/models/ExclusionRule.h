@@ -30,11 +30,11 @@ public:
     // space trimmed from both ends (" .MOV " gives "mov", ".TAR.GZ" "tar.gz").
     static ExclusionRule fileExtension(const QString& text, const QDateTime& addedAt = Clock::system().now());
 
-    const QUuid& id() const { return m_id; }
-    Kind kind() const { return m_kind; }
+    const QUuid& id() const { return uuid; }
+    Kind kind() const { return ruleKind; }
     // The standardized path as text, or the lower-case extension without a dot.
-    const QString& value() const { return m_value; }
-    const QDateTime& addedAt() const { return m_addedAt; }
+    const QString& value() const { return ruleValue; }
+    const QDateTime& addedAt() const { return added; }
 
     // Whether the rule excludes `url`, compared by its standardized path:
     // a file rule the path itself, a folder rule the path and everything
@@ -55,10 +55,10 @@ public:
     friend bool operator==(const ExclusionRule&, const ExclusionRule&) = default;
 
 private:
-    QUuid m_id;
-    Kind m_kind;
-    QString m_value;
-    QDateTime m_addedAt;
+    QUuid uuid;
+    Kind ruleKind;
+    QString ruleValue;
+    QDateTime added;
 };
 
 size_t qHash(const ExclusionRule& rule, size_t seed = 0) noexcept;

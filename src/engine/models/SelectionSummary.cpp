@@ -54,7 +54,7 @@ qint64 SelectionSummary::held(Bytes bytes)
 qsizetype SelectionSummary::itemCount() const
 {
     qsizetype count = 0;
-    for (const Figures& figures : m_categories)
+    for (const Figures& figures : categories)
         count += figures.items;
     return count;
 }
@@ -62,7 +62,7 @@ qsizetype SelectionSummary::itemCount() const
 qsizetype SelectionSummary::selectedCount() const
 {
     qsizetype count = 0;
-    for (const Figures& figures : m_categories)
+    for (const Figures& figures : categories)
         count += figures.selected;
     return count;
 }
@@ -70,7 +70,7 @@ qsizetype SelectionSummary::selectedCount() const
 qint64 SelectionSummary::totalBytes() const
 {
     Bytes bytes = 0;
-    for (const Figures& figures : m_categories)
+    for (const Figures& figures : categories)
         bytes += figures.bytes;
     return held(bytes);
 }
@@ -78,7 +78,7 @@ qint64 SelectionSummary::totalBytes() const
 qint64 SelectionSummary::selectedBytes() const
 {
     Bytes bytes = 0;
-    for (const Figures& figures : m_categories)
+    for (const Figures& figures : categories)
         bytes += figures.selectedBytes;
     return held(bytes);
 }
@@ -96,7 +96,7 @@ qint64 SelectionSummary::selectedBytes(CleanCategory category) const
 qsizetype SelectionSummary::activeCategoryCount() const
 {
     qsizetype count = 0;
-    for (const Figures& figures : m_categories)
+    for (const Figures& figures : categories)
         count += figures.items > 0 ? 1 : 0;
     return count;
 }

@@ -51,9 +51,9 @@ private:
         friend bool operator==(const Figures&, const Figures&) = default;
     };
 
-    const Figures& at(CleanCategory category) const { return m_categories[size_t(category.sortOrder())]; }
-    Figures& at(CleanCategory category) { return m_categories[size_t(category.sortOrder())]; }
+    const Figures& at(CleanCategory category) const { return categories[size_t(category.sortOrder())]; }
+    Figures& at(CleanCategory category) { return categories[size_t(category.sortOrder())]; }
     static qint64 held(Bytes bytes);
 
-    std::array<Figures, CleanCategory::caseCount> m_categories{};
+    std::array<Figures, CleanCategory::caseCount> categories{};
 };

@@ -23,30 +23,30 @@ bool isUsableFolder(const FilePath& folder)
 }
 
 SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QList<FilePath>>& customAllowedRoots)
-    : m_homeDirectory(homeDirectory.canonical())
+    : homeFolder(homeDirectory.canonical())
 {
     if (customAllowedRoots) {
         QList<FilePath> roots;
         roots.reserve(customAllowedRoots->size());
         for (const FilePath& root : *customAllowedRoots)
             roots.append(root.canonical());
-        m_customAllowedRoots = std::move(roots);
+        allowedRoots = std::move(roots);
     }
 }
 
 bool SafetyPolicy::passesFolderRules(const FilePath& path) const
 {
-    if (m_customAllowedRoots) {
-        return std::any_of(m_customAllowedRoots->cbegin(), m_customAllowedRoots->cend(), [&](const FilePath& root) {
+    if (allowedRoots) {
+        return std::any_of(allowedRoots->cbegin(), allowedRoots->cend(), [&](const FilePath& root) {
             return isUsableFolder(root) && path.isInside(root);
         });
     }
     // Inside the home folder the home rules judge, wherever the home lives
     // (homes under /var, with /home a link to /var/home): the system folders
     // are refused with everything else outside it.
-    if (!isUsableFolder(m_homeDirectory) || !path.isInside(m_homeDirectory))
+    if (!isUsableFolder(homeFolder) || !path.isInside(homeFolder))
         return false;
-    QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(m_homeDirectory);
+    QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(homeFolder);
     for (FilePath& folder : protectedFolders)
         folder = folder.canonical();
     return !isInsideAny(path, protectedFolders);

@@ -17,8 +17,8 @@ public:
     explicit SafetyPolicy(const FilePath& homeDirectory,
                           const std::optional<QList<FilePath>>& customAllowedRoots = std::nullopt);
 
-    const FilePath& homeDirectory() const { return m_homeDirectory; }
-    const std::optional<QList<FilePath>>& customAllowedRoots() const { return m_customAllowedRoots; }
+    const FilePath& homeDirectory() const { return homeFolder; }
+    const std::optional<QList<FilePath>>& customAllowedRoots() const { return allowedRoots; }
 
     bool mayRecommend(const FilePath& url) const override;
     bool mayClean(const CleanItem& item) const override;
@@ -26,6 +26,6 @@ public:
 private:
     bool passesFolderRules(const FilePath& canonicalPath) const;
 
-    FilePath m_homeDirectory;
-    std::optional<QList<FilePath>> m_customAllowedRoots;
+    FilePath homeFolder;
+    std::optional<QList<FilePath>> allowedRoots;
 };

@@ -13,11 +13,11 @@
 // number of calendar days before the reference time. Offered selected.
 class AgeScanRule : public ScanRule {
 public:
-    const FilePath& searchDirectory() const { return m_searchDirectory; }
-    int thresholdDays() const { return m_thresholdDays; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
+    const FilePath& searchDirectory() const { return folder; }
+    int thresholdDays() const { return minimumAgeDays; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
     // The time ages are measured from; absent means the time the scan starts.
-    const std::optional<QDateTime>& referenceDate() const { return m_referenceDate; }
+    const std::optional<QDateTime>& referenceDate() const { return fixedNow; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
@@ -33,9 +33,9 @@ protected:
     virtual QString reason(const QString& lowercasedExtension, const QString& age) const = 0;
 
 private:
-    FilePath m_searchDirectory;
-    int m_thresholdDays;
-    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
-    std::optional<QDateTime> m_referenceDate;
-    ScanEnvironment m_environment;
+    FilePath folder;
+    int minimumAgeDays;
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    std::optional<QDateTime> fixedNow;
+    ScanEnvironment scanEnvironment;
 };

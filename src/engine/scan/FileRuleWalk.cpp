@@ -11,13 +11,13 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                                  const ScanProgressCallback& progress, const std::stop_token& stop) const
 {
     ScanCancelled::check(stop);
-    progress(ScanReporting::ruleReport(ScanReporting::startMessage(m_category), m_category, 0, 0));
+    progress(ScanReporting::ruleReport(ScanReporting::startMessage(ruleCategory), ruleCategory, 0, 0));
 
     SkippedFolderLog log;
     QList<CleanItem> items;
     qint64 bytes = 0;
-    ProgressThrottle throttle(*m_environment.clock);
-    const QString checking = ScanReporting::checkingMessage(m_category);
+    ProgressThrottle throttle(*scanEnvironment.clock);
+    const QString checking = ScanReporting::checkingMessage(ruleCategory);
     DirectoryWalker::Options options;
     options.skipsHiddenFiles = true;
     options.skipsPackageDescendants = true;
@@ -26,27 +26,27 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
         ScanCancelled::check(stop);
         if (!FileManager::defaultManager().fileExists(folder))
             continue;
-        m_environment.walker->walk(
+        scanEnvironment.walker->walk(
             folder, options,
             [&](const DirectoryEntry& entry) {
                 ScanCancelled::check(stop);
                 if (throttle.isDue())
-                    progress(ScanReporting::ruleReport(checking, m_category, items.size(), bytes, entry.path));
+                    progress(ScanReporting::ruleReport(checking, ruleCategory, items.size(), bytes, entry.path));
                 // Folders, links and the like fail the regular-file test
                 // whatever their facts: the listing's type spares the stat.
                 if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
                     return DirectoryWalker::Step::proceed;
-                const std::optional<FileFacts> facts = m_environment.facts->facts(entry);
+                const std::optional<FileFacts> facts = scanEnvironment.facts->facts(entry);
                 const FileResourceInfo info = FileResourceInfo::from(facts);
                 if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
                     return DirectoryWalker::Step::proceed;
                 std::optional<CleanItem> item = judge(entry.path, info, facts);
-                if (!item || !m_safetyPolicy->mayRecommend(entry.path))
+                if (!item || !policy->mayRecommend(entry.path))
                     return DirectoryWalker::Step::proceed;
                 bytes = SaturatingMath::add(bytes, item->recoverableSize());
                 items.append(std::move(*item));
-                progress(ScanReporting::ruleReport(ScanReporting::foundMessage(m_category, items.size()), m_category,
-                                                   items.size(), bytes));
+                progress(ScanReporting::ruleReport(ScanReporting::foundMessage(ruleCategory, items.size()),
+                                                   ruleCategory, items.size(), bytes));
                 return DirectoryWalker::Step::proceed;
             },
             log.handler());

@@ -29,13 +29,13 @@ public:
 
     FileRuleWalk(CleanCategory category, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                  ScanEnvironment environment)
-        : m_category(category), m_safetyPolicy(std::move(safetyPolicy)), m_environment(std::move(environment)) {}
+        : ruleCategory(category), policy(std::move(safetyPolicy)), scanEnvironment(std::move(environment)) {}
 
     RuleScanOutput run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
                        const ScanProgressCallback& progress, const std::stop_token& stop) const;
 
 private:
-    CleanCategory m_category;
-    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
-    ScanEnvironment m_environment;
+    CleanCategory ruleCategory;
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    ScanEnvironment scanEnvironment;
 };

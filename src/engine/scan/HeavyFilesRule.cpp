@@ -8,10 +8,10 @@
 
 HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                                std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment)
-    : m_searchDirectories(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories())
-    , m_minSizeBytes(minSizeBytes)
-    , m_safetyPolicy(std::move(safetyPolicy))
-    , m_environment(std::move(environment))
+    : folders(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories())
+    , minimumBytes(minSizeBytes)
+    , policy(std::move(safetyPolicy))
+    , scanEnvironment(std::move(environment))
 {
 }
 
@@ -28,12 +28,12 @@ RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::s
     const auto judge = [this](const FilePath& path, const FileResourceInfo& info,
                               const std::optional<FileFacts>&) -> std::optional<CleanItem> {
         const qint64 size = info.allocatedSize.value_or(info.logicalSize);
-        if (size < m_minSizeBytes)
+        if (size < minimumBytes)
             return std::nullopt;
         return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize,
                          info.modifiedAt, category(), QStringLiteral("Large file using ") + ByteFormatter::format(size),
                          CleanupStrategy::moveToTrash, false);
     };
-    return FileRuleWalk(category(), m_safetyPolicy, m_environment)
-        .run(m_searchDirectories, {}, judge, progress, stop);
+    return FileRuleWalk(category(), policy, scanEnvironment)
+        .run(folders, {}, judge, progress, stop);
 }

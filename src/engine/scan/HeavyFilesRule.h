@@ -25,15 +25,15 @@ public:
     static QList<FilePath> defaultSearchDirectories(const std::optional<FilePath>& home = HomeFolder::path());
 
     CleanCategory category() const override { return CleanCategory::heavyFiles; }
-    const QList<FilePath>& searchDirectories() const { return m_searchDirectories; }
-    qint64 minSizeBytes() const { return m_minSizeBytes; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
+    const QList<FilePath>& searchDirectories() const { return folders; }
+    qint64 minSizeBytes() const { return minimumBytes; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
 private:
-    QList<FilePath> m_searchDirectories;
-    qint64 m_minSizeBytes;
-    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
-    ScanEnvironment m_environment;
+    QList<FilePath> folders;
+    qint64 minimumBytes;
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    ScanEnvironment scanEnvironment;
 };

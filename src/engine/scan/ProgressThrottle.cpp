@@ -2,9 +2,9 @@
 
 bool ProgressThrottle::isDue()
 {
-    const qint64 now = m_clock.uptimeNanoseconds();
-    if (m_lastReport && now - *m_lastReport < m_interval)
+    const qint64 now = timeSource.uptimeNanoseconds();
+    if (lastReport && now - *lastReport < interval)
         return false;
-    m_lastReport = now;
+    lastReport = now;
     return true;
 }

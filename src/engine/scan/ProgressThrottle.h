@@ -10,13 +10,13 @@
 class ProgressThrottle {
 public:
     explicit ProgressThrottle(const Clock& clock, qint64 intervalNanoseconds = 80'000'000)
-        : m_clock(clock), m_interval(intervalNanoseconds) {}
+        : timeSource(clock), interval(intervalNanoseconds) {}
 
     // True when a report is due now; the report is then counted as sent.
     bool isDue();
 
 private:
-    const Clock& m_clock;
-    qint64 m_interval;
-    std::optional<qint64> m_lastReport;
+    const Clock& timeSource;
+    qint64 interval;
+    std::optional<qint64> lastReport;
 };

@@ -66,9 +66,9 @@ std::optional<FilePath> rootFolder(const RootFacts& facts, const FilePath& home)
 
 SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                              ScanEnvironment environment)
-    : m_cacheRoots(std::move(cacheRoots))
-    , m_safetyPolicy(std::move(safetyPolicy))
-    , m_environment(std::move(environment))
+    : cacheFolders(std::move(cacheRoots))
+    , policy(std::move(safetyPolicy))
+    , scanEnvironment(std::move(environment))
 {
 }
 
@@ -106,7 +106,7 @@ RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::st
     SkippedFolderLog log;
     QList<CleanItem> items;
     qint64 bytes = 0;
-    for (const CacheRoot& root : m_cacheRoots)
+    for (const CacheRoot& root : cacheFolders)
         scanRoot(root, progress, stop, log, items, bytes);
     return RuleScanOutput{items, log.folders()};
 }
@@ -117,7 +117,7 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
 {
     if (!FileManager::defaultManager().fileExists(root.directory))
         return;
-    const std::optional<QList<FilePath>> entries = listTopLevel(*m_environment.walker, root.directory);
+    const std::optional<QList<FilePath>> entries = listTopLevel(*scanEnvironment.walker, root.directory);
     if (!entries)
         return;
     const QString checking = ScanReporting::checkingMessage(category());
@@ -128,11 +128,11 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         const QByteArray name = entry.lastComponent();
         if (!root.allowlistedNames.contains(name))
             continue;
-        const FileResourceInfo info = FileResourceInfo::from(m_environment.facts->facts(entry));
+        const FileResourceInfo info = FileResourceInfo::from(scanEnvironment.facts->facts(entry));
         if (info.isSymbolicLink)
             continue;
         const qint64 size = folderSize(entry, log);
-        if (size < 1 || !m_safetyPolicy->mayRecommend(entry))
+        if (size < 1 || !policy->mayRecommend(entry))
             continue;
         items.append(CleanItem(QUuid::createUuid(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
                                size, info.modifiedAt, category(),
@@ -151,10 +151,10 @@ qint64 SafeCacheRule::folderSize(const FilePath& folder, SkippedFolderLog& log) 
     // now, the walk does not follow it.
     options.followsStartLink = false;
     qint64 size = 0;
-    m_environment.walker->walk(
+    scanEnvironment.walker->walk(
         folder, options,
         [&](const DirectoryEntry& entry) {
-            const FileResourceInfo info = FileResourceInfo::from(m_environment.facts->facts(entry));
+            const FileResourceInfo info = FileResourceInfo::from(scanEnvironment.facts->facts(entry));
             if (info.isRegularFile)
                 size = SaturatingMath::add(size, info.allocatedSize.value_or(info.logicalSize));
             return DirectoryWalker::Step::proceed;

@@ -36,8 +36,8 @@ public:
     static QList<CacheRoot> defaultCacheRoots(const std::optional<FilePath>& home);
 
     CleanCategory category() const override { return CleanCategory::safeCache; }
-    const QList<CacheRoot>& cacheRoots() const { return m_cacheRoots; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return m_safetyPolicy; }
+    const QList<CacheRoot>& cacheRoots() const { return cacheFolders; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
@@ -52,7 +52,7 @@ private:
     void scanRoot(const CacheRoot& root, const ScanProgressCallback& progress, const std::stop_token& stop,
                   SkippedFolderLog& log, QList<CleanItem>& items, qint64& bytes) const;
 
-    QList<CacheRoot> m_cacheRoots;
-    std::shared_ptr<const SafetyPolicyProtocol> m_safetyPolicy;
-    ScanEnvironment m_environment;
+    QList<CacheRoot> cacheFolders;
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    ScanEnvironment scanEnvironment;
 };

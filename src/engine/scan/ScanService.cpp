@@ -43,7 +43,7 @@ struct Skipped {
 }
 
 ScanService::ScanService(QList<std::shared_ptr<const ScanRule>> rules, Pause pause, const Clock& clock)
-    : m_rules(std::move(rules)), m_pause(std::move(pause)), m_clock(&clock)
+    : ruleList(std::move(rules)), sleepFor(std::move(pause)), timeSource(&clock)
 {
 }
 
@@ -58,16 +58,16 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
 {
     ScanCancelled::check(stop);
     progress(ScanProgress{ScanReporting::warmUpMessage(), std::nullopt, 0, 0, std::nullopt, std::nullopt});
-    m_pause(warmUpPause, stop);
+    sleepFor(warmUpPause, stop);
 
-    const qint64 start = m_clock->uptimeNanoseconds();
+    const qint64 start = timeSource->uptimeNanoseconds();
     Kept kept;
     Skipped skipped;
-    const qsizetype count = m_rules.size();
+    const qsizetype count = ruleList.size();
 
     for (qsizetype index = 0; index < count; ++index) {
         ScanCancelled::check(stop);
-        const ScanRule& rule = *m_rules[index];
+        const ScanRule& rule = *ruleList[index];
         const CleanCategory category = rule.category();
         const double fraction = double(index) / double(count);
         progress(ScanProgress{ScanReporting::startMessage(category), category, kept.items.size(), kept.bytes, fraction,
@@ -98,7 +98,7 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
             kept.add(item);
         progress(ScanProgress{ScanReporting::checkedMessage(category), category, kept.items.size(), kept.bytes,
                               double(index + 1) / double(count), std::nullopt});
-        m_pause(pauseAfterRule, stop);
+        sleepFor(pauseAfterRule, stop);
     }
     ScanCancelled::check(stop);
 
@@ -108,6 +108,6 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
             return a.category() < b.category();
         return a.recoverableSize() > b.recoverableSize();
     });
-    const double duration = double(m_clock->uptimeNanoseconds() - start) / 1e9;
+    const double duration = double(timeSource->uptimeNanoseconds() - start) / 1e9;
     return ScanResult{items, duration, skipped.folders};
 }

@@ -26,12 +26,12 @@ public:
     // The real pause: sleeps, waking at once on a stop request.
     static Pause interruptibleSleep();
 
-    const QList<std::shared_ptr<const ScanRule>>& rules() const { return m_rules; }
+    const QList<std::shared_ptr<const ScanRule>>& rules() const { return ruleList; }
 
     ScanResult scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
 private:
-    QList<std::shared_ptr<const ScanRule>> m_rules;
-    Pause m_pause;
-    const Clock* m_clock;
+    QList<std::shared_ptr<const ScanRule>> ruleList;
+    Pause sleepFor;
+    const Clock* timeSource;
 };

@@ -13,5 +13,6 @@ DirectoryWalker::ErrorHandler SkippedFolderLog::handler()
 void SkippedFolderLog::record(const FilePath& url, const PlatformError& error)
 {
     const bool noPermission = error.isCocoa(PlatformError::fileReadNoPermission) || error.isPosix(EACCES);
-    m_folders.append(SkippedFolder{url, noPermission ? QStringLiteral("no permission") : QStringLiteral("couldn't read")});
+    skipped.append(
+        SkippedFolder{url, noPermission ? QStringLiteral("no permission") : QStringLiteral("couldn't read")});
 }

@@ -92,13 +92,13 @@ const QList<int>& AppSettings::installerChoices()
 
 AppSettings::AppSettings(Preferences& defaults, std::optional<FilePath> homeDirectory, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
-    , m_homeDirectory(std::move(homeDirectory))
-    , m_oldDownloadsThresholdDays(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays))
-    , m_installerThresholdDays(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays))
-    , m_enabledCategories(readEnabledCategories(defaults))
-    , m_measuresStorageAtLaunch(defaults.boolean(measureAtLaunchKey).value_or(true))
-    , m_scansLargeFilesAutomatically(defaults.boolean(largeFilesAutoKey).value_or(true))
+    , preferenceStore(defaults)
+    , homeFolder(std::move(homeDirectory))
+    , downloadsAgeDays(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays))
+    , installerAgeDays(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays))
+    , enabledRules(readEnabledCategories(defaults))
+    , measureAtLaunch(defaults.boolean(measureAtLaunchKey).value_or(true))
+    , autoScanLargeFiles(defaults.boolean(largeFilesAutoKey).value_or(true))
 {
 }
 
@@ -109,42 +109,42 @@ AppSettings::AppSettings(Preferences& defaults, QObject* parent)
 
 void AppSettings::setOldDownloadsThresholdDays(int days)
 {
-    m_oldDownloadsThresholdDays = days;
+    downloadsAgeDays = days;
     emit oldDownloadsThresholdDaysChanged(days);
-    m_defaults.setInteger(oldDownloadsDaysKey, days);
+    preferenceStore.setInteger(oldDownloadsDaysKey, days);
 }
 
 void AppSettings::setInstallerThresholdDays(int days)
 {
-    m_installerThresholdDays = days;
+    installerAgeDays = days;
     emit installerThresholdDaysChanged(days);
-    m_defaults.setInteger(installerDaysKey, days);
+    preferenceStore.setInteger(installerDaysKey, days);
 }
 
 void AppSettings::setEnabledCategories(const QSet<CleanCategory>& categories)
 {
-    m_enabledCategories = categories;
+    enabledRules = categories;
     emit enabledCategoriesChanged();
     persistEnabledCategories();
 }
 
 void AppSettings::setMeasuresStorageAtLaunch(bool measures)
 {
-    m_measuresStorageAtLaunch = measures;
+    measureAtLaunch = measures;
     emit measuresStorageAtLaunchChanged(measures);
-    m_defaults.setBoolean(measureAtLaunchKey, measures);
+    preferenceStore.setBoolean(measureAtLaunchKey, measures);
 }
 
 void AppSettings::setScansLargeFilesAutomatically(bool scans)
 {
-    m_scansLargeFilesAutomatically = scans;
+    autoScanLargeFiles = scans;
     emit scansLargeFilesAutomaticallyChanged(scans);
-    m_defaults.setBoolean(largeFilesAutoKey, scans);
+    preferenceStore.setBoolean(largeFilesAutoKey, scans);
 }
 
 void AppSettings::setEnabled(CleanCategory category, bool enabled)
 {
-    QSet<CleanCategory> categories = m_enabledCategories;
+    QSet<CleanCategory> categories = enabledRules;
     if (enabled)
         categories.insert(category);
     else
@@ -156,27 +156,27 @@ void AppSettings::persistEnabledCategories()
 {
     QStringList rawValues;
     for (const CleanCategory category : CleanCategory::allCases()) {
-        if (m_enabledCategories.contains(category))
+        if (enabledRules.contains(category))
             rawValues.append(category.rawValue());
     }
-    m_defaults.setStringArray(enabledCategoriesKey, rawValues);
+    preferenceStore.setStringArray(enabledCategoriesKey, rawValues);
 }
 
 FilePath AppSettings::defaultDownloadsFolder() const
 {
-    if (!m_homeDirectory)
+    if (!homeFolder)
         return {};
-    return StandardFolders::folder(StandardFolders::Kind::downloads, *m_homeDirectory).value_or(FilePath());
+    return StandardFolders::folder(StandardFolders::Kind::downloads, *homeFolder).value_or(FilePath());
 }
 
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
-    const FilePath home = m_homeDirectory.value_or(FilePath());
+    const FilePath home = homeFolder.value_or(FilePath());
     const RuleInputs inputs{
-        m_homeDirectory,
+        homeFolder,
         defaultDownloadsFolder(),
-        m_installerThresholdDays < 1 ? defaultInstallerDays : m_installerThresholdDays,
-        m_oldDownloadsThresholdDays < 1 ? defaultOldDownloadsDays : m_oldDownloadsThresholdDays,
+        installerAgeDays < 1 ? defaultInstallerDays : installerAgeDays,
+        downloadsAgeDays < 1 ? defaultOldDownloadsDays : downloadsAgeDays,
         [&] { return std::make_shared<const SafetyPolicy>(home); },
     };
     QList<std::shared_ptr<const ScanRule>> rules;

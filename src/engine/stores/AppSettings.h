@@ -39,11 +39,11 @@ public:
     // The same for the user's home folder.
     explicit AppSettings(Preferences& defaults, QObject* parent = nullptr);
 
-    int oldDownloadsThresholdDays() const { return m_oldDownloadsThresholdDays; }
-    int installerThresholdDays() const { return m_installerThresholdDays; }
-    const QSet<CleanCategory>& enabledCategories() const { return m_enabledCategories; }
-    bool measuresStorageAtLaunch() const { return m_measuresStorageAtLaunch; }
-    bool scansLargeFilesAutomatically() const { return m_scansLargeFilesAutomatically; }
+    int oldDownloadsThresholdDays() const { return downloadsAgeDays; }
+    int installerThresholdDays() const { return installerAgeDays; }
+    const QSet<CleanCategory>& enabledCategories() const { return enabledRules; }
+    bool measuresStorageAtLaunch() const { return measureAtLaunch; }
+    bool scansLargeFilesAutomatically() const { return autoScanLargeFiles; }
 
     // Each setter signals the change and then writes the value, every time,
     // also when it is unchanged.
@@ -53,7 +53,7 @@ public:
     void setMeasuresStorageAtLaunch(bool measures);
     void setScansLargeFilesAutomatically(bool scans);
 
-    bool isEnabled(CleanCategory category) const { return m_enabledCategories.contains(category); }
+    bool isEnabled(CleanCategory category) const { return enabledRules.contains(category); }
     // Adds or removes one category, signals and writes the set once.
     void setEnabled(CleanCategory category, bool enabled);
 
@@ -77,11 +77,11 @@ signals:
 private:
     void persistEnabledCategories();
 
-    Preferences& m_defaults;
-    std::optional<FilePath> m_homeDirectory;
-    int m_oldDownloadsThresholdDays;
-    int m_installerThresholdDays;
-    QSet<CleanCategory> m_enabledCategories;
-    bool m_measuresStorageAtLaunch;
-    bool m_scansLargeFilesAutomatically;
+    Preferences& preferenceStore;
+    std::optional<FilePath> homeFolder;
+    int downloadsAgeDays;
+    int installerAgeDays;
+    QSet<CleanCategory> enabledRules;
+    bool measureAtLaunch;
+    bool autoScanLargeFiles;
 };

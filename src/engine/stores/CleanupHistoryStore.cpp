@@ -60,18 +60,19 @@ quint64 distance(qint64 a, qint64 b)
 
 } // namespace
 
-CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
+    : QObject(parent), preferenceStore(defaults)
 {
-    if (const std::optional<QByteArray> stored = m_defaults.data(storageKey)) {
+    if (const std::optional<QByteArray> stored = preferenceStore.data(storageKey)) {
         if (std::optional<History> history = decode(*stored))
-            m_history = std::move(*history);
+            record = std::move(*history);
     }
 }
 
 void CleanupHistoryStore::recordScan(qint64 cleanableBytes, const QDateTime& date)
 {
-    m_history.lastScanDate = date;
-    m_history.lastCleanableBytes = cleanableBytes;
+    record.lastScanDate = date;
+    record.lastCleanableBytes = cleanableBytes;
     commit();
 }
 
@@ -80,9 +81,9 @@ void CleanupHistoryStore::recordCleanup(const CleanupSummary& summary, const QDa
     const qint64 freed = summary.totalBytesFreed();
     if (freed < 1)
         return;
-    m_history.lastCleanDate = date;
-    m_history.lastReclaimedBytes = freed;
-    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, freed);
+    record.lastCleanDate = date;
+    record.lastReclaimedBytes = freed;
+    record.totalReclaimedBytes = SaturatingMath::add(record.totalReclaimedBytes, freed);
 
     QSet<CleanCategory> succeeded;
     for (const ItemCleanupResult& result : summary.results) {
@@ -103,42 +104,42 @@ void CleanupHistoryStore::recordManualTrash(qint64 bytes, qint64 itemCount, cons
 {
     if (bytes < 1 || itemCount < 1)
         return;
-    m_history.totalReclaimedBytes = SaturatingMath::add(m_history.totalReclaimedBytes, bytes);
+    record.totalReclaimedBytes = SaturatingMath::add(record.totalReclaimedBytes, bytes);
     addEvent({date, bytes, itemCount, QStringList{source}});
     commit();
 }
 
 void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTime& date)
 {
-    if (!m_history.storageSnapshots.isEmpty()) {
-        const StorageSnapshot& last = m_history.storageSnapshots.last();
+    if (!record.storageSnapshots.isEmpty()) {
+        const StorageSnapshot& last = record.storageSnapshots.last();
         const bool movedEnough = distance(last.freeBytes, freeBytes) >= quint64(snapshotChangeBytes);
         const bool longEnough = last.date.msecsTo(date) >= snapshotIntervalSeconds * 1000;
         if (!movedEnough && !longEnough)
             return;
     }
-    m_history.storageSnapshots.append({date, freeBytes});
-    if (m_history.storageSnapshots.size() > maximumSnapshots)
-        m_history.storageSnapshots.remove(0, m_history.storageSnapshots.size() - maximumSnapshots);
+    record.storageSnapshots.append({date, freeBytes});
+    if (record.storageSnapshots.size() > maximumSnapshots)
+        record.storageSnapshots.remove(0, record.storageSnapshots.size() - maximumSnapshots);
     commit();
 }
 
 void CleanupHistoryStore::save()
 {
     QJsonObject object{
-        {totalReclaimedBytesKey, m_history.totalReclaimedBytes},
-        {storageSnapshotsKey, writeList(m_history.storageSnapshots)},
-        {eventsKey, writeList(m_history.events)},
+        {totalReclaimedBytesKey, record.totalReclaimedBytes},
+        {storageSnapshotsKey, writeList(record.storageSnapshots)},
+        {eventsKey, writeList(record.events)},
     };
-    if (m_history.lastCleanDate)
-        object.insert(lastCleanDateKey, StoredJson::fromDate(*m_history.lastCleanDate));
-    if (m_history.lastReclaimedBytes)
-        object.insert(lastReclaimedBytesKey, *m_history.lastReclaimedBytes);
-    if (m_history.lastScanDate)
-        object.insert(lastScanDateKey, StoredJson::fromDate(*m_history.lastScanDate));
-    if (m_history.lastCleanableBytes)
-        object.insert(lastCleanableBytesKey, *m_history.lastCleanableBytes);
-    m_defaults.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    if (record.lastCleanDate)
+        object.insert(lastCleanDateKey, StoredJson::fromDate(*record.lastCleanDate));
+    if (record.lastReclaimedBytes)
+        object.insert(lastReclaimedBytesKey, *record.lastReclaimedBytes);
+    if (record.lastScanDate)
+        object.insert(lastScanDateKey, StoredJson::fromDate(*record.lastScanDate));
+    if (record.lastCleanableBytes)
+        object.insert(lastCleanableBytesKey, *record.lastCleanableBytes);
+    preferenceStore.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 // Optional fields may be missing or null; "totalReclaimedBytes" and
@@ -169,9 +170,9 @@ std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QB
 
 void CleanupHistoryStore::addEvent(CleanupEvent event)
 {
-    m_history.events.prepend(std::move(event));
-    if (m_history.events.size() > maximumEvents)
-        m_history.events.resize(maximumEvents);
+    record.events.prepend(std::move(event));
+    if (record.events.size() > maximumEvents)
+        record.events.resize(maximumEvents);
 }
 
 void CleanupHistoryStore::commit()

@@ -31,14 +31,14 @@ public:
     // empty one (and stays as it is until the next change is saved).
     explicit CleanupHistoryStore(Preferences& defaults, QObject* parent = nullptr);
 
-    const std::optional<QDateTime>& lastCleanDate() const { return m_history.lastCleanDate; }
-    const std::optional<qint64>& lastReclaimedBytes() const { return m_history.lastReclaimedBytes; }
-    qint64 totalReclaimedBytes() const { return m_history.totalReclaimedBytes; }
-    const std::optional<QDateTime>& lastScanDate() const { return m_history.lastScanDate; }
-    const std::optional<qint64>& lastCleanableBytes() const { return m_history.lastCleanableBytes; }
-    const QList<StorageSnapshot>& storageSnapshots() const { return m_history.storageSnapshots; }
-    const QList<CleanupEvent>& events() const { return m_history.events; }
-    Preferences& defaults() const { return m_defaults; }
+    const std::optional<QDateTime>& lastCleanDate() const { return record.lastCleanDate; }
+    const std::optional<qint64>& lastReclaimedBytes() const { return record.lastReclaimedBytes; }
+    qint64 totalReclaimedBytes() const { return record.totalReclaimedBytes; }
+    const std::optional<QDateTime>& lastScanDate() const { return record.lastScanDate; }
+    const std::optional<qint64>& lastCleanableBytes() const { return record.lastCleanableBytes; }
+    const QList<StorageSnapshot>& storageSnapshots() const { return record.storageSnapshots; }
+    const QList<CleanupEvent>& events() const { return record.events; }
+    Preferences& defaults() const { return preferenceStore; }
 
     // A completed scan and the bytes it found (0 is kept as 0).
     void recordScan(qint64 cleanableBytes, const QDateTime& date);
@@ -74,6 +74,6 @@ private:
     void addEvent(CleanupEvent event);
     void commit();
 
-    Preferences& m_defaults;
-    History m_history;
+    Preferences& preferenceStore;
+    History record;
 };

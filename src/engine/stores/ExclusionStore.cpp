@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-ExclusionStore::ExclusionStore(Preferences& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+ExclusionStore::ExclusionStore(Preferences& defaults, QObject* parent) : QObject(parent), preferenceStore(defaults)
 {
     load();
 }
@@ -12,11 +12,11 @@ bool ExclusionStore::add(const ExclusionRule& rule)
 {
     if (rule.value().isEmpty())
         return false;
-    for (const ExclusionRule& existing : std::as_const(m_rules)) {
+    for (const ExclusionRule& existing : std::as_const(ruleList)) {
         if (existing.kind() == rule.kind() && existing.value() == rule.value())
             return false;
     }
-    m_rules.prepend(rule);
+    ruleList.prepend(rule);
     save();
     emit rulesChanged();
     return true;
@@ -24,27 +24,28 @@ bool ExclusionStore::add(const ExclusionRule& rule)
 
 void ExclusionStore::remove(const QUuid& id)
 {
-    m_rules.removeIf([&id](const ExclusionRule& rule) { return rule.id() == id; });
+    ruleList.removeIf([&id](const ExclusionRule& rule) { return rule.id() == id; });
     save();
     emit rulesChanged();
 }
 
 bool ExclusionStore::isExcluded(const FilePath& url) const
 {
-    return std::any_of(m_rules.cbegin(), m_rules.cend(), [&url](const ExclusionRule& rule) { return rule.matches(url); });
+    return std::any_of(ruleList.cbegin(), ruleList.cend(),
+                       [&url](const ExclusionRule& rule) { return rule.matches(url); });
 }
 
 void ExclusionStore::save()
 {
     QJsonArray array;
-    for (const ExclusionRule& rule : std::as_const(m_rules))
+    for (const ExclusionRule& rule : std::as_const(ruleList))
         array.append(rule.toJson());
-    m_defaults.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    preferenceStore.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 void ExclusionStore::load()
 {
-    const std::optional<QByteArray> stored = m_defaults.data(key);
+    const std::optional<QByteArray> stored = preferenceStore.data(key);
     if (!stored)
         return;
     const QJsonDocument document = QJsonDocument::fromJson(*stored);
@@ -57,5 +58,5 @@ void ExclusionStore::load()
             return;
         rules.append(std::move(*rule));
     }
-    m_rules = std::move(rules);
+    ruleList = std::move(rules);
 }

@@ -20,8 +20,8 @@ public:
     // gives no rules (and stays as it is until the next change is saved).
     explicit ExclusionStore(Preferences& defaults, QObject* parent = nullptr);
 
-    const QList<ExclusionRule>& rules() const { return m_rules; }
-    Preferences& defaults() const { return m_defaults; }
+    const QList<ExclusionRule>& rules() const { return ruleList; }
+    Preferences& defaults() const { return preferenceStore; }
 
     // Puts the rule first and saves, unless a rule of the same kind and value
     // exists or its value is empty (it would exclude nothing useful, or every
@@ -36,7 +36,7 @@ public:
     template <typename Item, typename UrlOf>
     QList<Item> filter(const QList<Item>& items, UrlOf urlOf) const
     {
-        if (m_rules.isEmpty())
+        if (ruleList.isEmpty())
             return items;
         QList<Item> kept;
         kept.reserve(items.size());
@@ -56,6 +56,6 @@ signals:
 private:
     void load();
 
-    Preferences& m_defaults;
-    QList<ExclusionRule> m_rules;
+    Preferences& preferenceStore;
+    QList<ExclusionRule> ruleList;
 };

@@ -2,26 +2,15 @@
 
 #include "screens/apps/AppsRules.h"
 
-#include <QSet>
-
 AppsListModel::AppsListModel(std::optional<FilePath> homeFolder, QObject* parent)
-    : KeyedRowsModel(parent), home(std::move(homeFolder))
+    : IndexedRowsModel(parent), home(std::move(homeFolder))
 {
 }
 
-void AppsListModel::setApps(const QList<InstalledApp>& shown, qint64 largestBytes, bool showsLastOpened,
-                            const QDateTime& time)
+void AppsListModel::setApps(const QList<InstalledApp>& apps, const QList<qsizetype>& shown, qint64 largestBytes,
+                            bool showsLastOpened, const QDateTime& time)
 {
-    QList<AppsListRow> next;
-    next.reserve(shown.size());
-    QSet<FilePath> seen;
-    for (const InstalledApp& app : shown) {
-        if (seen.contains(app.url))
-            continue;
-        seen.insert(app.url);
-        next.append(AppsListRow{app});
-    }
-    setRows(std::move(next));
+    setItems(apps, shown);
     const bool sameMinute = now.isValid() && time.isValid() && now.secsTo(time) >= 0 && now.secsTo(time) < 60
                             && now.date() == time.date();
     if (largestBytes == largest && showsLastOpened == lastOpened && sameMinute)
@@ -33,23 +22,23 @@ void AppsListModel::setApps(const QList<InstalledApp>& shown, qint64 largestByte
     allRowsChanged();
 }
 
-QVariant AppsListModel::rowData(const AppsListRow& row, int role) const
+QVariant AppsListModel::itemData(const InstalledApp& app, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-        return row.app.name;
+        return app.name;
     case Qt::AccessibleTextRole:
-        return AppsRules::rowAccessibilityLabel(row.app, lastOpened, now, home);
+        return AppsRules::rowAccessibilityLabel(app, lastOpened, now, home);
     case Qt::AccessibleDescriptionRole:
         return QStringLiteral("Shows details");
     case Qt::ToolTipRole:
-        return row.app.url.toString();
+        return app.url.toString();
     case subtitleRole:
-        return AppsRules::rowSubtitle(row.app, lastOpened, now, home);
+        return AppsRules::rowSubtitle(app, lastOpened, now, home);
     case sizeTextRole:
-        return row.app.sizeBytes ? AppsRules::sizeText(row.app) : QString();
+        return app.sizeBytes ? AppsRules::sizeText(app) : QString();
     case fractionRole:
-        return AppsRules::barFraction(row.app, largest);
+        return AppsRules::barFraction(app, largest);
     default:
         return {};
     }

@@ -9,6 +9,8 @@
 #include "engine/util/SaturatingMath.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace AppsRules {
 
@@ -78,26 +80,49 @@ QList<InstalledApp> visibleApps(const QList<InstalledApp>& apps, const QString& 
     if (text.isEmpty() && sort == AppsSort::all)
         return apps; // shares the list
     QList<InstalledApp> shown;
+    const QList<qsizetype> positions = visiblePositions(apps, query, sort);
+    shown.reserve(positions.size());
+    for (const qsizetype position : positions)
+        shown.append(apps.at(position));
+    return shown;
+}
+
+QList<qsizetype> visiblePositions(const QList<InstalledApp>& apps, const QString& query, AppsSort sort)
+{
+    const QString text = trimmedQuery(query);
+    QList<qsizetype> shown;
     shown.reserve(apps.size());
-    for (const InstalledApp& app : apps) {
-        if (text.isEmpty() || app.name.contains(text, Qt::CaseInsensitive))
-            shown.append(app);
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        if (text.isEmpty() || apps.at(i).name.contains(text, Qt::CaseInsensitive))
+            shown.append(i);
     }
+    // The positions are sorted, never the applications: a sort moves numbers.
     switch (sort.value()) {
     case AppsSort::all:
         break;
-    case AppsSort::largest:
-        std::stable_sort(shown.begin(), shown.end(), [](const InstalledApp& a, const InstalledApp& b) {
-            return a.sizeBytes.value_or(-1) > b.sizeBytes.value_or(-1);
-        });
+    case AppsSort::largest: {
+        std::vector<std::pair<qint64, qsizetype>> keyed;
+        keyed.reserve(size_t(shown.size()));
+        for (const qsizetype position : std::as_const(shown))
+            keyed.emplace_back(apps.at(position).sizeBytes.value_or(-1), position);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            shown[qsizetype(i)] = keyed[i].second;
         break;
-    case AppsSort::recentlyUsed:
-        std::stable_sort(shown.begin(), shown.end(), [](const InstalledApp& a, const InstalledApp& b) {
-            if (!b.lastOpenedAt)
-                return a.lastOpenedAt.has_value();
-            return a.lastOpenedAt && *a.lastOpenedAt > *b.lastOpenedAt;
-        });
+    }
+    case AppsSort::recentlyUsed: {
+        // Opened most recently first, those never opened last.
+        std::vector<std::pair<qint64, qsizetype>> keyed;
+        keyed.reserve(size_t(shown.size()));
+        for (const qsizetype position : std::as_const(shown)) {
+            const std::optional<QDateTime>& opened = apps.at(position).lastOpenedAt;
+            keyed.emplace_back(opened ? opened->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), position);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            shown[qsizetype(i)] = keyed[i].second;
         break;
+    }
     }
     return shown;
 }

@@ -43,6 +43,8 @@ QString trimmedQuery(const QString& query);
 // trimmed query (any case), in the order `sort` gives; stable, so equal keys
 // keep the list's (name) order.
 QList<InstalledApp> visibleApps(const QList<InstalledApp>& apps, const QString& query, AppsSort sort);
+// The positions in `apps` of visibleApps(), in display order.
+QList<qsizetype> visiblePositions(const QList<InstalledApp>& apps, const QString& query, AppsSort sort);
 // The chips offered: "Recently used" only when some application has a date.
 QList<AppsSort> sortChoices(bool hasLastOpenedData);
 

@@ -17,7 +17,7 @@ std::optional<AppsSort> AppsSort::fromRawValue(int rawValue)
 
 QString AppsSort::title() const
 {
-    switch (m_value) {
+    switch (caseValue) {
     case all:
         return QStringLiteral("All");
     case largest:

@@ -10,22 +10,22 @@ class AppsSort {
 public:
     enum Value { all = 0, largest = 1, recentlyUsed = 2 };
 
-    constexpr AppsSort(Value value) : m_value(value) {}
+    constexpr AppsSort(Value value) : caseValue(value) {}
 
     static const QList<AppsSort>& allCases();
     // The order whose raw value is `rawValue`; none outside 0 to 2.
     static std::optional<AppsSort> fromRawValue(int rawValue);
 
-    constexpr Value value() const { return m_value; }
-    constexpr int rawValue() const { return m_value; }
+    constexpr Value value() const { return caseValue; }
+    constexpr int rawValue() const { return caseValue; }
     int id() const { return rawValue(); }
     // "All", "Largest", "Recently used".
     QString title() const;
 
-    friend constexpr bool operator==(AppsSort a, AppsSort b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(AppsSort a, AppsSort b) { return a.caseValue == b.caseValue; }
 
 private:
-    Value m_value;
+    Value caseValue;
 };
 
 inline size_t qHash(AppsSort sort, size_t seed = 0) noexcept

@@ -2,22 +2,22 @@
 
 void AppsUninstallFlow::requestUninstall(const InstalledApp& app)
 {
-    m_detail.reset();
-    m_pending = app;
+    detailApp.reset();
+    pending = app;
 }
 
 std::optional<InstalledApp> AppsUninstallFlow::confirm()
 {
-    std::optional<InstalledApp> app = std::move(m_pending);
-    m_pending.reset();
+    std::optional<InstalledApp> app = std::move(pending);
+    pending.reset();
     return app;
 }
 
 void AppsUninstallFlow::finish(const InstalledApp& app, const FileActions::TrashOutcome& outcome)
 {
-    m_failures = outcome.failures;
+    failureList = outcome.failures;
     if (outcome.moved.isEmpty())
-        m_lastUninstalled.reset();
+        lastRemovedApp.reset();
     else
-        m_lastUninstalled = app;
+        lastRemovedApp = app;
 }

@@ -16,26 +16,26 @@ class AppsUninstallFlow {
 public:
     using Failure = FileActions::TrashOutcome::Failure;
 
-    const std::optional<InstalledApp>& detail() const { return m_detail; }
-    const std::optional<InstalledApp>& pendingUninstall() const { return m_pending; }
-    const QList<Failure>& failures() const { return m_failures; }
-    const std::optional<InstalledApp>& lastUninstalled() const { return m_lastUninstalled; }
+    const std::optional<InstalledApp>& detail() const { return detailApp; }
+    const std::optional<InstalledApp>& pendingUninstall() const { return pending; }
+    const QList<Failure>& failures() const { return failureList; }
+    const std::optional<InstalledApp>& lastUninstalled() const { return lastRemovedApp; }
 
-    void showDetail(const InstalledApp& app) { m_detail = app; }
-    void closeDetail() { m_detail.reset(); }
+    void showDetail(const InstalledApp& app) { detailApp = app; }
+    void closeDetail() { detailApp.reset(); }
     // Closes the details, then asks to move `app`.
     void requestUninstall(const InstalledApp& app);
-    void cancel() { m_pending.reset(); }
+    void cancel() { pending.reset(); }
     // Closes the confirmation; the application to move, or none when none was pending.
     std::optional<InstalledApp> confirm();
     // The move of `app` has ended: the notices now tell its outcome only.
     void finish(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
-    void dismissMoved() { m_lastUninstalled.reset(); }
-    void dismissFailures() { m_failures.clear(); }
+    void dismissMoved() { lastRemovedApp.reset(); }
+    void dismissFailures() { failureList.clear(); }
 
 private:
-    std::optional<InstalledApp> m_detail;
-    std::optional<InstalledApp> m_pending;
-    QList<Failure> m_failures;
-    std::optional<InstalledApp> m_lastUninstalled;
+    std::optional<InstalledApp> detailApp;
+    std::optional<InstalledApp> pending;
+    QList<Failure> failureList;
+    std::optional<InstalledApp> lastRemovedApp;
 };

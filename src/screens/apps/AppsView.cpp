@@ -9,6 +9,7 @@
 #include "screens/common/ListPanel.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/ScreenKey.h"
+#include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
@@ -86,14 +87,15 @@ void AppsView::setQuery(const QString& query)
     search = query;
     if (searchBox->text() != query)
         searchBox->setText(query);
-    render();
+    // The figures look at every application: only the list follows the search.
+    refreshList();
 }
 
 void AppsView::setSort(AppsSort sort)
 {
     order = sort;
     sortChipRow->setSelection(sort);
-    render();
+    refreshList();
 }
 
 KVSkeletonRows* AppsView::skeleton() const
@@ -123,7 +125,7 @@ QWidget* AppsView::buildSearchRow()
     searchBox = new KVSearchField(QStringLiteral("Search apps"), search);
     searchBox->setMaximumWidth(320);
     searchBox->setMinimumWidth(160);
-    searchBox->onTextChange = [this](const QString& text) { setQuery(text); };
+    connect(searchBox, &KVSearchField::textEdited, this, &AppsView::setQuery);
     sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
     sortChipRow->setAccessibleName(QStringLiteral("Sort by"));
     sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
@@ -147,13 +149,8 @@ QWidget* AppsView::buildListSection()
     listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
     listPanel = new ListPanel(listView);
 
-    auto* section = new QWidget;
-    auto* sectionColumn = new QVBoxLayout(section);
-    sectionColumn->setContentsMargins(0, 0, 0, 0);
-    sectionColumn->setSpacing(8);
-    sectionColumn->addWidget(new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)));
-    sectionColumn->addWidget(listPanel);
-    return section;
+    return ScreenLayout::column(
+        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)), listPanel}, 8);
 }
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
@@ -172,14 +169,15 @@ QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 
 QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
 {
-    return new KVTrashConfirmSheet(
-        AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(), {AppsRules::uninstallLine(app, home)},
-        AppsRules::uninstallNote(app), AppsRules::uninstallButtonTitle(),
-        [this] {
-            flow.cancel();
-            refreshSheets();
-        },
-        [this] { confirmUninstall(); });
+    auto* sheet = new KVTrashConfirmSheet(AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(),
+                                          {AppsRules::uninstallLine(app, home)}, AppsRules::uninstallNote(app),
+                                          AppsRules::uninstallButtonTitle());
+    connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
+        flow.cancel();
+        refreshSheets();
+    });
+    connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &AppsView::confirmUninstall);
+    return sheet;
 }
 
 void AppsView::render()
@@ -214,10 +212,10 @@ void AppsView::refreshNotices()
 
 void AppsView::refreshList()
 {
-    const QList<InstalledApp> visible = AppsRules::visibleApps(apps, search, order);
+    const QList<qsizetype> visible = AppsRules::visiblePositions(apps, search, order);
     shown->setText(CountTexts::shown(visible.size()));
 
-    model->setApps(visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
+    model->setApps(apps, visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
 
     const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), model->rowCount());
     if (state == AppsRules::ListState::rows)

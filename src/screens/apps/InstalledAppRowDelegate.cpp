@@ -71,6 +71,11 @@ int InstalledAppRowDelegate::rowHeight(const QModelIndex&) const
     return contentHeight() + dividerHeight;
 }
 
+int InstalledAppRowDelegate::uniformRowHeight(const QAbstractItemModel*) const
+{
+    return contentHeight() + dividerHeight;
+}
+
 void InstalledAppRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const
 {

@@ -46,32 +46,32 @@ public:
 
     using Value = std::variant<Scanning, Results, Confirming, Cleaning, Completed, Ready>;
 
-    CleaningState() : m_value(Ready{}) {}
-    CleaningState(Scanning state) : m_value(std::move(state)) {}
-    CleaningState(Results state) : m_value(std::move(state)) {}
-    CleaningState(Confirming state) : m_value(std::move(state)) {}
-    CleaningState(Cleaning state) : m_value(std::move(state)) {}
-    CleaningState(Completed state) : m_value(std::move(state)) {}
-    CleaningState(Ready state) : m_value(state) {}
+    CleaningState() : caseValue(Ready{}) {}
+    CleaningState(Scanning state) : caseValue(std::move(state)) {}
+    CleaningState(Results state) : caseValue(std::move(state)) {}
+    CleaningState(Confirming state) : caseValue(std::move(state)) {}
+    CleaningState(Cleaning state) : caseValue(std::move(state)) {}
+    CleaningState(Completed state) : caseValue(std::move(state)) {}
+    CleaningState(Ready state) : caseValue(state) {}
 
-    const Value& value() const { return m_value; }
+    const Value& value() const { return caseValue; }
 
     template <typename Phase>
     bool is() const
     {
-        return std::holds_alternative<Phase>(m_value);
+        return std::holds_alternative<Phase>(caseValue);
     }
     // The phase's data when the state is that phase, else nullptr.
     template <typename Phase>
     const Phase* as() const
     {
-        return std::get_if<Phase>(&m_value);
+        return std::get_if<Phase>(&caseValue);
     }
     // The same, to change in place (a selection change, without a copy).
     template <typename Phase>
     Phase* as()
     {
-        return std::get_if<Phase>(&m_value);
+        return std::get_if<Phase>(&caseValue);
     }
 
     // The findings under review: those of Results or of Confirming.
@@ -80,5 +80,5 @@ public:
     friend bool operator==(const CleaningState&, const CleaningState&) = default;
 
 private:
-    Value m_value;
+    Value caseValue;
 };

@@ -14,29 +14,29 @@ CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
                                      const Clock& clock, QObject* parent)
     : QObject(parent),
-      m_scanServiceProvider(std::move(scanServiceProvider)),
-      m_cleanerService(std::move(cleanerService)),
-      m_diskSpaceService(std::move(diskSpaceService)),
-      m_history(cleanupHistory),
-      m_exclusions(exclusions),
-      m_clock(clock),
-      m_diskSpace(m_diskSpaceService->getDiskSpace())
+      makeScanService(std::move(scanServiceProvider)),
+      cleanupService(std::move(cleanerService)),
+      spaceService(std::move(diskSpaceService)),
+      history(cleanupHistory),
+      exclusionStore(exclusions),
+      timeSource(clock),
+      diskSpaceInfo(spaceService->getDiskSpace())
 {
 }
 
 CleaningViewModel::~CleaningViewModel()
 {
     // The only waits of this class: at quit, or when a keeper is gone.
-    m_scans.stop();
-    m_scans.joinAll();
-    m_cleanups.joinAll();
+    scans.stop();
+    scans.joinAll();
+    cleanups.joinAll();
     // What the clean-ups posted is dropped with this object; what they did
     // must still reach the history.
-    QList<quint64> runs = m_unappliedCleanups.keys();
+    QList<quint64> runs = unappliedCleanups.keys();
     std::sort(runs.begin(), runs.end());
     for (quint64 run : runs) {
-        if (const std::optional<CleanupSummary>& summary = *m_unappliedCleanups.value(run))
-            m_history.recordCleanup(*summary, m_clock.now());
+        if (const std::optional<CleanupSummary>& summary = *unappliedCleanups.value(run))
+            history.recordCleanup(*summary, timeSource.now());
     }
 }
 
@@ -47,15 +47,15 @@ ScanProgress CleaningViewModel::startingProgress()
 
 void CleaningViewModel::startScan()
 {
-    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    setDiskSpace(spaceService->getDiskSpace());
     setState(CleaningState::Scanning{startingProgress()}, Animation::state);
-    std::shared_ptr<const ScanServiceProtocol> service = m_scanServiceProvider ? m_scanServiceProvider() : nullptr;
+    std::shared_ptr<const ScanServiceProtocol> service = makeScanService ? makeScanService() : nullptr;
 
     // Starting the new run asks the one it replaces to stop; that worker ends
     // on its own and nothing it still sends is applied.
-    const quint64 run = m_scans.next();
-    ++m_workersRunning;
-    m_scans.start([this, run, service = std::move(service)](std::stop_token stop) {
+    const quint64 run = scans.next();
+    ++runningWorkers;
+    scans.start([this, run, service = std::move(service)](std::stop_token stop) {
         ScanOutcome outcome;
         try {
             if (!service)
@@ -75,33 +75,33 @@ void CleaningViewModel::startScan()
 
 void CleaningViewModel::cancelScan()
 {
-    m_scans.stop();
+    scans.stop();
     setState(CleaningState::Ready{}, Animation::state);
 }
 
 void CleaningViewModel::toggleItemSelection(const QUuid& id)
 {
-    auto* results = m_state.as<CleaningState::Results>();
+    auto* results = currentState.as<CleaningState::Results>();
     if (!results)
         return;
-    const auto found = m_positions.constFind(id);
-    if (found == m_positions.cend())
+    const auto found = positions.constFind(id);
+    if (found == positions.cend())
         return;
     CleanItem& item = results->result.items[*found];
-    m_selection.selectionChanged(item, !item.isSelected());
+    selection.selectionChanged(item, !item.isSelected());
     item.setSelected(!item.isSelected());
     selectionWritten();
 }
 
 void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 {
-    auto* results = m_state.as<CleaningState::Results>();
+    auto* results = currentState.as<CleaningState::Results>();
     if (!results)
         return;
-    const bool select = !m_selection.isCategoryFullySelected(category);
+    const bool select = !selection.isCategoryFullySelected(category);
     for (CleanItem& item : results->result.items) {
         if (item.category() == category && item.isSelected() != select) {
-            m_selection.selectionChanged(item, select);
+            selection.selectionChanged(item, select);
             item.setSelected(select);
         }
     }
@@ -111,12 +111,12 @@ void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 void CleaningViewModel::excludeItem(const QUuid& id)
 {
     const auto hasId = [&id](const CleanItem& item) { return item.id() == id; };
-    if (auto* results = m_state.as<CleaningState::Results>()) {
+    if (auto* results = currentState.as<CleaningState::Results>()) {
         // In place: the figures lose the removed items, the positions move up.
         QList<CleanItem>& items = results->result.items;
         for (const CleanItem& item : std::as_const(items)) {
             if (hasId(item))
-                m_selection.remove(item);
+                selection.remove(item);
         }
         if (items.removeIf(hasId) > 0) {
             indexPositions();
@@ -124,8 +124,8 @@ void CleaningViewModel::excludeItem(const QUuid& id)
             emit stateChanged(Animation::none);
         }
     }
-    if (m_lastScanResult) {
-        ScanResult last = *m_lastScanResult;
+    if (latestScan) {
+        ScanResult last = *latestScan;
         last.items.removeIf(hasId);
         setLastScanResult(std::move(last));
     }
@@ -133,15 +133,15 @@ void CleaningViewModel::excludeItem(const QUuid& id)
 
 void CleaningViewModel::requestCleanConfirmation()
 {
-    const auto* results = m_state.as<CleaningState::Results>();
-    if (!results || m_selection.selectedBytes() < 1)
+    const auto* results = currentState.as<CleaningState::Results>();
+    if (!results || selection.selectedBytes() < 1)
         return;
     setState(CleaningState::Confirming{results->result}, Animation::state);
 }
 
 void CleaningViewModel::dismissConfirmation()
 {
-    const auto* confirming = m_state.as<CleaningState::Confirming>();
+    const auto* confirming = currentState.as<CleaningState::Confirming>();
     if (!confirming)
         return;
     setState(CleaningState::Results{confirming->result}, Animation::state);
@@ -149,26 +149,26 @@ void CleaningViewModel::dismissConfirmation()
 
 void CleaningViewModel::performClean()
 {
-    const ScanResult* result = m_state.reviewedResult();
+    const ScanResult* result = currentState.reviewedResult();
     if (!result)
         return;
     QList<CleanItem> plan = result->selectedItems();
     if (plan.isEmpty())
         return;
-    m_cleaningPlan.clear();
-    m_cleaningDone.clear();
+    cleaningPlan.clear();
+    cleaningDone.clear();
     for (const CleanItem& item : plan)
-        m_cleaningPlan.insert(item.id());
+        cleaningPlan.insert(item.id());
     setState(CleaningState::Cleaning{CleaningProgress{plan, {}}}, Animation::state);
 
-    const quint64 run = m_cleanups.next();
+    const quint64 run = cleanups.next();
     auto pending = std::make_shared<PendingResults>();
     auto slot = std::make_shared<std::optional<CleanupSummary>>();
-    m_unappliedCleanups.insert(run, slot);
-    ++m_workersRunning;
+    unappliedCleanups.insert(run, slot);
+    ++runningWorkers;
     // A clean-up is never asked to stop; the cleaner does not look at the token.
-    m_cleanups.start([this, run, slot, pending, plan = std::move(plan), cleaner = m_cleanerService,
-                      diskSpace = m_diskSpaceService](std::stop_token) {
+    cleanups.start([this, run, slot, pending, plan = std::move(plan), cleaner = cleanupService,
+                    diskSpace = spaceService](std::stop_token) {
         QList<ItemCleanupResult> handled;
         const auto report = [this, run, pending, &handled](const ItemCleanupResult& itemResult, qsizetype, qsizetype) {
             handled.append(itemResult);
@@ -195,31 +195,31 @@ void CleaningViewModel::performClean()
 
 void CleaningViewModel::resetToReady()
 {
-    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    setDiskSpace(spaceService->getDiskSpace());
     setState(CleaningState::Ready{}, Animation::state);
 }
 
 void CleaningViewModel::refreshDiskSpace()
 {
-    setDiskSpace(m_diskSpaceService->getDiskSpace());
+    setDiskSpace(spaceService->getDiskSpace());
 }
 
 void CleaningViewModel::setState(CleaningState state, Animation animation)
 {
-    const bool changed = !(state == m_state);
-    const ScanResult* before = m_state.reviewedResult();
+    const bool changed = !(state == currentState);
+    const ScanResult* before = currentState.reviewedResult();
     // Held (shared, not copied) to tell whether the findings stay the same.
     const QList<CleanItem> itemsBefore = before ? before->items : QList<CleanItem>();
-    m_state = std::move(state);
+    currentState = std::move(state);
     // Into review, or new findings under review: count them afresh. Between
     // results and confirming the findings, and so their figures, are the same.
-    if (const ScanResult* result = m_state.reviewedResult()) {
+    if (const ScanResult* result = currentState.reviewedResult()) {
         if (!before || result->items.constData() != itemsBefore.constData()
             || result->items.size() != itemsBefore.size())
             indexReviewedResult();
     } else {
-        m_selection = SelectionSummary();
-        m_positions.clear();
+        selection = SelectionSummary();
+        positions.clear();
     }
     emit stateWritten();
     if (changed)
@@ -233,49 +233,49 @@ void CleaningViewModel::selectionWritten()
 
 void CleaningViewModel::indexReviewedResult()
 {
-    m_selection = SelectionSummary::of(m_state.reviewedResult()->items);
+    selection = SelectionSummary::of(currentState.reviewedResult()->items);
     indexPositions();
 }
 
 void CleaningViewModel::indexPositions()
 {
-    const QList<CleanItem>& items = m_state.reviewedResult()->items;
-    m_positions.clear();
-    m_positions.reserve(items.size());
+    const QList<CleanItem>& items = currentState.reviewedResult()->items;
+    positions.clear();
+    positions.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!m_positions.contains(items.at(i).id())) // the first with its id
-            m_positions.insert(items.at(i).id(), i);
+        if (!positions.contains(items.at(i).id())) // the first with its id
+            positions.insert(items.at(i).id(), i);
     }
 }
 
 void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)
 {
-    m_diskSpace = std::move(diskSpace);
+    diskSpaceInfo = std::move(diskSpace);
     emit diskSpaceWritten();
 }
 
 void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
 {
-    m_lastScanResult = std::move(result);
+    latestScan = std::move(result);
     emit lastScanResultWritten();
 }
 
 void CleaningViewModel::applyScanProgress(quint64 run, const ScanProgress& progress)
 {
-    if (m_scans.isCurrent(run) && m_state.is<CleaningState::Scanning>())
+    if (scans.isCurrent(run) && currentState.is<CleaningState::Scanning>())
         setState(CleaningState::Scanning{progress}, Animation::none);
 }
 
 void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)
 {
-    const bool current = m_scans.isCurrent(run);
-    m_scans.finish(run);
+    const bool current = scans.isCurrent(run);
+    scans.finish(run);
     if (current && !outcome.cancelled) {
         if (outcome.result) {
             ScanResult result = *outcome.result;
-            if (m_exclusions)
-                result.items = m_exclusions->filter(result.items, [](const CleanItem& item) { return item.url(); });
-            m_history.recordScan(result.totalBytes(), m_clock.now());
+            if (exclusionStore)
+                result.items = exclusionStore->filter(result.items, [](const CleanItem& item) { return item.url(); });
+            history.recordScan(result.totalBytes(), timeSource.now());
             setLastScanResult(result);
             setState(CleaningState::Results{std::move(result)}, Animation::reveal);
         } else {
@@ -293,18 +293,18 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
         results.swap(pending->results);
         pending->posted = false;
     }
-    if (!m_cleanups.isCurrent(run))
+    if (!cleanups.isCurrent(run))
         return;
-    const auto* cleaning = m_state.as<CleaningState::Cleaning>();
+    const auto* cleaning = currentState.as<CleaningState::Cleaning>();
     if (!cleaning)
         return;
     CleaningProgress progress = cleaning->progress;
     bool added = false;
     for (const ItemCleanupResult& result : std::as_const(results)) {
         const QUuid id = result.item.id();
-        if (!m_cleaningPlan.contains(id) || m_cleaningDone.contains(id))
+        if (!cleaningPlan.contains(id) || cleaningDone.contains(id))
             continue;
-        m_cleaningDone.insert(id);
+        cleaningDone.insert(id);
         progress.results.append(result);
         added = true;
     }
@@ -314,8 +314,8 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
 
 void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& summary)
 {
-    m_unappliedCleanups.remove(run);
-    m_cleanups.finish(run);
+    unappliedCleanups.remove(run);
+    cleanups.finish(run);
     // Every clean-up's end is recorded and shown, whatever the state.
     recordCleanup(summary);
     setState(CleaningState::Completed{summary}, Animation::reveal);
@@ -324,27 +324,27 @@ void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& s
 
 void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
 {
-    setDiskSpace(m_diskSpaceService->getDiskSpace());
-    m_history.recordCleanup(summary, m_clock.now());
+    setDiskSpace(spaceService->getDiskSpace());
+    history.recordCleanup(summary, timeSource.now());
     pruneCleanedItems(summary);
 }
 
 void CleaningViewModel::pruneCleanedItems(const CleanupSummary& summary)
 {
-    if (!m_lastScanResult)
+    if (!latestScan)
         return;
     QSet<QUuid> cleaned;
     for (const ItemCleanupResult& result : summary.results) {
         if (result.status.isSuccess())
             cleaned.insert(result.item.id());
     }
-    ScanResult last = *m_lastScanResult;
+    ScanResult last = *latestScan;
     last.items.removeIf([&cleaned](const CleanItem& item) { return cleaned.contains(item.id()); });
     setLastScanResult(std::move(last));
 }
 
 void CleaningViewModel::workerEnded()
 {
-    if (--m_workersRunning == 0)
+    if (--runningWorkers == 0)
         emit workersEnded();
 }

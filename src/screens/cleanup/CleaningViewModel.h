@@ -63,20 +63,20 @@ public:
                       const Clock& clock, QObject* parent = nullptr);
     ~CleaningViewModel() override;
 
-    const CleaningState& state() const { return m_state; }
-    const DiskSpaceInfo& diskSpace() const { return m_diskSpace; }
+    const CleaningState& state() const { return currentState; }
+    const DiskSpaceInfo& diskSpace() const { return diskSpaceInfo; }
     // The last successful scan after filtering, without the items excluded
     // or cleaned since; selection changes are not copied into it.
-    const std::optional<ScanResult>& lastScanResult() const { return m_lastScanResult; }
-    CleanupHistoryStore& cleanupHistory() const { return m_history; }
+    const std::optional<ScanResult>& lastScanResult() const { return latestScan; }
+    CleanupHistoryStore& cleanupHistory() const { return history; }
     // The selection figures of the findings under review (results or
     // confirming; empty in every other state), kept up to date per change.
-    const SelectionSummary& selectionSummary() const { return m_selection; }
+    const SelectionSummary& selectionSummary() const { return selection; }
 
     // Workers whose last message has not arrived yet (replaced scans and
     // every clean-up included).
-    int workersRunning() const { return m_workersRunning; }
-    bool hasWorkersRunning() const { return m_workersRunning > 0; }
+    int workersRunning() const { return runningWorkers; }
+    bool hasWorkersRunning() const { return runningWorkers > 0; }
 
     // Acts in every state: the running scan is asked to stop and its later
     // reports are dropped; the disk space is read; a new scan starts.
@@ -151,28 +151,28 @@ private:
     void pruneCleanedItems(const CleanupSummary& summary);
     void workerEnded();
 
-    ScanServiceProvider m_scanServiceProvider;
-    std::shared_ptr<const CleanerServiceProtocol> m_cleanerService;
-    std::shared_ptr<const DiskSpaceServiceProtocol> m_diskSpaceService;
-    CleanupHistoryStore& m_history;
-    ExclusionStore* m_exclusions;
-    const Clock& m_clock;
+    ScanServiceProvider makeScanService;
+    std::shared_ptr<const CleanerServiceProtocol> cleanupService;
+    std::shared_ptr<const DiskSpaceServiceProtocol> spaceService;
+    CleanupHistoryStore& history;
+    ExclusionStore* exclusionStore;
+    const Clock& timeSource;
 
-    CleaningState m_state;
-    SelectionSummary m_selection;
+    CleaningState currentState;
+    SelectionSummary selection;
     // The position of the first item with each id in the findings under review.
-    QHash<QUuid, qsizetype> m_positions;
-    DiskSpaceInfo m_diskSpace;
-    std::optional<ScanResult> m_lastScanResult;
-    int m_workersRunning = 0;
+    QHash<QUuid, qsizetype> positions;
+    DiskSpaceInfo diskSpaceInfo;
+    std::optional<ScanResult> latestScan;
+    int runningWorkers = 0;
     // The items of the clean-up shown, and those of them with a result.
-    QSet<QUuid> m_cleaningPlan;
-    QSet<QUuid> m_cleaningDone;
+    QSet<QUuid> cleaningPlan;
+    QSet<QUuid> cleaningDone;
 
     // The summary each clean-up worker leaves before it posts it, by run,
     // until its outcome is applied: the destructor records those it finds.
-    QHash<quint64, std::shared_ptr<std::optional<CleanupSummary>>> m_unappliedCleanups;
+    QHash<quint64, std::shared_ptr<std::optional<CleanupSummary>>> unappliedCleanups;
 
-    RunSequence m_scans{RunSequence::Ending::stopRuns};
-    RunSequence m_cleanups{RunSequence::Ending::letRunsFinish};
+    RunSequence scans{RunSequence::Ending::stopRuns};
+    RunSequence cleanups{RunSequence::Ending::letRunsFinish};
 };

@@ -47,11 +47,11 @@ QList<CleanupCategoryCard*> CleanupCategoryCard::allCategories(std::optional<Sta
 
 CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<Status> status, QWidget* parent)
     : KVPanel(true, padding, nullptr, parent),
-      m_category(category),
-      m_title(KVText::label(category.displayName(), KVFont::headline(), KVColor::textPrimary)),
-      m_description(new KVWrappingLabel(category.explanation(), KVFont::body(), KVColor::textSecondary)),
-      m_restore(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),
-      m_pill(new KVStatusPill(QString(), KVStatusPill::Tone::neutral))
+      cardCategory(category),
+      title(KVText::label(category.displayName(), KVFont::headline(), KVColor::textPrimary)),
+      description(new KVWrappingLabel(category.explanation(), KVFont::body(), KVColor::textSecondary)),
+      restore(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),
+      pillView(new KVStatusPill(QString(), KVStatusPill::Tone::neutral))
 {
     auto* cardBody = new QWidget;
     auto* row = new QHBoxLayout(cardBody);
@@ -63,13 +63,13 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
     column->setSpacing(columnSpacing);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
+    titleRow->addWidget(title, 0, Qt::AlignVCenter);
     titleRow->addSpacing(titleSpacing);
     titleRow->addStretch(1);
-    titleRow->addWidget(m_pill, 0, Qt::AlignVCenter);
+    titleRow->addWidget(pillView, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
-    column->addWidget(m_description);
-    column->addWidget(m_restore);
+    column->addWidget(description);
+    column->addWidget(restore);
     row->addLayout(column, 1);
     setContent(cardBody);
 
@@ -79,13 +79,13 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
 
 void CleanupCategoryCard::setStatus(std::optional<Status> status)
 {
-    if (status == m_status && m_pill->isVisibleTo(this) == status.has_value())
+    if (status == shownStatus && pillView->isVisibleTo(this) == status.has_value())
         return;
-    m_status = status;
+    shownStatus = status;
     if (status) {
         const Pill shown = pill(*status);
-        m_pill->setText(shown.text);
-        m_pill->setTone(shown.tone);
+        pillView->setText(shown.text);
+        pillView->setTone(shown.tone);
     }
-    m_pill->setVisible(status.has_value());
+    pillView->setVisible(status.has_value());
 }

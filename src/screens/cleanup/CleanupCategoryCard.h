@@ -47,22 +47,22 @@ public:
     explicit CleanupCategoryCard(CleanCategory category, std::optional<Status> status = std::nullopt,
                                  QWidget* parent = nullptr);
 
-    CleanCategory category() const { return m_category; }
-    std::optional<Status> status() const { return m_status; }
+    CleanCategory category() const { return cardCategory; }
+    std::optional<Status> status() const { return shownStatus; }
     // Shows, changes or removes the pill in place.
     void setStatus(std::optional<Status> status);
 
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* descriptionLabel() const { return m_description; }
-    QLabel* restoreLabel() const { return m_restore; }
-    KVStatusPill* statusPill() const { return m_pill; }
+    QLabel* titleLabel() const { return title; }
+    QLabel* descriptionLabel() const { return description; }
+    QLabel* restoreLabel() const { return restore; }
+    KVStatusPill* statusPill() const { return pillView; }
 
 private:
 
-    CleanCategory m_category;
-    std::optional<Status> m_status;
-    QLabel* m_title;
-    QLabel* m_description;
-    QLabel* m_restore;
-    KVStatusPill* m_pill;
+    CleanCategory cardCategory;
+    std::optional<Status> shownStatus;
+    QLabel* title;
+    QLabel* description;
+    QLabel* restore;
+    KVStatusPill* pillView;
 };

@@ -201,6 +201,8 @@ RowListView* CleanupCompletedView::outcomeList(CleanupOutcomeListModel::Kind kin
     auto* model = new CleanupOutcomeListModel(kind, home, list);
     model->setResults(results);
     list->setAccessibleName(name);
+    // The rows tell what happened; pressing them does nothing.
+    list->setRowsPressable(false);
     list->setItemDelegate(new CleanupOutcomeRowDelegate(list));
     list->setModel(model);
     return list;

@@ -26,15 +26,16 @@ constexpr int panelPadding = 16;
 constexpr int sectionSpacing = 8;
 } // namespace
 
-CleanupIdleView::CleanupIdleView(QWidget* parent) : QWidget(parent), m_start(new QPushButton(QStringLiteral("Start scan")))
+CleanupIdleView::CleanupIdleView(QWidget* parent)
+    : QWidget(parent), start(new QPushButton(QStringLiteral("Start scan")))
 {
-    KVPrimaryButtonStyle::apply(m_start);
-    connect(m_start, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
-    ScreenKey::defaultAction(m_start, this);
+    KVPrimaryButtonStyle::apply(start);
+    connect(start, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
+    ScreenKey::defaultAction(start, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Find files you don't need anymore."),
-                                         m_start));
+                                         start));
     column->addWidget(makeIntroduction());
     column->addWidget(makeChecks());
     column->addWidget(makeHistory());
@@ -67,39 +68,39 @@ QWidget* CleanupIdleView::makeIntroduction()
 
 QWidget* CleanupIdleView::makeChecks()
 {
-    m_cards = CleanupCategoryCard::allCategories();
-    m_cardGrid = new ColumnGrid(ScreenLayout::cells(m_cards));
+    cardList = CleanupCategoryCard::allCategories();
+    cardColumns = new ColumnGrid(ScreenLayout::cells(cardList));
     const QString count = QString::number(CleanCategory::allCases().size()) + QStringLiteral(" checks");
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("What Kuvro inspects"),
                                                      KVText::label(count, KVFont::caption(), KVColor::textTertiary)),
-                                 m_cardGrid},
+                                 cardColumns},
                                 sectionSpacing);
 }
 
 QWidget* CleanupIdleView::makeHistory()
 {
-    m_empty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
-                               QStringLiteral("No scans yet on this computer"),
-                               QStringLiteral("Your last scan and what it found will appear here."));
+    emptyView = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
+                                 QStringLiteral("No scans yet on this computer"),
+                                 QStringLiteral("Your last scan and what it found will appear here."));
     for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime()))
-        m_metrics.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
-                                           KVMetricBlock::Size::medium));
-    m_metricGrid = new ColumnGrid(ScreenLayout::cells(m_metrics));
+        metricList.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
+                                            KVMetricBlock::Size::medium));
+    metricColumns = new ColumnGrid(ScreenLayout::cells(metricList));
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("History")),
-                                 new KVPanel(false, panelPadding, ScreenLayout::column({m_empty, m_metricGrid}, 0))},
+                                 new KVPanel(false, panelPadding, ScreenLayout::column({emptyView, metricColumns}, 0))},
                                 sectionSpacing);
 }
 
 void CleanupIdleView::setHistory(const CleanupIdleRules::History& history, const QDateTime& now)
 {
-    m_history = history;
+    shownHistory = history;
     const bool empty = CleanupIdleRules::showsEmptyState(history);
-    m_empty->setVisible(empty);
-    m_metricGrid->setVisible(!empty);
+    emptyView->setVisible(empty);
+    metricColumns->setVisible(!empty);
     const std::vector<CleanupIdleRules::Metric> metrics = CleanupIdleRules::metrics(history, now);
-    for (qsizetype i = 0; i < m_metrics.size(); ++i) {
-        m_metrics[i]->setValue(metrics[size_t(i)].value);
-        m_metrics[i]->setTint(metrics[size_t(i)].tint);
+    for (qsizetype i = 0; i < metricList.size(); ++i) {
+        metricList[i]->setValue(metrics[size_t(i)].value);
+        metricList[i]->setTint(metrics[size_t(i)].tint);
     }
 }
 
@@ -111,6 +112,6 @@ void CleanupIdleView::resizeEvent(QResizeEvent* event)
 
 void CleanupIdleView::updateColumns()
 {
-    m_cardGrid->setColumns(CleanupCategoryCard::gridColumns(width()));
-    m_metricGrid->setColumns(CleanupIdleRules::metricColumns(width()));
+    cardColumns->setColumns(CleanupCategoryCard::gridColumns(width()));
+    metricColumns->setColumns(CleanupIdleRules::metricColumns(width()));
 }

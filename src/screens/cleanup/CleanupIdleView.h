@@ -29,15 +29,15 @@ public:
 
     // Shows the stored figures, ages counted to `now`; updates in place.
     void setHistory(const CleanupIdleRules::History& history, const QDateTime& now);
-    const CleanupIdleRules::History& history() const { return m_history; }
+    const CleanupIdleRules::History& history() const { return shownHistory; }
 
-    QPushButton* startButton() const { return m_start; }
-    const QList<CleanupCategoryCard*>& cards() const { return m_cards; }
-    ColumnGrid* cardGrid() const { return m_cardGrid; }
-    ColumnGrid* metricGrid() const { return m_metricGrid; }
-    KVEmptyState* emptyState() const { return m_empty; }
+    QPushButton* startButton() const { return start; }
+    const QList<CleanupCategoryCard*>& cards() const { return cardList; }
+    ColumnGrid* cardGrid() const { return cardColumns; }
+    ColumnGrid* metricGrid() const { return metricColumns; }
+    KVEmptyState* emptyState() const { return emptyView; }
     // The four history figures, in order.
-    const QList<KVMetricBlock*>& metricBlocks() const { return m_metrics; }
+    const QList<KVMetricBlock*>& metricBlocks() const { return metricList; }
 
 signals:
     void startRequested();
@@ -51,11 +51,11 @@ private:
     QWidget* makeHistory();
     void updateColumns();
 
-    CleanupIdleRules::History m_history;
-    QPushButton* m_start;
-    QList<CleanupCategoryCard*> m_cards;
-    ColumnGrid* m_cardGrid = nullptr;
-    ColumnGrid* m_metricGrid = nullptr;
-    KVEmptyState* m_empty = nullptr;
-    QList<KVMetricBlock*> m_metrics;
+    CleanupIdleRules::History shownHistory;
+    QPushButton* start;
+    QList<CleanupCategoryCard*> cardList;
+    ColumnGrid* cardColumns = nullptr;
+    ColumnGrid* metricColumns = nullptr;
+    KVEmptyState* emptyView = nullptr;
+    QList<KVMetricBlock*> metricList;
 };

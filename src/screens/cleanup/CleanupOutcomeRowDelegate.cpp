@@ -50,6 +50,13 @@ int CleanupOutcomeRowDelegate::rowHeight(const QModelIndex& index) const
     return contentHeight(isFailed(index)) + dividerHeight;
 }
 
+int CleanupOutcomeRowDelegate::uniformRowHeight(const QAbstractItemModel* model) const
+{
+    // A list holds one kind of result.
+    const auto* outcomes = dynamic_cast<const CleanupOutcomeListModel*>(model);
+    return outcomes ? contentHeight(outcomes->kind() == CleanupOutcomeListModel::Kind::failed) + dividerHeight : 0;
+}
+
 int CleanupOutcomeRowDelegate::dividerInset(const QModelIndex&) const
 {
     return 0;

@@ -25,6 +25,7 @@ public:
     using RowDelegate::RowDelegate;
 
     int rowHeight(const QModelIndex& index) const override;
+    int uniformRowHeight(const QAbstractItemModel* model) const override;
 
 protected:
     void paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem& option,

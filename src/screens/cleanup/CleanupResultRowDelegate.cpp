@@ -3,6 +3,7 @@
 #include "screens/cleanup/CleanCategoryTint.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/cleanup/CleanupRowTexts.h"
+#include "screens/common/RowListView.h"
 #include "screens/common/RowText.h"
 
 #include "design/KVColor.h"
@@ -116,26 +117,16 @@ QRect CleanupResultRowDelegate::highlightRect(const QRect& rect, const QModelInd
     return bodyRect(rect, index);
 }
 
-void CleanupResultRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem&,
+void CleanupResultRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const
 {
     const CleanupListRow& row = rowOf(index);
     const QRect body = bodyRect(rect, index);
     const QString size = index.data(CleanupResultsListModel::sizeTextRole).toString();
     const int sizeWidth = KVText::textWidth(KVFont::body(), size);
-    const auto state = [](const QVariant& check) {
-        switch (check.toInt()) {
-        case Qt::Checked:
-            return NativeCheckbox::State::on;
-        case Qt::PartiallyChecked:
-            return NativeCheckbox::State::mixed;
-        default:
-            return NativeCheckbox::State::off;
-        }
-    };
     if (!row.isCategory()) {
         const ItemGeometry parts = itemGeometry(body, sizeWidth);
-        NativeCheckbox::paint(painter, parts.checkbox, state(index.data(Qt::CheckStateRole)), 0.0, false, false);
+        paintCheckbox(painter, parts.checkbox, checkboxState(index), option, index);
         RowText::draw(painter, parts.name, row.item->name(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
         RowText::draw(painter, parts.detail, index.data(CleanupResultsListModel::detailRole).toString(),
                       KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
@@ -146,7 +137,7 @@ void CleanupResultRowDelegate::paintContent(QPainter& painter, const QRect& rect
     if (row.afterAnother)
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), dividerHeight), KVColor::border);
     const HeaderGeometry parts = headerGeometry(body, sizeWidth);
-    NativeCheckbox::paint(painter, parts.checkbox, state(index.data(Qt::CheckStateRole)), 0.0, false, false);
+    paintCheckbox(painter, parts.checkbox, checkboxState(index), option, index);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     KVIconBadge::paint(painter, parts.badge, row.category.iconName(), cleanCategoryTint(row.category));
@@ -161,7 +152,8 @@ void CleanupResultRowDelegate::paintContent(QPainter& painter, const QRect& rect
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(QPointF(parts.chevron.center()) + QPointF(0.5, 0.5));
-    painter.rotate(row.expanded ? 90.0 : 0.0);
+    const auto* list = qobject_cast<const RowListView*>(option.widget);
+    painter.rotate(90.0 * (list ? list->expansion(index) : (row.expanded ? 1.0 : 0.0)));
     painter.setFont(KVSymbol::font(chevronSize));
     painter.setPen(KVColor::textTertiary);
     painter.drawText(QRectF(-chevronWidth, -chevronWidth, 2 * chevronWidth, 2 * chevronWidth), Qt::AlignCenter,

@@ -8,8 +8,8 @@
 // (spacing 12) of the tri-state checkbox, the category's badge, its title
 // line (headline) over its rule (caption), a gap of at least 12, the size
 // (safe while something is selected) and the chevron, turned down while the
-// category is expanded; a full-width divider above every header but the
-// first.
+// category is expanded (as far as the list's expansion motion has turned it);
+// a full-width divider above every header but the first.
 //
 // An item: inset 50 on the leading side, 16 on the trailing side and 6 above
 // and below, a row (spacing 12) of its checkbox, its name over the detail line

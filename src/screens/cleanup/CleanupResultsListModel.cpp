@@ -9,8 +9,11 @@
 
 QUuid CleanupListRow::key() const
 {
-    if (item)
-        return item->id();
+    return item ? item->id() : headerKey(category);
+}
+
+QUuid CleanupListRow::headerKey(CleanCategory category)
+{
     // A fixed key per category, apart from the random ones of items.
     return QUuid(uint(category.sortOrder() + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
@@ -22,7 +25,74 @@ CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> homeFol
 
 void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded)
 {
-    setRows(rowsFor(items, expanded));
+    bool sameItems = items.size() == all.size() && expanded == open;
+    for (qsizetype i = 0; sameItems && i < items.size(); ++i)
+        sameItems = items.at(i).id() == all.at(i).id();
+    if (sameItems) {
+        takeTicks(items);
+        return;
+    }
+    all = items;
+    // A copy of our own: the caller's next change to its list copies nothing.
+    all.detach();
+    open = expanded;
+    rebuild();
+}
+
+void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
+{
+    if (expanded == open)
+        return;
+    open = expanded;
+    rebuild();
+}
+
+void CleanupResultsListModel::rebuild()
+{
+    setRows(rowsFor(all, open));
+    selection = SelectionSummary::of(all);
+    itemRows.assign(size_t(all.size()), -1);
+    headerRows.fill(-1);
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        positions.insert(all.at(i).id(), i);
+    for (int row = 0; row < rowCount(); ++row) {
+        const CleanupListRow& shown = rowAt(row);
+        if (shown.isCategory())
+            headerRows[size_t(shown.category.sortOrder())] = row;
+        else if (const auto position = positions.constFind(shown.item->id()); position != positions.constEnd())
+            itemRows[size_t(*position)] = row;
+    }
+}
+
+void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
+{
+    QList<int> changed;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const bool selected = items.at(i).isSelected();
+        CleanItem& item = all[i];
+        if (selected == item.isSelected())
+            continue;
+        selection.selectionChanged(item, selected);
+        item.setSelected(selected);
+        const CleanCategory category = item.category();
+        const int headerRow = headerRows[size_t(category.sortOrder())];
+        if (headerRow >= 0) {
+            CleanupListRow& header = rowToChange(headerRow);
+            header.selectedCount = selection.selectedCount(category);
+            header.selectedBytes = selection.selectedBytes(category);
+            changed.append(headerRow);
+        }
+        if (const int row = itemRows[size_t(i)]; row >= 0) {
+            CleanupListRow& shown = rowToChange(row);
+            shown.selected = selected;
+            shown.item->setSelected(selected);
+            changed.append(row);
+        }
+    }
+    if (!changed.isEmpty())
+        rowsChanged(std::move(changed));
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
@@ -74,9 +144,14 @@ QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) c
     if (row.isCategory()) {
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return CleanupRowTexts::titleLine(row.category, row.count);
+        case Qt::AccessibleTextRole:
+            return CleanupRowTexts::categoryAccessibleText(row.category, row.count,
+                                                           CleanupRowTexts::categorySizeText(
+                                                               row.selectedCount, row.selectedBytes, row.totalBytes));
         case Qt::AccessibleDescriptionRole:
+            return row.category.explanation();
+        case RowRoles::pressHint:
             return row.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand");
         case Qt::CheckStateRole:
             return CleanupRowTexts::checkState(row.selectedCount, row.count);

@@ -5,11 +5,14 @@
 
 #include "engine/models/CleanCategory.h"
 #include "engine/models/CleanItem.h"
+#include "engine/models/SelectionSummary.h"
 
 #include <QSet>
 #include <QUuid>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 // One row of the cleanup results: a category's header (its counts and sums,
 // whether it is expanded) or one found item of an expanded category.
@@ -31,17 +34,26 @@ struct CleanupListRow {
 
     bool isCategory() const { return !item.has_value(); }
     QUuid key() const;
+    // The key of the header of `category`.
+    static QUuid headerKey(CleanCategory category);
     friend bool operator==(const CleanupListRow&, const CleanupListRow&) = default;
 };
 
 // The found items of a scan as one list: for every category with items, in
 // category order, its header and, while the category is expanded, its items
-// in scan order. Headers answer the title line (display and accessible
-// name), "Collapse" or "Expand" (hint), the category's tri-state checkbox and
-// its expansion; items answer their name, the accessible text (name, size,
-// detail line), the full path (tooltip), their tick and selected trait, and
-// open on a double click. A toggle, an exclusion or an expansion reports only
-// the rows it touches.
+// in scan order. Headers answer the title line (display), the title line and
+// size (accessible name), the rule (accessible description), "Collapse" or
+// "Expand" (what a press does), the category's tri-state checkbox and its
+// expansion; items answer their name, the accessible text (name, size, detail
+// line), the full path (tooltip), their tick and selected trait, and open on
+// a double click. A toggle, an exclusion or an expansion reports only the
+// rows it touches.
+//
+// The model keeps its own copy of the items (the caller's list is not shared,
+// so the caller changes its own in place without a copy). New items that are
+// the same items in the same order with other ticks (a toggle) cost a look at
+// each item's id and tick, and change only the rows of the items that
+// changed and their headers.
 class CleanupResultsListModel : public KeyedRowsModel<CleanupListRow, QUuid> {
 public:
     enum : int { sizeTextRole = RowRoles::firstOwn, detailRole };
@@ -49,6 +61,8 @@ public:
     explicit CleanupResultsListModel(std::optional<FilePath> home, QObject* parent = nullptr);
 
     void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
+    // The same items with other categories expanded.
+    void setExpanded(const QSet<CleanCategory>& expanded);
 
     // The rows of a list of items (pure: what setInputs shows).
     static QList<CleanupListRow> rowsFor(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
@@ -57,5 +71,17 @@ protected:
     QVariant rowData(const CleanupListRow& row, int role) const override;
 
 private:
+    // Takes the ticks of `items` (the same items as `all`, in order) row by row.
+    void takeTicks(const QList<CleanItem>& items);
+    void rebuild();
+
     std::optional<FilePath> home;
+    QList<CleanItem> all;
+    QSet<CleanCategory> open;
+    // The headers' figures, kept one change at a time.
+    SelectionSummary selection;
+    // The row of each item of `all` (-1 while its category is collapsed), and
+    // of each category's header (-1 without items).
+    std::vector<int> itemRows;
+    std::array<int, CleanCategory::caseCount> headerRows{};
 };

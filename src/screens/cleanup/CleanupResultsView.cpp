@@ -287,9 +287,7 @@ void CleanupResultsView::updateSummary()
 
 void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    // Shared with the result: kept for the categories that open later.
-    shownItems = resultItems;
-    model->setInputs(shownItems, expanded);
+    model->setInputs(resultItems, expanded);
 }
 
 void CleanupResultsView::activate(int row, bool onCheckbox)
@@ -327,11 +325,15 @@ void CleanupResultsView::buildMenu(QMenu& menu, int row)
 
 void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand)
 {
+    if (expand == expanded.contains(category))
+        return;
     if (expand)
         expanded.insert(category);
     else
         expanded.remove(category);
-    model->setInputs(shownItems, expanded);
+    // The chevron turns and the items grow in or shrink away.
+    const RowListView::ExpansionMotion motion(listView, model->rowOf(CleanupListRow::headerKey(category)));
+    model->setExpanded(expanded);
 }
 
 void CleanupResultsView::setShowsSkipped(bool shows)

@@ -76,6 +76,9 @@ public:
     static std::vector<KVMetricBlock::Detail> summaryDetails(const SelectionSummary& selection);
 
     const QSet<CleanCategory>& expandedCategories() const { return expanded; }
+    // Shows or hides the items of `category`, as its header's control does:
+    // the chevron turns and the items grow in or shrink away (at once with
+    // animations off).
     void setCategoryExpanded(CleanCategory category, bool expand);
     bool showsSkipped() const { return skippedShown; }
     void setShowsSkipped(bool shows);
@@ -135,8 +138,6 @@ private:
     QWidget* summaryPanel = nullptr;
     KVMetricBlock* summary = nullptr;
     QWidget* found = nullptr;
-    // The result's items (shared with it), for the categories that open later.
-    QList<CleanItem> shownItems;
     CleanupResultsListModel* model = nullptr;
     RowListView* listView = nullptr;
     KVNotice* notice = nullptr;

@@ -43,6 +43,11 @@ QString detailLine(const CleanItem& item, const std::optional<FilePath>& home)
     return parts.join(QStringLiteral(" · "));
 }
 
+QString categoryAccessibleText(CleanCategory category, qsizetype count, const QString& sizeText)
+{
+    return titleLine(category, count) + QStringLiteral(", ") + sizeText;
+}
+
 QString itemAccessibleText(const CleanItem& item, const QString& detail)
 {
     return item.name() + QStringLiteral(", ") + ByteFormatter::format(item.recoverableSize()) + QStringLiteral(", ")

@@ -22,6 +22,10 @@ Qt::CheckState checkState(qsizetype selected, qsizetype count);
 // The selection's size while something is selected, else the total.
 QString categorySizeText(qsizetype selected, qint64 selectedBytes, qint64 totalBytes);
 QColor categorySizeColor(qsizetype selected);
+// What a screen reader reads for a category's header: the title line and
+// the size shown, joined by ", " ("Old Downloads · 3 downloads, 1.2 GB"); the
+// rule line is read after it, as the header's description.
+QString categoryAccessibleText(CleanCategory category, qsizetype count, const QString& sizeText);
 
 // "~/Downloads · Modified Mar 4, 2025 · Not opened in 45 days"; without a
 // modification date, folder and reason only.

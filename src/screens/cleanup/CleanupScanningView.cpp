@@ -31,16 +31,16 @@ constexpr int statusGap = 12;
 } // namespace
 
 CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent)
-    : QWidget(parent), m_home(std::move(home)), m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    : QWidget(parent), homeFolder(std::move(home)), cancel(new QPushButton(QStringLiteral("Cancel")))
 {
-    KVSecondaryButtonStyle::apply(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
-    ScreenKey::cancel(m_cancel, this);
+    KVSecondaryButtonStyle::apply(cancel);
+    connect(cancel, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
+    ScreenKey::cancel(cancel, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
                                          QStringLiteral("Scanning your home folders. Nothing is changed while this runs."),
-                                         m_cancel));
+                                         cancel));
     column->addWidget(makeProgressPanel());
     column->addWidget(makeChecks());
     column->addStretch(1);
@@ -49,66 +49,66 @@ CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::opti
 
 QWidget* CleanupScanningView::makeProgressPanel()
 {
-    m_status = new KVElidedLabel(QString(), KVFont::headline(), KVColor::textPrimary);
-    m_percent = new KVNumericText(QString(), KVFont::headline(), KVColor::accent);
-    m_bar = new KVProgressBar(0, KVColor::accent);
-    m_path = new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
+    status = new KVElidedLabel(QString(), KVFont::headline(), KVColor::textPrimary);
+    percent = new KVNumericText(QString(), KVFont::headline(), KVColor::accent);
+    bar = new KVProgressBar(0, KVColor::accent);
+    path = new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
 
     auto* statusRow = new QWidget;
     auto* baseline = new KVBaselineRow(statusRow);
     baseline->setSpacing(0);
-    baseline->addWidget(m_status);
+    baseline->addWidget(status);
     baseline->addStretch(statusGap);
-    baseline->addWidget(m_percent);
+    baseline->addWidget(percent);
 
     for (const auto& [label, symbol] : {std::pair{QStringLiteral("Items found"), QStringLiteral("doc")},
                                         std::pair{QStringLiteral("Potential space"), QStringLiteral("sparkles")},
                                         std::pair{QStringLiteral("Checking"), QStringLiteral("magnifyingglass")}})
-        m_figures.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
-                                           KVMetricBlock::Size::medium));
-    m_figureGrid = new ColumnGrid(ScreenLayout::cells(m_figures));
+        figureList.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
+                                            KVMetricBlock::Size::medium));
+    figureColumns = new ColumnGrid(ScreenLayout::cells(figureList));
     return new KVPanel(false, panelPadding,
-                       ScreenLayout::column({statusRow, m_bar, m_path, new KVRowDivider, m_figureGrid}, panelSpacing));
+                       ScreenLayout::column({statusRow, bar, path, new KVRowDivider, figureColumns}, panelSpacing));
 }
 
 QWidget* CleanupScanningView::makeChecks()
 {
-    m_cards = CleanupCategoryCard::allCategories(CleanupCategoryCard::Status::waiting);
-    m_cardGrid = new ColumnGrid(ScreenLayout::cells(m_cards));
-    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Checks")), m_cardGrid}, sectionSpacing);
+    cardList = CleanupCategoryCard::allCategories(CleanupCategoryCard::Status::waiting);
+    cardColumns = new ColumnGrid(ScreenLayout::cells(cardList));
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Checks")), cardColumns}, sectionSpacing);
 }
 
 void CleanupScanningView::setProgress(const ScanProgress& progress)
 {
     // Tints and symbols change only with the category or the first byte
     // found; setting them restyles the figure, so they are set only then.
-    const bool first = !m_shown;
-    const bool categoryChanged = first || progress.currentCategory != m_progress.currentCategory;
-    const bool tintChanged =
-        first || Rules::potentialSpaceTint(progress.bytesFoundCount) != Rules::potentialSpaceTint(m_progress.bytesFoundCount);
-    m_shown = true;
-    m_progress = progress;
-    m_status->setText(progress.statusMessage);
-    m_percent->setText(Rules::percentText(progress.fractionCompleted));
-    m_bar->setFraction(Rules::barFraction(progress.fractionCompleted));
-    m_path->setText(Rules::pathLine(progress.currentPath, m_home));
+    const bool first = !shown;
+    const bool categoryChanged = first || progress.currentCategory != shownProgress.currentCategory;
+    const bool tintChanged = first || Rules::potentialSpaceTint(progress.bytesFoundCount)
+                                          != Rules::potentialSpaceTint(shownProgress.bytesFoundCount);
+    shown = true;
+    shownProgress = progress;
+    status->setText(progress.statusMessage);
+    percent->setText(Rules::percentText(progress.fractionCompleted));
+    bar->setFraction(Rules::barFraction(progress.fractionCompleted));
+    path->setText(Rules::pathLine(progress.currentPath, homeFolder));
 
-    m_figures[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
-    m_figures[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));
+    figureList[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
+    figureList[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));
     if (tintChanged)
-        m_figures[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
+        figureList[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
     if (!categoryChanged)
         return;
     const Rules::Checking checking = Rules::checking(progress.currentCategory);
-    m_figures[2]->setValue(checking.value);
-    m_figures[2]->setSystemImage(checking.symbol);
-    for (CleanupCategoryCard* card : std::as_const(m_cards))
+    figureList[2]->setValue(checking.value);
+    figureList[2]->setSystemImage(checking.symbol);
+    for (CleanupCategoryCard* card : std::as_const(cardList))
         card->setStatus(Rules::cardStatus(card->category(), progress.currentCategory));
 }
 
 void CleanupScanningView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_figureGrid->setColumns(Rules::figureColumns(width()));
-    m_cardGrid->setColumns(CleanupCategoryCard::gridColumns(width()));
+    figureColumns->setColumns(Rules::figureColumns(width()));
+    cardColumns->setColumns(CleanupCategoryCard::gridColumns(width()));
 }

@@ -30,18 +30,18 @@ public:
     CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setProgress(const ScanProgress& progress);
-    const ScanProgress& progress() const { return m_progress; }
+    const ScanProgress& progress() const { return shownProgress; }
 
-    QPushButton* cancelButton() const { return m_cancel; }
-    KVElidedLabel* statusLabel() const { return m_status; }
-    KVNumericText* percentText() const { return m_percent; }
-    KVProgressBar* progressBar() const { return m_bar; }
-    KVElidedLabel* pathLabel() const { return m_path; }
+    QPushButton* cancelButton() const { return cancel; }
+    KVElidedLabel* statusLabel() const { return status; }
+    KVNumericText* percentText() const { return percent; }
+    KVProgressBar* progressBar() const { return bar; }
+    KVElidedLabel* pathLabel() const { return path; }
     // "Items found", "Potential space", "Checking".
-    const QList<KVMetricBlock*>& figures() const { return m_figures; }
-    const QList<CleanupCategoryCard*>& cards() const { return m_cards; }
-    ColumnGrid* figureGrid() const { return m_figureGrid; }
-    ColumnGrid* cardGrid() const { return m_cardGrid; }
+    const QList<KVMetricBlock*>& figures() const { return figureList; }
+    const QList<CleanupCategoryCard*>& cards() const { return cardList; }
+    ColumnGrid* figureGrid() const { return figureColumns; }
+    ColumnGrid* cardGrid() const { return cardColumns; }
 
 signals:
     void cancelRequested();
@@ -53,16 +53,16 @@ private:
     QWidget* makeProgressPanel();
     QWidget* makeChecks();
 
-    ScanProgress m_progress;
-    std::optional<FilePath> m_home;
-    bool m_shown = false;
-    QPushButton* m_cancel;
-    KVElidedLabel* m_status = nullptr;
-    KVNumericText* m_percent = nullptr;
-    KVProgressBar* m_bar = nullptr;
-    KVElidedLabel* m_path = nullptr;
-    QList<KVMetricBlock*> m_figures;
-    QList<CleanupCategoryCard*> m_cards;
-    ColumnGrid* m_figureGrid = nullptr;
-    ColumnGrid* m_cardGrid = nullptr;
+    ScanProgress shownProgress;
+    std::optional<FilePath> homeFolder;
+    bool shown = false;
+    QPushButton* cancel;
+    KVElidedLabel* status = nullptr;
+    KVNumericText* percent = nullptr;
+    KVProgressBar* bar = nullptr;
+    KVElidedLabel* path = nullptr;
+    QList<KVMetricBlock*> figureList;
+    QList<CleanupCategoryCard*> cardList;
+    ColumnGrid* figureColumns = nullptr;
+    ColumnGrid* cardColumns = nullptr;
 };

@@ -6,11 +6,11 @@
 #include <cmath>
 
 ColumnGrid::ColumnGrid(const QList<QWidget*>& cells, int columns, QWidget* parent)
-    : QWidget(parent), m_grid(new QGridLayout(this)), m_columns(std::max(columns, 1))
+    : QWidget(parent), grid(new QGridLayout(this)), columnCount(std::max(columns, 1))
 {
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(defaultSpacing);
-    m_grid->setVerticalSpacing(defaultSpacing);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(defaultSpacing);
+    grid->setVerticalSpacing(defaultSpacing);
     setCells(cells);
 }
 
@@ -25,22 +25,22 @@ int ColumnGrid::columnsFor(double width, double columnWidth, int maximum)
 void ColumnGrid::setColumns(int columns)
 {
     columns = std::max(columns, 1);
-    if (columns == m_columns)
+    if (columns == columnCount)
         return;
-    m_columns = columns;
+    columnCount = columns;
     place();
 }
 
 void ColumnGrid::setCells(const QList<QWidget*>& cells)
 {
-    for (QWidget* old : std::as_const(m_cells)) {
+    for (QWidget* old : std::as_const(cellList)) {
         if (!cells.contains(old)) {
             old->hide();
             old->deleteLater();
         }
     }
-    m_cells = cells;
-    for (QWidget* cell : std::as_const(m_cells)) {
+    cellList = cells;
+    for (QWidget* cell : std::as_const(cellList)) {
         cell->setParent(this);
         KVEqualColumns::makeCell(cell);
         cell->show();
@@ -50,11 +50,11 @@ void ColumnGrid::setCells(const QList<QWidget*>& cells)
 
 void ColumnGrid::setSpacing(int horizontal, int vertical)
 {
-    m_grid->setHorizontalSpacing(horizontal);
-    m_grid->setVerticalSpacing(vertical);
+    grid->setHorizontalSpacing(horizontal);
+    grid->setVerticalSpacing(vertical);
 }
 
 void ColumnGrid::place()
 {
-    KVEqualColumns::fill(m_grid, m_cells, m_columns);
+    KVEqualColumns::fill(grid, cellList, columnCount);
 }

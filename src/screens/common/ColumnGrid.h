@@ -26,16 +26,16 @@ public:
 
     // Sets the column count (at least 1); the cells move only when it changes.
     void setColumns(int columns);
-    int columns() const { return m_columns; }
+    int columns() const { return columnCount; }
     // Replaces the cells (the old ones are deleted unless they are among the new).
     void setCells(const QList<QWidget*>& cells);
-    const QList<QWidget*>& cells() const { return m_cells; }
+    const QList<QWidget*>& cells() const { return cellList; }
     void setSpacing(int horizontal, int vertical);
 
 private:
     void place();
 
-    QGridLayout* m_grid;
-    QList<QWidget*> m_cells;
-    int m_columns = 1;
+    QGridLayout* grid;
+    QList<QWidget*> cellList;
+    int columnCount = 1;
 };

@@ -117,6 +117,23 @@ protected:
             emit dataChanged(index(0), index(int(rowList.size()) - 1));
     }
 
+    // A row to change in place, for a subclass that knows which rows a change
+    // touches; it then reports them with rowsChanged().
+    Row& rowToChange(int row) { return rowList[row]; }
+    // Reports `rows` as changed, in runs of consecutive rows.
+    void rowsChanged(QList<int> rows)
+    {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (qsizetype i = 0; i < rows.size();) {
+            qsizetype end = i;
+            while (end + 1 < rows.size() && rows.at(end + 1) == rows.at(end) + 1)
+                ++end;
+            emit dataChanged(index(rows.at(i)), index(rows.at(end)));
+            i = end + 1;
+        }
+    }
+
 private:
     static QList<Key> keysOf(const QList<Row>& rows)
     {

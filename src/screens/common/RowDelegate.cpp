@@ -3,6 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
 #include "design/KVText.h"
+#include "screens/common/RowListView.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -12,6 +13,31 @@
 QRect RowDelegate::checkboxRect(const QRect&, const QModelIndex&) const
 {
     return {};
+}
+
+int RowDelegate::uniformRowHeight(const QAbstractItemModel*) const
+{
+    return 0;
+}
+
+void RowDelegate::paintCheckbox(QPainter& painter, const QRect& box, NativeCheckbox::State state,
+                                const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const auto* list = qobject_cast<const RowListView*>(option.widget);
+    NativeCheckbox::paint(painter, box, state, list ? list->checkboxHighlight(index) : 0.0,
+                          list && list->isCheckboxDown(index), false);
+}
+
+NativeCheckbox::State RowDelegate::checkboxState(const QModelIndex& index)
+{
+    switch (index.data(Qt::CheckStateRole).toInt()) {
+    case Qt::Checked:
+        return NativeCheckbox::State::on;
+    case Qt::PartiallyChecked:
+        return NativeCheckbox::State::mixed;
+    default:
+        return NativeCheckbox::State::off;
+    }
 }
 
 bool RowDelegate::hasDivider(const QModelIndex&) const
@@ -40,8 +66,10 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const QRect content = divided ? option.rect.adjusted(0, 0, 0, -dividerHeight) : option.rect;
     painter->save();
     const QRect highlight = highlightRect(content, index);
-    if ((option.state & QStyle::State_MouseOver) && !highlight.isEmpty())
-        KVPainter::fill(*painter, highlight, cornerRadius, KVColor::surfaceHover);
+    const auto* list = qobject_cast<const RowListView*>(option.widget);
+    const double hover = list ? list->rowHighlight(index) : (option.state & QStyle::State_MouseOver ? 1.0 : 0.0);
+    if (hover > 0.0 && !highlight.isEmpty())
+        KVPainter::fill(*painter, highlight, cornerRadius, KVColor::mix(Qt::transparent, KVColor::surfaceHover, hover));
     paintContent(*painter, content, option, index);
     if (option.state & QStyle::State_HasFocus) {
         painter->setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/NativeCheckbox.h"
+
 #include <QStyledItemDelegate>
 
 // The delegate of a RowListView: paints one row of the design system (the
@@ -8,7 +10,9 @@
 // lies. Subclasses paint the content and give the heights.
 //
 // The highlight is KVColor::surfaceHover in a rounded rectangle of radius 7
-// over the row (without its divider); the focus ring is the accent ring of
+// over the row (without its divider), as far on its way as the list's pointer
+// highlight of the row has come (RowListView::rowHighlight; fully with
+// QStyle::State_MouseOver when painted outside a list); the focus ring is the accent ring of
 // the design's focus; the divider is 1 point of KVColor::border, inset
 // dividerInset(row) on both sides, drawn under every row but the last, and
 // the row's height includes it.
@@ -23,6 +27,8 @@ public:
 
     // The height of the row of `index`, its divider included.
     virtual int rowHeight(const QModelIndex& index) const = 0;
+    // The height of every row of `model` when they are all alike, else 0.
+    virtual int uniformRowHeight(const QAbstractItemModel* model) const;
     // How much of the last row's height the list leaves out (its divider,
     // which is not drawn after the last row).
     virtual int lastRowTrim() const { return dividerHeight; }
@@ -44,4 +50,11 @@ protected:
     virtual int dividerInset(const QModelIndex& index) const;
     // Whether the row shows the pointer highlight (the whole row by default).
     virtual QRect highlightRect(const QRect& rect, const QModelIndex& index) const;
+
+    // Paints the row's checkbox in `box` as NativeCheckbox draws itself: with
+    // its own pointer highlight and pressed look as the list shows them.
+    static void paintCheckbox(QPainter& painter, const QRect& box, NativeCheckbox::State state,
+                              const QStyleOptionViewItem& option, const QModelIndex& index);
+    // The row's checkbox state (Qt::CheckStateRole) as the box shows it.
+    static NativeCheckbox::State checkboxState(const QModelIndex& index);
 };

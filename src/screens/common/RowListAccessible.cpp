@@ -35,6 +35,8 @@ public:
         }
         if (t == QAccessible::Description)
             return at.data(Qt::AccessibleDescriptionRole).toString();
+        if (t == QAccessible::Help)
+            return at.data(RowRoles::pressHint).toString();
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -87,7 +89,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!isValid())
+        if (!isValid() || !view->hasPressableRows())
             return {};
         QStringList names{pressAction()};
         if (index().data(Qt::CheckStateRole).isValid())
@@ -96,12 +98,21 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (!isValid() || !view->isEnabled())
+        if (!isValid() || !view->isEnabled() || !view->hasPressableRows())
             return;
         if (name == pressAction())
             view->activate(row, RowListView::Part::body);
         else if (name == toggleAction() && index().data(Qt::CheckStateRole).isValid())
             view->activate(row, RowListView::Part::checkbox);
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        if (isValid() && name == pressAction()) {
+            const QString hint = index().data(RowRoles::pressHint).toString();
+            if (!hint.isEmpty())
+                return hint;
+        }
+        return QAccessibleActionInterface::localizedActionDescription(name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

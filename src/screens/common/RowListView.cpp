@@ -1,8 +1,11 @@
 #include "screens/common/RowListView.h"
 
 #include "design/DeliberateKeys.h"
+#include "design/KVAnimation.h"
+#include "design/KVMotion.h"
 
 #include "screens/common/RowDelegate.h"
+#include "screens/common/RowHoverMotion.h"
 #include "screens/common/RowListAccessible.h"
 #include "screens/common/RowRoles.h"
 
@@ -44,7 +47,8 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 
 } // namespace
 
-RowListView::RowListView(QWidget* parent) : QAbstractItemView(parent)
+RowListView::RowListView(QWidget* parent)
+    : QAbstractItemView(parent), rowHover(new RowHoverMotion(this)), boxHover(new RowHoverMotion(this))
 {
     DeliberateKeys::install();
     RowListAccessible::install();
@@ -64,9 +68,77 @@ RowListView::RowListView(QWidget* parent) : QAbstractItemView(parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A highlight step repaints its row, or its checkbox, alone.
+    connect(rowHover, &RowHoverMotion::stepped, this,
+            [this](const QModelIndex& index) { viewport()->update(rowRect(index.row())); });
+    connect(boxHover, &RowHoverMotion::stepped, this,
+            [this](const QModelIndex& index) { viewport()->update(checkboxArea(index)); });
 }
 
 RowListView::~RowListView() = default;
+
+RowListView::ExpansionMotion::ExpansionMotion(RowListView* view, int position) : list(view), wasExpanded(false)
+{
+    if (!list->model())
+        return;
+    row = QPersistentModelIndex(list->model()->index(position, 0, list->rootIndex()));
+    wasExpanded = row.data(RowRoles::expanded).toBool();
+    list->moving = KVMotion::animationsEnabled();
+}
+
+RowListView::ExpansionMotion::~ExpansionMotion()
+{
+    if (!list->moving)
+        return;
+    list->moving = false;
+    if (row.isValid() && row.data(RowRoles::expanded).isValid()) {
+        const bool expanded = row.data(RowRoles::expanded).toBool();
+        if (expanded != wasExpanded)
+            list->turn(row, expanded);
+    }
+}
+
+int RowListView::hoveredRow() const
+{
+    const QModelIndex index = rowHover->hovered();
+    return index.isValid() ? index.row() : -1;
+}
+
+double RowListView::rowHighlight(const QModelIndex& index) const
+{
+    return rowHover->amount(index);
+}
+
+double RowListView::checkboxHighlight(const QModelIndex& index) const
+{
+    return boxHover->amount(index);
+}
+
+bool RowListView::isCheckboxDown(const QModelIndex& index) const
+{
+    return pressedDown && index.isValid() && index.row() == pressedRow;
+}
+
+double RowListView::expansion(const QModelIndex& index) const
+{
+    for (const Turn& each : turns)
+        if (each.row == index)
+            return each.motion->value();
+    return index.data(RowRoles::expanded).toBool() ? 1.0 : 0.0;
+}
+
+double RowListView::rowOpacity(int row) const
+{
+    for (const Reveal& reveal : reveals)
+        if (reveal.first.isValid() && reveal.last.isValid() && row >= reveal.first.row() && row <= reveal.last.row())
+            return std::clamp(reveal.motion->value(), 0.0, 1.0);
+    return 1.0;
+}
+
+bool RowListView::isMoving() const
+{
+    return !reveals.empty() || !closings.empty() || !turns.empty();
+}
 
 void RowListView::setMenuBuilder(MenuBuilder builder)
 {
@@ -93,19 +165,66 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
     return shown;
 }
 
+int RowListView::rowCount() const
+{
+    return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+// Also the end of the rows for row == rowCount().
+int RowListView::naturalTop(int row) const
+{
+    return uniform > 0 ? row * uniform : tops[size_t(row)];
+}
+
+int RowListView::naturalHeight(int row) const
+{
+    return uniform > 0 ? uniform : tops[size_t(row) + 1] - tops[size_t(row)];
+}
+
+int RowListView::rowTop(int row) const
+{
+    return movingTops.empty() ? naturalTop(row) : movingTops[size_t(row)];
+}
+
+int RowListView::shownHeight(int row) const
+{
+    if (movingTops.empty())
+        return naturalHeight(row);
+    // A row growing in shows the part of it above the edge; the rows after a
+    // gap start below it.
+    return std::min(naturalHeight(row), movingTops[size_t(row) + 1] - movingTops[size_t(row)]);
+}
+
+int RowListView::totalHeight() const
+{
+    return rowTop(rowCount());
+}
+
 QRect RowListView::rowRect(int row) const
 {
-    if (row < 0 || row + 1 >= int(tops.size()))
+    if (row < 0 || row >= rowCount())
         return {};
-    return QRect(0, tops[size_t(row)], viewport()->width(), tops[size_t(row) + 1] - tops[size_t(row)]);
+    return QRect(0, rowTop(row), viewport()->width(), shownHeight(row));
+}
+
+int RowListView::rowFrom(int y) const
+{
+    const int count = rowCount();
+    if (count == 0)
+        return 0;
+    if (movingTops.empty() && uniform > 0)
+        return std::clamp(y / uniform, 0, count - 1);
+    const std::vector<int>& shown = movingTops.empty() ? tops : movingTops;
+    const auto after = std::upper_bound(shown.begin(), shown.begin() + count, y);
+    return std::max(int(after - shown.begin()) - 1, 0);
 }
 
 int RowListView::rowAt(int y) const
 {
-    if (tops.size() < 2 || y < 0 || y >= tops.back())
+    if (y < 0 || y >= totalHeight())
         return -1;
-    const auto after = std::upper_bound(tops.begin(), tops.end(), y);
-    return int(after - tops.begin()) - 1;
+    const int row = rowFrom(y);
+    return y < rowTop(row) + shownHeight(row) ? row : -1;
 }
 
 void RowListView::activate(int row, Part part)
@@ -119,7 +238,8 @@ QSize RowListView::sizeHint() const
     // The divider that closes each row is not drawn after the last one.
     const auto* rowDelegate = qobject_cast<const RowDelegate*>(itemDelegate());
     const int trim = rowDelegate ? rowDelegate->lastRowTrim() : 0;
-    const int height = tops.back() > 0 ? tops.back() - trim : 0;
+    const int total = totalHeight();
+    const int height = total > 0 ? std::max(total - trim, 0) : 0;
     return QSize(QAbstractItemView::sizeHint().width(), height);
 }
 
@@ -176,7 +296,7 @@ void RowListView::setModel(QAbstractItemModel* newModel)
 void RowListView::reset()
 {
     QAbstractItemView::reset();
-    hovered = -1;
+    clearMotions();
     relayout();
     notifyRowsChanged();
 }
@@ -197,7 +317,7 @@ QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         const int step = area ? area->viewport()->height() : height();
         const QRect rect = rowRect(current);
         const int target = rect.center().y() + direction * std::max(step - rect.height(), rect.height());
-        const int row = rowAt(std::clamp(target, 0, tops.back() - 1));
+        const int row = rowAt(std::clamp(target, 0, totalHeight() - 1));
         return row < 0 ? (direction > 0 ? count - 1 : 0) : row;
     };
     switch (cursorAction) {
@@ -232,19 +352,29 @@ void RowListView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
     relayout();
+    if (moving && parent == rootIndex())
+        revealInserted(start, end);
     notifyRowsChanged();
 }
 
 void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
-    if (hovered >= start)
-        hovered = -1;
+    if (moving && parent == rootIndex())
+        closeRemoved(start, end);
 }
 
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // A row whose value changed may have changed its height.
+    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && uniform == 0) {
+        for (int row = topLeft.row(); row <= bottomRight.row() && row < rowCount(); ++row)
+            if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != naturalHeight(row)) {
+                relayout();
+                break;
+            }
+    }
     // Only the rows in sight are painted again.
     const QRect changed = rowRect(topLeft.row()).united(rowRect(bottomRight.row()));
     viewport()->update(changed.intersected(viewport()->rect()));
@@ -281,22 +411,203 @@ void RowListView::updateGeometries()
 
 void RowListView::relayout()
 {
-    const int count = model() ? model()->rowCount(rootIndex()) : 0;
-    const int before = tops.back();
-    tops.assign(size_t(count) + 1, 0);
-    if (count > 0) {
-        auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
+    const int count = rowCount();
+    const int before = totalHeight();
+    auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
+    uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
+    if (uniform > 0) {
+        // Every row alike: any row is placed without measuring the others.
+        tops.assign(1, 0);
+    } else {
+        tops.assign(size_t(count) + 1, 0);
         QStyleOptionViewItem option;
-        initViewItemOption(&option);
+        if (!rowDelegate && count > 0)
+            initViewItemOption(&option);
         for (int row = 0; row < count; ++row) {
             const QModelIndex index = model()->index(row, 0, rootIndex());
             const int height = rowDelegate ? rowDelegate->rowHeight(index) : itemDelegate()->sizeHint(option, index).height();
             tops[size_t(row) + 1] = tops[size_t(row)] + height;
         }
     }
-    if (tops.back() != before)
+    placeMovingRows();
+    if (totalHeight() != before)
         updateGeometry();
     viewport()->update();
+    // Rows moved under a pointer that stayed.
+    if (pointer)
+        pointerAt(*pointer);
+}
+
+void RowListView::placeMovingRows()
+{
+    // Motions whose rows went are over.
+    std::erase_if(reveals, [](const Reveal& reveal) {
+        const bool gone = !reveal.first.isValid() || !reveal.last.isValid() || reveal.last.row() < reveal.first.row();
+        if (gone)
+            reveal.motion->deleteLater();
+        return gone;
+    });
+    std::erase_if(closings, [](const Closing& closing) {
+        const bool gone = !closing.atTop && !closing.before.isValid();
+        if (gone)
+            closing.motion->deleteLater();
+        return gone;
+    });
+    if (reveals.empty() && closings.empty()) {
+        movingTops.clear();
+        return;
+    }
+    const int count = rowCount();
+    movingTops.assign(size_t(count) + 1, 0);
+    for (int row = 0; row <= count; ++row) {
+        const int natural = naturalTop(row);
+        int shown = natural;
+        for (const Reveal& reveal : reveals) {
+            // Rows of the block below the growing edge are hidden at the
+            // edge; the rows after it follow the edge.
+            const int first = reveal.first.row();
+            const int end = reveal.last.row() + 1;
+            const int blockTop = naturalTop(first);
+            const int full = naturalTop(end) - blockTop;
+            const int grown = int(std::lround(full * std::clamp(reveal.motion->value(), 0.0, 1.0)));
+            const int depth = std::max(natural - blockTop, 0);
+            shown += std::min(depth, grown) - std::min(depth, full);
+        }
+        for (const Closing& closing : closings) {
+            const int at = closing.before.isValid() ? closing.before.row() + 1 : 0;
+            if (row >= at)
+                shown += int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)));
+        }
+        movingTops[size_t(row)] = shown;
+    }
+}
+
+KVAnimation* RowListView::newMotion(double from)
+{
+    auto* motion = new KVAnimation(KVMotion::state, from, this);
+    connect(motion, &KVAnimation::valueChanged, this, &RowListView::motionStepped);
+    connect(motion, &KVAnimation::finished, this, [this, motion] { motionFinished(motion); });
+    return motion;
+}
+
+void RowListView::revealInserted(int start, int end)
+{
+    // Rows that come back where rows were still going take up the motion
+    // where it is.
+    double from = 0.0;
+    const auto reopened = std::find_if(closings.begin(), closings.end(), [&](const Closing& closing) {
+        return (closing.before.isValid() ? closing.before.row() + 1 : 0) == start;
+    });
+    if (reopened != closings.end()) {
+        from = std::clamp(reopened->motion->value(), 0.0, 1.0);
+        reopened->motion->deleteLater();
+        closings.erase(reopened);
+    }
+    KVAnimation* motion = newMotion(from);
+    reveals.push_back(Reveal{QPersistentModelIndex(model()->index(start, 0, rootIndex())),
+                             QPersistentModelIndex(model()->index(end, 0, rootIndex())), motion});
+    placeMovingRows();
+    motion->setTarget(1.0);
+}
+
+void RowListView::closeRemoved(int start, int end)
+{
+    // Rows still growing in go from where they had come.
+    double from = 1.0;
+    const auto growing = std::find_if(reveals.begin(), reveals.end(), [&](const Reveal& reveal) {
+        return reveal.first.row() == start && reveal.last.row() == end;
+    });
+    if (growing != reveals.end())
+        from = std::clamp(growing->motion->value(), 0.0, 1.0);
+    const int top = naturalTop(start);
+    const int bottom = naturalTop(end + 1);
+    Closing closing{start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex(),
+                    start == 0, bottom - top, QPixmap(), 0, nullptr};
+    // A picture of the part of the rows on screen (the list may be many
+    // screens tall), as they are drawn at rest.
+    const QRect block(0, rowTop(start), viewport()->width(), closing.height);
+    const QRect seen = viewport()->visibleRegion().boundingRect().intersected(block);
+    if (!seen.isEmpty()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture(seen.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.translate(0, block.top() - seen.top());
+        for (int row = start; row <= end; ++row) {
+            QStyleOptionViewItem option = rowOption(row, true);
+            option.rect = QRect(0, naturalTop(row) - top, viewport()->width(), naturalHeight(row));
+            if (option.rect.translated(0, block.top()).intersects(seen))
+                itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
+        }
+        painter.end();
+        closing.picture = std::move(picture);
+        closing.pictureTop = seen.top() - block.top();
+    }
+    if (growing != reveals.end()) {
+        growing->motion->deleteLater();
+        reveals.erase(growing);
+    }
+    closing.motion = newMotion(from);
+    closings.push_back(std::move(closing));
+    closings.back().motion->setTarget(0.0);
+}
+
+void RowListView::turn(const QPersistentModelIndex& row, bool expanded)
+{
+    for (Turn& each : turns)
+        if (each.row == row) {
+            each.motion->setTarget(expanded ? 1.0 : 0.0);
+            return;
+        }
+    KVAnimation* motion = newMotion(expanded ? 0.0 : 1.0);
+    turns.push_back(Turn{row, motion});
+    motion->setTarget(expanded ? 1.0 : 0.0);
+}
+
+void RowListView::motionStepped()
+{
+    if (reveals.empty() && closings.empty()) {
+        // Only a turn: its row alone.
+        for (const Turn& each : turns)
+            if (each.row.isValid())
+                viewport()->update(rowRect(each.row.row()));
+        return;
+    }
+    const int before = totalHeight();
+    placeMovingRows();
+    if (totalHeight() != before)
+        updateGeometry();
+    viewport()->update();
+}
+
+void RowListView::motionFinished(KVAnimation* motion)
+{
+    const auto ends = [motion](const auto& each) { return each.motion == motion; };
+    const bool moved = std::erase_if(reveals, ends) + std::erase_if(closings, ends) > 0;
+    std::erase_if(turns, ends);
+    motion->deleteLater();
+    if (moved) {
+        const int before = totalHeight();
+        placeMovingRows();
+        if (totalHeight() != before)
+            updateGeometry();
+        viewport()->update();
+    }
+}
+
+void RowListView::clearMotions()
+{
+    for (const Reveal& reveal : reveals)
+        reveal.motion->deleteLater();
+    for (const Closing& closing : closings)
+        closing.motion->deleteLater();
+    for (const Turn& each : turns)
+        each.motion->deleteLater();
+    reveals.clear();
+    closings.clear();
+    turns.clear();
+    movingTops.clear();
 }
 
 void RowListView::notifyRowsChanged()
@@ -317,34 +628,69 @@ void RowListView::announce(QAccessible::Event kind, int row)
     QAccessible::updateAccessibility(&event);
 }
 
+QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.widget = this;
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    option.rect = QRect(0, rowTop(row), viewport()->width(), naturalHeight(row));
+    option.state = QStyle::State_Enabled;
+    if (!plain) {
+        if (row == hoveredRow())
+            option.state |= QStyle::State_MouseOver;
+        if (hasFocus() && window()->focusWidget() == this && index == currentIndex())
+            option.state |= QStyle::State_HasFocus;
+        if (row == pressedRow)
+            option.state |= QStyle::State_Sunken;
+    }
+    option.viewItemPosition =
+        row == rowCount() - 1 ? QStyleOptionViewItem::End : QStyleOptionViewItem::Middle;
+    return option;
+}
+
 void RowListView::paintEvent(QPaintEvent* event)
 {
     if (!model())
         return;
+    const int count = rowCount();
     QPainter painter(viewport());
     const QRect area = event->rect();
-    const int first = std::max(rowAt(area.top()), 0);
-    int last = rowAt(area.bottom());
-    if (last < 0)
-        last = int(tops.size()) - 2;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const bool keyboardFocus = hasFocus() && (window()->focusWidget() == this);
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.rect = rowRect(row);
-        option.state = QStyle::State_Enabled;
-        if (row == hovered)
-            option.state |= QStyle::State_MouseOver;
-        if (keyboardFocus && index == currentIndex())
-            option.state |= QStyle::State_HasFocus;
-        if (row == pressedRow)
-            option.state |= QStyle::State_Sunken;
-        if (row == int(tops.size()) - 2)
-            option.viewItemPosition = QStyleOptionViewItem::End;
-        else
-            option.viewItemPosition = QStyleOptionViewItem::Middle;
-        itemDelegate()->paint(&painter, option, index);
+    if (count > 0) {
+        const int first = rowFrom(area.top());
+        const int last = rowFrom(area.bottom());
+        for (int row = first; row <= last; ++row) {
+            const int shown = shownHeight(row);
+            if (shown <= 0)
+                continue;
+            const QStyleOptionViewItem option = rowOption(row, false);
+            const bool partial = shown < option.rect.height();
+            const double opacity = rowOpacity(row);
+            if (partial || opacity < 1.0) {
+                painter.save();
+                if (partial)
+                    painter.setClipRect(rowRect(row), Qt::IntersectClip);
+                painter.setOpacity(opacity);
+            }
+            itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
+            if (partial || opacity < 1.0)
+                painter.restore();
+        }
+    }
+    // The pictures of rows going, fading over their closing gaps.
+    for (const Closing& closing : closings) {
+        const int gap = int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)));
+        if (gap <= 0 || closing.picture.isNull())
+            continue;
+        const int at = closing.before.isValid() ? closing.before.row() + 1 : 0;
+        const QRect shown(0, rowTop(at) - gap, viewport()->width(), gap);
+        if (!shown.intersects(area))
+            continue;
+        painter.save();
+        painter.setClipRect(shown, Qt::IntersectClip);
+        painter.setOpacity(std::clamp(closing.motion->value(), 0.0, 1.0));
+        painter.drawPixmap(QPoint(0, shown.top() + closing.pictureTop), closing.picture);
+        painter.restore();
     }
 }
 
@@ -354,13 +700,42 @@ void RowListView::resizeEvent(QResizeEvent* event)
     viewport()->update();
 }
 
-RowListView::Part RowListView::partAt(int row, const QPoint& point) const
+QRect RowListView::checkboxArea(const QModelIndex& index) const
 {
     auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
-    if (!rowDelegate || !model())
+    if (!rowDelegate || !index.isValid())
+        return {};
+    const int row = index.row();
+    return rowDelegate->checkboxRect(QRect(0, rowTop(row), viewport()->width(), naturalHeight(row)), index)
+        .intersected(rowRect(row));
+}
+
+RowListView::Part RowListView::partAt(int row, const QPoint& point) const
+{
+    if (!model() || row < 0)
         return Part::body;
-    const QRect box = rowDelegate->checkboxRect(rowRect(row), model()->index(row, 0, rootIndex()));
+    const QRect box = checkboxArea(model()->index(row, 0, rootIndex()));
     return box.isValid() && box.contains(point) ? Part::checkbox : Part::body;
+}
+
+void RowListView::pointerAt(const QPoint& point)
+{
+    const int row = rowAt(point.y());
+    const QModelIndex index = row < 0 || !model() ? QModelIndex() : model()->index(row, 0, rootIndex());
+    rowHover->setHovered(index);
+    boxHover->setHovered(index.isValid() && partAt(row, point) == Part::checkbox ? index : QModelIndex());
+    // A checkbox held down shows pressed while the pointer stays on it.
+    if (pressedRow >= 0 && pressedPart == Part::checkbox)
+        setPressedDown(row == pressedRow && partAt(row, point) == Part::checkbox);
+}
+
+void RowListView::setPressedDown(bool down)
+{
+    if (down == pressedDown)
+        return;
+    pressedDown = down;
+    if (model() && pressedRow >= 0)
+        viewport()->update(checkboxArea(model()->index(pressedRow, 0, rootIndex())));
 }
 
 void RowListView::mousePressEvent(QMouseEvent* event)
@@ -374,6 +749,7 @@ void RowListView::mousePressEvent(QMouseEvent* event)
     pressedRow = rowAt(point.y());
     pressedPart = pressedRow >= 0 ? partAt(pressedRow, point) : Part::body;
     inDoubleClick = false;
+    setPressedDown(pressedRow >= 0 && pressedPart == Part::checkbox);
     if (pressedRow >= 0) {
         // The pressed row becomes the one the keys start from, without the focus.
         selectionModel()->setCurrentIndex(model()->index(pressedRow, 0, rootIndex()), QItemSelectionModel::NoUpdate);
@@ -388,6 +764,7 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    setPressedDown(false);
     const int row = std::exchange(pressedRow, -1);
     viewport()->update(rowRect(row));
     if (std::exchange(inDoubleClick, false) || row < 0)
@@ -415,8 +792,10 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
         // Two clicks: the release to come is the second.
         pressedRow = row;
         pressedPart = part;
+        setPressedDown(part == Part::checkbox);
         return;
     }
+    setPressedDown(false);
     pressedRow = -1;
     inDoubleClick = true;
     // The first click of the pair already ran: undo it, then open.
@@ -426,32 +805,25 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void RowListView::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovered(rowAt(event->position().toPoint().y()));
+    pointer = event->position().toPoint();
+    pointerAt(*pointer);
     event->accept();
 }
 
 void RowListView::leaveEvent(QEvent* event)
 {
-    setHovered(-1);
+    pointer.reset();
+    pointerAt(QPoint(-1, -1));
     QAbstractItemView::leaveEvent(event);
 }
 
 bool RowListView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave)
-        setHovered(-1);
-    if (event->type() == QEvent::ToolTip || event->type() == QEvent::WhatsThis)
-        return QAbstractItemView::viewportEvent(event);
+    if (event->type() == QEvent::Leave) {
+        pointer.reset();
+        pointerAt(QPoint(-1, -1));
+    }
     return QAbstractItemView::viewportEvent(event);
-}
-
-void RowListView::setHovered(int row)
-{
-    if (row == hovered)
-        return;
-    viewport()->update(rowRect(hovered));
-    hovered = row;
-    viewport()->update(rowRect(hovered));
 }
 
 bool RowListView::event(QEvent* event)

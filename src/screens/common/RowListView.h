@@ -2,12 +2,17 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QMenu>
+#include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include <QMenu>
+class KVAnimation;
+class RowHoverMotion;
 
 // A long list of the screens drawn from a model: one row per model row, as
 // high as its delegate says, as wide as the list, the whole list as tall as
@@ -33,8 +38,18 @@
 // The list is one focus stop (reached with Tab, which leaves it again); Up,
 // Down, Home, End, Page Up and Page Down move the focused row, which the
 // enclosing scroll area brings into view. A click does not take the focus.
-// Rows are highlighted under the pointer; the focused row shows the focus
-// ring while the list has keyboard focus.
+// The row under the pointer is highlighted, and so is a checkbox under it,
+// each easing in and out along KVMotion::hover (only the moving row or box is
+// painted again); a checkbox held down with the button shows pressed while
+// the pointer stays on it. The focused row shows the focus ring while the
+// list has keyboard focus.
+//
+// Rows are as tall as the delegate says; a delegate whose rows are all alike
+// (RowDelegate::uniformRowHeight) lets the list place any row without
+// measuring the others. An ExpansionMotion around a model change makes it
+// move: the rows it inserts grow in and fade in, the rows it removes shrink
+// away under a fading picture of them, and the expanded row's own turn
+// (expansion()) eases, all along KVMotion::state; at once with animations off.
 //
 // Assistive technology sees a list (or a tree, setRowRole(TreeItem)) named by
 // the view's accessible name, whose children are the rows in visual order with
@@ -59,11 +74,46 @@ public:
     // The role of the rows for assistive technology: ListItem (default) or TreeItem.
     void setRowRole(QAccessible::Role role) { rowRole = role; }
     QAccessible::Role accessibleRowRole() const { return rowRole; }
+    // Whether the rows do anything when pressed (the default); rows that only
+    // tell offer assistive technology no actions.
+    void setRowsPressable(bool pressable) { rowsPressable = pressable; }
+    bool hasPressableRows() const { return rowsPressable; }
+
+    // Makes the model change made while it lives move (see above): the
+    // owner's update that expands or collapses `row`.
+    class ExpansionMotion {
+    public:
+        ExpansionMotion(RowListView* list, int row);
+        ~ExpansionMotion();
+        ExpansionMotion(const ExpansionMotion&) = delete;
+        ExpansionMotion& operator=(const ExpansionMotion&) = delete;
+
+    private:
+        RowListView* list;
+        QPersistentModelIndex row;
+        bool wasExpanded;
+    };
 
     // The row under the pointer, or -1.
-    int hoveredRow() const { return hovered; }
-    // The row's rectangle in the list's coordinates.
+    int hoveredRow() const;
+    // How far the pointer highlight of the row, and of its checkbox, has
+    // come (0 at rest ... 1 under the pointer); whether its checkbox is held
+    // down.
+    double rowHighlight(const QModelIndex& index) const;
+    double checkboxHighlight(const QModelIndex& index) const;
+    bool isCheckboxDown(const QModelIndex& index) const;
+    // How far the row's expansion has turned: 0 collapsed ... 1 expanded
+    // (RowRoles::expanded, eased while an ExpansionMotion runs); how opaque
+    // the row is drawn (below 1 while it grows in).
+    double expansion(const QModelIndex& index) const;
+    double rowOpacity(int row) const;
+    // Whether rows are still growing, shrinking or turning.
+    bool isMoving() const;
+
+    // The row's rectangle in the list's coordinates (the part of it shown
+    // while it grows in or the rows above it move).
     QRect rowRect(int row) const;
+    // The row at `y`, or -1 (outside the rows, or in the gap of rows going).
     int rowAt(int y) const;
 
     // What a click, Space or the accessible Press and Toggle actions do.
@@ -113,18 +163,78 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Rows growing in: from `first` to `last`, shown up to the share of
+    // their height that `motion` has reached, at that opacity.
+    struct Reveal {
+        QPersistentModelIndex first;
+        QPersistentModelIndex last;
+        KVAnimation* motion;
+    };
+    // Rows gone: a gap of the share of `height` that `motion` holds, before
+    // the row after `before` (the first row when `before` is invalid and
+    // `atTop`), showing `picture` (the part of the rows that was on screen,
+    // `pictureTop` below the gap's top) at that opacity.
+    struct Closing {
+        QPersistentModelIndex before;
+        bool atTop;
+        int height;
+        QPixmap picture;
+        int pictureTop;
+        KVAnimation* motion;
+    };
+    // A row whose expansion turns.
+    struct Turn {
+        QPersistentModelIndex row;
+        KVAnimation* motion;
+    };
+
+    int rowCount() const;
+    int naturalTop(int row) const;
+    int naturalHeight(int row) const;
+    int rowTop(int row) const;
+    int shownHeight(int row) const;
+    int totalHeight() const;
+    // The first row whose top is at or above `y` (0 when none).
+    int rowFrom(int y) const;
     void relayout();
-    void setHovered(int row);
+    void placeMovingRows();
+    void motionStepped();
+    void motionFinished(KVAnimation* motion);
+    void clearMotions();
+    QStyleOptionViewItem rowOption(int row, bool plain) const;
+    void revealInserted(int start, int end);
+    void closeRemoved(int start, int end);
+    void turn(const QPersistentModelIndex& row, bool expanded);
+    KVAnimation* newMotion(double from);
+    void pointerAt(const QPoint& point);
+    void setPressedDown(bool down);
+    QRect checkboxArea(const QModelIndex& index) const;
     Part partAt(int row, const QPoint& point) const;
     void announce(QAccessible::Event kind, int row);
     void notifyRowsChanged();
 
+    // The tops of the rows at rest, and the rows' end (unused while the
+    // delegate's rows are all `uniform` tall).
     std::vector<int> tops{0};
+    int uniform = 0;
+    // The tops as shown while rows move (empty at rest).
+    std::vector<int> movingTops;
+    std::vector<Reveal> reveals;
+    std::vector<Closing> closings;
+    std::vector<Turn> turns;
+    // Set while an ExpansionMotion lives.
+    bool moving = false;
+
     MenuBuilder buildMenu;
     QPointer<QMenu> menu;
     QAccessible::Role rowRole = QAccessible::ListItem;
-    int hovered = -1;
+    bool rowsPressable = true;
+    RowHoverMotion* rowHover;
+    RowHoverMotion* boxHover;
+    // The pointer in the viewport, while it is over the list.
+    std::optional<QPoint> pointer;
     int pressedRow = -1;
     Part pressedPart = Part::body;
+    bool pressedDown = false;
     bool inDoubleClick = false;
 };

@@ -4,11 +4,11 @@ RunKeeper::RunKeeper(QObject* parent) : QObject(parent) {}
 
 RunKeeper::~RunKeeper()
 {
-    for (Entry& entry : m_kept)
+    for (Entry& entry : kept)
         disconnect(entry.connection);
     // Newest first, the way they would have been torn down with their windows.
-    while (!m_kept.empty())
-        m_kept.pop_back();
+    while (!kept.empty())
+        kept.pop_back();
 }
 
 void RunKeeper::release(QObject* owner)
@@ -16,10 +16,10 @@ void RunKeeper::release(QObject* owner)
     QMetaObject::invokeMethod(
         this,
         [this, owner] {
-            for (auto entry = m_kept.begin(); entry != m_kept.end(); ++entry) {
+            for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
                 if (entry->owner.get() == owner) {
                     disconnect(entry->connection);
-                    m_kept.erase(entry);
+                    kept.erase(entry);
                     emit released();
                     return;
                 }

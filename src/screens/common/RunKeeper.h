@@ -32,15 +32,15 @@ public:
         if (!(raw->*isBusy)())
             return;
         raw->setParent(nullptr);
-        m_kept.push_back(Entry{std::move(owner), {}});
-        m_kept.back().connection = connect(raw, ended, this, [this, raw, isBusy] {
+        kept.push_back(Entry{std::move(owner), {}});
+        kept.back().connection = connect(raw, ended, this, [this, raw, isBusy] {
             if (!(raw->*isBusy)())
                 release(raw);
         });
     }
 
     // The objects still kept.
-    qsizetype keptCount() const { return qsizetype(m_kept.size()); }
+    qsizetype keptCount() const { return qsizetype(kept.size()); }
 
 signals:
     // An object has been deleted after its work ended.
@@ -55,5 +55,5 @@ private:
     // Deletes `owner` on the next turn of the event loop.
     void release(QObject* owner);
 
-    std::vector<Entry> m_kept;
+    std::vector<Entry> kept;
 };

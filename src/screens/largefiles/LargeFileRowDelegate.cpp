@@ -47,6 +47,11 @@ int LargeFileRowDelegate::rowHeight(const QModelIndex&) const
     return contentHeight() + dividerHeight;
 }
 
+int LargeFileRowDelegate::uniformRowHeight(const QAbstractItemModel*) const
+{
+    return contentHeight() + dividerHeight;
+}
+
 QRect LargeFileRowDelegate::checkboxRect(const QRect& rowRect, const QModelIndex&) const
 {
     return geometry(rowRect.adjusted(0, 0, 0, -dividerHeight), 0).checkbox;
@@ -56,16 +61,16 @@ void LargeFileRowDelegate::paintContent(QPainter& painter, const QRect& rect, co
                                         const QModelIndex& index) const
 {
     const auto* model = static_cast<const LargeFilesListModel*>(index.model());
-    const LargeFileListRow& row = model->rowAt(index.row());
+    const LargeFile& file = model->fileAt(index.row());
+    const bool ticked = model->isTicked(index.row());
     const QString size = index.data(LargeFilesListModel::sizeTextRole).toString();
     const Geometry parts = geometry(rect, KVText::textWidth(KVFont::body(), size));
-    NativeCheckbox::paint(painter, parts.checkbox,
-                          row.ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off, 0.0,
-                          (option.state & QStyle::State_Sunken) && false, false);
-    FileIcons::icon(row.file.url, FileIcons::Kind::file).paint(&painter, parts.icon);
-    RowText::draw(painter, parts.name, row.file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+    paintCheckbox(painter, parts.checkbox, ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off, option,
+                  index);
+    FileIcons::icon(file.url, FileIcons::Kind::file).paint(&painter, parts.icon);
+    RowText::draw(painter, parts.name, file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
     RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(),
                   KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
-    RowText::draw(painter, parts.size, size, KVFont::body(), row.ticked ? KVColor::safe : KVColor::textPrimary,
+    RowText::draw(painter, parts.size, size, KVFont::body(), ticked ? KVColor::safe : KVColor::textPrimary,
                   Qt::ElideRight);
 }

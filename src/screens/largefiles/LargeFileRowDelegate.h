@@ -27,6 +27,7 @@ public:
     using RowDelegate::RowDelegate;
 
     int rowHeight(const QModelIndex& index) const override;
+    int uniformRowHeight(const QAbstractItemModel* model) const override;
     QRect checkboxRect(const QRect& rowRect, const QModelIndex& index) const override;
 
 protected:

@@ -17,7 +17,7 @@ std::optional<LargeFileSizeFilter> LargeFileSizeFilter::fromRawValue(int rawValu
 
 QString LargeFileSizeFilter::title() const
 {
-    switch (m_value) {
+    switch (caseValue) {
     case all:
         return QStringLiteral("All");
     case over500MB:
@@ -32,7 +32,7 @@ QString LargeFileSizeFilter::title() const
 
 qint64 LargeFileSizeFilter::minimumBytes() const
 {
-    switch (m_value) {
+    switch (caseValue) {
     case all:
         return 0;
     case over500MB:

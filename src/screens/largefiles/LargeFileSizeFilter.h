@@ -13,15 +13,15 @@ class LargeFileSizeFilter {
 public:
     enum Value { all = 0, over500MB = 1, over1GB = 2, over5GB = 3 };
 
-    constexpr LargeFileSizeFilter(Value value) : m_value(value) {}
+    constexpr LargeFileSizeFilter(Value value) : caseValue(value) {}
 
     // All four, in chip order.
     static const QList<LargeFileSizeFilter>& allCases();
     // The filter whose raw value is `rawValue`, or none.
     static std::optional<LargeFileSizeFilter> fromRawValue(int rawValue);
 
-    constexpr Value value() const { return m_value; }
-    constexpr int rawValue() const { return m_value; }
+    constexpr Value value() const { return caseValue; }
+    constexpr int rawValue() const { return caseValue; }
     int id() const { return rawValue(); }
     // "All", "> 500 MB", "> 1 GB", "> 5 GB".
     QString title() const;
@@ -29,10 +29,13 @@ public:
     qint64 minimumBytes() const;
     bool passes(qint64 sizeBytes) const { return sizeBytes >= minimumBytes(); }
 
-    friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b)
+    {
+        return a.caseValue == b.caseValue;
+    }
 
 private:
-    Value m_value;
+    Value caseValue;
 };
 
 inline size_t qHash(LargeFileSizeFilter filter, size_t seed = 0) noexcept

@@ -1,26 +1,50 @@
 #include "screens/largefiles/LargeFilesListModel.h"
 
-#include "screens/common/RowRoles.h"
 #include "screens/largefiles/LargeFilesRules.h"
 
+#include <numeric>
+
+namespace {
+// Past this many ticks changing at once, every row is reported.
+constexpr qsizetype rowByRowTicks = 8;
+} // namespace
+
 LargeFilesListModel::LargeFilesListModel(std::optional<FilePath> homeFolder, QObject* parent)
-    : KeyedRowsModel(parent), home(std::move(homeFolder))
+    : IndexedRowsModel(parent), home(std::move(homeFolder))
 {
 }
 
-void LargeFilesListModel::setFiles(const QList<LargeFile>& shown, const QSet<FilePath>& selection)
+void LargeFilesListModel::setFiles(const QList<LargeFile>& files, const QList<qsizetype>& shown,
+                                   const QSet<FilePath>& selection)
 {
-    QList<LargeFileListRow> next;
-    next.reserve(shown.size());
-    QSet<FilePath> seen;
-    for (const LargeFile& file : shown) {
-        // A path listed twice gets one row.
-        if (seen.contains(file.url))
-            continue;
-        seen.insert(file.url);
-        next.append(LargeFileListRow{file, selection.contains(file.url)});
+    setItems(files, shown);
+    setTicks(selection);
+}
+
+void LargeFilesListModel::setFiles(const QList<LargeFile>& files, const QSet<FilePath>& selection)
+{
+    QList<qsizetype> all(files.size());
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    setFiles(files, all, selection);
+}
+
+void LargeFilesListModel::setTicks(const QSet<FilePath>& selection)
+{
+    if (selection == ticks)
+        return;
+    QSet<FilePath> changed;
+    for (const FilePath& path : selection)
+        if (!ticks.contains(path) && changed.size() <= rowByRowTicks)
+            changed.insert(path);
+    for (const FilePath& path : std::as_const(ticks))
+        if (!selection.contains(path) && changed.size() <= rowByRowTicks)
+            changed.insert(path);
+    ticks = selection;
+    if (changed.size() > rowByRowTicks) {
+        allRowsChanged();
+        return;
     }
-    setRows(std::move(next));
+    reportChanged([&](qsizetype position) { return changed.contains(items().at(position).url); });
 }
 
 void LargeFilesListModel::setNow(const QDateTime& time)
@@ -32,25 +56,25 @@ void LargeFilesListModel::setNow(const QDateTime& time)
     allRowsChanged();
 }
 
-QVariant LargeFilesListModel::rowData(const LargeFileListRow& row, int role) const
+QVariant LargeFilesListModel::itemData(const LargeFile& file, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-        return row.file.name;
+        return file.name;
     case Qt::AccessibleTextRole:
-        return LargeFilesRules::rowAccessibilityLabel(row.file, now, home);
+        return LargeFilesRules::rowAccessibilityLabel(file, now, home);
     case Qt::ToolTipRole:
-        return row.file.url.toString();
+        return file.url.toString();
     case Qt::CheckStateRole:
-        return row.ticked ? Qt::Checked : Qt::Unchecked;
+        return ticks.contains(file.url) ? Qt::Checked : Qt::Unchecked;
     case RowRoles::selected:
-        return row.ticked;
+        return ticks.contains(file.url);
     case RowRoles::opensOnDoubleClick:
         return true;
     case subtitleRole:
-        return LargeFilesRules::rowSubtitle(row.file, now, home);
+        return LargeFilesRules::rowSubtitle(file, now, home);
     case sizeTextRole:
-        return LargeFilesRules::rowSizeText(row.file);
+        return LargeFilesRules::rowSizeText(file);
     default:
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/common/KeyedRowsModel.h"
+#include "screens/common/IndexedRowsModel.h"
 #include "screens/common/RowRoles.h"
 
 #include "measurement/LargeFile.h"
@@ -10,38 +10,38 @@
 
 #include <optional>
 
-// One entry of the Large Files list: the file and whether it is ticked.
-struct LargeFileListRow {
-    LargeFile file;
-    bool ticked = false;
-
-    const FilePath& key() const { return file.url; }
-    friend bool operator==(const LargeFileListRow&, const LargeFileListRow&) = default;
-};
-
-// The Large Files list as a model: the files the filters let through, in
-// list order, each with its tick. Rows answer their name (display), the
-// accessibility label, the full path (tooltip), the tick (check state and
-// selected trait) and open on a double click; the delegate also reads the
-// subtitle and the size text.
-class LargeFilesListModel : public KeyedRowsModel<LargeFileListRow, FilePath> {
+// The Large Files list as a model: the store's files at the positions the
+// filters let through, in list order, each with its tick. Rows answer their
+// name (display), the accessibility label, the full path (tooltip), the tick
+// (check state and selected trait) and open on a double click; the delegate
+// also reads the subtitle and the size text. A filter is a new choice of
+// positions in the same files: nothing is copied.
+class LargeFilesListModel : public IndexedRowsModel<LargeFile, FilePath> {
 public:
     enum : int { subtitleRole = RowRoles::firstOwn, sizeTextRole };
 
     explicit LargeFilesListModel(std::optional<FilePath> home, QObject* parent = nullptr);
 
-    // The shown files and the ticked paths: only rows that changed are reported.
-    void setFiles(const QList<LargeFile>& shown, const QSet<FilePath>& selection);
+    // The files, the positions shown (in order) and the ticked paths: only
+    // rows that changed are reported (a path listed twice has one row).
+    void setFiles(const QList<LargeFile>& files, const QList<qsizetype>& shown, const QSet<FilePath>& selection);
+    // All the files shown.
+    void setFiles(const QList<LargeFile>& files, const QSet<FilePath>& selection);
     // The time relative ages are told against. A time within the same minute
     // as the last one changes nothing; a later one repaints every row.
     void setNow(const QDateTime& now);
 
-    const LargeFile& fileAt(int row) const { return rowAt(row).file; }
+    const LargeFile& fileAt(int row) const { return itemAt(row); }
+    bool isTicked(int row) const { return ticks.contains(itemAt(row).url); }
 
 protected:
-    QVariant rowData(const LargeFileListRow& row, int role) const override;
+    const FilePath& keyOf(const LargeFile& file) const override { return file.url; }
+    QVariant itemData(const LargeFile& file, int role) const override;
 
 private:
+    void setTicks(const QSet<FilePath>& selection);
+
     std::optional<FilePath> home;
     QDateTime now;
+    QSet<FilePath> ticks;
 };

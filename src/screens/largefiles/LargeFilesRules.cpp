@@ -14,6 +14,19 @@ const QString separator = QStringLiteral(" \u00B7 ");
 
 } // namespace
 
+QList<qsizetype> filteredPositions(const QList<LargeFile>& files, LargeFileSizeFilter size,
+                                   const std::optional<LargeFileKind>& kind)
+{
+    QList<qsizetype> shown;
+    shown.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const LargeFile& file = files.at(i);
+        if (size.passes(file.sizeBytes) && (!kind || file.kind == *kind))
+            shown.append(i);
+    }
+    return shown;
+}
+
 QList<LargeFile> filteredFiles(const QList<LargeFile>& files, LargeFileSizeFilter size,
                                const std::optional<LargeFileKind>& kind)
 {

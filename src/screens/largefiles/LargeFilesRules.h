@@ -25,6 +25,9 @@ namespace LargeFilesRules {
 using Phase = LargeFilesStore::Phase;
 
 // The files that pass both filters, in list order (no kind: every kind).
+// The positions in `files` of filteredFiles(), in order.
+QList<qsizetype> filteredPositions(const QList<LargeFile>& files, LargeFileSizeFilter size,
+                                   const std::optional<LargeFileKind>& kind);
 QList<LargeFile> filteredFiles(const QList<LargeFile>& files, LargeFileSizeFilter size,
                                const std::optional<LargeFileKind>& kind);
 // The listed files whose path is ticked, in list order, whatever the filters hide.

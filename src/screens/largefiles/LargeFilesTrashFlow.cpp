@@ -10,29 +10,29 @@
 
 void LargeFilesTrashFlow::request(QList<LargeFile> files)
 {
-    m_pending = LargeFilesTrashRequest{QUuid::createUuid(), std::move(files)};
+    pendingRequest = LargeFilesTrashRequest{QUuid::createUuid(), std::move(files)};
 }
 
 void LargeFilesTrashFlow::cancel()
 {
-    m_pending.reset();
+    pendingRequest.reset();
 }
 
 std::optional<QList<LargeFile>> LargeFilesTrashFlow::confirm()
 {
-    if (!m_pending)
+    if (!pendingRequest)
         return std::nullopt;
-    QList<LargeFile> files = std::move(m_pending->files);
-    m_pending.reset();
-    m_trashing = true;
+    QList<LargeFile> files = std::move(pendingRequest->files);
+    pendingRequest.reset();
+    trashing = true;
     return files;
 }
 
 void LargeFilesTrashFlow::finish(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
 {
-    m_trashing = false;
-    m_failures = outcome.failures;
-    m_lastMoved = movedSummary(files, outcome);
+    trashing = false;
+    failureList = outcome.failures;
+    lastMove = movedSummary(files, outcome);
 }
 
 std::optional<LargeFilesTrashFlow::Moved> LargeFilesTrashFlow::movedSummary(const QList<LargeFile>& files,

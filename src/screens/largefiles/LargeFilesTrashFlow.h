@@ -28,10 +28,10 @@ public:
         friend bool operator==(const Moved&, const Moved&) = default;
     };
 
-    const std::optional<LargeFilesTrashRequest>& pending() const { return m_pending; }
-    bool isTrashing() const { return m_trashing; }
-    const QList<Failure>& failures() const { return m_failures; }
-    const std::optional<Moved>& lastMoved() const { return m_lastMoved; }
+    const std::optional<LargeFilesTrashRequest>& pending() const { return pendingRequest; }
+    bool isTrashing() const { return trashing; }
+    const QList<Failure>& failures() const { return failureList; }
+    const std::optional<Moved>& lastMoved() const { return lastMove; }
 
     // Asks to move `files`: a new request replaces any pending one.
     void request(QList<LargeFile> files);
@@ -43,8 +43,8 @@ public:
     // A move of `files` has ended: both notices now tell its outcome (the
     // earlier ones go), and the running mark goes.
     void finish(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
-    void dismissMoved() { m_lastMoved.reset(); }
-    void dismissFailures() { m_failures.clear(); }
+    void dismissMoved() { lastMove.reset(); }
+    void dismissFailures() { failureList.clear(); }
 
     // The moved files of `files` counted and their sizes added up; none when
     // nothing moved.
@@ -66,8 +66,8 @@ public:
     static QString failureTitle(qsizetype count);
 
 private:
-    std::optional<LargeFilesTrashRequest> m_pending;
-    bool m_trashing = false;
-    QList<Failure> m_failures;
-    std::optional<Moved> m_lastMoved;
+    std::optional<LargeFilesTrashRequest> pendingRequest;
+    bool trashing = false;
+    QList<Failure> failureList;
+    std::optional<Moved> lastMove;
 };

@@ -8,6 +8,7 @@
 #include "screens/largefiles/LargeFilesRules.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/ScreenKey.h"
+#include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
@@ -100,14 +101,15 @@ void LargeFilesView::setSizeFilter(LargeFileSizeFilter filter)
 {
     size = filter;
     sizeChipRow->setSelection(filter);
-    refresh();
+    // The figures look at every file: only the list follows the filters.
+    refreshList();
 }
 
 void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
 {
     kind = filter;
     kindChipRow->setSelection(filter);
-    refresh();
+    refreshList();
 }
 
 KVSkeletonRows* LargeFilesView::skeleton() const
@@ -174,14 +176,8 @@ QWidget* LargeFilesView::buildFilesSection()
     listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
     listPanel = new ListPanel(listView);
 
-    auto* section = new QWidget;
-    auto* sectionColumn = new QVBoxLayout(section);
-    sectionColumn->setContentsMargins(0, 0, 0, 0);
-    sectionColumn->setSpacing(8);
-    sectionColumn->addWidget(
-        new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)));
-    sectionColumn->addWidget(listPanel);
-    return section;
+    return ScreenLayout::column(
+        {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)), listPanel}, 8);
 }
 
 void LargeFilesView::buildSelectionBar(QWidget* screen)
@@ -217,15 +213,16 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
 
 QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request)
 {
-    return new KVTrashConfirmSheet(
+    auto* sheet = new KVTrashConfirmSheet(
         LargeFilesTrashFlow::confirmTitle(request.files.size()), LargeFilesTrashFlow::confirmMessage(),
         LargeFilesTrashFlow::confirmLines(request.files, home), LargeFilesTrashFlow::confirmNote(),
-        LargeFilesTrashFlow::confirmButtonTitle(),
-        [this] {
-            flow.cancel();
-            presenter->setItem(std::nullopt);
-        },
-        [this] { confirmTrash(); });
+        LargeFilesTrashFlow::confirmButtonTitle());
+    connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
+        flow.cancel();
+        presenter->setItem(std::nullopt);
+    });
+    connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &LargeFilesView::confirmTrash);
+    return sheet;
 }
 
 void LargeFilesView::refresh()
@@ -264,14 +261,14 @@ void LargeFilesView::refreshNotices()
 
 void LargeFilesView::refreshList()
 {
-    const QList<LargeFile> filtered = LargeFilesRules::filteredFiles(files, size, kind);
+    const QList<qsizetype> filtered = LargeFilesRules::filteredPositions(files, size, kind);
     const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
     unreadable->setVisible(unreadableText.has_value());
     unreadable->setText(unreadableText.value_or(QString()));
     shown->setText(CountTexts::shown(filtered.size()));
 
     model->setNow(clock.now());
-    model->setFiles(filtered, selection.selection());
+    model->setFiles(files, filtered, selection.selection());
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {

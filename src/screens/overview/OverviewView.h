@@ -43,35 +43,35 @@ public:
     explicit OverviewView(const OverviewData& data = {}, QWidget* parent = nullptr);
 
     void setData(const OverviewData& data);
-    const OverviewData& data() const { return m_data; }
+    const OverviewData& data() const { return shownData; }
 
     // Whether storage rows and segments open what they stand for
     // (segmentSelected); off (the default) leaves them inert.
     void setSegmentsSelectable(bool selectable);
-    bool segmentsSelectable() const { return m_segmentsSelectable; }
+    bool segmentsSelectable() const { return selectableSegments; }
 
     // The parts, for tests.
-    KVNumericText* headlineText() const { return m_headline; }
-    QLabel* verdictLabel() const { return m_verdict; }
-    QLabel* volumeLabel() const { return m_volume; }
-    KVSegmentedStorageBar* storageBar() const { return m_bar; }
-    QLabel* usageLabel() const { return m_usage; }
-    QLabel* noteLabel() const { return m_note; }
-    QPushButton* scanButton() const { return m_scan; }
-    QLabel* lastScanLabel() const { return m_lastScan; }
+    KVNumericText* headlineText() const { return headline; }
+    QLabel* verdictLabel() const { return verdict; }
+    QLabel* volumeLabel() const { return volumeText; }
+    KVSegmentedStorageBar* storageBar() const { return bar; }
+    QLabel* usageLabel() const { return usageText; }
+    QLabel* noteLabel() const { return noteText; }
+    QPushButton* scanButton() const { return scan; }
+    QLabel* lastScanLabel() const { return lastScan; }
     // Storage, memory, CPU and disk activity.
-    const QList<KVMetricBlock*>& tiles() const { return m_tiles; }
-    ColumnGrid* tileGrid() const { return m_tileGrid; }
-    ColumnGrid* panelGrid() const { return m_panelGrid; }
+    const QList<KVMetricBlock*>& tiles() const { return tileList; }
+    ColumnGrid* tileGrid() const { return tileColumns; }
+    ColumnGrid* panelGrid() const { return panelColumns; }
     const QList<StorageCategoryRow*>& storageRows() const;
-    QLabel* breakdownHeaderNote() const { return m_headerNote; }
-    KVStatusPill* potentialPill() const { return m_pill; }
-    KVMetricBlock* reclaimableBlock() const { return m_reclaimable; }
-    QLabel* reclaimableSentence() const { return m_sentence; }
-    QWidget* reclaimableView() const { return m_potential; }
-    KVEmptyState* notScannedView() const { return m_notScanned; }
-    QPushButton* reviewButton() const { return m_review; }
-    QPushButton* startScanButton() const { return m_start; }
+    QLabel* breakdownHeaderNote() const { return headerNote; }
+    KVStatusPill* potentialPill() const { return pill; }
+    KVMetricBlock* reclaimableBlock() const { return reclaimableFigure; }
+    QLabel* reclaimableSentence() const { return sentence; }
+    QWidget* reclaimableView() const { return potential; }
+    KVEmptyState* notScannedView() const { return notScanned; }
+    QPushButton* reviewButton() const { return reviewAction; }
+    QPushButton* startScanButton() const { return start; }
     // The label and value of each category line of the cleanup potential.
     QList<QPair<QString, QString>> reclaimableLines() const;
 
@@ -105,47 +105,47 @@ private:
     void updateColumns();
     void selectRow(const QString& id);
 
-    OverviewData m_data;
-    bool m_segmentsSelectable = false;
+    OverviewData shownData;
+    bool selectableSegments = false;
     // setData has run once (every part set).
-    bool m_fed = false;
+    bool fed = false;
 
-    QWidget* m_content = nullptr;
-    KVNumericText* m_headline = nullptr;
-    QLabel* m_verdict = nullptr;
-    QLabel* m_volume = nullptr;
-    KVSegmentedStorageBar* m_bar = nullptr;
-    int m_legendColumns = 1;
-    QLabel* m_usage = nullptr;
-    QLabel* m_dot = nullptr;
-    QLabel* m_note = nullptr;
-    KVAnimation* m_noteFade = nullptr;
-    QPushButton* m_scan = nullptr;
-    QLabel* m_lastScan = nullptr;
-    QList<KVMetricBlock*> m_tiles;
-    std::array<std::optional<OverviewRules::Tile>, 4> m_shownTiles;
-    ColumnGrid* m_tileGrid = nullptr;
-    ColumnGrid* m_panelGrid = nullptr;
+    QWidget* content = nullptr;
+    KVNumericText* headline = nullptr;
+    QLabel* verdict = nullptr;
+    QLabel* volumeText = nullptr;
+    KVSegmentedStorageBar* bar = nullptr;
+    int legendColumns = 1;
+    QLabel* usageText = nullptr;
+    QLabel* dot = nullptr;
+    QLabel* noteText = nullptr;
+    KVAnimation* noteFade = nullptr;
+    QPushButton* scan = nullptr;
+    QLabel* lastScan = nullptr;
+    QList<KVMetricBlock*> tileList;
+    std::array<std::optional<OverviewRules::Tile>, 4> shownTiles;
+    ColumnGrid* tileColumns = nullptr;
+    ColumnGrid* panelColumns = nullptr;
     // The tiles' charts. A chart is replaced only when its kind changes (the
     // disk's first reading, the second free-space reading).
-    KVSparkLine* m_freeTrend = nullptr;
-    KVProgressBar* m_freeBar = nullptr;
-    QColor m_freeBarTint;
-    KVSparkLine* m_memoryChart = nullptr;
-    KVSparkLine* m_cpuChart = nullptr;
-    KVSparkLine* m_diskPlaceholder = nullptr;
-    KVBarGraph* m_diskChart = nullptr;
+    KVSparkLine* freeTrend = nullptr;
+    KVProgressBar* freeBar = nullptr;
+    QColor freeBarTint;
+    KVSparkLine* memoryChart = nullptr;
+    KVSparkLine* cpuChart = nullptr;
+    KVSparkLine* diskPlaceholder = nullptr;
+    KVBarGraph* diskChart = nullptr;
 
-    StorageRowList* m_rowList = nullptr;
-    QLabel* m_headerNote = nullptr;
+    StorageRowList* rowList = nullptr;
+    QLabel* headerNote = nullptr;
 
-    KVStatusPill* m_pill = nullptr;
-    QWidget* m_potential = nullptr;
-    KVMetricBlock* m_reclaimable = nullptr;
-    QLabel* m_sentence = nullptr;
-    QVBoxLayout* m_lineList = nullptr;
-    QList<QWidget*> m_lines;
-    QPushButton* m_review = nullptr;
-    KVEmptyState* m_notScanned = nullptr;
-    QPushButton* m_start = nullptr;
+    KVStatusPill* pill = nullptr;
+    QWidget* potential = nullptr;
+    KVMetricBlock* reclaimableFigure = nullptr;
+    QLabel* sentence = nullptr;
+    QVBoxLayout* lineList = nullptr;
+    QList<QWidget*> lineRows;
+    QPushButton* reviewAction = nullptr;
+    KVEmptyState* notScanned = nullptr;
+    QPushButton* start = nullptr;
 };

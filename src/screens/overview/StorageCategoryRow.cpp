@@ -24,16 +24,16 @@ constexpr double chevronSize = 11;
 StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool compact,
                                        bool selectable, QWidget* parent)
     : ClickableRow(nullptr, parent),
-      m_row(row),
-      m_compact(compact),
-      m_badge(new KVIconBadge(row.systemImage, KVStorageComposition::color(row.color))),
-      m_title(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
-      m_detail(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
-      m_measuring(KVText::label(QStringLiteral("Measuring"), KVFont::caption(), KVColor::textTertiary)),
-      m_size(new KVNumericText(ByteFormatter::format(row.bytes), KVFont::body(), KVColor::textPrimary)),
-      m_share(KVText::label(ByteFormatter::percent(row.fraction), KVFont::caption(), KVColor::textTertiary)),
-      m_chevron(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
-      m_bar(new KVProgressBar(row.fraction, KVStorageComposition::color(row.color)))
+      shownRow(row),
+      compactLayout(compact),
+      badge(new KVIconBadge(row.systemImage, KVStorageComposition::color(row.color))),
+      title(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
+      detail(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
+      measuring(KVText::label(QStringLiteral("Measuring"), KVFont::caption(), KVColor::textTertiary)),
+      sizeFigure(new KVNumericText(ByteFormatter::format(row.bytes), KVFont::body(), KVColor::textPrimary)),
+      share(KVText::label(ByteFormatter::percent(row.fraction), KVFont::caption(), KVColor::textTertiary)),
+      chevronLabel(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
+      bar(new KVProgressBar(row.fraction, KVStorageComposition::color(row.color)))
 {
     auto* rowBody = new QWidget;
     auto* column = new QVBoxLayout(rowBody);
@@ -43,56 +43,56 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
 
     auto* line = new QHBoxLayout;
     line->setSpacing(mainSpacing);
-    line->addWidget(m_badge, 0, Qt::AlignVCenter);
+    line->addWidget(badge, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(m_title);
-    titles->addWidget(m_detail);
+    titles->addWidget(title);
+    titles->addWidget(detail);
     line->addLayout(titles, 1);
     line->addSpacing(minimumGap - mainSpacing);
-    line->addWidget(m_measuring, 0, Qt::AlignVCenter);
-    line->addWidget(m_size, 0, Qt::AlignVCenter);
-    m_share->setFixedWidth(shareWidth);
-    m_share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(m_share, 0, Qt::AlignVCenter);
-    line->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    line->addWidget(measuring, 0, Qt::AlignVCenter);
+    line->addWidget(sizeFigure, 0, Qt::AlignVCenter);
+    share->setFixedWidth(shareWidth);
+    share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(share, 0, Qt::AlignVCenter);
+    line->addWidget(chevronLabel, 0, Qt::AlignVCenter);
     column->addLayout(line);
 
     auto* barLine = new QHBoxLayout;
     barLine->setContentsMargins(barIndent, 0, 0, 0);
-    barLine->addWidget(m_bar);
+    barLine->addWidget(bar);
     column->addLayout(barLine);
     setContent(rowBody);
 
     setRow(row);
     setSelectable(selectable);
     connect(this, &ClickableRow::clicked, this, [this] {
-        if (m_selectable)
+        if (selectableRow)
             emit selected();
     });
 }
 
 void StorageCategoryRow::setRow(const StorageComposition::Row& row)
 {
-    m_row = row;
+    shownRow = row;
     const QColor color = KVStorageComposition::color(row.color);
-    m_badge->setSystemImage(row.systemImage);
-    m_badge->setTint(color);
-    m_title->setText(row.title);
-    m_detail->setText(row.detail.value_or(QString()));
-    m_detail->setVisible(showsDetail(row, m_compact));
-    m_measuring->setVisible(row.isMeasuring);
-    m_size->setText(ByteFormatter::format(row.bytes));
-    m_share->setText(ByteFormatter::percent(row.fraction));
-    m_bar->setColor(color);
-    m_bar->setFraction(row.fraction);
+    badge->setSystemImage(row.systemImage);
+    badge->setTint(color);
+    title->setText(row.title);
+    detail->setText(row.detail.value_or(QString()));
+    detail->setVisible(showsDetail(row, compactLayout));
+    measuring->setVisible(row.isMeasuring);
+    sizeFigure->setText(ByteFormatter::format(row.bytes));
+    share->setText(ByteFormatter::percent(row.fraction));
+    bar->setColor(color);
+    bar->setFraction(row.fraction);
     updateAccessibility();
 }
 
 void StorageCategoryRow::setSelectable(bool selectable)
 {
-    m_selectable = selectable;
-    m_chevron->setVisible(isSelectable());
+    selectableRow = selectable;
+    chevronLabel->setVisible(isSelectable());
     setFocusPolicy(isSelectable() ? Qt::TabFocus : Qt::NoFocus);
     setCursor(isSelectable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     updateAccessibility();
@@ -121,6 +121,6 @@ bool StorageCategoryRow::showsDetail(const StorageComposition::Row& row, bool co
 
 void StorageCategoryRow::updateAccessibility()
 {
-    setAccessibleName(accessibilityLabel(m_row));
+    setAccessibleName(accessibilityLabel(shownRow));
     setAccessibleDescription(accessibilityHint(isSelectable()));
 }

@@ -38,11 +38,11 @@ public:
                        QWidget* parent = nullptr);
 
     void setRow(const StorageComposition::Row& row);
-    const StorageComposition::Row& row() const { return m_row; }
+    const StorageComposition::Row& row() const { return shownRow; }
     // Whether the row can be selected (and with it the chevron and hint).
     void setSelectable(bool selectable);
-    bool isSelectable() const { return m_selectable; }
-    bool isCompact() const { return m_compact; }
+    bool isSelectable() const { return selectableRow; }
+    bool isCompact() const { return compactLayout; }
 
     // The row's accessible name: title, size and share of the disk.
     static QString accessibilityLabel(const StorageComposition::Row& row);
@@ -53,13 +53,13 @@ public:
     // The detail line shows only in the full form, for a row that has one.
     static bool showsDetail(const StorageComposition::Row& row, bool compact);
 
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* detailLabel() const { return m_detail; }
-    QLabel* measuringLabel() const { return m_measuring; }
-    KVNumericText* sizeText() const { return m_size; }
-    QLabel* shareLabel() const { return m_share; }
-    QLabel* chevron() const { return m_chevron; }
-    KVProgressBar* shareBar() const { return m_bar; }
+    QLabel* titleLabel() const { return title; }
+    QLabel* detailLabel() const { return detail; }
+    QLabel* measuringLabel() const { return measuring; }
+    KVNumericText* sizeText() const { return sizeFigure; }
+    QLabel* shareLabel() const { return share; }
+    QLabel* chevron() const { return chevronLabel; }
+    KVProgressBar* shareBar() const { return bar; }
 
 signals:
     // The user selected the row (only while it is selectable).
@@ -68,15 +68,15 @@ signals:
 private:
     void updateAccessibility();
 
-    StorageComposition::Row m_row;
-    bool m_compact;
-    bool m_selectable = false;
-    KVIconBadge* m_badge;
-    QLabel* m_title;
-    QLabel* m_detail;
-    QLabel* m_measuring;
-    KVNumericText* m_size;
-    QLabel* m_share;
-    QLabel* m_chevron;
-    KVProgressBar* m_bar;
+    StorageComposition::Row shownRow;
+    bool compactLayout;
+    bool selectableRow = false;
+    KVIconBadge* badge;
+    QLabel* title;
+    QLabel* detail;
+    QLabel* measuring;
+    KVNumericText* sizeFigure;
+    QLabel* share;
+    QLabel* chevronLabel;
+    KVProgressBar* bar;
 };

@@ -24,33 +24,33 @@ QWidget* insetDivider()
 } // namespace
 
 StorageRowList::StorageRowList(bool compact, QWidget* parent)
-    : QWidget(parent), m_compact(compact), m_column(ScreenLayout::columnLayout(this, 0))
+    : QWidget(parent), compactRows(compact), column(ScreenLayout::columnLayout(this, 0))
 {
 }
 
 void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable)
 {
-    while (m_rows.size() > rows.size()) {
-        ScreenLayout::dropLast(m_rows);
-        if (!m_dividers.isEmpty())
-            ScreenLayout::dropLast(m_dividers);
+    while (rowViews.size() > rows.size()) {
+        ScreenLayout::dropLast(rowViews);
+        if (!dividers.isEmpty())
+            ScreenLayout::dropLast(dividers);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const bool canSelect = selectable && selectable(rows[i]);
-        if (i < m_rows.size()) {
-            m_rows[i]->setRow(rows[i]);
-            m_rows[i]->setSelectable(canSelect);
+        if (i < rowViews.size()) {
+            rowViews[i]->setRow(rows[i]);
+            rowViews[i]->setSelectable(canSelect);
             continue;
         }
         if (i > 0) {
             QWidget* divider = insetDivider();
-            m_dividers << divider;
-            m_column->addWidget(divider);
+            dividers << divider;
+            column->addWidget(divider);
         }
-        auto* added = new StorageCategoryRow(rows[i], m_compact, canSelect);
+        auto* added = new StorageCategoryRow(rows[i], compactRows, canSelect);
         // The row shows the value of its position, which changes with updates.
         connect(added, &StorageCategoryRow::selected, this, [this, added] { emit rowSelected(added->row().id); });
-        m_rows << added;
-        m_column->addWidget(added);
+        rowViews << added;
+        column->addWidget(added);
     }
 }

@@ -26,14 +26,14 @@ public:
 
     void setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable);
 
-    const QList<StorageCategoryRow*>& rows() const { return m_rows; }
+    const QList<StorageCategoryRow*>& rows() const { return rowViews; }
 
 signals:
     void rowSelected(const QString& id);
 
 private:
-    bool m_compact;
-    QVBoxLayout* m_column;
-    QList<StorageCategoryRow*> m_rows;
-    QList<QWidget*> m_dividers;
+    bool compactRows;
+    QVBoxLayout* column;
+    QList<StorageCategoryRow*> rowViews;
+    QList<QWidget*> dividers;
 };

@@ -53,69 +53,69 @@ std::vector<double> values(const QList<double>& list)
 } // namespace
 
 StorageView::StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_clock(clock), m_home(std::move(home))
+    : QWidget(parent), desktopActions(std::move(actions)), timeSource(clock), homeFolder(std::move(home))
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KVScrollIndicators::apply(m_scroll);
+    scrollArea = new QScrollArea;
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KVScrollIndicators::apply(scrollArea);
     // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = m_scroll->viewport()->palette();
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = scrollArea->viewport()->palette();
     palette.setColor(QPalette::Window, KVColor::background);
-    m_scroll->viewport()->setPalette(palette);
-    m_scroll->viewport()->setAutoFillBackground(true);
+    scrollArea->viewport()->setPalette(palette);
+    scrollArea->viewport()->setAutoFillBackground(true);
 
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
+    contentView = new QWidget;
+    auto* column = new QVBoxLayout(contentView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionSpacing);
     column->addWidget(makeHeader());
-    m_notice = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be measured"), {});
-    column->addWidget(m_notice);
+    notice = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be measured"), {});
+    column->addWidget(notice);
     column->addWidget(makeSummary());
-    m_bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::large, true, 1);
-    m_bar->onSelect = [this](const KVStorageSegment& segment) {
-        if (const std::optional<QString> id = OverviewRules::rowForSegment(m_data.composition.rows(), segment.label))
+    bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::large, true, 1);
+    connect(bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
+        if (const std::optional<QString> id = OverviewRules::rowForSegment(shownData.composition.rows(), segment.label))
             selectCategory(*id);
-    };
-    column->addWidget(m_bar);
+    });
+    column->addWidget(bar);
     column->addWidget(makeLower());
     column->addStretch(1);
-    m_content->installEventFilter(this);
-    auto* contentColumn = new KVContentColumn(m_content);
+    contentView->installEventFilter(this);
+    auto* contentColumn = new KVContentColumn(contentView);
     contentColumn->setAutoFillBackground(false);
-    m_scroll->setWidget(contentColumn);
+    scrollArea->setWidget(contentColumn);
 
-    m_presenter = new KVSheetPresenter<StorageCategory>(
-        m_scroll, [this](const StorageCategory& category) { return buildSheet(category); });
-    m_presenter->onItemChange = [this](const std::optional<StorageCategory>& category) {
+    sheetPresenter = new KVSheetPresenter<StorageCategory>(
+        scrollArea, [this](const StorageCategory& category) { return buildSheet(category); });
+    sheetPresenter->onItemChange = [this](const std::optional<StorageCategory>& category) {
         emit focusedCategoryChanged(category);
     };
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_presenter);
+    box->addWidget(sheetPresenter);
 
-    setData(m_data);
+    setData(shownData);
 }
 
 QWidget* StorageView::makeHeader()
 {
-    m_status = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    m_refresh = new QPushButton(QStringLiteral("Refresh"));
-    KVSecondaryButtonStyle::apply(m_refresh);
-    KVText::setPlainToolTip(m_refresh, QStringLiteral("Measure every category again (Ctrl+R)"));
-    connect(m_refresh, &QPushButton::clicked, this, &StorageView::refreshRequested);
-    ScreenKey::refresh(m_refresh, this);
+    status = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    refresh = new QPushButton(QStringLiteral("Refresh"));
+    KVSecondaryButtonStyle::apply(refresh);
+    KVText::setPlainToolTip(refresh, QStringLiteral("Measure every category again (Ctrl+R)"));
+    connect(refresh, &QPushButton::clicked, this, &StorageView::refreshRequested);
+    ScreenKey::refresh(refresh, this);
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(m_status, 0, Qt::AlignVCenter);
-    row->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    m_header = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
-    return m_header;
+    row->addWidget(status, 0, Qt::AlignVCenter);
+    row->addWidget(refresh, 0, Qt::AlignVCenter);
+    headerView = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
+    return headerView;
 }
 
 QWidget* StorageView::makeSummary()
@@ -130,68 +130,66 @@ QWidget* StorageView::makeSummary()
         auto* block = new KVMetricBlock(QString::fromLatin1(label), QString::fromLatin1(symbol), QString(), QString(),
                                         KVColor::textPrimary, KVMetricBlock::Size::medium);
         auto* caption = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-        m_blocks << block;
-        m_captions << caption;
+        blocks << block;
+        captionLabels << caption;
         cells << new KVPanel(true, 16, ScreenLayout::column({block, caption}, 8));
     }
-    m_summary = new ColumnGrid(cells, 3);
-    return m_summary;
+    summary = new ColumnGrid(cells, 3);
+    return summary;
 }
 
 QWidget* StorageView::makeLower()
 {
-    m_protected = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    KVText::setPlainToolTip(m_protected,
+    protectedNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    KVText::setPlainToolTip(protectedNote,
                             QStringLiteral("Folders that the system lets no app read are left out of the totals."));
-    m_rowList = new StorageRowList(false);
-    connect(m_rowList, &StorageRowList::rowSelected, this, &StorageView::selectCategory);
+    rowList = new StorageRowList(false);
+    connect(rowList, &StorageRowList::rowSelected, this, &StorageView::selectCategory);
     QWidget* categories = ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Categories"), m_protected), new KVPanel(false, 8, m_rowList)}, 8);
+        {new KVSectionHeader(QStringLiteral("Categories"), protectedNote), new KVPanel(false, 8, rowList)}, 8);
 
     // The width rule, not the texts' natural widths, decides the columns: a
     // minimum taken from the rows would keep the two-column form from
     // giving way when the screen narrows.
     categories->setMinimumWidth(1);
-    m_right = ScreenLayout::column({makeLargest(), makeHistory()}, sectionSpacing);
+    right = ScreenLayout::column({makeLargest(), makeHistory()}, sectionSpacing);
 
     auto* lower = new QWidget;
-    m_lower = new QBoxLayout(QBoxLayout::TopToBottom, lower);
-    m_lower->setContentsMargins(0, 0, 0, 0);
-    m_lower->setSpacing(sectionSpacing);
-    m_lower->addWidget(categories, 1, Qt::AlignTop);
-    m_lower->addWidget(m_right, 0, Qt::AlignTop);
+    lowerLayout = new QBoxLayout(QBoxLayout::TopToBottom, lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(sectionSpacing);
+    lowerLayout->addWidget(categories, 1, Qt::AlignTop);
+    lowerLayout->addWidget(right, 0, Qt::AlignTop);
     return lower;
 }
 
 QWidget* StorageView::makeLargest()
 {
-    m_largestEmpty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
-                                      QStringLiteral("Folder sizes appear here as each category finishes."));
+    largestEmpty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
+                                    QStringLiteral("Folder sizes appear here as each category finishes."));
     auto* lines = new QWidget;
-    m_lineList = new QVBoxLayout(lines);
-    m_lineList->setContentsMargins(0, 0, 0, 0);
-    m_lineList->setSpacing(0);
+    lineList = ScreenLayout::columnLayout(lines, 0);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Largest categories")),
-                     new KVPanel(false, 16, ScreenLayout::column({m_largestEmpty, lines}, 0))},
+                     new KVPanel(false, 16, ScreenLayout::column({largestEmpty, lines}, 0))},
                     8);
 }
 
 QWidget* StorageView::makeHistory()
 {
-    m_historyPanel = new KVPanel(false, 16);
+    historyPanel = new KVPanel(false, 16);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Free space over time"),
                                          new KVStatusPill(QStringLiteral("Live"), KVStatusPill::Tone::accent)),
-                     m_historyPanel},
+                     historyPanel},
                     8);
 }
 
 void StorageView::setData(const StorageData& data)
 {
-    m_data = data;
+    shownData = data;
     updateHeader();
     updateSummary();
-    m_bar->setSegments(KVStorageComposition::segments(m_data.composition));
-    m_bar->setTotal(m_data.composition.diskSpace().totalBytes);
+    bar->setSegments(KVStorageComposition::segments(shownData.composition));
+    bar->setTotal(shownData.composition.diskSpace().totalBytes);
     updateRows();
     updateLargest();
     updateHistory();
@@ -200,64 +198,64 @@ void StorageView::setData(const StorageData& data)
 
 void StorageView::updateHeader()
 {
-    const DiskSpaceInfo& disk = m_data.composition.diskSpace();
-    m_header->setSubtitle(OverviewRules::volumeLabel(disk));
-    m_status->setText(Rules::measuredStatus(m_data, m_clock.now()));
-    m_refresh->setEnabled(!m_data.isMeasuring);
-    m_notice->setVisible(m_data.unreadableFolders >= 1);
-    if (m_data.unreadableFolders >= 1)
-        m_notice->setLines({Rules::skippedLine(m_data.unreadableFolders)});
-    m_protected->setText(Rules::protectedCaption(m_data.protectedFolders));
+    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
+    headerView->setSubtitle(OverviewRules::volumeLabel(disk));
+    status->setText(Rules::measuredStatus(shownData, timeSource.now()));
+    refresh->setEnabled(!shownData.isMeasuring);
+    notice->setVisible(shownData.unreadableFolders >= 1);
+    if (shownData.unreadableFolders >= 1)
+        notice->setLines({Rules::skippedLine(shownData.unreadableFolders)});
+    protectedNote->setText(Rules::protectedCaption(shownData.protectedFolders));
 }
 
 void StorageView::updateSummary()
 {
-    const DiskSpaceInfo& disk = m_data.composition.diskSpace();
+    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
     const FreeSpaceLevel level = FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes);
     const std::array<qint64, 3> bytes = {disk.usedBytes(), disk.freeBytes, disk.totalBytes};
     const std::array<QColor, 3> tints = {KVColor::textPrimary, level.tint(), KVColor::textPrimary};
     const std::array<QString, 3> captions = {Rules::usedCaption(disk), level.verdict, Rules::totalCaption(disk)};
     for (int i = 0; i < 3; ++i) {
         const ByteFormatter::Parts parts = ByteFormatter::headlineParts(bytes[i]);
-        m_blocks[i]->setValue(parts.value);
-        m_blocks[i]->setUnit(parts.unit);
-        m_blocks[i]->setTint(tints[i]);
-        m_captions[i]->setText(captions[i]);
+        blocks[i]->setValue(parts.value);
+        blocks[i]->setUnit(parts.unit);
+        blocks[i]->setTint(tints[i]);
+        captionLabels[i]->setText(captions[i]);
     }
 }
 
 void StorageView::updateRows()
 {
     // The rows "remainder" and "free" open nothing.
-    m_rowList->setRows(m_data.composition.rows(), [](const StorageComposition::Row& row) {
+    rowList->setRows(shownData.composition.rows(), [](const StorageComposition::Row& row) {
         return StorageCategory::fromRawValue(row.id).has_value();
     });
 }
 
 const QList<StorageCategoryRow*>& StorageView::categoryRows() const
 {
-    return m_rowList->rows();
+    return rowList->rows();
 }
 
 void StorageView::updateLargest()
 {
-    const QList<StorageComposition::Row> largest = Rules::largestCategories(m_data.composition);
-    m_largestEmpty->setVisible(largest.isEmpty());
-    m_lineIds.clear();
+    const QList<StorageComposition::Row> largest = Rules::largestCategories(shownData.composition);
+    largestEmpty->setVisible(largest.isEmpty());
+    lineIds.clear();
     for (const StorageComposition::Row& row : largest)
-        m_lineIds << row.id;
-    while (m_lines.size() > largest.size()) {
-        ScreenLayout::dropLast(m_lines);
-        if (!m_lineDividers.isEmpty())
-            ScreenLayout::dropLast(m_lineDividers);
+        lineIds << row.id;
+    while (lineRows.size() > largest.size()) {
+        ScreenLayout::dropLast(lineRows);
+        if (!lineDividers.isEmpty())
+            ScreenLayout::dropLast(lineDividers);
     }
     for (qsizetype i = 0; i < largest.size(); ++i) {
         const StorageComposition::Row& row = largest[i];
-        if (i == m_lines.size()) {
+        if (i == lineRows.size()) {
             if (i > 0) {
                 auto* divider = new KVRowDivider;
-                m_lineDividers << divider;
-                m_lineList->addWidget(divider);
+                lineDividers << divider;
+                lineList->addWidget(divider);
             }
             auto* content = new QWidget;
             auto* line = new QHBoxLayout(content);
@@ -278,11 +276,11 @@ void StorageView::updateLargest()
             size->setObjectName(QStringLiteral("size"));
             line->addWidget(size, 0, Qt::AlignVCenter);
             auto* clickable = new ClickableRow(content);
-            connect(clickable, &ClickableRow::clicked, this, [this, i] { selectCategory(m_lineIds.value(i)); });
-            m_lines << clickable;
-            m_lineList->addWidget(clickable);
+            connect(clickable, &ClickableRow::clicked, this, [this, i] { selectCategory(lineIds.value(i)); });
+            lineRows << clickable;
+            lineList->addWidget(clickable);
         }
-        ClickableRow* line = m_lines[i];
+        ClickableRow* line = lineRows[i];
         auto* badge = line->findChild<KVIconBadge*>(QStringLiteral("badge"));
         badge->setSystemImage(row.systemImage);
         badge->setTint(KVStorageComposition::color(row.color));
@@ -293,36 +291,36 @@ void StorageView::updateLargest()
 
 void StorageView::updateHistory()
 {
-    const std::optional<Rules::FreeSpaceChange> change = Rules::freeSpaceChange(m_data.freeSpaceHistory);
+    const std::optional<Rules::FreeSpaceChange> change = Rules::freeSpaceChange(shownData.freeSpaceHistory);
     if (!change) {
-        if (!m_historyEmpty) {
-            m_historyEmpty = new KVEmptyState(
+        if (!historyEmpty) {
+            historyEmpty = new KVEmptyState(
                 QStringLiteral("chart.xyaxis.line"), KVColor::safe, QStringLiteral("Building history"),
                 QStringLiteral("Kuvro records free space once a minute while it is open and after every cleanup."));
-            m_historyPanel->setContent(m_historyEmpty);
-            m_change = nullptr;
-            m_chart = nullptr;
+            historyPanel->setContent(historyEmpty);
+            changeFigure = nullptr;
+            chart = nullptr;
         }
         return;
     }
-    if (!m_change) {
-        m_chart = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
-        m_change = new KVMetricBlock(QStringLiteral("Change since Kuvro started tracking"), std::nullopt, QString(),
-                                     std::nullopt, KVColor::safe, KVMetricBlock::Size::medium, {}, m_chart);
-        m_historyPanel->setContent(m_change);
-        m_historyEmpty = nullptr;
+    if (!changeFigure) {
+        chart = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
+        changeFigure = new KVMetricBlock(QStringLiteral("Change since Kuvro started tracking"), std::nullopt, QString(),
+                                         std::nullopt, KVColor::safe, KVMetricBlock::Size::medium, {}, chart);
+        historyPanel->setContent(changeFigure);
+        historyEmpty = nullptr;
     }
-    m_change->setValue(change->value);
-    m_change->setTint(change->tint);
-    m_change->setDetails({{QStringLiteral("Earliest"), change->earliest, {}},
-                          {QStringLiteral("Now"), change->latest, {}},
-                          {QStringLiteral("Readings"), change->readings, {}}});
-    m_chart->setValues(values(m_data.freeSpaceHistory));
+    changeFigure->setValue(change->value);
+    changeFigure->setTint(change->tint);
+    changeFigure->setDetails({{QStringLiteral("Earliest"), change->earliest, {}},
+                              {QStringLiteral("Now"), change->latest, {}},
+                              {QStringLiteral("Readings"), change->readings, {}}});
+    chart->setValues(values(shownData.freeSpaceHistory));
 }
 
 bool StorageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize)
+    if (watched == contentView && event->type() == QEvent::Resize)
         updateColumns();
     return QWidget::eventFilter(watched, event);
 }
@@ -332,25 +330,25 @@ void StorageView::updateColumns()
     // The rules take the width offered to the screen (the scroll bar beside
     // the content does not count).
     const double width = OverviewRules::columnWidth(this->width());
-    m_summary->setColumns(Rules::summaryColumns(width));
+    summary->setColumns(Rules::summaryColumns(width));
     const int legend = OverviewRules::legendColumns(width);
-    if (legend != m_legendColumns) {
-        m_legendColumns = legend;
-        m_bar->setLegendColumns(legend);
+    if (legend != legendColumns) {
+        legendColumns = legend;
+        bar->setLegendColumns(legend);
     }
     const bool two = Rules::usesTwoColumns(width);
-    if (two == m_twoColumns)
+    if (two == twoColumns)
         return;
-    m_twoColumns = two;
+    twoColumns = two;
     if (two) {
-        m_lower->setDirection(QBoxLayout::LeftToRight);
-        m_lower->setSpacing(12);
-        m_right->setFixedWidth(Rules::rightColumnWidth);
+        lowerLayout->setDirection(QBoxLayout::LeftToRight);
+        lowerLayout->setSpacing(12);
+        right->setFixedWidth(Rules::rightColumnWidth);
     } else {
-        m_lower->setDirection(QBoxLayout::TopToBottom);
-        m_lower->setSpacing(sectionSpacing);
-        m_right->setMinimumWidth(0);
-        m_right->setMaximumWidth(QWIDGETSIZE_MAX);
+        lowerLayout->setDirection(QBoxLayout::TopToBottom);
+        lowerLayout->setSpacing(sectionSpacing);
+        right->setMinimumWidth(0);
+        right->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 
@@ -362,45 +360,45 @@ void StorageView::selectCategory(const QString& id)
 
 void StorageView::setFocusedCategory(std::optional<StorageCategory> category)
 {
-    m_presenter->setItem(category);
+    sheetPresenter->setItem(category);
 }
 
 std::optional<StorageCategory> StorageView::focusedCategory() const
 {
-    return m_presenter->item();
+    return sheetPresenter->item();
 }
 
 void StorageView::changeFocus(std::optional<StorageCategory> category)
 {
-    if (category == m_presenter->item())
+    if (category == sheetPresenter->item())
         return;
-    m_presenter->setItem(category);
+    sheetPresenter->setItem(category);
     emit focusedCategoryChanged(category);
 }
 
 QWidget* StorageView::buildSheet(StorageCategory category)
 {
-    auto found = m_data.details.find(category);
+    auto found = shownData.details.find(category);
     const std::optional<StorageCategoryDetail> detail =
-        found == m_data.details.end() ? std::nullopt : std::optional(found->second);
-    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(m_data.composition, category), detail,
-                                                 m_data.isMeasuring, m_actions, m_home);
+        found == shownData.details.end() ? std::nullopt : std::optional(found->second);
+    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(shownData.composition, category),
+                                                 detail, shownData.isMeasuring, desktopActions, homeFolder);
     connect(sheet, &StorageCategoryDetailSheet::closeRequested, this, [this] { changeFocus(std::nullopt); });
     connect(sheet, &StorageCategoryDetailSheet::openAppsRequested, this, [this] {
         changeFocus(std::nullopt);
         emit openAppsRequested();
     });
-    m_sheet = sheet;
+    openSheet = sheet;
     return sheet;
 }
 
 void StorageView::updateSheet()
 {
-    if (!m_sheet || !m_presenter->item() || m_sheet->category() != *m_presenter->item())
+    if (!openSheet || !sheetPresenter->item() || openSheet->category() != *sheetPresenter->item())
         return;
-    const StorageCategory category = m_sheet->category();
-    auto found = m_data.details.find(category);
-    m_sheet->setInputs(Rules::categoryBytes(m_data.composition, category),
-                       found == m_data.details.end() ? std::nullopt : std::optional(found->second),
-                       m_data.isMeasuring);
+    const StorageCategory category = openSheet->category();
+    auto found = shownData.details.find(category);
+    openSheet->setInputs(Rules::categoryBytes(shownData.composition, category),
+                         found == shownData.details.end() ? std::nullopt : std::optional(found->second),
+                         shownData.isMeasuring);
 }

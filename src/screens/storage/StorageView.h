@@ -50,7 +50,7 @@ public:
     StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setData(const StorageData& data);
-    const StorageData& data() const { return m_data; }
+    const StorageData& data() const { return shownData; }
 
     // The focused category: its sheet shows while it is set.
     void setFocusedCategory(std::optional<StorageCategory> category);
@@ -60,27 +60,27 @@ public:
     void selectCategory(const QString& id);
 
     // The parts, for tests.
-    KVScreenHeader* header() const { return m_header; }
-    QLabel* statusLabel() const { return m_status; }
-    QPushButton* refreshButton() const { return m_refresh; }
-    KVNotice* skippedNotice() const { return m_notice; }
-    ColumnGrid* summaryGrid() const { return m_summary; }
+    KVScreenHeader* header() const { return headerView; }
+    QLabel* statusLabel() const { return status; }
+    QPushButton* refreshButton() const { return refresh; }
+    KVNotice* skippedNotice() const { return notice; }
+    ColumnGrid* summaryGrid() const { return summary; }
     // Used, Free, Total.
-    const QList<KVMetricBlock*>& summaryBlocks() const { return m_blocks; }
-    const QList<QLabel*>& summaryCaptions() const { return m_captions; }
-    KVSegmentedStorageBar* storageBar() const { return m_bar; }
-    bool showsTwoColumns() const { return m_twoColumns; }
-    QWidget* rightColumn() const { return m_right; }
-    QLabel* protectedLabel() const { return m_protected; }
+    const QList<KVMetricBlock*>& summaryBlocks() const { return blocks; }
+    const QList<QLabel*>& summaryCaptions() const { return captionLabels; }
+    KVSegmentedStorageBar* storageBar() const { return bar; }
+    bool showsTwoColumns() const { return twoColumns; }
+    QWidget* rightColumn() const { return right; }
+    QLabel* protectedLabel() const { return protectedNote; }
     const QList<StorageCategoryRow*>& categoryRows() const;
-    KVEmptyState* largestPlaceholder() const { return m_largestEmpty; }
-    const QList<ClickableRow*>& largestLines() const { return m_lines; }
-    KVEmptyState* historyPlaceholder() const { return m_historyEmpty; }
-    KVMetricBlock* changeBlock() const { return m_change; }
-    KVSparkLine* historyChart() const { return m_chart; }
+    KVEmptyState* largestPlaceholder() const { return largestEmpty; }
+    const QList<ClickableRow*>& largestLines() const { return lineRows; }
+    KVEmptyState* historyPlaceholder() const { return historyEmpty; }
+    KVMetricBlock* changeBlock() const { return changeFigure; }
+    KVSparkLine* historyChart() const { return chart; }
     // The open detail sheet, or nullptr.
-    StorageCategoryDetailSheet* detailSheet() const { return m_sheet; }
-    KVSheetPresenter<StorageCategory>* presenter() const { return m_presenter; }
+    StorageCategoryDetailSheet* detailSheet() const { return openSheet; }
+    KVSheetPresenter<StorageCategory>* presenter() const { return sheetPresenter; }
 
 signals:
     // The screen set or cleared the focused category (a row, a segment or a
@@ -110,36 +110,36 @@ private:
     void updateSheet();
     void updateColumns();
 
-    StorageData m_data;
-    DesktopActions m_actions;
-    const Clock& m_clock;
-    std::optional<FilePath> m_home;
-    KVSheetPresenter<StorageCategory>* m_presenter = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    QWidget* m_content = nullptr;
-    KVScreenHeader* m_header = nullptr;
-    QLabel* m_status = nullptr;
-    QPushButton* m_refresh = nullptr;
-    KVNotice* m_notice = nullptr;
-    ColumnGrid* m_summary = nullptr;
-    QList<KVMetricBlock*> m_blocks;
-    QList<QLabel*> m_captions;
-    KVSegmentedStorageBar* m_bar = nullptr;
-    int m_legendColumns = 0;
-    QBoxLayout* m_lower = nullptr;
-    QWidget* m_right = nullptr;
-    bool m_twoColumns = false;
-    QLabel* m_protected = nullptr;
-    StorageRowList* m_rowList = nullptr;
-    KVEmptyState* m_largestEmpty = nullptr;
-    QVBoxLayout* m_lineList = nullptr;
-    QList<ClickableRow*> m_lines;
-    // The category each line of m_lines stands for.
-    QStringList m_lineIds;
-    QList<QWidget*> m_lineDividers;
-    KVPanel* m_historyPanel = nullptr;
-    KVEmptyState* m_historyEmpty = nullptr;
-    KVMetricBlock* m_change = nullptr;
-    KVSparkLine* m_chart = nullptr;
-    QPointer<StorageCategoryDetailSheet> m_sheet;
+    StorageData shownData;
+    DesktopActions desktopActions;
+    const Clock& timeSource;
+    std::optional<FilePath> homeFolder;
+    KVSheetPresenter<StorageCategory>* sheetPresenter = nullptr;
+    QScrollArea* scrollArea = nullptr;
+    QWidget* contentView = nullptr;
+    KVScreenHeader* headerView = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* refresh = nullptr;
+    KVNotice* notice = nullptr;
+    ColumnGrid* summary = nullptr;
+    QList<KVMetricBlock*> blocks;
+    QList<QLabel*> captionLabels;
+    KVSegmentedStorageBar* bar = nullptr;
+    int legendColumns = 0;
+    QBoxLayout* lowerLayout = nullptr;
+    QWidget* right = nullptr;
+    bool twoColumns = false;
+    QLabel* protectedNote = nullptr;
+    StorageRowList* rowList = nullptr;
+    KVEmptyState* largestEmpty = nullptr;
+    QVBoxLayout* lineList = nullptr;
+    QList<ClickableRow*> lineRows;
+    // The category each line of lineRows stands for.
+    QStringList lineIds;
+    QList<QWidget*> lineDividers;
+    KVPanel* historyPanel = nullptr;
+    KVEmptyState* historyEmpty = nullptr;
+    KVMetricBlock* changeFigure = nullptr;
+    KVSparkLine* chart = nullptr;
+    QPointer<StorageCategoryDetailSheet> openSheet;
 };

@@ -32,17 +32,17 @@ public:
 // Answers with the given free-space figures in turn.
 class FakeDiskSpace : public DiskSpaceServiceProtocol {
 public:
-    explicit FakeDiskSpace(QList<qint64> readings) : m_readings(std::move(readings)) {}
+    explicit FakeDiskSpace(QList<qint64> readings) : queuedReadings(std::move(readings)) {}
     DiskSpaceInfo getDiskSpace() const override
     {
-        const qint64 free = m_readings.value(calls, 0);
+        const qint64 free = queuedReadings.value(calls, 0);
         ++calls;
         return {free, 1'000'000, std::nullopt};
     }
     mutable int calls = 0;
 
 private:
-    QList<qint64> m_readings;
+    QList<qint64> queuedReadings;
 };
 
 CleanItem item(const QByteArray& path, qint64 logicalSize, std::optional<qint64> allocatedSize = std::nullopt,

@@ -14,27 +14,27 @@ namespace {
 class FakeRule : public ScanRule {
 public:
     FakeRule(CleanCategory category, RuleScanOutput output = {}, QList<ScanProgress> reports = {})
-        : m_category(category), m_output(std::move(output)), m_reports(std::move(reports)) {}
+        : ruleCategory(category), ruleOutput(std::move(output)), scriptedReports(std::move(reports)) {}
 
     bool fails = false;
     mutable int runs = 0;
 
-    CleanCategory category() const override { return m_category; }
+    CleanCategory category() const override { return ruleCategory; }
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override
     {
         ++runs;
         ScanCancelled::check(stop);
-        for (const ScanProgress& report : m_reports)
+        for (const ScanProgress& report : scriptedReports)
             progress(report);
         if (fails)
             throw std::runtime_error("disk on fire");
-        return m_output;
+        return ruleOutput;
     }
 
 private:
-    CleanCategory m_category;
-    RuleScanOutput m_output;
-    QList<ScanProgress> m_reports;
+    CleanCategory ruleCategory;
+    RuleScanOutput ruleOutput;
+    QList<ScanProgress> scriptedReports;
 };
 
 CleanItem item(const FilePath& path, CleanCategory category, qint64 logical, std::optional<qint64> allocated = {})

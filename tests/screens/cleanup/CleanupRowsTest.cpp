@@ -7,6 +7,7 @@
 
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
 #include "screens/cleanup/CleanupResultRowDelegate.h"
@@ -257,6 +258,7 @@ TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
     RowListDriver::click(list(), rowOf(result.items[2]));
     // The item and its category's header.
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}));
+    EXPECT_TRUE(result.items.isDetached()) << "the view keeps no share of the caller's list: a toggle copies nothing";
 
     log.clear();
     const CleanItem excludedItem = result.items[1];
@@ -272,14 +274,20 @@ TEST_F(CleanupRowsTest, HeaderCheckboxSelectsAndTheRestOfTheHeaderExpands)
     RowListDriver::click(list(), 0, RowListView::Part::checkbox);
     EXPECT_EQ(categoryToggles, 1);
     EXPECT_TRUE(view->expandedCategories().contains(CleanCategory::oldDownloads)) << "the checkbox does not expand";
-    EXPECT_EQ(data(0, Qt::AccessibleDescriptionRole).toString(), "Collapse");
+    EXPECT_EQ(data(0, RowRoles::pressHint).toString(), "Collapse");
     EXPECT_EQ(model()->rowCount(), 2);
 
     RowListDriver::click(list(), 0);
     EXPECT_FALSE(view->expandedCategories().contains(CleanCategory::oldDownloads));
     EXPECT_EQ(model()->rowCount(), 1) << "the items leave the list";
     QAccessibleInterface* header = RowListDriver::rowInterface(list(), 0);
-    EXPECT_EQ(header->text(QAccessible::Description), "Expand");
+    // The header reads its title line and size, then its rule; its hint says
+    // what a press does.
+    EXPECT_EQ(header->text(QAccessible::Name), "Old Downloads · 1 download, 1 byte");
+    EXPECT_EQ(header->text(QAccessible::Description), "Downloads untouched for 30+ days.");
+    EXPECT_EQ(header->text(QAccessible::Help), "Expand");
+    EXPECT_EQ(header->actionInterface()->localizedActionDescription(QAccessibleActionInterface::pressAction()),
+              "Expand");
     EXPECT_TRUE(header->state().collapsed);
     EXPECT_TRUE(header->state().expandable);
 
@@ -316,4 +324,70 @@ TEST_F(CleanupRowsTest, EveryItemIsInTheListAndTheAccessibleTree)
     EXPECT_EQ(list()->rowRect(2000).top(), CleanupResultRowDelegate::headerHeight() + 1999 * CleanupResultRowDelegate::itemHeight());
     // The list is as tall as its rows (the screen's column scrolls it).
     EXPECT_EQ(list()->sizeHint().height(), list()->rowRect(2000).bottom() + 1);
+}
+
+TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNewRows)
+{
+    QList<CleanItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.append(CleanupTestItem{.name = QString("d%1").arg(i), .logicalSize = 100}.make());
+    for (int i = 0; i < 2; ++i)
+        items.append(
+            CleanupTestItem{.name = QString("c%1").arg(i), .category = CleanCategory::safeCache, .logicalSize = 10}
+                .make());
+    show(items);
+    const int open = list()->sizeHint().height();
+    const int header = CleanupResultRowDelegate::headerHeight();
+    const int closed = open - 3 * CleanupResultRowDelegate::itemHeight() - CleanupResultRowDelegate::spaceAfterCategory;
+    const QModelIndex downloads = model()->index(0);
+    // Every y of the list falls in the row it names, or in no row.
+    const auto placesAgree = [&] {
+        for (int y = 0; y < list()->sizeHint().height(); ++y) {
+            const int row = list()->rowAt(y);
+            if (row >= 0 && !list()->rowRect(row).contains(10, y))
+                return false;
+        }
+        return true;
+    };
+    QList<int> heights;
+    const auto settled = [&] {
+        heights << list()->sizeHint().height();
+        EXPECT_TRUE(placesAgree()) << "at height " << heights.last();
+        return !list()->isMoving();
+    };
+
+    KVMotion::setAnimationsEnabled(true);
+    view->setCategoryExpanded(CleanCategory::oldDownloads, false);
+    // The model and the accessible tree change at once; the picture follows.
+    EXPECT_EQ(model()->rowCount(), 4);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list())->childCount(), 4);
+    EXPECT_TRUE(list()->isMoving());
+    EXPECT_EQ(list()->sizeHint().height(), open) << "the items' place closes from its full height";
+    EXPECT_EQ(list()->rowAt(header + 10), -1) << "the picture of the items going takes no clicks";
+    EXPECT_EQ(list()->expansion(downloads), 1.0) << "the chevron starts turning from down";
+    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    EXPECT_EQ(list()->expansion(downloads), 0.0);
+    EXPECT_EQ(list()->sizeHint().height(), closed);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return h > closed && h < open; }))
+        << "it closed through the heights between";
+    EXPECT_TRUE(std::all_of(heights.begin(), heights.end(), [&](int h) { return h >= closed && h <= open; }));
+
+    heights.clear();
+    view->setCategoryExpanded(CleanCategory::oldDownloads, true);
+    EXPECT_EQ(model()->rowCount(), 7);
+    EXPECT_EQ(list()->sizeHint().height(), closed) << "the items grow in from nothing";
+    EXPECT_LT(list()->rowOpacity(1), 1.0) << "and fade in";
+    EXPECT_EQ(list()->rowRect(1).height(), 0);
+    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    EXPECT_EQ(list()->sizeHint().height(), open);
+    EXPECT_EQ(list()->rowOpacity(1), 1.0);
+    EXPECT_EQ(list()->expansion(downloads), 1.0);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return h > closed && h < open; }));
+
+    // With animations off (reduced motion), nothing moves.
+    KVMotion::setAnimationsEnabled(false);
+    view->setCategoryExpanded(CleanCategory::oldDownloads, false);
+    EXPECT_FALSE(list()->isMoving());
+    EXPECT_EQ(list()->sizeHint().height(), closed);
+    EXPECT_EQ(list()->expansion(downloads), 0.0);
 }

@@ -287,8 +287,9 @@ TEST_F(CleanupViewTest, ResultsAccessibleTree)
     ASSERT_EQ(tree->childCount(), 3);
     QAccessibleInterface* header = tree->child(0);
     EXPECT_EQ(header->role(), QAccessible::TreeItem);
-    EXPECT_EQ(header->text(QAccessible::Name), QString::fromUtf8("Old Downloads \u00B7 2 downloads"));
-    EXPECT_EQ(header->text(QAccessible::Description), "Collapse");
+    EXPECT_EQ(header->text(QAccessible::Name), QString::fromUtf8("Old Downloads \u00B7 2 downloads, 2 MB"));
+    EXPECT_EQ(header->text(QAccessible::Description), "Downloads untouched for 30+ days.") << "the rule";
+    EXPECT_EQ(header->text(QAccessible::Help), "Collapse");
     EXPECT_TRUE(header->state().checked);
     EXPECT_TRUE(header->state().expanded);
 

@@ -27,43 +27,43 @@ public:
     // Test side: hands `step` over and waits until the worker has done it.
     void send(Step step)
     {
-        std::unique_lock lock(m_mutex);
-        m_queue.push_back(std::move(step));
-        const int mine = ++m_sent;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_done >= mine; });
+        std::unique_lock lock(mutex);
+        queue.push_back(std::move(step));
+        const int mine = ++sent;
+        changed.notify_all();
+        changed.wait(lock, [&] { return done >= mine; });
     }
 
     // Worker side: the next step, or none when a stop is requested first
     // (only when `honourStop`).
     std::optional<Step> next(std::stop_token stop, bool honourStop)
     {
-        std::unique_lock lock(m_mutex);
-        const auto ready = [this] { return !m_queue.empty(); };
+        std::unique_lock lock(mutex);
+        const auto ready = [this] { return !queue.empty(); };
         if (honourStop) {
-            if (!m_changed.wait(lock, stop, ready))
+            if (!changed.wait(lock, stop, ready))
                 return std::nullopt;
         } else {
-            m_changed.wait(lock, ready);
+            changed.wait(lock, ready);
         }
-        Step step = std::move(m_queue.front());
-        m_queue.pop_front();
+        Step step = std::move(queue.front());
+        queue.pop_front();
         return step;
     }
 
     void markDone()
     {
-        std::lock_guard lock(m_mutex);
-        ++m_done;
-        m_changed.notify_all();
+        std::lock_guard lock(mutex);
+        ++done;
+        changed.notify_all();
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    std::deque<Step> m_queue;
-    int m_sent = 0;
-    int m_done = 0;
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    std::deque<Step> queue;
+    int sent = 0;
+    int done = 0;
 };
 
 // One scan: reports, then a result or a failure, as the test says. A stop
@@ -80,34 +80,34 @@ public:
     struct Fail {};
     using Step = std::variant<Report, Finish, Fail>;
 
-    explicit SteppedScan(bool honoursStop = true) : m_honoursStop(honoursStop) {}
+    explicit SteppedScan(bool honoursStop = true) : stopsOnRequest(honoursStop) {}
 
     ScanResult scan(const ScanProgressCallback& progress, std::stop_token stop) const override
     {
         while (true) {
-            std::optional<Step> step = m_steps.next(stop, m_honoursStop);
+            std::optional<Step> step = stepChannel.next(stop, stopsOnRequest);
             if (!step)
                 throw ScanCancelled();
             if (auto* report = std::get_if<Report>(&*step)) {
                 progress(report->progress);
-                m_steps.markDone();
+                stepChannel.markDone();
             } else if (auto* finish = std::get_if<Finish>(&*step)) {
-                m_steps.markDone();
+                stepChannel.markDone();
                 return finish->result;
             } else {
-                m_steps.markDone();
+                stepChannel.markDone();
                 throw std::runtime_error("scan failed");
             }
         }
     }
 
-    void report(ScanProgress progress) { m_steps.send(Report{std::move(progress)}); }
-    void finish(ScanResult result) { m_steps.send(Finish{std::move(result)}); }
-    void fail() { m_steps.send(Fail{}); }
+    void report(ScanProgress progress) { stepChannel.send(Report{std::move(progress)}); }
+    void finish(ScanResult result) { stepChannel.send(Finish{std::move(result)}); }
+    void fail() { stepChannel.send(Fail{}); }
 
 private:
-    bool m_honoursStop;
-    mutable StepChannel<Step> m_steps;
+    bool stopsOnRequest;
+    mutable StepChannel<Step> stepChannel;
 };
 
 // Hands out a new SteppedScan per call, as the settings would build a new
@@ -149,9 +149,9 @@ public:
         auto call = std::make_shared<Call>();
         call->items = items;
         {
-            std::lock_guard lock(m_mutex);
-            m_calls.push_back(call);
-            m_changed.notify_all();
+            std::lock_guard lock(mutex);
+            calls.push_back(call);
+            changed.notify_all();
         }
         qsizetype handled = 0;
         while (true) {
@@ -170,20 +170,20 @@ public:
     // The `index`th clean() call, once it has begun.
     Call& call(size_t index)
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_calls.size() > index; });
-        return *m_calls[index];
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return calls.size() > index; });
+        return *calls[index];
     }
     size_t callCount() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_calls.size();
+        std::lock_guard lock(mutex);
+        return calls.size();
     }
 
 private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    mutable std::vector<std::shared_ptr<Call>> m_calls;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable std::vector<std::shared_ptr<Call>> calls;
 };
 
 // A volume whose figures the test sets; counts its readings.
@@ -191,18 +191,18 @@ class SettableDiskSpace final : public DiskSpaceServiceProtocol {
 public:
     DiskSpaceInfo getDiskSpace() const override
     {
-        ++m_reads;
-        return DiskSpaceInfo{m_free.load(), m_total.load(), QStringLiteral("Data")};
+        ++readCount;
+        return DiskSpaceInfo{free.load(), total.load(), QStringLiteral("Data")};
     }
     void set(qint64 freeBytes, qint64 totalBytes = 1'000'000'000'000)
     {
-        m_free = freeBytes;
-        m_total = totalBytes;
+        free = freeBytes;
+        total = totalBytes;
     }
-    int reads() const { return m_reads.load(); }
+    int reads() const { return readCount.load(); }
 
 private:
-    std::atomic<qint64> m_free{400'000'000'000};
-    std::atomic<qint64> m_total{1'000'000'000'000};
-    mutable std::atomic<int> m_reads{0};
+    std::atomic<qint64> free{400'000'000'000};
+    std::atomic<qint64> total{1'000'000'000'000};
+    mutable std::atomic<int> readCount{0};
 };

@@ -31,7 +31,8 @@ protected:
         auto* column = new QVBoxLayout(list);
         auto* content = new QWidget;
         auto* line = new QHBoxLayout(content);
-        box = new NativeCheckbox(NativeCheckbox::State::off, "clip.mov", [this] { toggle(); });
+        box = new NativeCheckbox(NativeCheckbox::State::off, "clip.mov");
+        QObject::connect(box, &NativeCheckbox::toggleRequested, [this] { toggle(); });
         line->addWidget(box);
         line->addWidget(new QLabel("clip.mov"));
         line->addStretch(1);

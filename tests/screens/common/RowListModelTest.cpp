@@ -1,6 +1,7 @@
 // The keyed list models: what a change of the list tells the views (row by
 // row, in runs, as a reorder or as a reset), and what stays with a row (its
 // tick, the focus) across a re-sort.
+#include "screens/common/IndexedRowsModel.h"
 #include "screens/common/KeyedRowsModel.h"
 #include "screens/common/ListDiff.h"
 #include "screens/largefiles/LargeFilesListModel.h"
@@ -36,6 +37,28 @@ protected:
         return role == Qt::DisplayRole ? QVariant(row.name + QString::number(row.value)) : QVariant();
     }
 };
+
+class LetterIndexModel : public IndexedRowsModel<Letter, QString> {
+protected:
+    const QString& keyOf(const Letter& letter) const override { return letter.name; }
+    QVariant itemData(const Letter& letter, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(letter.name + QString::number(letter.value)) : QVariant();
+    }
+};
+
+// The positions of `names` (letters) in `items`, in that order.
+QList<qsizetype> at(const QList<Letter>& items, const char* names)
+{
+    QList<qsizetype> positions;
+    for (const char* c = names; *c; ++c)
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items.at(i).name == QString(QChar(*c))) {
+                positions << i;
+                break;
+            }
+    return positions;
+}
 
 QList<Letter> letters(const char* names, int value = 0)
 {
@@ -188,4 +211,95 @@ TEST(LargeFilesListModelTest, RowsTicksAndOneToggle)
     // A path listed twice has one row.
     model.setFiles({files[0], files[0]}, {});
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST(IndexedRowsModelTest, ANewChoiceOfTheSameItemsIsToldAsItHappened)
+{
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    const QList<Letter> items = letters("abcdefghijklmnopqrst");
+    struct Case {
+        const char* from;
+        const char* to;
+        Entries told;
+    };
+    const Case cases[] = {
+        {"abcd", "abcd", {}},
+        {"abcd", "dcba", {{Kind::reordered}}},
+        {"abcdef", "abef", {{Kind::removed, 2, 3}}},
+        // Removed from the end first, so each run stands where it was told.
+        {"abcdef", "bdf", {{Kind::removed, 4, 4}, {Kind::removed, 2, 2}, {Kind::removed, 0, 0}}},
+        {"abef", "abcdef", {{Kind::inserted, 2, 3}}},
+        {"ace", "abcde", {{Kind::inserted, 1, 1}, {Kind::inserted, 3, 3}}},
+        {"abcd", "aecd", {{Kind::removed, 1, 1}, {Kind::inserted, 1, 1}}},
+        // A filter keeping every other row is many runs: one reset.
+        {"abcdefghijklmnopqrst", "acegikmoqs", {{Kind::reset}}},
+        // Rows that stay change places while others go: a reset.
+        {"abcd", "dba", {{Kind::reset}}},
+    };
+    for (const Case& c : cases) {
+        LetterIndexModel model;
+        model.setItems(items, at(items, c.from));
+        ModelSignalLog log(&model);
+        model.setItems(items, at(items, c.to));
+        EXPECT_EQ(log.entries, c.told) << c.from << " -> " << c.to;
+        QStringList expected;
+        for (const qsizetype position : at(items, c.to))
+            expected << items.at(position).name + "0";
+        EXPECT_EQ(shown(model), expected) << c.from << " -> " << c.to;
+        EXPECT_EQ(model.items().constData(), items.constData()) << "the items are shared, not copied";
+    }
+}
+
+TEST(IndexedRowsModelTest, ASortMovesPersistentIndexesWithTheirItems)
+{
+    const QList<Letter> items = letters("abcd");
+    LetterIndexModel model;
+    model.setItems(items, at(items, "abcd"));
+    const QPersistentModelIndex onB = model.index(1);
+    model.setItems(items, at(items, "dcba"));
+    EXPECT_EQ(onB.row(), 2);
+    model.setItems(items, at(items, "db"));
+    EXPECT_EQ(onB.row(), 1) << "and through a filter";
+}
+
+TEST(IndexedRowsModelTest, NewItemsReportTheRowsWhoseValuesOrKeysChanged)
+{
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    LetterIndexModel model;
+    QList<Letter> items = letters("abcde");
+    model.setItems(items, at(items, "abcde"));
+    ModelSignalLog log(&model);
+
+    // The same keys in the same places: one value changed, one row told.
+    items[3].value = 4;
+    model.setItems(items, at(items, "abcde"));
+    EXPECT_EQ(log.entries, (Entries{{Kind::changed, 3, 3}}));
+
+    // A value that changes the order: the move, then the changed row where it went.
+    log.clear();
+    items[4].value = 9;
+    model.setItems(items, at(items, "eabcd"));
+    EXPECT_EQ(log.entries, (Entries{{Kind::reordered}, {Kind::changed, 0, 0}}));
+    EXPECT_EQ(shown(model), (QStringList{"e9", "a0", "b0", "c0", "d4"}));
+
+    // One item leaves the list and a new one comes (other keys, other places):
+    // told by key, with the values of the rows that stayed.
+    log.clear();
+    QList<Letter> next = letters("abdex");
+    next[0].value = 1;
+    next[2].value = 4;
+    next[3].value = 9;
+    model.setItems(next, at(next, "eabdx"));
+    EXPECT_EQ(log.entries, (Entries{{Kind::removed, 3, 3}, {Kind::inserted, 4, 4}, {Kind::changed, 1, 1}}));
+    EXPECT_EQ(shown(model), (QStringList{"e9", "a1", "b0", "d4", "x0"}));
+
+    // An item listed twice shows once, where it first stands.
+    QList<Letter> twice = letters("abab");
+    twice[2].value = 7;
+    model.setItems(twice, {0, 1, 2, 3});
+    EXPECT_EQ(shown(model), (QStringList{"a0", "b0"}));
+    model.setItems(twice, {3, 2, 1, 0});
+    EXPECT_EQ(shown(model), (QStringList{"b0", "a0"}));
 }

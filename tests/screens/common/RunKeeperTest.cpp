@@ -12,13 +12,13 @@ namespace {
 class Worker : public QObject {
     Q_OBJECT
 public:
-    explicit Worker(bool busy, int* destroyed) : m_busy(busy), m_destroyed(destroyed) {}
-    ~Worker() override { ++*m_destroyed; }
+    explicit Worker(bool busy, int* destroyed) : busyFlag(busy), destroyedCount(destroyed) {}
+    ~Worker() override { ++*destroyedCount; }
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return busyFlag; }
     void end()
     {
-        m_busy = false;
+        busyFlag = false;
         emit ended();
     }
     void reportWithoutEnding() { emit ended(); }
@@ -27,8 +27,8 @@ signals:
     void ended();
 
 private:
-    bool m_busy;
-    int* m_destroyed;
+    bool busyFlag;
+    int* destroyedCount;
 };
 
 } // namespace

@@ -25,8 +25,7 @@ ClickableRow* fileRow(const QString& name, const QString& size, bool selected)
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(16, 6, 16, 6);
     line->setSpacing(12);
-    line->addWidget(new NativeCheckbox(selected ? NativeCheckbox::State::on : NativeCheckbox::State::off,
-                                       name, [] {}));
+    line->addWidget(new NativeCheckbox(selected ? NativeCheckbox::State::on : NativeCheckbox::State::off, name));
     auto* icon = new QLabel;
     icon->setPixmap(FileIcons::icon(FilePath(name.toUtf8()), FileIcons::Kind::file).pixmap(22, 22));
     line->addWidget(icon);

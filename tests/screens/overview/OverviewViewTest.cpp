@@ -336,13 +336,13 @@ TEST_F(OverviewViewTest, SegmentsAndRowsSelectOnlyWhenSelectable)
     // Not selectable: no chevron, no hint, nothing reacts.
     for (StorageCategoryRow* row : view->storageRows())
         EXPECT_FALSE(row->isSelectable());
-    view->storageBar()->onSelect(KVStorageSegment{"Documents", 1, KVColor::blue});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{"Documents", 1, KVColor::blue});
     click(view->storageRows()[0]);
     EXPECT_TRUE(selected.isEmpty());
 
     view->setSegmentsSelectable(true);
-    view->storageBar()->onSelect(KVStorageSegment{"Media", 1, KVColor::blue});
-    view->storageBar()->onSelect(KVStorageSegment{"Nothing by that name", 1, KVColor::blue});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{"Media", 1, KVColor::blue});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{"Nothing by that name", 1, KVColor::blue});
     click(view->storageRows()[0]);
     EXPECT_EQ(selected, (QStringList{"media", "documents"}));
     EXPECT_TRUE(view->storageRows()[0]->isSelectable());

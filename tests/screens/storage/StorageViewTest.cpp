@@ -230,10 +230,10 @@ TEST_F(StorageViewTest, ARowASegmentOrALineOpensItsCategory)
     focusChanges.clear();
     click(view->categoryRows()[6]); // System & other
     click(view->categoryRows()[7]); // Free
-    view->storageBar()->onSelect(KVStorageSegment{QStringLiteral("Free"), 180 * GB, KVColor::safe});
-    view->storageBar()->onSelect(KVStorageSegment{QStringLiteral("System & other"), 1, KVColor::safe});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{QStringLiteral("Free"), 180 * GB, KVColor::safe});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{QStringLiteral("System & other"), 1, KVColor::safe});
     EXPECT_TRUE(focusChanges.isEmpty());
-    view->storageBar()->onSelect(KVStorageSegment{QStringLiteral("Media"), 95 * GB, KVColor::safe});
+    emit view->storageBar()->segmentSelected(KVStorageSegment{QStringLiteral("Media"), 95 * GB, KVColor::safe});
     EXPECT_EQ(focusChanges.last(), std::optional<StorageCategory>(StorageCategory::media));
     view->setFocusedCategory(std::nullopt);
     click(view->largestLines()[2]); // the third largest: Applications
