@@ -7,7 +7,10 @@
 // Reported: the rise of the process's peak memory from the results on screen
 // to the summary on screen ("peak rise MiB"), the longest time the event loop
 // went without turning ("longest stall ms", measured by a 1 ms timer), and the
-// time from the confirmation to the summary ("to summary ms").
+// time from the confirmation to the summary ("to summary ms"). The longest
+// single event handlings of that stretch are printed with what received them
+// (the main thread's own work, without the time it waited for a core), so a
+// stall can be traced to its cause.
 //
 // Targets: a peak rise below 100 MiB and no stall longer than 100 ms.
 
@@ -28,18 +31,87 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int itemCount = 6000;
+
+// The main thread's CPU time in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// An application that times each event it hands out from the event loop (not
+// those sent from inside another one's handling), while asked to.
+class TimedApplication final : public QApplication {
+public:
+    struct Handling {
+        double wallMs = 0;
+        double cpuMs = 0;
+        QString what;
+    };
+
+    using QApplication::QApplication;
+
+    void startTiming()
+    {
+        handlings.clear();
+        timing = true;
+    }
+    // The longest handlings since startTiming(), longest first.
+    std::vector<Handling> stopTiming(std::size_t count)
+    {
+        timing = false;
+        std::sort(handlings.begin(), handlings.end(),
+                  [](const Handling& a, const Handling& b) { return a.wallMs > b.wallMs; });
+        if (handlings.size() > count)
+            handlings.resize(count);
+        return std::move(handlings);
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing || depth > 0)
+            return QApplication::notify(receiver, event);
+        ++depth;
+        const QEvent::Type type = event->type();
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuBefore;
+        --depth;
+        if (wallMs >= 2.0) {
+            const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            handlings.push_back({wallMs, cpuMs,
+                                 QStringLiteral("%1 to %2").arg(QString::fromLatin1(typeName ? typeName : "?"),
+                                                                QString::fromLatin1(receiver->metaObject()->className()))});
+        }
+        return handled;
+    }
+
+private:
+    bool timing = false;
+    int depth = 0;
+    std::vector<Handling> handlings;
+};
 
 class FoundScan final : public ScanServiceProtocol {
 public:
@@ -95,14 +167,20 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+// Runs the event loop until `done` holds. Between events the loop sleeps, as
+// the program's own does (a loop that never sleeps is scheduled as a busy
+// program, behind every other one, on a loaded machine); it looks at `done`
+// again at least every 2 ms.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(2);
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -143,10 +221,17 @@ void BM_ConfirmSixThousandItems(benchmark::State& state)
         QElapsedTimer toSummary;
         state.ResumeTiming();
 
+        auto* app = static_cast<TimedApplication*>(QCoreApplication::instance());
+        app->startTiming();
         toSummary.start();
         sinceTick.start();
         ticks.start();
+        const double confirmCpuBefore = threadCpuMs();
+        QElapsedTimer confirmWall;
+        confirmWall.start();
         model.performClean();
+        const double confirmWallMs = double(confirmWall.nsecsElapsed()) / 1e6;
+        const double confirmCpuMs = threadCpuMs() - confirmCpuBefore;
         const bool completed = spinUntil(
             [&] { return qobject_cast<CleanupCompletedView*>(screen.currentView()) != nullptr; }, 120'000);
         const qint64 toSummaryMs = toSummary.elapsed();
@@ -154,6 +239,10 @@ void BM_ConfirmSixThousandItems(benchmark::State& state)
         spinUntil([] { return false; }, 1000);
         longestStall = std::max(longestStall, sinceTick.elapsed());
         ticks.stop();
+        std::fprintf(stderr, "  confirmation itself: %.1f ms (%.1f ms CPU)\n", confirmWallMs, confirmCpuMs);
+        for (const TimedApplication::Handling& handling : app->stopTiming(6))
+            std::fprintf(stderr, "  %.1f ms (%.1f ms CPU): %s\n", handling.wallMs, handling.cpuMs,
+                         qPrintable(handling.what));
 
         state.PauseTiming();
         if (!completed) {
@@ -176,7 +265,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     KVTheme::install();
     KVMotion::setAnimationsEnabled(true);
     benchmark::Initialize(&argc, argv);

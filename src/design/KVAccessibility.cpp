@@ -205,15 +205,21 @@ public:
 
     QStringList actionNames() const override
     {
+        QStringList names;
         if (button() && widget()->isEnabled()) {
+            names << QAccessibleActionInterface::pressAction();
             if (button()->isCheckable())
-                return {QAccessibleActionInterface::pressAction(),
-                        QAccessibleActionInterface::toggleAction()};
-            return {QAccessibleActionInterface::pressAction()};
+                names << QAccessibleActionInterface::toggleAction();
+        } else if (pressActionOf(widget()) && widget()->isEnabled()) {
+            names << QAccessibleActionInterface::pressAction();
         }
-        if (pressActionOf(widget()) && widget()->isEnabled())
-            return {QAccessibleActionInterface::pressAction()};
-        return QAccessibleWidget::actionNames();
+        // The widget's own (SetFocus on a focus stop): a screen reader moves
+        // the keyboard focus to a control with it.
+        for (const QString& name : QAccessibleWidget::actionNames()) {
+            if (!names.contains(name))
+                names << name;
+        }
+        return names;
     }
 
     void doAction(const QString& actionName) override

@@ -49,7 +49,17 @@ void KVPanel::paintEvent(QPaintEvent* event)
     // rolling) needs only the flat surface under it, not the whole shape.
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
         return;
-    KVPainter::fill(painter, rect(), cornerRadius, surface);
-    KVPainter::stroke(painter, rect(), cornerRadius,
-                      hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
+    const QRect shape = paintedShape(rect(), event->rect());
+    KVPainter::fill(painter, shape, cornerRadius, surface);
+    KVPainter::stroke(painter, shape, cornerRadius, hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
+}
+
+QRect KVPanel::paintedShape(const QRect& rect, const QRect& exposed, int radius)
+{
+    if (exposed.isEmpty())
+        return rect;
+    // Beyond the exposed area by more than a corner, so that a cut side
+    // neither shows its false corner nor its outline.
+    const int margin = 2 * radius + 2;
+    return rect.intersected(exposed.adjusted(-margin, -margin, margin, margin));
 }

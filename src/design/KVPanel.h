@@ -31,6 +31,13 @@ public:
 
     KVHoverAnimator* hover() const { return hoverAnimator; }
 
+    // The part of a panel of `rect` to draw for a repaint of `exposed`: the
+    // panel itself, cut short one corner's breadth and more beyond the
+    // exposed area (so its cut edges and false corners fall outside it). A
+    // panel many screens tall (a long list's) is drawn for the screenful
+    // shown, not along its whole length.
+    static QRect paintedShape(const QRect& rect, const QRect& exposed, int radius = cornerRadius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

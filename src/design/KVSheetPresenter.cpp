@@ -17,11 +17,14 @@
 
 #include <algorithm>
 
-// Scales the overlay about its centre and fades it while it comes and goes.
-// Off while the overlay rests, so the sheet is then drawn directly.
+// Draws the sheet while it comes and goes: from a picture of it taken as the
+// move starts, scaled from 0.98 about its centre and faded. The picture is the
+// sheet's size, not the window's, and is taken once per move rather than once
+// per frame (a repaint would take it afresh every frame, with its memory).
+// Off while the sheet rests, so the sheet is then drawn directly.
 class KVSheetTransition : public QGraphicsEffect {
 public:
-    explicit KVSheetTransition(QObject* parent) : QGraphicsEffect(parent) {}
+    explicit KVSheetTransition(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
 
     void setAmount(double value)
     {
@@ -29,28 +32,38 @@ public:
         update();
     }
 
+    // `picture`'s top left `size` (in points) is the sheet.
+    void setPicture(const QPixmap& picture, const QSize& size)
+    {
+        image = picture;
+        imageSize = size;
+    }
+
 protected:
     void draw(QPainter* painter) override
     {
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
-        if (pixmap.isNull())
+        if (image.isNull()) {
+            drawSource(painter);
             return;
-        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
-        const double scale =
-            KVSheetPresenterBase::startScale + (1.0 - KVSheetPresenterBase::startScale) * amount;
+        }
+        const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
+        const double scale = KVSheetPresenterBase::scaleAt(amount);
         painter->save();
         painter->setOpacity(std::clamp(amount, 0.0, 1.0));
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(centre);
+        painter->translate(bounds.center());
         painter->scale(scale, scale);
-        painter->translate(-centre);
-        painter->drawPixmap(offset, pixmap);
+        painter->translate(-bounds.center());
+        const qreal ratio = image.devicePixelRatio();
+        painter->drawPixmap(QRectF(bounds.topLeft(), QSizeF(imageSize)), image,
+                            QRectF(QPointF(0, 0), QSizeF(imageSize) * ratio));
         painter->restore();
     }
 
 private:
     double amount = 1.0;
+    QPixmap image;
+    QSize imageSize;
 };
 
 // The dimmer with the sheet on it. Takes every click and key meant for what
@@ -81,10 +94,19 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The dimmer and the card's shadow come and go with the sheet.
+        const double amount = std::clamp(owner->transitionAmount(), 0.0, 1.0);
         QPainter painter(this);
-        painter.fillRect(rect(), KVColor::withOpacity(Qt::black, KVSheetPresenterBase::dimmerOpacity));
-        if (QWidget* sheet = owner->sheet(); sheet && qobject_cast<KVSheetCard*>(sheet))
+        painter.fillRect(rect(), KVColor::withOpacity(Qt::black, KVSheetPresenterBase::dimmerOpacity * amount));
+        if (QWidget* sheet = owner->sheet(); sheet && qobject_cast<KVSheetCard*>(sheet)) {
+            const QPointF centre = QRectF(sheet->geometry()).center();
+            const double scale = KVSheetPresenterBase::scaleAt(amount);
+            painter.setOpacity(amount);
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
             KVSheetCard::paintShadow(painter, sheet->geometry());
+        }
     }
 
     void resizeEvent(QResizeEvent*) override { owner->placeSheet(); }
@@ -177,7 +199,6 @@ KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
     : QWidget(parent),
       body(content),
       cover(new KVSheetOverlay(this)),
-      effect(new KVSheetTransition(this)),
       transition(new KVAnimation(KVMotion::state, 0.0, this))
 {
     DeliberateKeys::install();
@@ -186,10 +207,11 @@ KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
     stack->addWidget(body, 0, 0);
     stack->addWidget(cover, 0, 0);
     cover->hide();
-    cover->setGraphicsEffect(effect);
-    effect->setEnabled(false);
-    connect(transition, &KVAnimation::valueChanged, this,
-            [this] { effect->setAmount(transition->value()); });
+    connect(transition, &KVAnimation::valueChanged, this, [this] {
+        if (effect)
+            effect->setAmount(transition->value());
+        cover->update();
+    });
     connect(transition, &KVAnimation::finished, this, &KVSheetPresenterBase::settle);
 }
 
@@ -207,23 +229,26 @@ void KVSheetPresenterBase::showSheet(QWidget* sheet)
         shown->deleteLater();
     }
     shown = sheet;
+    effect = nullptr; // went with the sheet it was on
     sheet->setParent(cover);
     sheet->installEventFilter(this);
     placeSheet();
     sheet->show();
-    if (!presenting) {
+    const bool starts = !presenting;
+    if (starts) {
         if (QWidget* focused = QApplication::focusWidget(); focused && !cover->isAncestorOf(focused))
             focusBefore = focused;
         presenting = true;
         cover->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         cover->raise();
         cover->show();
-        effect->setEnabled(true);
-        effect->setAmount(transition->value());
-        transition->setTarget(1.0);
     }
     cover->update();
     focusSheet();
+    // A sheet that comes in place of another while the first was still on
+    // its way keeps the move going; so does one that starts it.
+    if (starts || isMoving())
+        move(1.0);
 }
 
 void KVSheetPresenterBase::removeSheet()
@@ -234,24 +259,76 @@ void KVSheetPresenterBase::removeSheet()
     // On its way out the overlay lets clicks through to the screen.
     cover->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     returnFocus();
-    effect->setEnabled(true);
+    move(0.0);
+}
+
+void KVSheetPresenterBase::move(double target)
+{
+    transition->setTarget(target);
+    if (!isMoving()) {
+        // Instant (animations off): nothing to draw on the way.
+        settle();
+        return;
+    }
+    // The picture is taken with the sheet drawn as it is: before the effect
+    // is on, with the focus already where the sheet puts it.
+    if (effect)
+        effect->setEnabled(false);
+    const QSize size = shown->size();
+    const qreal ratio = shown->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (picture.width() < pixels.width() || picture.height() < pixels.height())
+        picture = QPixmap(pixels.expandedTo(picture.size()));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    shown->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!effect) {
+        effect = new KVSheetTransition;
+        shown->setGraphicsEffect(effect);
+    }
+    effect->setPicture(picture, size);
     effect->setAmount(transition->value());
-    transition->setTarget(0.0);
+    effect->setEnabled(true);
+}
+
+bool KVSheetPresenterBase::isMoving() const
+{
+    return transition->value() != transition->target();
+}
+
+double KVSheetPresenterBase::transitionAmount() const
+{
+    return transition->value();
+}
+
+QSize KVSheetPresenterBase::transitionPictureSize() const
+{
+    return effect && effect->isEnabled() && shown ? shown->size() : QSize();
+}
+
+double KVSheetPresenterBase::scaleAt(double amount)
+{
+    return startScale + (1.0 - startScale) * amount;
 }
 
 void KVSheetPresenterBase::settle()
 {
-    if (presenting && transition->value() == 1.0) {
+    if (isMoving())
+        return;
+    if (effect) {
         effect->setEnabled(false);
-    } else if (!presenting && transition->value() == 0.0) {
-        effect->setEnabled(false);
+        effect->setPicture(QPixmap(), QSize());
+    }
+    if (!presenting && transition->value() == 0.0) {
         cover->hide();
         if (shown) {
             shown->hide();
             shown->deleteLater();
             shown = nullptr;
+            effect = nullptr;
         }
     }
+    cover->update();
 }
 
 void KVSheetPresenterBase::placeSheet()
@@ -313,10 +390,12 @@ void KVSheetPresenterBase::returnFocus()
     QWidget* focused = QApplication::focusWidget();
     if (focused && !cover->isAncestorOf(focused) && focused != cover)
         return; // the focus has moved elsewhere already
-    // Back to the control that opened the sheet; when that is gone, to the
-    // screen's first control.
-    QWidget* target = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() ? focusBefore.data()
-                                                                                        : firstControl(body, true);
+    // Back to the control that opened the sheet; when that is gone, hidden,
+    // disabled or no longer a focus stop, to the screen's first control.
+    const bool openerTakesFocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled()
+                                  && (focusBefore->focusPolicy() & Qt::TabFocus)
+                                  && focusBefore->window() == window();
+    QWidget* target = openerTakesFocus ? focusBefore.data() : firstControl(body, true);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     else if (focused)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,9 +18,12 @@ class KVSheetTransition;
 // of the content, never inside it): a black dimmer at 0.45 over the whole
 // content and the sheet centred on it, with the shadow of a KVSheetCard.
 //
-// The overlay comes and goes by scaling from 0.98 about its centre and fading,
-// with KVMotion::state; replacing one sheet by another shows the new one at
-// once. While a sheet is shown:
+// The sheet comes and goes by scaling from 0.98 about its centre and fading,
+// its dimmer and shadow fading with it, with KVMotion::state; replacing one
+// sheet by another shows the new one at once. On the way the sheet is drawn
+// from one picture of it taken as the move starts (a change inside the sheet
+// shows once it has arrived), so a move costs the same over any screen and
+// at any window size. While a sheet is shown:
 //  - the keyboard focus is inside it (on its cancel button, else on its first
 //    named control reached with Tab, else on the overlay), Tab cycles within
 //    it, and when it goes the focus returns to the control that had it before
@@ -43,6 +47,14 @@ public:
     QWidget* overlay() const;
     // Whether a sheet is shown and not on its way out.
     bool isPresenting() const { return presenting; }
+    // Whether the sheet is on its way in or out, how far in it is (0 to 1),
+    // and the size of the picture drawn on the way (empty at rest).
+    bool isMoving() const;
+    double transitionAmount() const;
+    QSize transitionPictureSize() const;
+
+    // The sheet's scale at `amount` of the way in: 0.98 at 0, 1 at 1.
+    static double scaleAt(double amount);
 
     // Escape and Return as the sheet's buttons take them; false when there is
     // no such button or it is disabled.
@@ -67,6 +79,8 @@ private:
     friend class KVSheetOverlay;
 
     bool press(QAbstractButton* button) const;
+    // Moves the sheet towards `target` (1 in, 0 out) with the transition.
+    void move(double target);
     void settle();
     void placeSheet();
     void focusSheet();
@@ -74,8 +88,11 @@ private:
 
     QWidget* body;
     KVSheetOverlay* cover;
-    KVSheetTransition* effect;
+    // On the sheet shown (which owns it) once it has moved; else none.
+    QPointer<KVSheetTransition> effect;
     KVAnimation* transition;
+    // The sheet's picture while it moves; kept, and reused when large enough.
+    QPixmap picture;
     QPointer<QWidget> shown;
     QPointer<QWidget> focusBefore;
     bool presenting = false;

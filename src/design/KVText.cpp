@@ -56,6 +56,9 @@ QString plainToolTip(const QString& text)
 void setPlainToolTip(QWidget* widget, const QString& text)
 {
     widget->setToolTip(plainToolTip(text));
+    // A screen reader reads the tooltip as the description: the text itself,
+    // not the markup that keeps it plain on screen.
+    widget->setAccessibleDescription(text);
 }
 
 namespace {

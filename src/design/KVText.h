@@ -26,7 +26,8 @@ QLabel* symbol(const QString& name, double size, const QColor& color, QWidget* p
 // widget of that width shows it without cutting it.
 int textWidth(const QFont& font, const QString& text);
 
-// Sets `text` as `widget`'s tooltip, shown exactly as written (markup escaped).
+// Sets `text` as `widget`'s tooltip, shown exactly as written (markup escaped),
+// and as its accessible description, read as written.
 void setPlainToolTip(QWidget* widget, const QString& text);
 
 // The tooltip markup that shows `text` exactly as written.

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -195,4 +196,46 @@ TEST_F(AccessibilityTest, LabelsOfFieldsBarsAndPlaceholders)
     KVStatusPill pill("Done", KVStatusPill::Tone::safe);
     EXPECT_EQ(accessible(&pill)->role(), QAccessible::StaticText);
     EXPECT_EQ(accessible(&pill)->text(QAccessible::Name), QStringLiteral("Done"));
+}
+
+// A screen reader moves the keyboard focus with a control's SetFocus action
+// (the accessibility bus's GrabFocus): every focus stop offers it beside its
+// Press, a control that takes no focus does not.
+TEST_F(AccessibilityTest, FocusStopsCanBeFocusedByAScreenReader)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* first = new QPushButton("First");
+    auto* button = new QPushButton("Scan again");
+    KVSecondaryButtonStyle::apply(button);
+    auto* inert = new QPushButton("Inert");
+    inert->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(first);
+    row->addWidget(button);
+    row->addWidget(inert);
+    render(&window);
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+
+    QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(accessible(inert)->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+}
+
+// A tooltip is kept plain on screen with markup; a screen reader reads the
+// text itself as the description, not the markup.
+TEST_F(AccessibilityTest, ATooltipIsReadAsWritten)
+{
+    QLabel legend("Caches & logs, 819 KB");
+    KVText::setPlainToolTip(&legend, "Caches & logs · 819 KB · <1%");
+    EXPECT_NE(legend.toolTip(), "Caches & logs · 819 KB · <1%") << "shown through markup";
+    EXPECT_EQ(accessible(&legend)->text(QAccessible::Description), "Caches & logs · 819 KB · <1%");
+    QPushButton refresh("Refresh");
+    KVText::setPlainToolTip(&refresh, "Measure every category again (Ctrl+R)");
+    EXPECT_EQ(accessible(&refresh)->text(QAccessible::Description), "Measure every category again (Ctrl+R)");
 }

@@ -6,6 +6,7 @@
 #include "design/KVMotion.h"
 #include "design/KVNavTab.h"
 #include "design/KVPainter.h"
+#include "design/KVPanel.h"
 #include "design/KVProgressBar.h"
 #include "design/KVSearchField.h"
 #include "design/KVSkeletonRows.h"
@@ -294,6 +295,46 @@ TEST(PainterRuleTest, InteriorFillMatchesTheWholeCardWhereItAnswers)
             continue;
         for (int y = c.exposed.top(); y <= c.exposed.bottom(); ++y) {
             for (int x = c.exposed.left(); x <= c.exposed.right(); ++x)
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(PainterRuleTest, ATallPanelIsDrawnForTheExposedAreaAloneWithTheSamePixels)
+{
+    // A panel of 200 x 2000 drawn whole, and drawn as the shape paintedShape
+    // gives for an exposed area: inside that area the pixels agree, and the
+    // shape is about as tall as the area, not as the panel.
+    const QRect panel(0, 0, 200, 2000);
+    const QColor surface(40, 40, 44);
+    const QColor outline(255, 255, 255, 30);
+    const QColor background(10, 10, 12);
+    const auto draw = [&](const QRect& shape, const QRect& clip) {
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        KVPainter::fill(painter, shape, KVPanel::cornerRadius, surface);
+        KVPainter::stroke(painter, shape, KVPanel::cornerRadius, outline);
+        return image;
+    };
+    const QImage whole = draw(panel, panel);
+    const QRect exposedAreas[] = {
+        QRect(0, 900, 200, 300),  // the middle, both sides
+        QRect(0, 0, 200, 300),    // the top with its corners
+        QRect(0, 1700, 200, 300), // the bottom with its corners
+        QRect(0, 5, 200, 20),     // into the top corners only
+        QRect(150, 1000, 50, 40), // one side
+        panel,                    // all of it
+    };
+    for (const QRect& exposed : exposedAreas) {
+        SCOPED_TRACE(exposed.y());
+        const QRect shape = KVPanel::paintedShape(panel, exposed);
+        EXPECT_TRUE(panel.contains(shape));
+        EXPECT_LE(shape.height(), exposed.height() + 4 * KVPanel::cornerRadius + 4);
+        const QImage part = draw(shape, exposed);
+        for (int y = exposed.top(); y <= exposed.bottom(); ++y) {
+            for (int x = exposed.left(); x <= exposed.right(); ++x)
                 ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
         }
     }

@@ -1,6 +1,7 @@
 // The in-window sheet: presenting over the content, the dimmer, the keyboard,
 // the focus, and the Trash confirmation's rows and buttons.
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
@@ -256,14 +257,41 @@ TEST_F(SheetTest, AnotherItemSwapsTheSheetWithoutTransition)
     presenter->setItem(5);
     EXPECT_NE(sheet(), first);
     EXPECT_EQ(sheet()->lines().size(), 5u);
-    EXPECT_FALSE(presenter->overlay()->graphicsEffect()->isEnabled()) << "no scale and fade";
+    EXPECT_FALSE(presenter->isMoving()) << "no scale and fade";
+    EXPECT_EQ(presenter->transitionPictureSize(), QSize()) << "drawn directly";
 
     presenter->setItem(std::nullopt);
     EXPECT_FALSE(presenter->isPresenting());
-    EXPECT_TRUE(presenter->overlay()->graphicsEffect()->isEnabled()) << "fading out";
+    EXPECT_TRUE(presenter->isMoving()) << "fading out";
     EXPECT_TRUE(presenter->overlay()->isVisible());
     EXPECT_TRUE(presenter->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents))
         << "clicks reach the screen while the sheet fades";
+}
+
+// On its way in and out the sheet is drawn from a picture of the sheet alone,
+// however large the window: a move costs the same in any window.
+TEST_F(SheetTest, OnItsWayTheSheetIsPicturedAtItsOwnSize)
+{
+    for (const QSize window : {QSize(800, 600), QSize(2400, 1500)}) {
+        SCOPED_TRACE(window.width());
+        presenter->resize(window);
+        QApplication::processEvents();
+        KVMotion::setAnimationsEnabled(true);
+        presenter->setItem(3);
+        ASSERT_TRUE(presenter->isMoving());
+        EXPECT_EQ(presenter->transitionPictureSize(), sheet()->size());
+        EXPECT_LT(presenter->transitionAmount(), 1.0);
+
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !presenter->isMoving(); }));
+        EXPECT_EQ(presenter->transitionAmount(), 1.0);
+        EXPECT_EQ(presenter->transitionPictureSize(), QSize()) << "at rest the sheet is drawn directly";
+
+        presenter->setItem(std::nullopt);
+        EXPECT_EQ(presenter->transitionPictureSize(), sheet()->size());
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !presenter->overlay()->isVisible(); }));
+        EXPECT_EQ(presenter->sheet(), nullptr);
+        KVMotion::setAnimationsEnabled(false);
+    }
 }
 
 TEST_F(SheetTest, SheetCardKeepsItsWidthAndPadding)

@@ -4,7 +4,13 @@ namespace {
 
 QList<CleanItem> selectedOnly(const QList<CleanItem>& items)
 {
+    // Sized once: a clean-up's plan may hold thousands of items, and growing
+    // it step by step would copy them over and over.
+    qsizetype count = 0;
+    for (const CleanItem& item : items)
+        count += item.isSelected() ? 1 : 0;
     QList<CleanItem> selected;
+    selected.reserve(count);
     for (const CleanItem& item : items) {
         if (item.isSelected())
             selected.append(item);

@@ -295,10 +295,12 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
     }
     if (!cleanups.isCurrent(run))
         return;
-    const auto* cleaning = currentState.as<CleaningState::Cleaning>();
+    auto* cleaning = currentState.as<CleaningState::Cleaning>();
     if (!cleaning)
         return;
-    CleaningProgress progress = cleaning->progress;
+    // Taken, not copied: the results so far are thousands at the end of a
+    // long clean-up, and a copy per burst would cost more the longer it runs.
+    CleaningProgress progress = std::move(cleaning->progress);
     bool added = false;
     for (const ItemCleanupResult& result : std::as_const(results)) {
         const QUuid id = result.item.id();
@@ -310,6 +312,8 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
     }
     if (added)
         setState(CleaningState::Cleaning{std::move(progress)}, Animation::none);
+    else
+        cleaning->progress = std::move(progress);
 }
 
 void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& summary)

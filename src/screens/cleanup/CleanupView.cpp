@@ -18,9 +18,16 @@
 
 #include <QDateTime>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+// A frame at 60 per second.
+constexpr int progressFrameMs = 16;
+} // namespace
 
 int CleanupView::contentWidth(int available)
 {
@@ -69,6 +76,14 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     views->setChild(makeView(viewModel.state()));
     updateSheet(viewModel.state());
 
+    progressFrame = new QTimer(this);
+    progressFrame->setSingleShot(true);
+    progressFrame->setInterval(progressFrameMs);
+    connect(progressFrame, &QTimer::timeout, this, [this] {
+        if (std::exchange(progressPending, false) && model.state().is<CleaningState::Cleaning>())
+            showCleaningProgress(model.state());
+    });
+
     connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
     connect(&model, &CleaningViewModel::stateChanged, this, &CleanupView::stateChanged);
     connect(&historyStore, &CleanupHistoryStore::changed, this, &CleanupView::showHistory);
@@ -101,6 +116,13 @@ void CleanupView::stateWritten()
     if (state.is<CleaningState::Confirming>()) {
         updateSheet(state);
         updateView(state);
+    } else if (const auto* cleaning = state.as<CleaningState::Cleaning>()) {
+        const CleaningProgress& progress = cleaning->progress;
+        const bool last = progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount();
+        if (progressFrame->isActive() && !last)
+            progressPending = true;
+        else
+            showCleaningProgress(state);
     } else {
         updateView(state);
         updateSheet(state);
@@ -175,6 +197,13 @@ void CleanupView::updateView(const CleaningState& state)
         if (auto* progress = qobject_cast<CleanupProgressView*>(view))
             progress->setProgress(cleaning->progress);
     }
+}
+
+void CleanupView::showCleaningProgress(const CleaningState& state)
+{
+    progressPending = false;
+    updateView(state);
+    progressFrame->start();
 }
 
 void CleanupView::updateSheet(const CleaningState& state)

@@ -19,6 +19,7 @@ class ExclusionStore;
 class KVSheetPresenterBase;
 class QScrollArea;
 class StateCrossFade;
+class QTimer;
 template <typename Item>
 class KVSheetPresenter;
 
@@ -27,6 +28,10 @@ class KVSheetPresenter;
 // column, cross-fades from one to the next with the animation the view model
 // names, and lays the confirmation sheet over the results while the state is
 // "confirming".
+//
+// A clean-up reports every item it handles; the progress view shows them at
+// most once a frame (a repaint per report would keep the window busy, and
+// the display server with it, for nothing anyone can read).
 //
 // The results view is the same widget in "results" and "confirming", so the
 // confirmation opening and closing keeps its scroll position, its expanded
@@ -72,6 +77,10 @@ private:
     void stateChanged(CleaningViewModel::Animation animation);
     QWidget* makeView(const CleaningState& state);
     void updateView(const CleaningState& state);
+    // A clean-up's reports reach the progress view at most once a frame: the
+    // first at once, those that follow within the frame together at its end,
+    // the last (everything handled) at once.
+    void showCleaningProgress(const CleaningState& state);
     void updateSheet(const CleaningState& state);
     void showHistory();
 
@@ -85,4 +94,6 @@ private:
     KVSheetPresenter<ScanResult>* presenter;
     QScrollArea* scroll;
     StateCrossFade* views;
+    QTimer* progressFrame;
+    bool progressPending = false;
 };

@@ -19,9 +19,11 @@ public:
         hide();
     }
 
-    void setPicture(QPixmap pixmap)
+    // `pixmap`'s top left `size` (in points) is the picture.
+    void setPicture(const QPixmap& pixmap, const QSize& size)
     {
-        picture = std::move(pixmap);
+        picture = pixmap;
+        shownSize = size;
         update();
     }
 
@@ -32,18 +34,21 @@ public:
     }
 
     double shownOpacity() const { return isVisible() ? opacity : 0.0; }
-    QSize pictureSize() const { return picture.deviceIndependentSize().toSize(); }
+    QSize pictureSize() const { return picture.isNull() ? QSize() : shownSize; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setOpacity(opacity);
-        painter.drawPixmap(0, 0, picture);
+        const qreal ratio = picture.devicePixelRatio();
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(shownSize)), picture,
+                           QRectF(QPointF(0, 0), QSizeF(shownSize) * ratio));
     }
 
 private:
     QPixmap picture;
+    QSize shownSize;
     double opacity = 1.0;
 };
 
@@ -75,14 +80,22 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
         // many screens tall, and a picture of all of it would cost time and
         // memory in proportion to its length. The picture is on the window
         // background, so that the fade mixes the two states evenly wherever
-        // the old one left the background bare.
+        // the old one left the background bare. Its memory is kept for the
+        // next change: fresh memory of a screenful costs more than drawing
+        // the picture.
+        // The memory is taken once for the largest picture the frame can
+        // need (its width, the window's height).
         const qreal ratio = old->devicePixelRatioF();
-        QPixmap picture(shown.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(KVColor::background);
-        old->render(&picture, QPoint(), QRegion(shown), QWidget::DrawChildren);
+        const QSize pixels = (QSizeF(shown.size()) * ratio).toSize();
+        if (buffer.width() < pixels.width() || buffer.height() < pixels.height()) {
+            const QSize largest = (QSizeF(width(), window()->height()) * ratio).toSize();
+            buffer = QPixmap(pixels.expandedTo(largest));
+        }
+        buffer.setDevicePixelRatio(ratio);
+        buffer.fill(KVColor::background);
+        old->render(&buffer, QPoint(), QRegion(shown), QWidget::DrawChildren);
         snapshot->setGeometry(shown.translated(old->pos()));
-        snapshot->setPicture(std::move(picture));
+        snapshot->setPicture(buffer, shown.size());
     }
     if (old) {
         old->hide();
@@ -113,7 +126,7 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
 void StateCrossFade::endFade()
 {
     snapshot->hide();
-    snapshot->setPicture(QPixmap());
+    snapshot->setPicture(QPixmap(), QSize());
     if (fade) {
         // It may still tick before it goes: nothing of it reaches us now.
         fade->disconnect(this);

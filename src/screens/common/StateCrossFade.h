@@ -13,7 +13,8 @@ class KVAnimation;
 //
 //  - Only the part of the old child on screen is pictured (the frame may sit
 //    in a scrolling area, its child many screens tall): a change costs the
-//    same for a short view as for a long one.
+//    same for a short view as for a long one. The picture's memory (a
+//    screenful) is kept for the next change.
 //  - The old child is hidden at once, so it takes no more clicks, keys or
 //    focus and its shortcuts (ScreenKey) go dead with it: what fades out is a
 //    picture of it, laid over the new child, which is live from the start.
@@ -68,5 +69,7 @@ private:
 
     QPointer<QWidget> current;
     Snapshot* snapshot;
+    // The memory of the last picture, reused while large enough.
+    QPixmap buffer;
     KVAnimation* fade = nullptr;
 };

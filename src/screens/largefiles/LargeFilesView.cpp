@@ -348,11 +348,14 @@ void LargeFilesView::requestTrash(QList<LargeFile> chosen)
 void LargeFilesView::confirmTrash()
 {
     std::optional<QList<LargeFile>> confirmed = flow.confirm();
+    // The bar's "Move to Trash" is disabled while the move runs: that comes
+    // first, so that the sheet, going, gives the focus to the screen's first
+    // control instead of to a button that can no longer take it.
+    if (confirmed)
+        refreshSelectionBar();
     presenter->setItem(std::nullopt);
-    if (!confirmed)
-        return;
-    refreshSelectionBar();
-    emit trashRequested(*confirmed);
+    if (confirmed)
+        emit trashRequested(*confirmed);
 }
 
 void LargeFilesView::finishTrash(const QList<LargeFile>& moved, const FileActions::TrashOutcome& outcome)

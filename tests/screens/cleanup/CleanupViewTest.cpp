@@ -11,6 +11,7 @@
 
 #include "design/KVColor.h"
 #include "design/KVNumericText.h"
+#include "design/KVProgressBar.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSheetPresenter.h"
 #include "engine/stores/CleanupHistoryStore.h"
@@ -112,6 +113,33 @@ TEST_F(CleanupViewTest, EachStateShowsItsView)
     EXPECT_EQ(screen->currentView(), progress) << "a report updates the view in place";
     call.item(failed(call.items.at(1)));
     call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+}
+
+// Reports reach the progress view at most once a frame, but the one that
+// ends the run (every item handled) shows at once: the fade to the summary
+// starts from "4 of 4 items" and a full bar, never from an older figure.
+TEST_F(CleanupViewTest, TheLastReportShowsAtOnceWhateverTheFrame)
+{
+    showResults(manyItems(4));
+    viewModel->performClean();
+    auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+    ASSERT_NE(progress, nullptr);
+    SteppedCleaner::Call& call = cleaner->call(0);
+    const auto handled = [&] {
+        const auto* cleaning = viewModel->state().as<CleaningState::Cleaning>();
+        return cleaning ? cleaning->progress.completedCount() : -1;
+    };
+    for (int i = 0; i < 3; ++i)
+        call.item(succeeded(call.items.at(i)));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return progress->countLabel()->text() == "3 of 4 items"; }))
+        << "reports within a frame show at its end";
+    call.item(succeeded(call.items.at(3)));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return handled() == 4; }));
+    EXPECT_EQ(progress->countLabel()->text(), "4 of 4 items");
+    EXPECT_EQ(progress->bar()->shownFraction(), 1.0);
+    call.finish(CleanupSummary{});
     ASSERT_TRUE(EventLoop::spinUntil(
         [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
 }

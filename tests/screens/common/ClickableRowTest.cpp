@@ -191,7 +191,9 @@ TEST_F(ClickableRowTest, AssistiveTechnologySeesOneSelectableItemItCanPress)
 
     QAccessibleActionInterface* action = iface->actionInterface();
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(action->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}))
+        << "a screen reader can press the row and move the focus to it";
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(toggles, 1);
     EXPECT_TRUE(iface->state().selected);
