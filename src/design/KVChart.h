@@ -11,8 +11,10 @@ class KVAnimation;
 
 // What the bar graph and the spark line share: recent samples (oldest first)
 // drawn in one colour, 32 points high and as wide as their place, moving to new
-// samples with KVMotion::chart. Hidden from screen readers unless given an
-// accessibility label; with one, read as a chart named "label, N samples".
+// samples with KVMotion::chart at the small motions' frame rate
+// (KVMotion::smallMotionFrameMs; see startMotion). Hidden from screen readers
+// unless given an accessibility label; with one, read as a chart named
+// "label, N samples".
 class KVChart : public QWidget {
     Q_OBJECT
 

@@ -15,8 +15,10 @@ class KVAnimation;
 // the characters that differ slide up and fade out while their successors
 // rise from below and fade in (the characters that stay the same keep still
 // when the old and new texts have the same length; otherwise the whole text
-// rolls). Eased with KVMotion::fade; instant when animations are off. Digits
-// of the UI face are tabular, so counts do not shift sideways.
+// rolls). Eased with KVMotion::fade at the small motions' frame rate
+// (KVMotion::smallMotionFrameMs); instant when animations are off or while
+// the text is scrolled out of view. Digits of the UI face are tabular, so
+// counts do not shift sideways. A frame repaints the texts' width only.
 //
 // Everything is drawn inside the text box (textBox()): one line high, as wide
 // as the widget, so a roll never reaches a neighbour such as a label above.

@@ -42,8 +42,9 @@ public:
     qsizetype selectedCount() const { return ticked.size(); }
     qint64 selectedBytes() const { return held(tickedBytes); }
     qint64 totalBytes() const { return held(listBytes); }
-    // How many times the summary went over a whole list (a new list, another
-    // selection); ticks asked for and passed back never do.
+    // How many times the summary went over a whole list: a new list, another
+    // selection, and the first tick over a list (it learns the sizes by
+    // path). Later ticks asked for and passed back never do.
     int fullCounts() const { return passes; }
 
 private:
