@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QThreadPool>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,10 @@ constexpr int previousCopyWaitMilliseconds = 30'000;
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Qt's raster engine shares a large fill out to the global thread pool
+    // and waits for it; the pool's threads stay once made, so a fade never
+    // waits for new threads (each a fresh stack) on a busy machine.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     QCoreApplication::setOrganizationName(QStringLiteral("solvantrek"));
     QCoreApplication::setApplicationName(QStringLiteral("kuvro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KUVRO_VERSION));
