@@ -1,6 +1,9 @@
 #include "design/KVAnimation.h"
 
+#include "design/KVFrameClock.h"
+
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -23,7 +26,7 @@ KVAnimation::KVAnimation(KVMotion::Curve motionCurve, double initial, QObject* p
 
 bool KVAnimation::isRunning() const
 {
-    return clock->state() == QAbstractAnimation::Running;
+    return frames ? bool(frameSteps) : clock->state() == QAbstractAnimation::Running;
 }
 
 void KVAnimation::setTarget(double target)
@@ -34,20 +37,55 @@ void KVAnimation::setTarget(double target)
         jumpTo(target);
         return;
     }
-    clock->stop();
+    stop();
     start = current;
     end = target;
-    clock->start();
+    if (!frames) {
+        clock->start();
+        return;
+    }
+    startedAt = frames->now();
+    frameSteps = connect(frames, &KVFrameClock::ticked, this, &KVAnimation::frame);
+}
+
+void KVAnimation::setFrameInterval(int milliseconds)
+{
+    stop();
+    frames = milliseconds > 0 ? KVFrameClock::every(milliseconds) : nullptr;
+}
+
+bool KVAnimation::isSeen(const QWidget* widget)
+{
+    return !widget->isVisible() || !widget->visibleRegion().isEmpty();
 }
 
 void KVAnimation::jumpTo(double value)
 {
-    clock->stop();
+    stop();
     start = end = value;
     if (current != value) {
         current = value;
         emit valueChanged();
     }
+    emit finished();
+}
+
+void KVAnimation::stop()
+{
+    clock->stop();
+    disconnect(frameSteps);
+    frameSteps = {};
+}
+
+void KVAnimation::frame(qint64 now)
+{
+    const double progress = double(now - startedAt) / double(std::max(curve.durationMs(), 1));
+    if (progress < 1.0) {
+        step(progress);
+        return;
+    }
+    stop();
+    step(1.0);
     emit finished();
 }
 

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+class KVFrameClock;
 class QVariantAnimation;
+class QWidget;
 
 // One number that moves to a new target along a KVMotion curve, reporting every
 // step through valueChanged(). Views keep one per animated figure (a hover
@@ -32,6 +34,19 @@ public:
     // Shows `value` at once and stops any motion.
     void jumpTo(double value);
 
+    // Steps every `milliseconds` on the clock motions of that rate share
+    // (KVFrameClock), instead of at the screen's rate: a small motion can
+    // move at a lower frame rate, with the same duration and curve. 0, the
+    // default, steps with the screen. Set before the first motion.
+    void setFrameInterval(int milliseconds);
+
+    // Whether a motion drawn in `widget` can be seen: false while the widget
+    // is shown but no part of it lies in what its window shows (scrolled out
+    // of a viewport), where a motion would run its clock for nothing. A
+    // widget that is not shown yet counts as seen: it may come into view
+    // while the motion runs.
+    static bool isSeen(const QWidget* widget);
+
 signals:
     void valueChanged();
     // The value has arrived at its target: the motion ended, or a jump or an
@@ -40,10 +55,17 @@ signals:
 
 private:
     void step(double progress);
+    // A step of a motion on the shared frame clock, `now` by that clock.
+    void frame(qint64 now);
+    void stop();
 
     KVMotion::Curve curve;
     QVariantAnimation* clock;
     double start;
     double end;
     double current;
+    // The shared clock a lower frame rate steps on, or none.
+    KVFrameClock* frames = nullptr;
+    QMetaObject::Connection frameSteps;
+    qint64 startedAt = 0;
 };

@@ -4,6 +4,7 @@
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,9 +87,18 @@ void KVBarGraph::setValues(std::vector<double> values)
         fromHeights[i] += (toHeights[i] - fromHeights[i]) * t;
     toHeights = targetHeights();
     fromHeights.resize(toHeights.size(), minimumBarHeight);
-    motion->jumpTo(0.0);
-    motion->setTarget(1.0);
-    update();
+    // Only the bars that change height are repainted while they move.
+    double largest = 0.0;
+    QRectF moving;
+    const std::vector<Bar> shown = bars(samples, slotCount, size());
+    for (size_t i = 0; i < toHeights.size() && i < shown.size(); ++i) {
+        const double shift = std::abs(toHeights[i] - fromHeights[i]);
+        if (shift == 0.0)
+            continue;
+        largest = std::max(largest, shift);
+        moving |= QRectF(shown[i].rect.left(), 0.0, shown[i].rect.width(), height());
+    }
+    startMotion(largest, moving.toAlignedRect().adjusted(-1, 0, 1, 0) & rect());
 }
 
 void KVBarGraph::setCapacity(int capacity)
@@ -99,13 +109,17 @@ void KVBarGraph::setCapacity(int capacity)
     update();
 }
 
-void KVBarGraph::paintEvent(QPaintEvent*)
+void KVBarGraph::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double t = motion->value();
     const std::vector<Bar> target = bars(samples, slotCount, size());
+    const QRect exposed = event->rect();
     for (size_t i = 0; i < target.size(); ++i) {
         QRectF rect = target[i].rect;
+        // Bars never share a pixel: one outside the exposed area stays as drawn.
+        if (rect.right() + 1.0 < exposed.left() || rect.left() - 1.0 > exposed.right() + 1.0)
+            continue;
         if (i < fromHeights.size() && i < toHeights.size()) {
             const double h = fromHeights[i] + (toHeights[i] - fromHeights[i]) * t;
             rect.setTop(rect.bottom() - std::max(h, 0.0));

@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The smallest move worth drawing, in device pixels: less only changes the
+// antialiasing of an edge a little.
+constexpr double smallestVisibleShift = 1.0;
+} // namespace
+
 KVChart::KVChart(std::vector<double> values, const QColor& color,
                  const std::optional<QString>& accessibilityLabel, QWidget* parent)
     : QWidget(parent),
@@ -16,7 +22,8 @@ KVChart::KVChart(std::vector<double> values, const QColor& color,
 {
     setFixedHeight(chartHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(motion, &KVAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    motion->setFrameInterval(KVMotion::smallMotionFrameMs);
+    connect(motion, &KVAnimation::valueChanged, this, &KVChart::motionStep);
     relabel();
 }
 
@@ -57,6 +64,38 @@ bool KVChart::takeValues(std::vector<double> values)
     samples = std::move(values);
     relabel();
     return true;
+}
+
+void KVChart::startMotion(double largestShift, const QRect& area)
+{
+    moveLength = largestShift * devicePixelRatioF();
+    moveArea = area;
+    drawnAt = 0.0;
+    if (moveLength < smallestVisibleShift || !KVAnimation::isSeen(this)) {
+        motion->jumpTo(1.0);
+        update(area);
+        return;
+    }
+    // The motion starts from what is drawn: its first frame comes with the
+    // clock.
+    motion->jumpTo(0.0);
+    motion->setTarget(1.0);
+}
+
+void KVChart::resizeEvent(QResizeEvent* event)
+{
+    // What moves is placed anew: a motion under way repaints all of it.
+    moveArea = rect();
+    QWidget::resizeEvent(event);
+}
+
+void KVChart::motionStep()
+{
+    const double at = motion->value();
+    if (at < 1.0 && std::abs(at - drawnAt) * moveLength < smallestVisibleShift)
+        return;
+    drawnAt = at;
+    update(moveArea);
 }
 
 void KVChart::relabel()

@@ -11,8 +11,10 @@ class KVAnimation;
 
 // What the bar graph and the spark line share: recent samples (oldest first)
 // drawn in one colour, 32 points high and as wide as their place, moving to new
-// samples with KVMotion::chart. Hidden from screen readers unless given an
-// accessibility label; with one, read as a chart named "label, N samples".
+// samples with KVMotion::chart at the small motions' frame rate
+// (KVMotion::smallMotionFrameMs; see startMotion). Hidden from screen readers
+// unless given an accessibility label; with one, read as a chart named
+// "label, N samples".
 class KVChart : public QWidget {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+
     KVChart(std::vector<double> values, const QColor& color,
             const std::optional<QString>& accessibilityLabel, QWidget* parent);
 
@@ -42,13 +46,28 @@ protected:
     // (sameSamples).
     bool takeValues(std::vector<double> values);
 
+    // Moves to the new samples, whose drawing moves nothing by more than
+    // `largestShift` points and nothing outside `area`. A move of less than
+    // a device pixel only changes the antialiasing of an edge, and a move
+    // nobody can see (KVAnimation::isSeen) is for nobody: both show at once
+    // and run no frames. A motion starts from what is drawn and repaints
+    // `area` only, and only once its drawing has moved a device pixel since
+    // the last frame drawn (the last frame is always drawn).
+    void startMotion(double largestShift, const QRect& area);
+
     std::vector<double> samples;
     // Runs from 0 to 1 while the chart moves to new samples.
     KVAnimation* motion;
 
 private:
     void relabel();
+    void motionStep();
 
     QColor ink;
     std::optional<QString> label;
+    // The motion under way: how far its drawing moves, where, and the
+    // motion's value at the last frame drawn.
+    double moveLength = 0.0;
+    QRect moveArea;
+    double drawnAt = 0.0;
 };

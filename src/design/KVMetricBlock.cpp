@@ -63,6 +63,7 @@ KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>&
 
     setSystemImage(systemImage);
     setUnit(unit);
+    placeCells();
     setDetails(std::move(details));
     setChart(chart);
     KVAccessibility::combine(this);
@@ -155,19 +156,25 @@ void KVMetricBlock::setDetails(std::vector<Detail> details)
         cell.value->setColor(detail.tint.value_or(KVColor::textPrimary));
         next << cell;
     }
+    // The grid is filled again only when its cells changed: new values of
+    // the same details leave the layout alone.
+    const bool sameCells = cells.isEmpty()
+                           && std::equal(next.begin(), next.end(), placed.begin(), placed.end(),
+                                         [](const Cell& a, QWidget* b) { return a.widget == b; });
     for (const Cell& unused : cells)
         delete unused.widget;
     cells = next;
     pairs = std::move(details);
-    placeCells();
+    if (!sameCells)
+        placeCells();
 }
 
 void KVMetricBlock::placeCells()
 {
-    QList<QWidget*> widgets;
+    placed.clear();
     for (const Cell& cell : cells)
-        widgets << cell.widget;
-    KVEqualColumns::fill(gridLayout, widgets, detailColumns(static_cast<int>(cells.size())));
+        placed << cell.widget;
+    KVEqualColumns::fill(gridLayout, placed, detailColumns(static_cast<int>(cells.size())));
     grid->setVisible(!cells.isEmpty());
 }
 

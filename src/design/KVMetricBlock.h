@@ -127,4 +127,6 @@ private:
     QColor tintColor;
     std::vector<Detail> pairs;
     QList<Cell> cells;
+    // The cells' widgets as the grid holds them, in order.
+    QList<QWidget*> placed;
 };

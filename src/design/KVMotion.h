@@ -53,6 +53,14 @@ inline constexpr Curve state = spring(0.38, 0.82);
 // The arrival of scan results and of the cleanup summary.
 inline constexpr Curve reveal = spring(0.52, 0.78);
 
+// The small motions (a chart moving to new samples, a rolling figure) step
+// this often, in milliseconds: 20 frames a second, a third of the screen's
+// rate. Over their quarter to third of a second that is five or six frames,
+// enough for a few points of chart or one line of text to move smoothly, at
+// a third of the cost of the live monitor's once-a-second motions. Their
+// durations and curves stay the tokens'.
+inline constexpr int smallMotionFrameMs = 50;
+
 // The position, from 0 towards 1, of a spring released at rest from 0 towards
 // 1, `seconds` after release.
 double springPosition(double response, double dampingFraction, double seconds);

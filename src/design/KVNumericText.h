@@ -2,8 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class KVAnimation;
 
@@ -11,8 +15,10 @@ class KVAnimation;
 // the characters that differ slide up and fade out while their successors
 // rise from below and fade in (the characters that stay the same keep still
 // when the old and new texts have the same length; otherwise the whole text
-// rolls). Eased with KVMotion::fade; instant when animations are off. Digits
-// of the UI face are tabular, so counts do not shift sideways.
+// rolls). Eased with KVMotion::fade at the small motions' frame rate
+// (KVMotion::smallMotionFrameMs); instant when animations are off or while
+// the text is scrolled out of view. Digits of the UI face are tabular, so
+// counts do not shift sideways. A frame repaints the texts' width only.
 //
 // Everything is drawn inside the text box (textBox()): one line high, as wide
 // as the widget, so a roll never reaches a neighbour such as a label above.
@@ -49,10 +55,36 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What a roll draws: a text that stays, leaves upwards or arrives from
+    // below, at its place along the line. Drawn once per change into a
+    // picture of its own, so the frames of a roll only move and fade
+    // pictures: no text layout, and a faded picture blends row by row where
+    // faded text would blend pixel by pixel.
+    struct Piece {
+        enum class Motion { stays, leaves, arrives };
+        QPixmap picture;
+        // Where the picture goes, its text's baseline on the line's.
+        QPointF offset;
+        Motion motion;
+    };
+
+    void layOutRoll();
+    // What a frame of the roll repaints.
+    QRect rollArea() const;
     void drawRolling(QPainter& painter, double progress) const;
+    // The current text cut to the widget's width, worked out once per text and width.
+    const QString& shownText();
 
     QString current;
     QString previous;
     QColor color;
     KVAnimation* roll;
+    int currentWidth = 0;
+    int previousWidth = 0;
+    std::vector<Piece> pieces;
+    QString elided;
+    int elidedWidth = -1;
+    // The key of the font, colour and pixel ratio the pieces are drawn in.
+    QString pieceStyle;
+    qreal pieceStyleRatio = 0.0;
 };

@@ -1,7 +1,6 @@
 #include "design/KVSparkLine.h"
 
 #include "design/KVAnimation.h"
-#include "design/KVColor.h"
 #include "design/KVSparkShape.h"
 
 #include <QPainter>
@@ -63,9 +62,29 @@ void KVSparkLine::moveTo(const KVAnimatableVector& target)
         return;
     from = shownPoints();
     to = target;
-    motion->jumpTo(0.0);
-    motion->setTarget(1.0);
-    update();
+    // A sample that joins or leaves spreads the points anew at once.
+    if (from.values.size() != to.values.size())
+        update();
+    startMotion(largestShift(from, to, plotHeight(height())), rect());
+}
+
+double KVSparkLine::plotHeight(double chartHeight)
+{
+    // The line stays half its width inside the top and bottom edges.
+    return std::max(chartHeight - lineWidth, 0.0);
+}
+
+double KVSparkLine::largestShift(const KVAnimatableVector& from, const KVAnimatableVector& to, double plotHeight)
+{
+    // The points move up and down only: a sample that joins spreads them
+    // anew along the width at once, and rises out of the old last point.
+    const size_t count = std::max(from.values.size(), to.values.size());
+    const std::vector<double> start = from.padded(count).values;
+    const std::vector<double> end = to.padded(count).values;
+    double largest = 0.0;
+    for (size_t i = 0; i < count; ++i)
+        largest = std::max(largest, std::abs(end[i] - start[i]) * plotHeight);
+    return largest;
 }
 
 void KVSparkLine::setValues(std::vector<double> values)
@@ -94,10 +113,36 @@ void KVSparkLine::paintEvent(QPaintEvent*)
     // a value on either edge is drawn whole.
     const double inset = lineWidth / 2.0;
     const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
-    painter.fillPath(KVSparkShape{points, true}.path(plot), KVColor::withOpacity(color(), areaOpacity));
+    fillArea(painter, KVSparkShape{points, true}.path(plot));
     QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(KVSparkShape{points, false}.path(plot));
+}
+
+void KVSparkLine::fillArea(QPainter& painter, const QPainterPath& area)
+{
+    // Filling a shape with a translucent colour takes the painter's slow
+    // path: it hands the spans to helper threads and waits for them, some
+    // hundred microseconds for this small area, on every frame of a motion.
+    // The area is drawn in the opaque colour into a picture, a fast fill,
+    // and the picture laid on at the area's opacity: the same blend, in
+    // another order of rounding (channels within 2 of 255 of a direct fill).
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (areaPicture.size() != pixels || areaPicture.devicePixelRatio() != ratio) {
+        areaPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        areaPicture.setDevicePixelRatio(ratio);
+    }
+    areaPicture.fill(Qt::transparent);
+    {
+        QPainter picture(&areaPicture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.fillPath(area, color());
+    }
+    painter.save();
+    painter.setOpacity(areaOpacity);
+    painter.drawImage(QPointF(0, 0), areaPicture);
+    painter.restore();
 }

@@ -3,8 +3,13 @@
 #include "design/KVAnimatableVector.h"
 #include "design/KVChart.h"
 
+#include <QImage>
+
 #include <optional>
 #include <vector>
+
+class QPainter;
+class QPainterPath;
 
 // A line chart of recent samples (`values`, oldest first): a 1.5-point line in
 // `color` (round caps and joins) over the area under it in `color` at 0.15,
@@ -51,13 +56,22 @@ public:
     // The points drawn now (moving while an animation runs).
     KVAnimatableVector shownPoints() const;
 
+    // The height the points spread over in a chart `chartHeight` high.
+    static double plotHeight(double chartHeight);
+    // How far, in points, the farthest point moves from `from` to `to` over
+    // `plotHeight` (the shorter list padded with its last point).
+    static double largestShift(const KVAnimatableVector& from, const KVAnimatableVector& to, double plotHeight);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void moveTo(const KVAnimatableVector& target);
+    void fillArea(QPainter& painter, const QPainterPath& area);
 
     std::optional<Domain> range;
     KVAnimatableVector from;
     KVAnimatableVector to;
+    // The area drawn opaque, kept between frames.
+    QImage areaPicture;
 };

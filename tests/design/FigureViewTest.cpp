@@ -6,6 +6,7 @@
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
+#include "design/KVFont.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
@@ -14,6 +15,10 @@
 #include "design/KVText.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -133,6 +138,138 @@ TEST_F(FigureViewTest, MetricBlockReadsAsOneElement)
     static_cast<KVSparkLine*>(block.chart())->setAccessibilityLabel(QString("Memory history"));
     EXPECT_EQ(iface->text(QAccessible::Name),
               QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB, Memory history, 2 samples"));
+}
+
+// The events of one kind a widget receives while it lives, with the
+// rectangles of its paint events.
+class EventLog : public QObject {
+public:
+    EventLog(QWidget* watched, QEvent::Type watchedType) : type(watchedType) { watched->installEventFilter(this); }
+    int count = 0;
+    QList<QRect> paintRects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type) {
+            ++count;
+            if (type == QEvent::Paint)
+                paintRects << static_cast<QPaintEvent*>(event)->rect();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type;
+};
+
+TEST_F(FigureViewTest, MetricBlockNewDetailValuesLeaveTheLayoutAlone)
+{
+    KVMetricBlock block("CPU", QString("cpu"), "23%", std::nullopt, KVColor::blue, KVMetricBlock::Size::large,
+                        {{"User", "12%"}, {"System", "11%"}});
+    render(&block, QSize(240, 0));
+    EventLog layouts(block.detailGrid(), QEvent::LayoutRequest);
+    // The monitor's next reading: new values of the same width.
+    block.setDetails({{"User", "13%"}, {"System", "10%"}});
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(layouts.count, 0) << "values of the same details do not fill the grid again";
+    EXPECT_EQ(block.detailValue("User")->text(), QStringLiteral("13%"));
+
+    block.setDetails({{"User", "13%"}, {"System", "10%"}, {"Idle", "77%"}});
+    QApplication::sendPostedEvents();
+    EXPECT_GT(layouts.count, 0) << "a new detail does";
+    ASSERT_TRUE(block.detailValue("Idle"));
+    EXPECT_TRUE(block.detailValue("Idle")->isVisibleTo(&block));
+}
+
+TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
+{
+    KVNumericText text("12%", KVFont::body(), KVColor::textPrimary);
+    const QSize wide(300, text.sizeHint().height());
+    render(&text, wide);
+    EventLog paints(&text, QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    text.setText("13%");
+    QElapsedTimer waited;
+    waited.start();
+    while (text.isRolling() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    KVMotion::setAnimationsEnabled(false);
+    ASSERT_FALSE(text.isRolling());
+    ASSERT_FALSE(paints.paintRects.isEmpty());
+    // The frames cover the figures, not the empty width beside them.
+    const int reach = KVText::textWidth(text.font(), "13%") + QFontMetrics(text.font()).averageCharWidth();
+    for (const QRect& rect : std::as_const(paints.paintRects))
+        EXPECT_LE(rect.right(), reach) << "a frame repainted " << rect.width() << " of 300 points";
+
+    KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
+    EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)
+{
+    struct Spark : KVSparkLine {
+        using KVSparkLine::KVSparkLine;
+        bool moving() const { return motion->isRunning(); }
+    };
+    // A figure and a chart in a scrolling column, the figure below the fold.
+    QScrollArea area;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* chart = new Spark({0.5, 0.5, 0.5}, KVColor::blue, KVSparkLine::Domain{0.0, 1.0});
+    layout->addWidget(chart);
+    layout->addSpacing(2000);
+    auto* figure = new KVNumericText("12%", KVFont::body(), KVColor::textPrimary);
+    layout->addWidget(figure);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    render(&area, QSize(300, 200));
+    KVMotion::setAnimationsEnabled(true);
+
+    figure->setText("13%");
+    EXPECT_FALSE(figure->isRolling()) << "scrolled out of view: at once";
+    EXPECT_EQ(figure->text(), QStringLiteral("13%"));
+    area.ensureWidgetVisible(figure);
+    QApplication::processEvents();
+    figure->setText("14%");
+    EXPECT_TRUE(figure->isRolling()) << "in view: it rolls";
+
+    // 32 points high over a domain of 1: a change of 0.01 moves the line by
+    // a third of a pixel, a change of 0.2 by six.
+    area.ensureWidgetVisible(chart);
+    QApplication::processEvents();
+    chart->setValues({0.5, 0.5, 0.51});
+    EXPECT_FALSE(chart->moving()) << "less than a pixel: shown at once";
+    EXPECT_EQ(chart->shownPoints().values.back(), 0.51);
+    chart->setValues({0.5, 0.5, 0.71});
+    EXPECT_TRUE(chart->moving());
+    KVMotion::setAnimationsEnabled(false);
+}
+
+TEST_F(FigureViewTest, BarGraphMotionRepaintsOnlyTheBarsThatMove)
+{
+    // Ten slots, the newest value rising under the same scale: one bar moves.
+    KVBarGraph graph({8, 0, 0, 4}, KVColor::warning, 10);
+    render(&graph, QSize(200, KVChart::chartHeight));
+    EventLog paints(&graph, QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    graph.setValues({8, 0, 0, 6});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    KVMotion::setAnimationsEnabled(false);
+    ASSERT_FALSE(paints.paintRects.isEmpty());
+    const std::vector<KVBarGraph::Bar> bars = KVBarGraph::bars({8, 0, 0, 6}, 10, QSizeF(200, KVChart::chartHeight));
+    const QRectF moving = bars.back().rect;
+    for (const QRect& rect : std::as_const(paints.paintRects)) {
+        EXPECT_GE(rect.left(), int(moving.left()) - 1) << "a frame repainted from " << rect.left();
+        EXPECT_LE(rect.right(), int(moving.right()) + 1);
+    }
+    KVBarGraph still({8, 0, 0, 6}, KVColor::warning, 10);
+    EXPECT_EQ(render(&graph, QSize(200, KVChart::chartHeight)), render(&still, QSize(200, KVChart::chartHeight)))
+        << "the motion ends as the bars drawn at once";
 }
 
 TEST_F(FigureViewTest, MetricBlockRollsChangedValuesOnly)

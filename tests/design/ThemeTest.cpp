@@ -2,10 +2,13 @@
 
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
+#include "design/KVFrameClock.h"
 #include "design/KVFont.h"
 #include "design/KVMotion.h"
 #include "design/KVSymbol.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QRawFont>
 
@@ -190,4 +193,45 @@ TEST_F(ThemeTest, TheSwitchMakesEveryAnimationInstant)
     animation.jumpTo(0.5);
     EXPECT_FALSE(animation.isRunning());
     EXPECT_EQ(animation.value(), 0.5);
+}
+
+TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
+{
+    KVMotion::setAnimationsEnabled(true);
+    KVFrameClock* clock = KVFrameClock::every(100);
+    int tick = 0;
+    const QMetaObject::Connection counting = QObject::connect(clock, &KVFrameClock::ticked, [&] { ++tick; });
+    KVAnimation first(KVMotion::fade, 0.0);
+    KVAnimation second(KVMotion::chart, 10.0);
+    first.setFrameInterval(100);
+    second.setFrameInterval(100);
+    QList<int> firstSteps;
+    QList<int> secondSteps;
+    QObject::connect(&first, &KVAnimation::valueChanged, [&] { firstSteps << tick; });
+    QObject::connect(&second, &KVAnimation::valueChanged, [&] { secondSteps << tick; });
+    int finishedCount = 0;
+    QObject::connect(&first, &KVAnimation::finished, [&] { ++finishedCount; });
+
+    first.setTarget(1.0);
+    second.setTarget(20.0);
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(first.value(), 0.0) << "the first step waits for the clock";
+    QElapsedTimer waited;
+    waited.start();
+    while ((first.isRunning() || second.isRunning()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(counting);
+    KVMotion::setAnimationsEnabled(false);
+
+    EXPECT_FALSE(first.isRunning());
+    EXPECT_EQ(first.value(), 1.0);
+    EXPECT_EQ(second.value(), 20.0);
+    EXPECT_EQ(finishedCount, 1);
+    // 250 ms at one step every 100 ms: at most three steps (the last at the
+    // end), where the screen's rate takes about fifteen.
+    EXPECT_GE(firstSteps.size(), 1);
+    EXPECT_LE(firstSteps.size(), 3);
+    // Motions started together step on the same ticks.
+    for (int step : std::as_const(firstSteps))
+        EXPECT_TRUE(secondSteps.contains(step)) << "tick " << step;
 }

@@ -90,8 +90,16 @@ HeaderButton headerButton(const Phase& phase)
 
 std::array<MetricTile, 4> tiles(const Phase& phase, const QList<LargeFile>& files, const QSet<FilePath>& selection)
 {
+    LargeFilesSelectionSummary summary;
+    summary.setInputs(files, selection);
+    return summaryTiles(phase, files, summary);
+}
+
+std::array<MetricTile, 4> summaryTiles(const Phase& phase, const QList<LargeFile>& files,
+                                       const LargeFilesSelectionSummary& summary)
+{
     const bool scanning = std::holds_alternative<LargeFilesStore::Scanning>(phase);
-    const ByteFormatter::Parts total = ByteFormatter::headlineParts(totalBytes(files));
+    const ByteFormatter::Parts total = ByteFormatter::headlineParts(summary.totalBytes());
 
     MetricTile found{QStringLiteral("Files found"), QStringLiteral("doc"), QString::number(files.size()),
                      scanning ? std::optional<QString>(QStringLiteral("so far")) : std::nullopt,
@@ -104,8 +112,8 @@ std::array<MetricTile, 4> tiles(const Phase& phase, const QList<LargeFile>& file
                        files.isEmpty() ? QStringLiteral("No files yet") : files.first().name};
     MetricTile selected{QStringLiteral("Selected"), QStringLiteral("checkmark.circle"), QStringLiteral("0"),
                         QStringLiteral("files"), KVColor::textPrimary, std::nullopt};
-    if (!selection.isEmpty()) {
-        const ByteFormatter::Parts parts = ByteFormatter::headlineParts(totalBytes(selectedFiles(files, selection)));
+    if (summary.selectedCount() > 0) {
+        const ByteFormatter::Parts parts = ByteFormatter::headlineParts(summary.selectedBytes());
         selected.value = parts.value;
         selected.unit = parts.unit;
         selected.tint = KVColor::safe;
@@ -164,9 +172,9 @@ QString selectionTitle(qsizetype selectionCount)
     return QString::number(selectionCount) + QLatin1Char(' ') + fileNoun(selectionCount) + QStringLiteral(" selected");
 }
 
-QString selectionDetail(const QList<LargeFile>& selectedFiles)
+QString selectionDetail(qint64 selectedBytes)
 {
-    return ByteFormatter::format(totalBytes(selectedFiles));
+    return ByteFormatter::format(selectedBytes);
 }
 
 QString rowSubtitle(const LargeFile& file, const QDateTime& now, const std::optional<FilePath>& home)

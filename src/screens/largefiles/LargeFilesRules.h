@@ -3,6 +3,7 @@
 #include "screens/common/EmptyStateContent.h"
 #include "screens/common/HeaderButton.h"
 #include "screens/largefiles/LargeFileSizeFilter.h"
+#include "screens/largefiles/LargeFilesSelectionSummary.h"
 #include "screens/common/MetricTile.h"
 
 #include "measurement/LargeFile.h"
@@ -44,6 +45,9 @@ HeaderButton headerButton(const Phase& phase);
 // Files found, Total size, Largest, Selected.
 std::array<MetricTile, 4> tiles(const Phase& phase, const QList<LargeFile>& files,
                                 const QSet<FilePath>& selection);
+// The same from the figures `summary` keeps over `files` and the selection.
+std::array<MetricTile, 4> summaryTiles(const Phase& phase, const QList<LargeFile>& files,
+                                       const LargeFilesSelectionSummary& summary);
 
 // "3 folders couldn't be read"; none below 1.
 std::optional<QString> unreadableText(qsizetype unreadableFolders);
@@ -57,8 +61,8 @@ EmptyStateContent emptyContent(EmptyState state, qsizetype fileCount);
 
 // "2 files selected"; counts every ticked path.
 QString selectionTitle(qsizetype selectionCount);
-// The size of the ticked files that are listed.
-QString selectionDetail(const QList<LargeFile>& selectedFiles);
+// The size of the ticked files that are listed, from their bytes.
+QString selectionDetail(qint64 selectedBytes);
 
 // A row: "~/Videos/Trips · Modified 3 days ago · Videos".
 QString rowSubtitle(const LargeFile& file, const QDateTime& now, const std::optional<FilePath>& home);

@@ -93,7 +93,7 @@ void LargeFilesView::setInputs(Phase newPhase, QList<LargeFile> newFiles, qsizet
     this->phase = std::move(newPhase);
     this->files = std::move(newFiles);
     this->unreadableFolders = newUnreadableFolders;
-    this->selection = std::move(newSelection);
+    selection.setInputs(this->files, newSelection);
     refresh();
 }
 
@@ -188,14 +188,14 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
     showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
     connect(showInFolder, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
-        for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection))
+        for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection.selection()))
             paths << file.url;
         if (!paths.isEmpty())
             desktop.callReveal(paths);
     });
     moveToTrash = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
     connect(moveToTrash, &QPushButton::clicked, this,
-            [this] { requestTrash(LargeFilesRules::selectedFiles(files, selection)); });
+            [this] { requestTrash(LargeFilesRules::selectedFiles(files, selection.selection())); });
     bar->addAction(deselectAll);
     bar->addAction(showInFolder);
     bar->addAction(moveToTrash);
@@ -228,7 +228,7 @@ QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request
 void LargeFilesView::refresh()
 {
     refreshHeader();
-    const auto tiles = LargeFilesRules::tiles(phase, files, selection);
+    const auto tiles = LargeFilesRules::summaryTiles(phase, files, selection);
     tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
     refreshList();
     refreshSelectionBar();
@@ -268,7 +268,7 @@ void LargeFilesView::refreshList()
     shown->setText(CountTexts::shown(filtered.size()));
 
     model->setNow(clock.now());
-    model->setFiles(files, filtered, selection);
+    model->setFiles(files, filtered, selection.selection());
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {
@@ -287,11 +287,10 @@ void LargeFilesView::refreshList()
 
 void LargeFilesView::refreshSelectionBar()
 {
-    const QList<LargeFile> selected = LargeFilesRules::selectedFiles(files, selection);
-    bar->setTitle(LargeFilesRules::selectionTitle(selection.size()));
-    bar->setDetail(LargeFilesRules::selectionDetail(selected));
+    bar->setTitle(LargeFilesRules::selectionTitle(selection.selectedCount()));
+    bar->setDetail(LargeFilesRules::selectionDetail(selection.selectedBytes()));
     moveToTrash->setEnabled(!flow.isTrashing());
-    const double target = selection.isEmpty() ? 0.0 : 1.0;
+    const double target = selection.selectedCount() == 0 ? 0.0 : 1.0;
     if (barMotion->target() == target)
         return;
     if (target > 0) {
@@ -337,10 +336,7 @@ void LargeFilesView::buildMenu(QMenu& menu, int row)
 
 void LargeFilesView::toggle(const FilePath& path)
 {
-    QSet<FilePath> next = selection;
-    if (!next.remove(path))
-        next.insert(path);
-    emit selectionChangeRequested(next);
+    emit selectionChangeRequested(selection.toggled(path));
 }
 
 void LargeFilesView::requestTrash(QList<LargeFile> chosen)

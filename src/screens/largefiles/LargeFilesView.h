@@ -2,6 +2,7 @@
 
 #include "screens/common/DesktopActions.h"
 #include "screens/largefiles/LargeFileSizeFilter.h"
+#include "screens/largefiles/LargeFilesSelectionSummary.h"
 #include "screens/largefiles/LargeFilesTrashFlow.h"
 
 #include "measurement/LargeFile.h"
@@ -131,7 +132,8 @@ private:
     Phase phase = LargeFilesStore::Idle{};
     QList<LargeFile> files;
     qsizetype unreadableFolders = 0;
-    QSet<FilePath> selection;
+    // The ticked paths and their figures, kept per change.
+    LargeFilesSelectionSummary selection;
     LargeFileSizeFilter size = LargeFileSizeFilter::all;
     std::optional<LargeFileKind> kind;
     LargeFilesTrashFlow flow;

@@ -93,8 +93,8 @@ TEST(LargeFilesRulesTest, SelectedFilesAreTheListedTickedOnesWhateverTheFilters)
     EXPECT_EQ(names(selectedFiles(files, selection)), (QStringList{"one", "three"}));
     EXPECT_EQ(selectionTitle(selection.size()), "3 files selected");
     EXPECT_EQ(selectionTitle(1), "1 file selected");
-    EXPECT_EQ(selectionDetail(selectedFiles(files, selection)), "4 bytes");
-    EXPECT_EQ(selectionDetail({}), "0 B");
+    EXPECT_EQ(selectionDetail(totalBytes(selectedFiles(files, selection))), "4 bytes");
+    EXPECT_EQ(selectionDetail(0), "0 B");
     EXPECT_EQ(totalBytes({file("/a", std::numeric_limits<qint64>::max()), file("/b", 5)}),
               std::numeric_limits<qint64>::max());
 }

@@ -2,6 +2,7 @@
 // the move to the Trash and what the screen shows to assistive technology.
 #include "screens/common/RowListView.h"
 #include "screens/largefiles/LargeFilesListModel.h"
+#include "screens/largefiles/LargeFilesRules.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/TrashNoticeArea.h"
@@ -34,6 +35,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace DesignTestSupport;
 using Outcome = FileActions::TrashOutcome;
@@ -288,6 +291,80 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     click(view->deselectAllButton());
     EXPECT_TRUE(selection.isEmpty());
     EXPECT_FALSE(view->selectionBar()->isVisible());
+}
+
+// The selection figures the screen keeps per change against a full count
+// over the store's values, after every step of each sequence.
+TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
+{
+    using Step = std::function<void()>;
+    const auto clickRow = [this](const char* path) {
+        return [this, path] {
+            const int row = rowOf(view, FilePath(path));
+            ASSERT_GE(row, 0) << path;
+            RowListDriver::click(view->list(), row);
+        };
+    };
+    const auto filter = [this](int sizeChip, int kindChip) {
+        return [this, sizeChip, kindChip] {
+            click(view->sizeChips()->chip(sizeChip));
+            click(view->kindChips()->chip(kindChip));
+        };
+    };
+    const Step deselectAll = [this] { click(view->deselectAllButton()); };
+    const auto exclude = [this](const char* path) { return [this, path] { storeRemove({FilePath(path)}); }; };
+    const auto storeTicks = [this](const char* path) { return [this, path] { tick(path); }; };
+    const auto rescan = [this](QList<LargeFile> found) {
+        return [this, found] {
+            files = found;
+            selection.clear();
+            push();
+        };
+    };
+    const char* trip = "/home/ann/Videos/trip.mkv";
+    const char* backup = "/home/ann/Downloads/backup.zip";
+    const char* iso = "/home/ann/Downloads/disk.iso";
+    const char* data = "/home/ann/Documents/data.bin";
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"ticks and unticks", {clickRow(backup), clickRow(trip), clickRow(backup), clickRow(data), clickRow(trip)}},
+        {"filters keep hidden ticks", {clickRow(trip), clickRow(iso), filter(3, 0), clickRow(trip), filter(0, 3),
+                                       clickRow(iso), filter(0, 0), clickRow(data)}},
+        {"deselect all", {clickRow(trip), clickRow(backup), deselectAll, clickRow(iso)}},
+        {"removed files", {clickRow(trip), clickRow(iso), exclude(iso), clickRow(data), exclude(trip), clickRow(data)}},
+        {"the store's own ticks", {clickRow(trip), storeTicks("/home/ann/gone.bin"), clickRow(backup),
+                                   storeTicks(data), clickRow(trip)}},
+        {"a new scan", {clickRow(trip), rescan({file("/home/ann/Videos/new.mkv", 3'000'000'000)}),
+                        clickRow("/home/ann/Videos/new.mkv")}},
+    };
+    const QList<LargeFile> initialFiles = files;
+    for (const Case& c : cases) {
+        files = initialFiles;
+        selection.clear();
+        push();
+        click(view->sizeChips()->chip(0));
+        click(view->kindChips()->chip(0));
+        int index = 0;
+        for (const Step& step : c.steps) {
+            step();
+            ++index;
+            const std::string where = std::string(c.name) + ", step " + std::to_string(index);
+            const MetricTile expected = LargeFilesRules::tiles(phase, files, selection)[3];
+            const MetricTile& shown = view->tiles()->tiles().at(3);
+            EXPECT_EQ(shown.value, expected.value) << where;
+            EXPECT_EQ(shown.unit, expected.unit) << where;
+            EXPECT_EQ(shown.tint, expected.tint) << where;
+            EXPECT_EQ(view->selectionBar()->title(), LargeFilesRules::selectionTitle(selection.size())) << where;
+            EXPECT_EQ(view->selectionBar()->detail(),
+                      LargeFilesRules::selectionDetail(
+                          LargeFilesRules::totalBytes(LargeFilesRules::selectedFiles(files, selection))))
+                << where;
+            EXPECT_EQ(view->tiles()->tiles().at(1), (LargeFilesRules::tiles(phase, files, selection)[1])) << where;
+        }
+    }
 }
 
 TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)

@@ -1,0 +1,81 @@
+#include "screens/largefiles/LargeFilesSelectionSummary.h"
+
+#include <limits>
+#include <utility>
+
+void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, const QSet<FilePath>& selection)
+{
+    // The store hands out shares of its own list, so the same list is the
+    // same data; while this summary holds a share, the list cannot change
+    // under it.
+    const bool sameList = files.isSharedWith(newFiles) && files.constData() == newFiles.constData()
+                          && files.size() == newFiles.size();
+    if (!sameList) {
+        files = newFiles;
+        bytesByPath.reset();
+        requested.reset();
+        ++passes;
+        listBytes = 0;
+        for (const LargeFile& file : std::as_const(files))
+            listBytes += file.sizeBytes;
+        ticked = selection;
+        countAll();
+        return;
+    }
+    // Sets compare at once when they share their data (the set passed back
+    // is the one asked for).
+    if (requested && requested->ticked == selection) {
+        ticked = selection;
+        tickedBytes = requested->tickedBytes;
+        requested.reset();
+        return;
+    }
+    if (selection == ticked)
+        return;
+    ticked = selection;
+    countAll();
+}
+
+QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
+{
+    Figures next{ticked, tickedBytes};
+    if (next.ticked.remove(path)) {
+        next.tickedBytes -= bytesOf(path);
+    } else {
+        next.ticked.insert(path);
+        next.tickedBytes += bytesOf(path);
+    }
+    requested = next;
+    return next.ticked;
+}
+
+LargeFilesSelectionSummary::Bytes LargeFilesSelectionSummary::bytesOf(const FilePath& path)
+{
+    if (!bytesByPath) {
+        ++passes;
+        bytesByPath.emplace();
+        bytesByPath->reserve(files.size());
+        for (const LargeFile& file : std::as_const(files))
+            (*bytesByPath)[file.url] += file.sizeBytes;
+    }
+    return bytesByPath->value(path, 0);
+}
+
+void LargeFilesSelectionSummary::countAll()
+{
+    tickedBytes = 0;
+    if (ticked.isEmpty())
+        return;
+    ++passes;
+    for (const LargeFile& file : std::as_const(files)) {
+        if (ticked.contains(file.url))
+            tickedBytes += file.sizeBytes;
+    }
+}
+
+qint64 LargeFilesSelectionSummary::held(Bytes bytes)
+{
+    const Bytes highest = std::numeric_limits<qint64>::max();
+    const Bytes lowest = std::numeric_limits<qint64>::min();
+    return qint64(bytes > highest ? highest : bytes < lowest ? lowest : bytes);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "measurement/LargeFile.h"
+#include "platform/FilePath.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+
+// The figures of the Large Files selection, kept up to date instead of being
+// summed over the list at every change: how many paths are ticked (every
+// ticked path, listed or not), the bytes of the listed files whose path is
+// ticked (a path listed twice counts twice, as a sum over the list does) and
+// the bytes of the whole list. Byte figures read like signed 64-bit sums held
+// within the qint64 range.
+//
+// The store owns the selection, so a tick is asked for, then comes back:
+// toggled() works out the figures of the selection it answers (whatever the
+// size of the list, besides the copy of a shared set) and setInputs() takes
+// them when the store passes that very set back. setInputs() costs nothing
+// for the list and the selection it holds already and for an empty
+// selection; only another list or another selection is counted anew.
+//
+// Usage:
+//   emit selectionChangeRequested(summary.toggled(path));
+//   ... later, from the store: summary.setInputs(files, selection);
+class LargeFilesSelectionSummary {
+public:
+    LargeFilesSelectionSummary() = default;
+
+    // The store's list and selection.
+    void setInputs(const QList<LargeFile>& files, const QSet<FilePath>& selection);
+
+    // The selection with `path` ticked when it is not, else without it. Its
+    // figures are worked out now and taken when setInputs() brings it back
+    // over the same list; the summary's own figures do not change before.
+    QSet<FilePath> toggled(const FilePath& path);
+
+    const QSet<FilePath>& selection() const { return ticked; }
+    qsizetype selectedCount() const { return ticked.size(); }
+    qint64 selectedBytes() const { return held(tickedBytes); }
+    qint64 totalBytes() const { return held(listBytes); }
+    // How many times the summary went over a whole list: a new list, another
+    // selection, and the first tick over a list (it learns the sizes by
+    // path). Later ticks asked for and passed back never do.
+    int fullCounts() const { return passes; }
+
+private:
+    // Exact sums: past the qint64 range only when read.
+    __extension__ typedef __int128 Bytes;
+
+    struct Figures {
+        QSet<FilePath> ticked;
+        Bytes tickedBytes = 0;
+    };
+
+    // The bytes listed under `path` (0 when it is not listed).
+    Bytes bytesOf(const FilePath& path);
+    void countAll();
+    static qint64 held(Bytes bytes);
+
+    QList<LargeFile> files;
+    QSet<FilePath> ticked;
+    Bytes tickedBytes = 0;
+    Bytes listBytes = 0;
+    // The bytes of each listed path, built at the first toggle over a list.
+    std::optional<QHash<FilePath, Bytes>> bytesByPath;
+    // The figures of the selection toggled() last answered.
+    std::optional<Figures> requested;
+    int passes = 0;
+};
