@@ -238,12 +238,11 @@ GeneratedTree generate(const FilePath& root, const TreeSpec& spec)
     return Builder(root, spec).build();
 }
 
-std::optional<GeneratedTree> generateInScratchFolder()
+std::optional<GeneratedTree> generateInScratchFolder(TreeSpec spec)
 {
     const std::optional<FilePath> folder = makeScratchFolder();
     if (!folder)
         return std::nullopt;
-    TreeSpec spec;
     if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
         spec.folders = std::max(1, std::atoi(folders));
     return generate(*folder, spec);

@@ -46,9 +46,10 @@ std::optional<FilePath> makeScratchFolder();
 // Fills `root`, which must exist and be empty.
 GeneratedTree generate(const FilePath& root, const TreeSpec& spec = {});
 
-// The default tree in a new scratch folder, with $KUVRO_BENCH_FOLDERS
-// folders when that is set; absent when no folder could be made.
-std::optional<GeneratedTree> generateInScratchFolder();
+// The tree `spec` gives (the default one unless told) in a new scratch
+// folder, with $KUVRO_BENCH_FOLDERS folders when that is set; absent when no
+// folder could be made.
+std::optional<GeneratedTree> generateInScratchFolder(TreeSpec spec = {});
 
 // Removes `root` and everything below it (links are not followed).
 void remove(const FilePath& root);

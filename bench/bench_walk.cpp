@@ -189,10 +189,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
-    if (!folder)
+    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
+    if (!generated)
         return 1;
-    tree = TreeGenerator::generate(*folder);
+    tree = *generated;
     std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
                  (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
                  (long long)tree.packageEntries, (long long)tree.symbolicLinks);

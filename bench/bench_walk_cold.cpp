@@ -187,15 +187,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::optional<FilePath> folder = TreeGenerator::makeScratchFolder();
-    if (!folder)
-        return 1;
     TreeSpec spec;
     spec.folders = 27000;
     spec.averageFilesPerFolder = 11;
-    if (const char* folders = std::getenv("KUVRO_BENCH_FOLDERS"))
-        spec.folders = std::max(1, std::atoi(folders));
-    tree = TreeGenerator::generate(*folder, spec);
+    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder(spec);
+    if (!generated)
+        return 1;
+    tree = *generated;
     canDropCaches = ::geteuid() == 0 && dropCaches();
     const RawTreeWalk::Totals totals = RawTreeWalk::run(tree.root, 1);
     tree.files = totals.files;

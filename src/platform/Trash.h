@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-// The user's Trash as the freedesktop.org Trash specification lays it out, so
+// The user's Trash as freedesktop.org's Trash layout sets it out, so
 // desktop file managers list what we move there and can restore it.
 //
 // A trash folder holds files/ (the trashed items) and info/ (one NAME.trashinfo

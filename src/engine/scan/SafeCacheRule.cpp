@@ -49,8 +49,8 @@ struct RootFacts {
 // browsers, editors) hold state that is not disposable and are never offered.
 constexpr std::array<RootFacts, 2> cacheRootFacts{{
     {RootBase::home, "Library/Caches", {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd"}},
-    // Thumbnails may be deleted at any time (freedesktop thumbnail
-    // specification); the font and shader caches are rebuilt by their libraries.
+    // Thumbnails may be deleted at any time (freedesktop.org's thumbnail
+    // layout says so); the font and shader caches are rebuilt by their libraries.
     {RootBase::userCacheFolder, nullptr, {"thumbnails", "fontconfig", "mesa_shader_cache"}},
 }};
 
