@@ -2,10 +2,7 @@
 
 #include "platform/RenameWithoutReplacing.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -19,9 +16,10 @@ constexpr int maximumAsideCounter = 1000;
 
 } // namespace
 
-PreferencesFileWriter::PreferencesFileWriter(QString path, bool keepExistingFile, WriteFunction write)
+PreferencesFileWriter::PreferencesFileWriter(QString path, bool keepExistingFile,
+                                             AtomicFileWriter::FileOperations operations)
     : filePath(std::move(path)),
-      writeFile(write ? std::move(write) : WriteFunction(&PreferencesFileWriter::writeAtomically)),
+      fileWriter(std::move(operations)),
       keepExisting(keepExistingFile),
       thread([this] { run(); })
 {
@@ -83,13 +81,13 @@ void PreferencesFileWriter::run()
         writing = true;
         lock.unlock();
 
-        QString error;
         bool written = false;
-        if (!keepExisting || moveAside(error)) {
+        if (!keepExisting || moveAside()) {
             keepExisting = false;
-            written = writeFile(filePath, content, error);
-            if (!written)
-                qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << error;
+            const auto failure = fileWriter.write(FilePath(QFile::encodeName(filePath)), content);
+            if (failure)
+                qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << failure->description;
+            written = !failure;
         }
 
         lock.lock();
@@ -105,7 +103,7 @@ void PreferencesFileWriter::run()
     }
 }
 
-bool PreferencesFileWriter::moveAside(QString& error)
+bool PreferencesFileWriter::moveAside()
 {
     const QByteArray from = QFile::encodeName(filePath);
     const QDateTime now = QDateTime::currentDateTime();
@@ -113,7 +111,7 @@ bool PreferencesFileWriter::moveAside(QString& error)
         const QString aside = asideName(filePath, now, counter);
         if (RenameWithoutReplacing::rename(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData())
             == 0) {
-            qWarning().noquote() << "The preferences file could not be read; it was kept as" << aside;
+            qWarning().noquote() << "The preferences file that was not used is kept as" << aside;
             return true;
         }
         if (errno == ENOENT)
@@ -121,21 +119,9 @@ bool PreferencesFileWriter::moveAside(QString& error)
         if (errno != EEXIST)
             break;
     }
-    error = QString::fromLocal8Bit(std::strerror(errno));
-    qWarning().noquote() << "Could not move the unreadable preferences file" << filePath << "aside -" << error;
+    qWarning().noquote() << "Could not move the unreadable preferences file" << filePath << "aside -"
+                         << QString::fromLocal8Bit(std::strerror(errno));
     return false;
-}
-
-bool PreferencesFileWriter::writeAtomically(const QString& path, const QByteArray& content, QString& error)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 QString PreferencesFileWriter::asideName(const QString& path, const QDateTime& localTime, int counter)
