@@ -146,15 +146,39 @@ TEST_F(SettingsPanesTest, CleanupPickersWriteTheChosenDays)
     EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("3 days"));
 }
 
-TEST_F(SettingsPanesTest, CleanupMarksNoRowForAStoredValueOutsideTheList)
+// A threshold stored by other means that is not one of the listed values is
+// shown as itself, in order among the choices, rather than as a blank
+// picker; the row goes once another value is chosen.
+TEST_F(SettingsPanesTest, CleanupShowsAStoredValueOutsideTheListAsARowOfItsOwn)
 {
     preferences.setInteger(AppSettings::oldDownloadsDaysKey, 45);
+    preferences.setInteger(AppSettings::installerDaysKey, 2);
     AppSettings settings(preferences);
     CleanupSettingsPane pane(settings);
-    EXPECT_EQ(pane.downloadsPicker()->currentIndex(), -1);
-    EXPECT_EQ(pane.downloadsPicker()->count(), 5) << "the stored value is not added";
-    settings.setOldDownloadsThresholdDays(60);
-    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("60 days"));
+    render(&pane, QSize(556, 440));
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
+              (QStringList{"14 days", "30 days", "45 days", "60 days", "90 days", "180 days"}));
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("45 days"));
+    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "2 days", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("2 days"));
+
+    // Values beyond either end, set elsewhere: each replaces the earlier one.
+    settings.setOldDownloadsThresholdDays(400);
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
+              (QStringList{"14 days", "30 days", "60 days", "90 days", "180 days", "400 days"}));
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("400 days"));
+    settings.setOldDownloadsThresholdDays(1);
+    EXPECT_EQ(pane.downloadsPicker()->itemText(0), QStringLiteral("1 day"));
+    EXPECT_EQ(pane.downloadsPicker()->currentIndex(), 0);
+    EXPECT_EQ(pane.downloadsPicker()->count(), 6);
+
+    // Choosing a listed row, as a user would, leaves only the list.
+    pane.installersPicker()->setFocus();
+    sendKey(pane.installersPicker(), Qt::Key_Down);
+    EXPECT_EQ(settings.installerThresholdDays(), 3);
+    EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), 3);
+    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("3 days"));
 }
 
 TEST_F(SettingsPanesTest, CleanupSwitchesMayAllBeTurnedOff)
