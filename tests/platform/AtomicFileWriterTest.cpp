@@ -1,5 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "PrivateTmpfs.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -7,12 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -165,57 +162,6 @@ TEST(AtomicFileWriter, ATargetThatCannotBeReplacedIsReported)
     EXPECT_TRUE(noFolder->description.contains(QFile::decodeName(tmp.file("plain"))))
         << noFolder->description.toStdString();
 }
-
-namespace {
-
-// Runs `body` in a child process that has a private mount namespace with a
-// tmpfs of `bytes` at `mountPoint`; the child's report (empty when all went
-// well) comes back. Absent when the system does not allow it (not root, no
-// namespaces): the caller skips.
-std::optional<std::string> inPrivateTmpfs(const QByteArray& mountPoint, int bytes,
-                                          const std::function<std::string()>& body)
-{
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        ::close(report[0]);
-        std::string result;
-        int status = 0;
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, options.constData()) != 0) {
-            result = std::strerror(errno);
-            status = 77;
-        } else {
-            result = body();
-        }
-        [[maybe_unused]] const ssize_t n = ::write(report[1], result.data(), result.size());
-        ::_exit(status);
-    }
-    ::close(report[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(report[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0)
-            result.append(buffer, size_t(n));
-    }
-    ::close(report[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-        return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended abnormally: " + result;
-    return result;
-}
-
-} // namespace
 
 // A real disk that runs out part-way through the new content: a 64 KiB
 // tmpfs holding the old file and a filler that leaves 8 KiB free.
