@@ -51,6 +51,10 @@ public:
     // Hands a pending change to the writer at once and waits until the file
     // holds it.
     void flush();
+    // Waits until what was handed to the writer is in the file (or has
+    // failed), handing nothing more over: unlike the rest, safe to call from
+    // another thread while the owning one is busy.
+    void finishWriting() { writer->finish(); }
     // Whole-file writes tried so far, and those that failed.
     int writeCount() const { return writer->writeCount(); }
     int failedWriteCount() const { return writer->failureCount(); }

@@ -60,7 +60,10 @@ int main(int argc, char** argv)
         AppEnvironment environment(preferences);
         KuvroApp kuvro(environment, AppConfiguration::current());
         kuvro.listen(instance);
-        QuitSignals quitSignals;
+        // A quit signal the window does not take up within a second (a long
+        // job on the main thread) still ends the program, with the
+        // preferences already handed to their writer in the file.
+        QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
         kuvro.openWindow();
         status = application.exec();
