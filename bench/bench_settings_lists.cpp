@@ -32,6 +32,7 @@
 #include "settings/ExclusionsSettingsPane.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
+#include "WidgetBenchmarks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -238,13 +239,5 @@ BENCHMARK(BM_Preferences_LaunchReadOfAStoredHistory)->Arg(100'000)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KVTheme::install();
-    KVMotion::setAnimationsEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
