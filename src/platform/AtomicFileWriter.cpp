@@ -29,7 +29,8 @@ int AtomicFileWriter::sync(int fd) const
     return result != 0 && errno == EINVAL ? 0 : result;
 }
 
-std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const QByteArray& content) const
+std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const QByteArray& content,
+                                                     const BeforeReplacing& beforeReplacing) const
 {
     const FilePath folder = path.parent();
     if (PosixFiles::makeFolders(folder.native(), 0700) != 0)
@@ -55,6 +56,12 @@ std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const
         return failed("syncing", temporary);
     if (file.close() != 0)
         return failed("closing", temporary);
+    if (beforeReplacing) {
+        if (std::optional<PlatformError> refused = beforeReplacing()) {
+            ::unlink(temporary.c_str());
+            return refused;
+        }
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return failed("renaming over", path);
 

@@ -17,7 +17,8 @@
 //     ("<name>.XXXXXX", mode 0600, or the old file's mode), every byte's
 //     write(2) checked, so a full disk is seen before anything is replaced;
 //  2. the new file is synced (fsync) and closed, both checked;
-//  3. it is renamed over the target;
+//  3. a step of the caller's may run (keeping the old file under another
+//     name), then the new file is renamed over the target;
 //  4. the folder is synced, so the rename itself survives a crash.
 //
 // A step that fails leaves the old file as it was, removes the new one and
@@ -35,11 +36,16 @@ public:
         std::function<int(int fd)> sync;
     };
 
+    // Runs once the new content is safely on disk, right before it replaces
+    // the file; an error it answers stops the write there.
+    using BeforeReplacing = std::function<std::optional<PlatformError>()>;
+
     AtomicFileWriter() = default;
     explicit AtomicFileWriter(FileOperations operations) : calls(std::move(operations)) {}
 
     // Puts `content` at `path`: nothing on success, else what failed.
-    std::optional<PlatformError> write(const FilePath& path, const QByteArray& content) const;
+    std::optional<PlatformError> write(const FilePath& path, const QByteArray& content,
+                                       const BeforeReplacing& beforeReplacing = {}) const;
 
 private:
     int sync(int fd) const;

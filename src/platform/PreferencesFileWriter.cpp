@@ -81,14 +81,17 @@ void PreferencesFileWriter::run()
         writing = true;
         lock.unlock();
 
-        bool written = false;
-        if (!keepExisting || moveAside()) {
+        // The file that was not used goes aside only once its successor is
+        // whole on disk: a write that fails leaves it where it was.
+        AtomicFileWriter::BeforeReplacing keepOld;
+        if (keepExisting)
+            keepOld = [this] { return moveAside(); };
+        const auto failure = fileWriter.write(FilePath(QFile::encodeName(filePath)), content, keepOld);
+        if (failure)
+            qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << failure->description;
+        else
             keepExisting = false;
-            const auto failure = fileWriter.write(FilePath(QFile::encodeName(filePath)), content);
-            if (failure)
-                qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << failure->description;
-            written = !failure;
-        }
+        const bool written = !failure;
 
         lock.lock();
         writing = false;
@@ -103,7 +106,7 @@ void PreferencesFileWriter::run()
     }
 }
 
-bool PreferencesFileWriter::moveAside()
+std::optional<PlatformError> PreferencesFileWriter::moveAside()
 {
     const QByteArray from = QFile::encodeName(filePath);
     const QDateTime now = QDateTime::currentDateTime();
@@ -112,16 +115,15 @@ bool PreferencesFileWriter::moveAside()
         if (RenameWithoutReplacing::rename(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData())
             == 0) {
             qWarning().noquote() << "The preferences file that was not used is kept as" << aside;
-            return true;
+            return std::nullopt;
         }
         if (errno == ENOENT)
-            return true; // gone meanwhile: nothing left to keep
+            return std::nullopt; // gone meanwhile: nothing left to keep
         if (errno != EEXIST)
             break;
     }
-    qWarning().noquote() << "Could not move the unreadable preferences file" << filePath << "aside -"
-                         << QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+    return PlatformError::posix(errno, QStringLiteral("moving the file that was not used aside: %1")
+                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 QString PreferencesFileWriter::asideName(const QString& path, const QDateTime& localTime, int counter)

@@ -18,16 +18,18 @@
 // as it was.
 //
 // A file the preferences could not use when they were loaded (unreadable,
-// empty or not parsing) is kept:
-// before the first write the writer moves it aside, beside it, under
-// "<name>.unreadable-<date>-<time>" (never over an earlier one, a counter is
-// added when the name is taken) and logs one line naming it. A failed move
-// or write is logged; the content stays the newest until newer content
-// arrives, and is tried again with it or at finish().
+// empty or not parsing) is kept: once the first write's content is whole on
+// disk, and just before it takes that file's place, the writer moves it
+// aside, beside it, under "<name>.unreadable-<date>-<time>" (never over an
+// earlier one, a counter is added when the name is taken) and logs one line
+// naming it; a write that fails before that leaves it where it was, so the
+// next launch finds it again. A failed move or write is logged; the content
+// stays the newest until newer content arrives, and is tried again with it
+// or at finish().
 class PreferencesFileWriter {
 public:
     // `keepExistingFile`: the file at `path` was not used; it is moved aside
-    // before the first write. `operations` stand in for the system calls of
+    // by the first write that lands. `operations` stand in for the system calls of
     // the file writing (tests).
     PreferencesFileWriter(QString path, bool keepExistingFile, AtomicFileWriter::FileOperations operations = {});
     // finish(), then the thread ends.
@@ -52,7 +54,8 @@ public:
 
 private:
     void run();
-    bool moveAside();
+    // Moves the file at the path aside under a free asideName().
+    std::optional<PlatformError> moveAside();
 
     const QString filePath;
     const AtomicFileWriter fileWriter;

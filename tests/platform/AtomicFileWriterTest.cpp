@@ -126,6 +126,44 @@ TEST(AtomicFileWriter, AFailedStepLeavesTheOldFileAsItWas)
     }
 }
 
+// The caller's step runs once the new content is whole beside the file and
+// before it replaces it; its error stops the write with the old file kept.
+TEST(AtomicFileWriter, TheStepBeforeReplacingSeesTheNewContentWholeAndMayStopIt)
+{
+    TempDir tmp;
+    const QByteArray path = tmp.file("kuvro.json");
+    ASSERT_FALSE(AtomicFileWriter().write(FilePath(path), "old"));
+    const QByteArray content = newContent(50'000);
+    QStringList besideAtTheStep;
+    const auto refuse = [&]() -> std::optional<PlatformError> {
+        besideAtTheStep = namesIn(tmp.path());
+        for (const QString& name : besideAtTheStep) {
+            if (name != "kuvro.json" && readFile(tmp.path() + '/' + QFile::encodeName(name)) != content)
+                return PlatformError::posix(EIO, "the new file is not whole");
+        }
+        return PlatformError::posix(EXDEV, "refused");
+    };
+    const auto error = AtomicFileWriter().write(FilePath(path), content, refuse);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description, "refused");
+    EXPECT_EQ(besideAtTheStep.size(), 2);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(namesIn(tmp.path()), QStringList{"kuvro.json"});
+
+    // A write the disk refuses never gets to the step.
+    AtomicFileWriter::FileOperations full;
+    full.write = [](int, const char*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    bool stepRan = false;
+    EXPECT_TRUE(AtomicFileWriter(full).write(FilePath(path), content, [&]() -> std::optional<PlatformError> {
+        stepRan = true;
+        return std::nullopt;
+    }));
+    EXPECT_FALSE(stepRan);
+}
+
 TEST(AtomicFileWriter, AFileSystemWithoutSyncIsTakenAsItIs)
 {
     TempDir tmp;

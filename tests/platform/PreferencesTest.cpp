@@ -317,6 +317,32 @@ TEST(Preferences, JsonFileThatDoesNotParseOrIsEmptyIsKeptBesideTheNewOne)
     }
 }
 
+// A file that was not used (here an empty one, as a write that never landed
+// leaves) stays where it is while the disk refuses the new one, so the next
+// launch finds it again; it goes aside only when its successor lands.
+TEST(Preferences, AFileNotUsedStaysInPlaceUntilItsSuccessorLands)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    writeFile(file, "");
+    const QDir folder(QFile::decodeName(tmp.path()));
+    FillingDisk disk;
+    {
+        JsonFilePreferences preferences(file, {0, disk.operations()});
+        EXPECT_TRUE(preferences.wasUnreadable());
+        preferences.setInteger("new", 5);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"kuvro.json"});
+        EXPECT_TRUE(JsonFilePreferences(file, {0, {}}).wasUnreadable()) << "a launch now finds it again";
+        disk.full = false;
+    }
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+    EXPECT_TRUE(names[1].startsWith(QStringLiteral("kuvro.json.unreadable-")));
+    EXPECT_EQ(readFile(folder.filePath(names[1])), QByteArray());
+    EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("new"), PreferenceValue(qint64(5)));
+}
+
 TEST(Preferences, JsonFileThatIsGoodIsWrittenOverInPlace)
 {
     TempDir tmp;
