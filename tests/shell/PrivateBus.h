@@ -1,9 +1,8 @@
 #pragma once
 
-#include "EventLoop.h"
+#include "ReadyProcess.h"
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
@@ -11,27 +10,14 @@
 // value, so tests never meet the desktop's bus or each other's names.
 class PrivateBus {
 public:
-    PrivateBus() = default;
-    ~PrivateBus()
-    {
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished();
-        }
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
     static bool isInstalled() { return !program().isEmpty(); }
 
     // Starts the daemon; false when it did not start or say its address.
     bool start()
     {
-        daemon.start(program(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted() || !EventLoop::spinUntil([&] { return daemon.canReadLine(); }))
-            return false;
-        busAddress = QString::fromUtf8(daemon.readLine()).trimmed();
+        busAddress = QString::fromUtf8(daemon.start(
+            program(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}));
         return !busAddress.isEmpty();
     }
 
@@ -42,6 +28,6 @@ public:
     QDBusConnection connect(const QString& name) const { return QDBusConnection::connectToBus(busAddress, name); }
 
 private:
-    QProcess daemon;
+    ReadyProcess daemon;
     QString busAddress;
 };

@@ -232,11 +232,36 @@ protected:
         return role;
     }
 
+    // What the running copy answers `request` written to its socket as a
+    // later copy would (call from another thread).
+    QByteArray askOverSocket(const QByteArray& request)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket")));
+        if (!socket.waitForConnected())
+            return {};
+        socket.write(request);
+        if (!socket.waitForReadyRead())
+            return {};
+        return socket.readLine();
+    }
+
+    // Whether the running copy answered a call of `method` with `arguments`
+    // on the bus (call from another thread).
+    bool askOnBus(const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(testName, SingleInstance::objectPath, SingleInstance::interfaceName, method);
+        call.setArguments(arguments);
+        return bus.connect(QStringLiteral("raw")).call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
     void TearDown() override
     {
         running.reset();
         for (int connection = 1; connection <= connections; ++connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("copy-%1").arg(connection));
+        QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
     }
 
     TempDir runtime;
@@ -268,28 +293,18 @@ TEST_P(HandOver, TheRunningCopyDropsValuesThatAreNotPlain)
     startRunningCopy();
     ASSERT_TRUE(runAsAnotherCopy([this] {
         if (GetParam() == Route::lockFile) {
-            QLocalSocket socket;
-            socket.connectToServer(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket")));
-            ASSERT_TRUE(socket.waitForConnected());
-            socket.write("startup-id launcher_TIME1 NAME=other\nactivation-token token-1\nnew-window\n");
-            ASSERT_TRUE(socket.waitForReadyRead());
-            EXPECT_EQ(socket.readLine(), QByteArray("ok\n"));
+            EXPECT_EQ(askOverSocket("startup-id launcher_TIME1 NAME=other\nactivation-token token-1\nnew-window\n"),
+                      "ok\n");
         } else {
-            QDBusConnection connection = bus.connect(QStringLiteral("raw"));
-            QDBusMessage call = QDBusMessage::createMethodCall(testName, SingleInstance::objectPath,
-                                                               SingleInstance::interfaceName, QStringLiteral("OpenWindow"));
-            call << QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("launcher_TIME1 NAME=other")},
-                                {QStringLiteral("activation-token"), QStringLiteral("token-1")}};
-            EXPECT_EQ(connection.call(call).type(), QDBusMessage::ReplyMessage);
+            EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
+                                 {QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("launcher_TIME1 NAME=other")},
+                                              {QStringLiteral("activation-token"), QStringLiteral("token-1")}}}));
             // A value of another type is no value.
-            call = QDBusMessage::createMethodCall(testName, SingleInstance::objectPath, SingleInstance::interfaceName,
-                                                  QStringLiteral("OpenWindow"));
-            call << QVariantMap{{QStringLiteral("desktop-startup-id"), 42},
-                                {QStringLiteral("activation-token"), QStringLiteral("token-2")}};
-            EXPECT_EQ(connection.call(call).type(), QDBusMessage::ReplyMessage);
+            EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
+                                 {QVariantMap{{QStringLiteral("desktop-startup-id"), 42},
+                                              {QStringLiteral("activation-token"), QStringLiteral("token-2")}}}));
         }
     }));
-    QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
 
     QList<LaunchActivation> expected{LaunchActivation("", "token-1")};
     if (GetParam() == Route::bus)
@@ -302,20 +317,11 @@ TEST_P(HandOver, ALaterCopyFromBeforeTheHandOverStillGetsAWindow)
 {
     startRunningCopy();
     ASSERT_TRUE(runAsAnotherCopy([this] {
-        if (GetParam() == Route::lockFile) {
-            QLocalSocket socket;
-            socket.connectToServer(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket")));
-            ASSERT_TRUE(socket.waitForConnected());
-            socket.write("new-window\n");
-            ASSERT_TRUE(socket.waitForReadyRead());
-            EXPECT_EQ(socket.readLine(), QByteArray("ok\n"));
-        } else {
-            const QDBusMessage call = QDBusMessage::createMethodCall(
-                testName, SingleInstance::objectPath, SingleInstance::interfaceName, QStringLiteral("NewWindow"));
-            EXPECT_EQ(bus.connect(QStringLiteral("raw")).call(call).type(), QDBusMessage::ReplyMessage);
-        }
+        if (GetParam() == Route::lockFile)
+            EXPECT_EQ(askOverSocket("new-window\n"), "ok\n");
+        else
+            EXPECT_TRUE(askOnBus(QStringLiteral("NewWindow")));
     }));
-    QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
 
     EXPECT_EQ(requests, QList<LaunchActivation>{LaunchActivation()});
 }

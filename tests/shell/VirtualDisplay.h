@@ -1,9 +1,8 @@
 #pragma once
 
-#include "EventLoop.h"
+#include "ReadyProcess.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
@@ -11,17 +10,6 @@
 // number, which lives as long as the value.
 class VirtualDisplay {
 public:
-    VirtualDisplay() = default;
-    ~VirtualDisplay()
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.kill();
-            server.waitForFinished();
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
     static bool isInstalled() { return !program().isEmpty(); }
 
@@ -30,12 +18,9 @@ public:
     {
         // With -displayfd the server picks a free display and writes its
         // number once it accepts connections.
-        server.start(program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1280x800x24")});
-        if (!server.waitForStarted() || !EventLoop::spinUntil([&] { return server.canReadLine(); }))
-            return false;
-        const QByteArray number = server.readLine().trimmed();
+        const QByteArray number = server.start(
+            program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
         if (number.isEmpty())
             return false;
         displayName = ':' + number;
@@ -46,6 +31,6 @@ public:
     const QByteArray& name() const { return displayName; }
 
 private:
-    QProcess server;
+    ReadyProcess server;
     QByteArray displayName;
 };
