@@ -29,8 +29,13 @@ LaunchFeedback::LaunchFeedback(Platform platform) : platformCalls(std::move(plat
 void LaunchFeedback::show(QWidget& window, const LaunchActivation& activation) const
 {
     const Steps todo = steps(activation, platformCalls.name);
-    if (todo.startupId)
+    if (todo.startupId) {
+        // The X11 plugin puts the id on the program's leader window, where the
+        // window manager reads it as the window maps; the leader comes with
+        // the program's first native window, so this one is made first.
+        window.winId();
         platformCalls.setNextStartupId(*todo.startupId);
+    }
     window.show();
     if (todo.activationToken) {
         qputenv(LaunchActivation::activationTokenVariable, *todo.activationToken);

@@ -33,6 +33,7 @@ TEST(LaunchFeedback, EachPlatformTakesItsOwnValue)
 struct PlatformCalls {
     std::optional<QByteArray> startupId;
     bool visibleWhenStartupIdSet = false;
+    bool nativeWhenStartupIdSet = false;
     int activationRequests = 0;
     bool visibleWhenActivated = false;
     QByteArray tokenWhenActivated;
@@ -44,6 +45,7 @@ struct PlatformCalls {
                                [this, &window](const QByteArray& id) {
                                    startupId = id;
                                    visibleWhenStartupIdSet = window.isVisible();
+                                   nativeWhenStartupIdSet = window.internalWinId() != 0;
                                },
                                [this](QWidget& activated) {
                                    ++activationRequests;
@@ -54,7 +56,8 @@ struct PlatformCalls {
 };
 
 // X11's plugin announces the end of the launch when the next window shows,
-// so the id must be in place before.
+// so the id must be in place before; it marks the program's leader window
+// with it, which exists once the window has its native window.
 TEST(LaunchFeedback, OnX11TheStartupIdIsHandedOverBeforeTheWindowShows)
 {
     PlatformCalls calls;
@@ -63,6 +66,7 @@ TEST(LaunchFeedback, OnX11TheStartupIdIsHandedOverBeforeTheWindowShows)
 
     EXPECT_EQ(calls.startupId, QByteArray("launcher_TIME7"));
     EXPECT_FALSE(calls.visibleWhenStartupIdSet);
+    EXPECT_TRUE(calls.nativeWhenStartupIdSet);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(calls.activationRequests, 0);
 }
