@@ -84,7 +84,7 @@ JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
         return {};
     const auto unusable = [&path](const QString& why) {
         qWarning().noquote() << "The preferences file" << path << why
-                             << "- its settings are not used and it is kept aside at the next save";
+                             << "- it is not used, and it is kept aside at the next save";
         return Loaded{{}, true};
     };
     if (!file.open(QIODevice::ReadOnly))
