@@ -31,7 +31,7 @@ public:
     // The main windows still open, oldest first.
     QList<MainWindow*> windows() const;
 
-    // The one settings window, shown and raised (built on first use).
+    // The one settings window, shown and brought forward (built on first use).
     void showSettings();
     // The settings window on its About pane.
     void showAbout();
@@ -46,6 +46,8 @@ public:
     MenuCommands& commands() { return menuCommands; }
 
 private:
+    SettingsWindow& builtSettings();
+
     AppEnvironment& appEnvironment;
     AppConfiguration appLinks;
     QList<QPointer<MainWindow>> mainWindows;

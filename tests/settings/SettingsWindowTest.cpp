@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyle>
@@ -100,6 +101,30 @@ TEST_F(SettingsWindowTest, IsOneTitledDialogWindowOfFixedSizeWithSixTabs)
         EXPECT_EQ(window.size(), QSize(556, 472));
         EXPECT_EQ(window.view()->size(), QSize(556, 472));
     }
+    window.close();
+}
+
+// A window of fixed size offers no Maximize; it opens centred inside the
+// screen, on the screen of the window that asked.
+TEST_F(SettingsWindowTest, OffersNoMaximizeAndOpensCentredOnTheScreen)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+
+    QWidget asker;
+    asker.show();
+    window.present(&asker);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.screen(), asker.screen());
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 2);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20) << "a frame's title bar is assumed until it is known";
+    EXPECT_EQ(window.size(), QSize(556, 472));
     window.close();
 }
 
