@@ -48,6 +48,18 @@ void place(QWidget& window, QSize preferred, const QWidget* launcher)
     window.move(content.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+void refuseMaximize(QWidget& window)
+{
+    window.winId();
+    QWindow* handle = window.windowHandle();
+    QObject::connect(handle, &QWindow::windowStateChanged, handle, [handle](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized)
+            QMetaObject::invokeMethod(
+                handle, [handle] { handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized); },
+                Qt::QueuedConnection);
+    });
+}
+
 Restacking restackingOf(const QString& platformName)
 {
     return platformName.startsWith(QLatin1String("wayland")) ? Restacking::mapAgain : Restacking::raise;

@@ -18,6 +18,15 @@ namespace TopLevelWindow {
 // size counts.)
 void place(QWidget& window, QSize preferred, const QWidget* launcher);
 
+// Undoes at once every request to maximise `window`, a window of fixed size.
+// Its flags offer no Maximize and its minimum equals its maximum, so window
+// managers and compositors that draw the frame offer none. Qt's own frame on
+// Wayland (drawn where the compositor leaves the frame to the client) shows
+// the button whatever the flags; a compositor that refuses to maximise such a
+// window would otherwise leave the window in a maximised state it does not
+// have, the button showing Restore.
+void refuseMaximize(QWidget& window);
+
 // How a window that is open behind others comes in front. X11 lets a client
 // raise its window and activate it (_NET_ACTIVE_WINDOW). Wayland lets it do
 // neither without the compositor's leave: activation goes through

@@ -30,6 +30,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content);
     setFixedSize(SettingsView::width, SettingsView::height);
+    TopLevelWindow::refuseMaximize(*this);
 }
 
 void SettingsWindow::present(const QWidget* asker)

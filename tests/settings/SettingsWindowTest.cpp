@@ -1,4 +1,5 @@
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 
 #include "settings/AboutSettingsPane.h"
 #include "settings/ApplicationStyle.h"
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 using namespace DesignTestSupport;
 using Pane = SettingsTab::Pane;
@@ -124,6 +126,14 @@ TEST_F(SettingsWindowTest, OffersNoMaximizeAndOpensCentredOnTheScreen)
     EXPECT_TRUE(area.contains(frame));
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 2);
     EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20) << "a frame's title bar is assumed until it is known";
+    EXPECT_EQ(window.size(), QSize(556, 472));
+
+    // Asked to maximise all the same (a frame that draws Maximize whatever the
+    // flags), it returns to its normal state.
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !(window.windowHandle()->windowStates() & Qt::WindowMaximized); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized());
     EXPECT_EQ(window.size(), QSize(556, 472));
     window.close();
 }
