@@ -50,13 +50,30 @@ void place(QWidget& window, QSize preferred, const QWidget* launcher)
 
 void refuseMaximize(QWidget& window)
 {
+    refuseMaximize(window, restackingOf(QGuiApplication::platformName()));
+}
+
+void refuseMaximize(QWidget& window, Restacking restacking)
+{
     window.winId();
     QWindow* handle = window.windowHandle();
-    QObject::connect(handle, &QWindow::windowStateChanged, handle, [handle](Qt::WindowState state) {
-        if (state == Qt::WindowMaximized)
-            QMetaObject::invokeMethod(
-                handle, [handle] { handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized); },
-                Qt::QueuedConnection);
+    QObject::connect(handle, &QWindow::windowStateChanged, &window, [&window, handle, restacking](Qt::WindowState state) {
+        if (state != Qt::WindowMaximized)
+            return;
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, handle, restacking] {
+                handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+                // A compositor that maximised the window all the same holds
+                // it to the maximised size, which a window of fixed size
+                // cannot take: its next frame would be refused and the
+                // connection closed. Mapped again, it starts afresh.
+                if (restacking == Restacking::mapAgain && window.isVisible()) {
+                    window.hide();
+                    window.show();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -18,15 +18,6 @@ namespace TopLevelWindow {
 // size counts.)
 void place(QWidget& window, QSize preferred, const QWidget* launcher);
 
-// Undoes at once every request to maximise `window`, a window of fixed size.
-// Its flags offer no Maximize and its minimum equals its maximum, so window
-// managers and compositors that draw the frame offer none. Qt's own frame on
-// Wayland (drawn where the compositor leaves the frame to the client) shows
-// the button whatever the flags; a compositor that refuses to maximise such a
-// window would otherwise leave the window in a maximised state it does not
-// have, the button showing Restore.
-void refuseMaximize(QWidget& window);
-
 // How a window that is open behind others comes in front. X11 lets a client
 // raise its window and activate it (_NET_ACTIVE_WINDOW). Wayland lets it do
 // neither without the compositor's leave: activation goes through
@@ -46,5 +37,17 @@ Restacking restackingOf(const QString& platformName);
 // request came from, if any. A minimised window is restored.
 void bringForward(QWidget& window, const QWidget* asker);
 void bringForward(QWidget& window, const QWidget* asker, Restacking restacking);
+
+// Undoes at once every request to maximise `window`, a window of fixed size.
+// Its flags offer no Maximize and its minimum equals its maximum, so window
+// managers and compositors that draw the frame offer none. Qt's own frame on
+// Wayland (drawn where the compositor leaves the frame to the client) shows
+// the button whatever the flags; a compositor that refuses to maximise such a
+// window would otherwise leave the window in a maximised state it does not
+// have, the button showing Restore. A compositor that maximises it all the
+// same holds it to a size it cannot take: where windows are mapped again to
+// come forward (Wayland), it is mapped again, in its normal state.
+void refuseMaximize(QWidget& window);
+void refuseMaximize(QWidget& window, Restacking restacking);
 
 } // namespace TopLevelWindow

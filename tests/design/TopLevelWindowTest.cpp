@@ -5,6 +5,7 @@
 #include "design/TopLevelWindow.h"
 #include "platform/desktop/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -137,6 +138,30 @@ TEST(TopLevelWindow, MapsAnOpenWindowAgainAboveTheAskerOnlyWhereItCannotBeRaised
         activate(asker);
         TopLevelWindow::bringForward(window, &asker, TopLevelWindow::Restacking::raise);
         EXPECT_EQ(window.parentsWhenMapped, (QList<const QWindow*>{nullptr}));
+    }
+}
+
+// A window of fixed size asked to maximise returns to its normal state; where
+// the compositor would hold it to the maximised size it is mapped again, in
+// its normal state, and only there.
+TEST(TopLevelWindow, AFixedSizeWindowReturnsFromMaximisedAndIsMappedAgainOnlyWhereItMustBe)
+{
+    for (const auto restacking : {TopLevelWindow::Restacking::raise, TopLevelWindow::Restacking::mapAgain}) {
+        MapRecorder window;
+        window.setFixedSize(300, 200);
+        TopLevelWindow::refuseMaximize(window, restacking);
+        window.show();
+        window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !(window.windowHandle()->windowStates() & Qt::WindowMaximized); }));
+        QApplication::processEvents();
+        EXPECT_FALSE(window.isMaximized());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.size(), QSize(300, 200));
+        if (restacking == TopLevelWindow::Restacking::mapAgain) {
+            EXPECT_GE(window.parentsWhenMapped.size(), 2);
+        } else {
+            EXPECT_EQ(window.parentsWhenMapped.size(), 1);
+        }
     }
 }
 
