@@ -38,14 +38,14 @@ KuvroApp::~KuvroApp()
     delete openSettings.data();
 }
 
-MainWindow* KuvroApp::openWindow(KVNavTab tab)
+MainWindow* KuvroApp::openWindow(KVNavTab tab, const LaunchActivation& launch)
 {
     auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
     // On the screen of the window it was asked from (New Window), else under the pointer.
     TopLevelWindow::place(*window, MainWindow::preferredSize, QApplication::activeWindow());
     mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
     mainWindows.append(window);
-    window->show();
+    launchFeedback.show(*window, launch);
     return window;
 }
 
@@ -89,5 +89,6 @@ void KuvroApp::quit()
 
 void KuvroApp::listen(SingleInstance& instance)
 {
-    connect(&instance, &SingleInstance::newWindowRequested, this, [this] { openWindow(); });
+    connect(&instance, &SingleInstance::newWindowRequested, this,
+            [this](const LaunchActivation& launch) { openWindow(KVNavTab::overview, launch); });
 }
