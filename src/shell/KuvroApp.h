@@ -34,7 +34,7 @@ public:
     // The main windows still open, oldest first.
     QList<MainWindow*> windows() const;
 
-    // The one settings window, shown and raised (built on first use).
+    // The one settings window, shown and brought forward (built on first use).
     void showSettings();
     // The settings window on its About pane.
     void showAbout();
@@ -52,6 +52,8 @@ public:
     MenuCommands& commands() { return menuCommands; }
 
 private:
+    SettingsWindow& builtSettings();
+
     AppEnvironment& appEnvironment;
     AppConfiguration appLinks;
     QList<QPointer<MainWindow>> mainWindows;
