@@ -22,11 +22,14 @@
 
 namespace {
 
-bool isActivationKey(const QKeyEvent* event)
+bool isToggleKey(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier
-           && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    return event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isReturnKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 bool isMenuKey(const QKeyEvent* event)
@@ -833,11 +836,11 @@ bool RowListView::viewportEvent(QEvent* event)
 
 bool RowListView::event(QEvent* event)
 {
-    // The focused list takes Space, Return and the menu keys before any screen
-    // key does.
+    // The focused list takes Space and the menu keys before any screen key
+    // does; Return stays the screen's.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isActivationKey(key) || isMenuKey(key)) {
+        if (isToggleKey(key) || isMenuKey(key)) {
             event->accept();
             return true;
         }
@@ -847,15 +850,25 @@ bool RowListView::event(QEvent* event)
 
 void RowListView::keyPressEvent(QKeyEvent* event)
 {
-    // Space, Return, Enter and the menu keys get here on deliberate presses
-    // only (DeliberateKeys): a held key acts once.
+    // Space and the menu keys get here on deliberate presses only
+    // (DeliberateKeys): a held key acts once.
     const QModelIndex current = currentIndex();
-    if (isActivationKey(event)) {
+    if (isToggleKey(event)) {
         event->accept();
         if (!current.isValid())
             return;
-        const bool checkbox = event->key() == Qt::Key_Space && current.data(Qt::CheckStateRole).isValid();
-        activate(current.row(), checkbox ? Part::checkbox : Part::body);
+        activate(current.row(), current.data(Qt::CheckStateRole).isValid() ? Part::checkbox : Part::body);
+        return;
+    }
+    if (isReturnKey(event)) {
+        // No screen key took it. A row that is pressed rather than ticked
+        // (it has no checkbox) takes it as a click; a tick is Space's alone.
+        if (current.isValid() && rowsPressable && !current.data(Qt::CheckStateRole).isValid()) {
+            event->accept();
+            activate(current.row(), Part::body);
+            return;
+        }
+        event->ignore();
         return;
     }
     if (isMenuKey(event)) {

@@ -26,8 +26,11 @@ class RowHoverMotion;
 //  - a double click on the body of a row whose model says opensOnDoubleClick:
 //    the first click's activation is undone (a toggle is its own inverse) and
 //    rowOpened(row) follows; elsewhere the second click is one more click;
-//  - Space: the checkbox of the focused row (the body when it has none);
-//    Return and Enter: its body. Only deliberate presses act (DeliberateKeys):
+//  - Space: the checkbox of the focused row (the body when it has none).
+//    Return and Enter are the screen's first: its default action (ScreenKey)
+//    takes them as from any other control; only where the screen has none
+//    do they press the focused row, and then only a row without a checkbox
+//    (a tick is Space's alone). Only deliberate presses act (DeliberateKeys):
 //    a repeat, flagged or not, and a key held since before do nothing;
 //  - Left and Right: expansionRequested(row, false/true) on a row that holds
 //    others (RowRoles::expanded);
