@@ -11,12 +11,15 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -51,8 +54,13 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 } // namespace
 
 RowListView::RowListView(QWidget* parent)
-    : QAbstractItemView(parent), rowHover(new RowHoverMotion(this)), boxHover(new RowHoverMotion(this))
+    : QAbstractItemView(parent),
+      rowHover(new RowHoverMotion(this)),
+      boxHover(new RowHoverMotion(this)),
+      pendingClickTimer(new QTimer(this))
 {
+    pendingClickTimer->setSingleShot(true);
+    connect(pendingClickTimer, &QTimer::timeout, this, &RowListView::clickPendingRow);
     DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -753,9 +761,18 @@ void RowListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    // A new press, not the second of a double click: a click still waiting
+    // for one was a single click.
+    clickPendingRow();
     const QPoint point = event->position().toPoint();
-    pressedRow = rowAt(point.y());
-    pressedPart = pressedRow >= 0 ? partAt(pressedRow, point) : Part::body;
+    const int row = rowAt(point.y());
+    startPress(row, row >= 0 ? partAt(row, point) : Part::body);
+}
+
+void RowListView::startPress(int row, Part part)
+{
+    pressedRow = row;
+    pressedPart = part;
     inDoubleClick = false;
     setPressedDown(pressedRow >= 0 && pressedPart == Part::checkbox);
     if (pressedRow >= 0) {
@@ -778,8 +795,15 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event)
     if (std::exchange(inDoubleClick, false) || row < 0)
         return;
     const QPoint point = event->position().toPoint();
-    if (rowAt(point.y()) == row && partAt(row, point) == pressedPart)
-        activate(row, pressedPart);
+    if (rowAt(point.y()) != row || partAt(row, point) != pressedPart)
+        return;
+    if (pressedPart == Part::body && opensOnDoubleClick(row)) {
+        // Acts once it is clear that no second click follows.
+        pendingClick = QPersistentModelIndex(model()->index(row, 0, rootIndex()));
+        pendingClickTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return;
+    }
+    activate(row, pressedPart);
 }
 
 void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -791,24 +815,35 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
-    if (row < 0)
-        return;
-    const Part part = partAt(row, point);
-    const bool opens = part == Part::body
-                       && model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
-    if (!opens) {
-        // Two clicks: the release to come is the second.
-        pressedRow = row;
-        pressedPart = part;
-        setPressedDown(part == Part::checkbox);
+    const Part part = row >= 0 ? partAt(row, point) : Part::body;
+    const bool secondClick = hasPendingClick() && pendingClick.row() == row && part == Part::body;
+    if (!secondClick) {
+        // Not the second click on the body of a row that opens: the press of
+        // one more click.
+        clickPendingRow();
+        startPress(row, part);
         return;
     }
+    // The first click never acted: the row opens and its tick stays as it was.
+    pendingClickTimer->stop();
+    pendingClick = QPersistentModelIndex();
     setPressedDown(false);
     pressedRow = -1;
     inDoubleClick = true;
-    // The first click of the pair already ran: undo it, then open.
-    activate(row, part);
     emit rowOpened(row);
+}
+
+bool RowListView::opensOnDoubleClick(int row) const
+{
+    return model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
+}
+
+void RowListView::clickPendingRow()
+{
+    pendingClickTimer->stop();
+    const QPersistentModelIndex row = std::exchange(pendingClick, QPersistentModelIndex());
+    if (row.isValid())
+        activate(row.row(), Part::body);
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent* event)
@@ -855,6 +890,7 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     const QModelIndex current = currentIndex();
     if (isToggleKey(event)) {
         event->accept();
+        clickPendingRow();
         if (!current.isValid())
             return;
         activate(current.row(), current.data(Qt::CheckStateRole).isValid() ? Part::checkbox : Part::body);

@@ -10,6 +10,7 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
 
@@ -370,8 +371,22 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
 TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
 {
     tick("/home/ann/Videos/trip.mkv");
-    RowListDriver::doubleClick(view->list(), 2);
-    EXPECT_EQ(desktop.opened, QList<FilePath>{files[2].url});
+    int selectionChanges = 0;
+    QObject::connect(view, &LargeFilesView::selectionChangeRequested, [&] { ++selectionChanges; });
+    for (const int row : {2, 0}) {
+        RowListDriver::doubleClick(view->list(), row);
+        EXPECT_EQ(selectionChanges, 0) << "the tick and the selection bar never flicker";
+        EXPECT_EQ(view->listModel()->index(row).data(Qt::CheckStateRole).toInt(),
+                  row == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return !view->list()->hasPendingClick(); }));
+    EXPECT_EQ(selectionChanges, 0) << "nor once the double-click interval has passed";
+    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].url, files[0].url}));
+    EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
+
+    // On the checkbox, two clicks are two ticks.
+    RowListDriver::doubleClick(view->list(), 1, RowListView::Part::checkbox);
+    EXPECT_EQ(selectionChanges, 2);
     EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
 }
 
