@@ -79,6 +79,15 @@ void KVNumericText::setText(const QString& text)
     }
 }
 
+void KVNumericText::showText(const QString& text)
+{
+    setText(text);
+    if (roll->value() < 1.0) {
+        roll->jumpTo(1.0);
+        update(rollArea());
+    }
+}
+
 void KVNumericText::changeEvent(QEvent* event)
 {
     // A new font moves the baseline that rows line up on.

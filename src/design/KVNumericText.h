@@ -35,6 +35,9 @@ public:
                   QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    // Shows `text` at once, ending any roll (the last figure of a run, before
+    // its view goes).
+    void showText(const QString& text);
     QString text() const { return current; }
     void setColor(const QColor& color);
 
