@@ -18,7 +18,9 @@ class RowHoverMotion;
 // A long list of the screens drawn from a model: one row per model row, as
 // high as its delegate says, as wide as the list, the whole list as tall as
 // its rows (the screen's scrolling column scrolls it; only the rows in sight
-// are painted). The model holds the values, ticks and expansion; the delegate
+// are painted). Every change of the rows (rows inserted or removed, a reset,
+// a new order, a row of another height) lays the rows out again and tells
+// the layout around the list its new height. The model holds the values, ticks and expansion; the delegate
 // (a RowDelegate) paints the design system's row; this view turns input into
 // signals:
 //
