@@ -32,7 +32,8 @@ bool isToggleKey(const QKeyEvent* event)
 
 bool isReturnKey(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isMenuKey(const QKeyEvent* event)
