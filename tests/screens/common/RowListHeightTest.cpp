@@ -11,6 +11,7 @@
 #include "../cleanup/CleanupTestItems.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "ListRowValues.h"
 #include "EventLoop.h"
 #include "RowListDriver.h"
 
@@ -26,20 +27,6 @@ using RowListDriver::showsEveryRow;
 namespace {
 
 const FilePath home("/home/ann");
-
-LargeFile largeFile(const char* path, qint64 size, LargeFileKind kind)
-{
-    return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, kind);
-}
-
-InstalledApp installedApp(const char* name, qint64 size)
-{
-    InstalledApp made;
-    made.url = FilePath(QByteArray("/Applications/") + name + ".app");
-    made.name = QString::fromUtf8(name);
-    made.sizeBytes = size;
-    return made;
-}
 
 CleanItem cleanItem(const char* name, CleanCategory category, qint64 size)
 {

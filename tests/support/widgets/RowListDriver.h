@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventLoop.h"
+
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowListView.h"
 
@@ -48,17 +50,25 @@ inline void mouse(RowListView* list, QEvent::Type type, QPoint at, Qt::MouseButt
     QApplication::sendEvent(list->viewport(), &event);
 }
 
-inline void click(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
+inline void pressAndRelease(RowListView* list, int row, RowListView::Part part)
 {
     const QPoint at = pointIn(list, row, part);
     mouse(list, QEvent::MouseButtonPress, at, Qt::LeftButton);
     mouse(list, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
+// A click, and its effect: on the body of a row that opens on a double click
+// it acts once the double-click interval has passed.
+inline void click(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
+{
+    pressAndRelease(list, row, part);
+    EventLoop::spinUntil([list] { return !list->hasPendingClick(); });
+}
+
 // As Qt delivers a double click: press, release (a click), double-click, release.
 inline void doubleClick(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
 {
-    click(list, row, part);
+    pressAndRelease(list, row, part);
     const QPoint at = pointIn(list, row, part);
     mouse(list, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     mouse(list, QEvent::MouseButtonRelease, at, Qt::NoButton);
