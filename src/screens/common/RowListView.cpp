@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,14 +96,14 @@ RowListView::ExpansionMotion::ExpansionMotion(RowListView* view, int position) :
         return;
     row = QPersistentModelIndex(list->model()->index(position, 0, list->rootIndex()));
     wasExpanded = row.data(RowRoles::expanded).toBool();
-    list->moving = KVMotion::animationsEnabled();
+    list->changesMove = KVMotion::animationsEnabled();
 }
 
 RowListView::ExpansionMotion::~ExpansionMotion()
 {
-    if (!list->moving)
+    if (!list->changesMove)
         return;
-    list->moving = false;
+    list->changesMove = false;
     if (row.isValid() && row.data(RowRoles::expanded).isValid()) {
         const bool expanded = row.data(RowRoles::expanded).toBool();
         if (expanded != wasExpanded)
@@ -179,64 +180,19 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 
 int RowListView::rowCount() const
 {
-    return laidOutRows;
-}
-
-// Also the end of the rows for row == rowCount().
-int RowListView::naturalTop(int row) const
-{
-    return uniform > 0 ? row * uniform : tops[size_t(row)];
-}
-
-int RowListView::naturalHeight(int row) const
-{
-    return uniform > 0 ? uniform : tops[size_t(row) + 1] - tops[size_t(row)];
-}
-
-int RowListView::rowTop(int row) const
-{
-    return movingTops.empty() ? naturalTop(row) : movingTops[size_t(row)];
-}
-
-int RowListView::shownHeight(int row) const
-{
-    if (movingTops.empty())
-        return naturalHeight(row);
-    // A row growing in shows the part of it above the edge; the rows after a
-    // gap start below it.
-    return std::min(naturalHeight(row), movingTops[size_t(row) + 1] - movingTops[size_t(row)]);
-}
-
-int RowListView::totalHeight() const
-{
-    return rowTop(rowCount());
+    return layout.rowCount();
 }
 
 QRect RowListView::rowRect(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return QRect(0, rowTop(row), viewport()->width(), shownHeight(row));
-}
-
-int RowListView::rowFrom(int y) const
-{
-    const int count = rowCount();
-    if (count == 0)
-        return 0;
-    if (movingTops.empty() && uniform > 0)
-        return std::clamp(y / uniform, 0, count - 1);
-    const std::vector<int>& shown = movingTops.empty() ? tops : movingTops;
-    const auto after = std::upper_bound(shown.begin(), shown.begin() + count, y);
-    return std::max(int(after - shown.begin()) - 1, 0);
+    return QRect(0, layout.top(row), viewport()->width(), layout.shownHeight(row));
 }
 
 int RowListView::rowAt(int y) const
 {
-    if (y < 0 || y >= totalHeight())
-        return -1;
-    const int row = rowFrom(y);
-    return y < rowTop(row) + shownHeight(row) ? row : -1;
+    return layout.rowAt(y);
 }
 
 void RowListView::activate(int row, Part part)
@@ -250,7 +206,7 @@ QSize RowListView::sizeHint() const
     // The divider that closes each row is not drawn after the last one.
     const auto* rowDelegate = qobject_cast<const RowDelegate*>(itemDelegate());
     const int trim = rowDelegate ? rowDelegate->lastRowTrim() : 0;
-    const int total = totalHeight();
+    const int total = layout.totalHeight();
     const int height = total > 0 ? std::max(total - trim, 0) : 0;
     return QSize(QAbstractItemView::sizeHint().width(), height);
 }
@@ -329,7 +285,7 @@ QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         const int step = area ? area->viewport()->height() : height();
         const QRect rect = rowRect(current);
         const int target = rect.center().y() + direction * std::max(step - rect.height(), rect.height());
-        const int row = rowAt(std::clamp(target, 0, totalHeight() - 1));
+        const int row = rowAt(std::clamp(target, 0, layout.totalHeight() - 1));
         return row < 0 ? (direction > 0 ? count - 1 : 0) : row;
     };
     switch (cursorAction) {
@@ -364,7 +320,7 @@ void RowListView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
     relayout();
-    if (moving && parent == rootIndex())
+    if (changesMove && parent == rootIndex())
         revealInserted(start, end);
     notifyRowsChanged();
 }
@@ -372,7 +328,7 @@ void RowListView::rowsInserted(const QModelIndex& parent, int start, int end)
 void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
-    if (moving && parent == rootIndex())
+    if (changesMove && parent == rootIndex())
         closeRemoved(start, end);
 }
 
@@ -380,9 +336,9 @@ void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
     // A row whose value changed may have changed its height.
-    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && uniform == 0) {
+    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && !layout.hasUniformRows()) {
         for (int row = topLeft.row(); row <= bottomRight.row() && row < rowCount(); ++row)
-            if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != naturalHeight(row)) {
+            if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != layout.naturalHeight(row)) {
                 relayout();
                 break;
             }
@@ -425,22 +381,19 @@ void RowListView::relayout()
 {
     const int count = model() ? model()->rowCount(rootIndex()) : 0;
     auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
-    uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
+    const int uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
     if (uniform > 0) {
         // Every row alike: any row is placed without measuring the others.
-        tops.assign(1, 0);
+        layout.setUniformRows(count, uniform);
     } else {
-        tops.assign(size_t(count) + 1, 0);
         QStyleOptionViewItem option;
         if (!rowDelegate && count > 0)
             initViewItemOption(&option);
-        for (int row = 0; row < count; ++row) {
+        layout.setRows(count, [&](int row) {
             const QModelIndex index = model()->index(row, 0, rootIndex());
-            const int height = rowDelegate ? rowDelegate->rowHeight(index) : itemDelegate()->sizeHint(option, index).height();
-            tops[size_t(row) + 1] = tops[size_t(row)] + height;
-        }
+            return rowDelegate ? rowDelegate->rowHeight(index) : itemDelegate()->sizeHint(option, index).height();
+        });
     }
-    laidOutRows = count;
     placeMovingRows();
     tellLayout();
     viewport()->update();
@@ -464,33 +417,16 @@ void RowListView::placeMovingRows()
             closing.motion->deleteLater();
         return gone;
     });
-    if (reveals.empty() && closings.empty()) {
-        movingTops.clear();
-        return;
-    }
-    const int count = rowCount();
-    movingTops.assign(size_t(count) + 1, 0);
-    for (int row = 0; row <= count; ++row) {
-        const int natural = naturalTop(row);
-        int shown = natural;
-        for (const Reveal& reveal : reveals) {
-            // Rows of the block below the growing edge are hidden at the
-            // edge; the rows after it follow the edge.
-            const int first = reveal.first.row();
-            const int end = reveal.last.row() + 1;
-            const int blockTop = naturalTop(first);
-            const int full = naturalTop(end) - blockTop;
-            const int grown = int(std::lround(full * std::clamp(reveal.motion->value(), 0.0, 1.0)));
-            const int depth = std::max(natural - blockTop, 0);
-            shown += std::min(depth, grown) - std::min(depth, full);
-        }
-        for (const Closing& closing : closings) {
-            const int at = closing.before.isValid() ? closing.before.row() + 1 : 0;
-            if (row >= at)
-                shown += int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)));
-        }
-        movingTops[size_t(row)] = shown;
-    }
+    std::vector<RowLayout::Growing> growing;
+    growing.reserve(reveals.size());
+    for (const Reveal& reveal : reveals)
+        growing.push_back({reveal.first.row(), reveal.last.row(), reveal.motion->value()});
+    std::vector<RowLayout::Gap> gaps;
+    gaps.reserve(closings.size());
+    for (const Closing& closing : closings)
+        gaps.push_back({closing.before.isValid() ? closing.before.row() + 1 : 0,
+                        int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)))});
+    layout.placeMoving(growing, gaps);
 }
 
 KVAnimation* RowListView::newMotion(double from)
@@ -530,13 +466,13 @@ void RowListView::closeRemoved(int start, int end)
     });
     if (growing != reveals.end())
         from = std::clamp(growing->motion->value(), 0.0, 1.0);
-    const int top = naturalTop(start);
-    const int bottom = naturalTop(end + 1);
+    const int top = layout.naturalTop(start);
+    const int bottom = layout.naturalTop(end + 1);
     Closing closing{start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex(),
                     start == 0, bottom - top, QPixmap(), 0, nullptr};
     // A picture of the part of the rows on screen (the list may be many
     // screens tall), as they are drawn at rest.
-    const QRect block(0, rowTop(start), viewport()->width(), closing.height);
+    const QRect block(0, layout.top(start), viewport()->width(), closing.height);
     const QRect seen = viewport()->visibleRegion().boundingRect().intersected(block);
     if (!seen.isEmpty()) {
         const qreal ratio = devicePixelRatioF();
@@ -547,7 +483,7 @@ void RowListView::closeRemoved(int start, int end)
         painter.translate(0, block.top() - seen.top());
         for (int row = start; row <= end; ++row) {
             QStyleOptionViewItem option = rowOption(row, true);
-            option.rect = QRect(0, naturalTop(row) - top, viewport()->width(), naturalHeight(row));
+            option.rect = QRect(0, layout.naturalTop(row) - top, viewport()->width(), layout.naturalHeight(row));
             if (option.rect.translated(0, block.top()).intersects(seen))
                 itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
         }
@@ -624,7 +560,7 @@ void RowListView::clearMotions()
     reveals.clear();
     closings.clear();
     turns.clear();
-    movingTops.clear();
+    layout.placeMoving({}, {});
 }
 
 void RowListView::notifyRowsChanged()
@@ -651,7 +587,7 @@ QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
     initViewItemOption(&option);
     option.widget = this;
     const QModelIndex index = model()->index(row, 0, rootIndex());
-    option.rect = QRect(0, rowTop(row), viewport()->width(), naturalHeight(row));
+    option.rect = QRect(0, layout.top(row), viewport()->width(), layout.naturalHeight(row));
     option.state = QStyle::State_Enabled;
     if (!plain) {
         if (row == hoveredRow())
@@ -674,10 +610,10 @@ void RowListView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect area = event->rect();
     if (count > 0) {
-        const int first = rowFrom(area.top());
-        const int last = rowFrom(area.bottom());
+        const int first = layout.rowFrom(area.top());
+        const int last = layout.rowFrom(area.bottom());
         for (int row = first; row <= last; ++row) {
-            const int shown = shownHeight(row);
+            const int shown = layout.shownHeight(row);
             if (shown <= 0)
                 continue;
             const QStyleOptionViewItem option = rowOption(row, false);
@@ -700,7 +636,7 @@ void RowListView::paintEvent(QPaintEvent* event)
         if (gap <= 0 || closing.picture.isNull())
             continue;
         const int at = closing.before.isValid() ? closing.before.row() + 1 : 0;
-        const QRect shown(0, rowTop(at) - gap, viewport()->width(), gap);
+        const QRect shown(0, layout.top(at) - gap, viewport()->width(), gap);
         if (!shown.intersects(area))
             continue;
         painter.save();
@@ -723,7 +659,7 @@ QRect RowListView::checkboxArea(const QModelIndex& index) const
     if (!rowDelegate || !index.isValid())
         return {};
     const int row = index.row();
-    return rowDelegate->checkboxRect(QRect(0, rowTop(row), viewport()->width(), naturalHeight(row)), index)
+    return rowDelegate->checkboxRect(QRect(0, layout.top(row), viewport()->width(), layout.naturalHeight(row)), index)
         .intersected(rowRect(row));
 }
 

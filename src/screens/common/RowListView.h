@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/common/RowLayout.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QMenu>
@@ -117,7 +119,8 @@ public:
     // the row is drawn (below 1 while it grows in).
     double expansion(const QModelIndex& index) const;
     double rowOpacity(int row) const;
-    // Whether rows are still growing, shrinking or turning.
+    // Whether rows are still growing, shrinking or turning (for an
+    // ExpansionMotion that has ended, too).
     bool isMoving() const;
 
     // The row's rectangle in the list's coordinates (the part of it shown
@@ -204,13 +207,6 @@ private:
     // The rows the layout places: the model's rows, once relayout() has
     // taken the model's last change.
     int rowCount() const;
-    int naturalTop(int row) const;
-    int naturalHeight(int row) const;
-    int rowTop(int row) const;
-    int shownHeight(int row) const;
-    int totalHeight() const;
-    // The first row whose top is at or above `y` (0 when none).
-    int rowFrom(int y) const;
     // Places the model's rows at rest (after every change of the rows, their
     // number or their heights) and tells the layout the list's new height.
     void relayout();
@@ -235,20 +231,15 @@ private:
     void announce(QAccessible::Event kind, int row);
     void notifyRowsChanged();
 
-    // The tops of the rows at rest, and the rows' end (unused while the
-    // delegate's rows are all `uniform` tall).
-    std::vector<int> tops{0};
-    int uniform = 0;
-    int laidOutRows = 0;
+    RowLayout layout;
     // The height the layout was last told (sizeHint()).
     int toldHeight = -1;
-    // The tops as shown while rows move (empty at rest).
-    std::vector<int> movingTops;
     std::vector<Reveal> reveals;
     std::vector<Closing> closings;
     std::vector<Turn> turns;
-    // Set while an ExpansionMotion lives.
-    bool moving = false;
+    // Set while an ExpansionMotion lives (and animations are on): the model's
+    // changes meanwhile move.
+    bool changesMove = false;
 
     MenuBuilder buildMenu;
     QPointer<QMenu> menu;
