@@ -5,6 +5,9 @@
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
 
+#include "screens/common/RowClickRule.h"
+#include "screens/common/RowKeys.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -12,7 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ClickableRow::ClickableRow(QWidget* content, QWidget* parent) : KVHoverRow(content, parent)
+ClickableRow::ClickableRow(QWidget* content, QWidget* parent)
+    : KVHoverRow(content, parent), clicks(new RowClickRule([this] { activate(); }, this))
 {
     DeliberateKeys::install();
     // Reached with Tab; a click leaves the focus where it was.
@@ -36,20 +40,7 @@ QMenu* ClickableRow::popUpContextMenu(const QPoint& globalPosition)
 {
     if (!buildMenu)
         return nullptr;
-    if (menu)
-        menu->close();
-    // Owned by the window, so a row removed under the open menu takes it
-    // along neither into deletion nor into a dangling callback.
-    auto* shown = new QMenu(window());
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    buildMenu(*shown);
-    if (shown->actions().isEmpty()) {
-        delete shown;
-        return nullptr;
-    }
-    menu = shown;
-    shown->popup(globalPosition);
-    return shown;
+    return rowMenu.popUp(this, buildMenu, globalPosition);
 }
 
 void ClickableRow::setSelected(bool selected)
@@ -92,9 +83,8 @@ void ClickableRow::mousePressEvent(QMouseEvent* event)
         KVHoverRow::mousePressEvent(event);
         return;
     }
-    pressed = true;
-    inDoubleClick = false;
     event->accept();
+    clicks->press();
 }
 
 void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
@@ -104,9 +94,8 @@ void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const bool click = std::exchange(pressed, false) && !std::exchange(inDoubleClick, false)
-                       && rect().contains(event->position().toPoint());
-    if (click)
+    if (clicks->release(rect().contains(event->position().toPoint()), opensOnDoubleClick())
+        == RowClickRule::Release::click)
         activate();
 }
 
@@ -117,24 +106,13 @@ void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (!opensOnDoubleClick()) {
-        // Two clicks: the release to come is the second.
-        pressed = true;
-        return;
-    }
-    pressed = false;
-    inDoubleClick = true;
-    // The first click of the pair already ran: undo it, then open.
-    activate();
-    emit doubleClicked();
+    if (clicks->secondPress(true))
+        emit doubleClicked();
 }
 
 bool ClickableRow::isActivationKey(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier
-           && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-               || event->key() == Qt::Key_Enter);
+    return RowKeys::isSpace(event) || RowKeys::isReturn(event);
 }
 
 bool ClickableRow::event(QEvent* event)
@@ -156,7 +134,9 @@ void ClickableRow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    // Only deliberate presses get here (DeliberateKeys).
+    // Only deliberate presses get here (DeliberateKeys). A click waiting
+    // for a second one was a single click.
+    clicks->actOnWaitingClick();
     activate();
 }
 

@@ -2,11 +2,13 @@
 
 #include "design/KVHoverRow.h"
 
-#include <QPointer>
+#include "screens/common/RowMenu.h"
+
+#include <QMenu>
 
 #include <functional>
 
-#include <QMenu>
+class RowClickRule;
 
 // A list row that reacts to the pointer and the keyboard, with the hover look
 // of KVHoverRow (and a focus ring while reached with Tab).
@@ -14,19 +16,16 @@
 //  - clicked(): a single click anywhere on the row (a control inside the
 //    row, such as its checkbox, takes its own clicks). Space or Return on the
 //    focused row, and the accessible Press action, do the same.
-//  - doubleClicked(): a double click. Qt reports the first click of a double
-//    click as a click, at once; the row does not delay it (no wait before a
-//    toggle shows). Instead, while something is connected to doubleClicked,
-//    the double click emits clicked a second time, which undoes the first
-//    click's toggle, and then doubleClicked: the item opens and the selection
-//    is as it was. So a row whose double click is connected must have a
-//    click that is its own inverse (a toggle) or none. With nothing connected
-//    to doubleClicked, the second click of a pair is one more click.
-//  - A context menu, built when asked for by setContextMenu's builder. The
-//    menu belongs to the window, not to the row, and is shown without
-//    waiting (popup): the builder's actions must capture values (a path, an
-//    item), not the row, so that a list update that removes the row while the
-//    menu is open leaves the menu working.
+//  - doubleClicked(): a double click, and nothing else. While something is
+//    connected to doubleClicked, a single click acts once the double-click
+//    interval has passed without a second click (or at once when another
+//    press or a key comes first), so the first click of a double click never
+//    emits clicked; with nothing connected, the second click of a pair is
+//    one more click, at once (RowClickRule, as in the lists).
+//  - A context menu, built when asked for by setContextMenu's builder and
+//    shown without waiting (RowMenu): the builder's actions must capture
+//    values (a path, an item), not the row, so that a list update that
+//    removes the row while the menu is open leaves the menu working.
 //  - Only deliberate presses act (DeliberateKeys): a repeat, flagged as one
 //    or not, does nothing, so holding Space toggles once.
 //  - Accessibility: one element (role ListItem unless setAccessibleRole gives
@@ -60,7 +59,7 @@ public:
     // menu deletes itself once closed.
     QMenu* popUpContextMenu(const QPoint& globalPosition);
     // The menu shown, while it is open.
-    QMenu* openMenu() const { return menu; }
+    QMenu* openMenu() const { return rowMenu.open(); }
 
     // The selected state read by assistive technology.
     void setSelected(bool selected);
@@ -90,8 +89,6 @@ private:
     bool opensOnDoubleClick() const;
 
     MenuBuilder buildMenu;
-    QPointer<QMenu> menu;
-    bool pressed = false;
-    // The release that ends a double click is not a click.
-    bool inDoubleClick = false;
+    RowMenu rowMenu;
+    RowClickRule* clicks;
 };

@@ -4,45 +4,26 @@
 #include "design/KVAnimation.h"
 #include "design/KVMotion.h"
 
+#include "screens/common/RowClickRule.h"
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowHoverMotion.h"
+#include "screens/common/RowKeys.h"
 #include "screens/common/RowListAccessible.h"
 #include "screens/common/RowRoles.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleHints>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool isToggleKey(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-bool isReturnKey(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-bool isMenuKey(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-           || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-}
 
 // The scroll area the list stands in (the screen's column), or nullptr.
 QScrollArea* enclosingScrollArea(const QWidget* widget)
@@ -59,10 +40,8 @@ RowListView::RowListView(QWidget* parent)
     : QAbstractItemView(parent),
       rowHover(new RowHoverMotion(this)),
       boxHover(new RowHoverMotion(this)),
-      pendingClickTimer(new QTimer(this))
+      clicks(new RowClickRule([this] { clickPendingRow(); }, this))
 {
-    pendingClickTimer->setSingleShot(true);
-    connect(pendingClickTimer, &QTimer::timeout, this, &RowListView::clickPendingRow);
     DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -162,20 +141,7 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 {
     if (!buildMenu || !row.isValid())
         return nullptr;
-    if (menu)
-        menu->close();
-    // Owned by the window: a row removed under the open menu takes it neither
-    // into deletion nor into a dangling callback (its actions hold values).
-    auto* shown = new QMenu(window());
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    buildMenu(*shown, row);
-    if (shown->actions().isEmpty()) {
-        delete shown;
-        return nullptr;
-    }
-    menu = shown;
-    shown->popup(globalPosition);
-    return shown;
+    return rowMenu.popUp(this, [&](QMenu& shown) { buildMenu(shown, row); }, globalPosition);
 }
 
 int RowListView::rowCount() const
@@ -698,9 +664,7 @@ void RowListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    // A new press, not the second of a double click: a click still waiting
-    // for one was a single click.
-    clickPendingRow();
+    clicks->press();
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
     startPress(row, row >= 0 ? partAt(row, point) : Part::body);
@@ -710,7 +674,6 @@ void RowListView::startPress(int row, Part part)
 {
     pressedRow = row;
     pressedPart = part;
-    inDoubleClick = false;
     setPressedDown(pressedRow >= 0 && pressedPart == Part::checkbox);
     if (pressedRow >= 0) {
         // The pressed row becomes the one the keys start from, without the focus.
@@ -729,18 +692,19 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event)
     setPressedDown(false);
     const int row = std::exchange(pressedRow, -1);
     viewport()->update(rowRect(row));
-    if (std::exchange(inDoubleClick, false) || row < 0)
-        return;
     const QPoint point = event->position().toPoint();
-    if (rowAt(point.y()) != row || partAt(row, point) != pressedPart)
+    const bool onPressed = row >= 0 && rowAt(point.y()) == row && partAt(row, point) == pressedPart;
+    const bool opens = onPressed && pressedPart == Part::body && opensOnDoubleClick(row);
+    switch (clicks->release(onPressed, opens)) {
+    case RowClickRule::Release::nothing:
         return;
-    if (pressedPart == Part::body && opensOnDoubleClick(row)) {
-        // Acts once it is clear that no second click follows.
+    case RowClickRule::Release::waitForSecond:
         pendingClick = QPersistentModelIndex(model()->index(row, 0, rootIndex()));
-        pendingClickTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return;
+    case RowClickRule::Release::click:
+        activate(row, pressedPart);
         return;
     }
-    activate(row, pressedPart);
 }
 
 void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -753,20 +717,15 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
     const Part part = row >= 0 ? partAt(row, point) : Part::body;
-    const bool secondClick = hasPendingClick() && pendingClick.row() == row && part == Part::body;
-    if (!secondClick) {
-        // Not the second click on the body of a row that opens: the press of
-        // one more click.
-        clickPendingRow();
+    const bool onPending = hasPendingClick() && pendingClick.row() == row && part == Part::body;
+    if (!clicks->secondPress(onPending)) {
         startPress(row, part);
         return;
     }
     // The first click never acted: the row opens and its tick stays as it was.
-    pendingClickTimer->stop();
     pendingClick = QPersistentModelIndex();
     setPressedDown(false);
     pressedRow = -1;
-    inDoubleClick = true;
     emit rowOpened(row);
 }
 
@@ -775,9 +734,13 @@ bool RowListView::opensOnDoubleClick(int row) const
     return model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
 }
 
+bool RowListView::hasPendingClick() const
+{
+    return clicks->hasWaitingClick() && pendingClick.isValid();
+}
+
 void RowListView::clickPendingRow()
 {
-    pendingClickTimer->stop();
     const QPersistentModelIndex row = std::exchange(pendingClick, QPersistentModelIndex());
     if (row.isValid())
         activate(row.row(), Part::body);
@@ -812,7 +775,7 @@ bool RowListView::event(QEvent* event)
     // does; Return stays the screen's.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isToggleKey(key) || isMenuKey(key)) {
+        if (RowKeys::isSpace(key) || RowKeys::isMenu(key)) {
             event->accept();
             return true;
         }
@@ -825,15 +788,15 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     // Space and the menu keys get here on deliberate presses only
     // (DeliberateKeys): a held key acts once.
     const QModelIndex current = currentIndex();
-    if (isToggleKey(event)) {
+    if (RowKeys::isSpace(event)) {
         event->accept();
-        clickPendingRow();
+        clicks->actOnWaitingClick();
         if (!current.isValid())
             return;
         activate(current.row(), current.data(Qt::CheckStateRole).isValid() ? Part::checkbox : Part::body);
         return;
     }
-    if (isReturnKey(event)) {
+    if (RowKeys::isReturn(event)) {
         // No screen key took it. A row that is pressed rather than ticked
         // (it has no checkbox) takes it as a click; a tick is Space's alone.
         if (current.isValid() && rowsPressable && !current.data(Qt::CheckStateRole).isValid()) {
@@ -844,7 +807,7 @@ void RowListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (isMenuKey(event)) {
+    if (RowKeys::isMenu(event)) {
         event->accept();
         if (!current.isValid())
             return;
@@ -853,7 +816,7 @@ void RowListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        && RowKeys::modifiers(event) == Qt::NoModifier) {
         event->accept();
         const QVariant expanded = current.data(RowRoles::expanded);
         if (current.isValid() && expanded.isValid())

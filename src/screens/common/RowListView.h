@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/common/RowLayout.h"
+#include "screens/common/RowMenu.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -14,7 +15,7 @@
 #include <vector>
 
 class KVAnimation;
-class QTimer;
+class RowClickRule;
 class RowHoverMotion;
 
 // A long list of the screens drawn from a model: one row per model row, as
@@ -34,7 +35,7 @@ class RowHoverMotion;
 //    click (or at once when another press or Space comes first), so the
 //    first click of a double click never ticks the row even for a moment.
 //    Elsewhere (a checkbox, a row that does not open) the second click of a
-//    pair is one more click, at once;
+//    pair is one more click, at once (RowClickRule, as ClickableRow does);
 //  - Space: the checkbox of the focused row (the body when it has none).
 //    Return and Enter are the screen's first: its default action (ScreenKey)
 //    takes them as from any other control; only where the screen has none
@@ -44,8 +45,8 @@ class RowHoverMotion;
 //  - Left and Right: expansionRequested(row, false/true) on a row that holds
 //    others (RowRoles::expanded);
 //  - the context menu (right click, the Menu key, Shift+F10), built when it
-//    opens by setMenuBuilder's builder from the row's values, shown at the
-//    pointer or, from the keyboard, at the focused row.
+//    opens by setMenuBuilder's builder from the row's values (RowMenu), shown
+//    at the pointer or, from the keyboard, at the focused row.
 //
 // The list is one focus stop (reached with Tab, which leaves it again); Up,
 // Down, Home, End, Page Up and Page Down move the focused row, which the
@@ -81,7 +82,7 @@ public:
     // nullptr when it has none). The menu belongs to the window and deletes
     // itself once closed.
     QMenu* popUpMenu(const QModelIndex& row, const QPoint& globalPosition);
-    QMenu* openMenu() const { return menu; }
+    QMenu* openMenu() const { return rowMenu.open(); }
 
     // The role of the rows for assistive technology: ListItem (default) or TreeItem.
     void setRowRole(QAccessible::Role role) { rowRole = role; }
@@ -133,7 +134,7 @@ public:
     void activate(int row, Part part);
     // Whether a single click on a row that opens waits to see whether a
     // second click follows.
-    bool hasPendingClick() const { return pendingClick.isValid(); }
+    bool hasPendingClick() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -222,7 +223,7 @@ private:
     KVAnimation* newMotion(double from);
     void startPress(int row, Part part);
     bool opensOnDoubleClick(int row) const;
-    // Acts on the single click that waited for a second one, if any.
+    // Acts on the single click that waited for a second one (RowClickRule).
     void clickPendingRow();
     void pointerAt(const QPoint& point);
     void setPressedDown(bool down);
@@ -242,7 +243,7 @@ private:
     bool changesMove = false;
 
     MenuBuilder buildMenu;
-    QPointer<QMenu> menu;
+    RowMenu rowMenu;
     QAccessible::Role rowRole = QAccessible::ListItem;
     bool rowsPressable = true;
     RowHoverMotion* rowHover;
@@ -252,8 +253,7 @@ private:
     int pressedRow = -1;
     Part pressedPart = Part::body;
     bool pressedDown = false;
-    bool inDoubleClick = false;
+    RowClickRule* clicks;
     // The row of a single click waiting out the double-click interval.
     QPersistentModelIndex pendingClick;
-    QTimer* pendingClickTimer;
 };

@@ -2,6 +2,7 @@
 
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 
 #include "design/NativeCheckbox.h"
 #include "screens/common/ScreenKey.h"
@@ -73,9 +74,28 @@ protected:
 TEST_F(ClickableRowTest, AClickOnTheRowTogglesOnce)
 {
     clickAt(row, QPointF(row->width() / 2.0, row->height() / 2.0));
+    EXPECT_EQ(toggles, 0) << "a row that opens waits to see whether a second click follows";
+    ASSERT_TRUE(EventLoop::spinUntil([this] { return toggles > 0; }));
     EXPECT_TRUE(selected);
     EXPECT_EQ(toggles, 1);
     EXPECT_TRUE(row->isSelected());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// A click that waits for a second one acts at once when another press or a
+// key comes first.
+TEST_F(ClickableRowTest, AWaitingClickActsBeforeTheNextPressOrKey)
+{
+    const QPointF middle(row->width() / 2.0, row->height() / 2.0);
+    clickAt(row, middle);
+    ASSERT_EQ(toggles, 0);
+    row->setFocus(Qt::TabFocusReason);
+    sendKey(row, Qt::Key_Space);
+    EXPECT_EQ(toggles, 2) << "the click, then Space";
+
+    clickAt(row, middle);
+    clickAt(row, middle);
+    EXPECT_EQ(toggles, 3) << "the first click acted when the second press came";
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
