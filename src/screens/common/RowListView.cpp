@@ -1,7 +1,6 @@
 #include "screens/common/RowListView.h"
 
 #include "design/DeliberateKeys.h"
-#include "design/KVAnimation.h"
 #include "design/KVMotion.h"
 
 #include "screens/common/RowClickRule.h"
@@ -9,6 +8,7 @@
 #include "screens/common/RowHoverMotion.h"
 #include "screens/common/RowKeys.h"
 #include "screens/common/RowListAccessible.h"
+#include "screens/common/RowListMotion.h"
 #include "screens/common/RowRoles.h"
 
 #include <QAccessible>
@@ -38,10 +38,17 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 
 RowListView::RowListView(QWidget* parent)
     : QAbstractItemView(parent),
+      motion(new RowListMotion(this)),
       rowHover(new RowHoverMotion(this)),
       boxHover(new RowHoverMotion(this)),
       clicks(new RowClickRule([this] { clickPendingRow(); }, this))
 {
+    connect(motion, &RowListMotion::stepped, this, &RowListView::motionStepped);
+    connect(motion, &RowListMotion::rowsSettled, this, [this] {
+        placeMovingRows();
+        tellLayout();
+        viewport()->update();
+    });
     DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -86,7 +93,7 @@ RowListView::ExpansionMotion::~ExpansionMotion()
     if (row.isValid() && row.data(RowRoles::expanded).isValid()) {
         const bool expanded = row.data(RowRoles::expanded).toBool();
         if (expanded != wasExpanded)
-            list->turn(row, expanded);
+            list->motion->turn(row, expanded);
     }
 }
 
@@ -113,23 +120,17 @@ bool RowListView::isCheckboxDown(const QModelIndex& index) const
 
 double RowListView::expansion(const QModelIndex& index) const
 {
-    for (const Turn& each : turns)
-        if (each.row == index)
-            return each.motion->value();
-    return index.data(RowRoles::expanded).toBool() ? 1.0 : 0.0;
+    return motion->expansion(index);
 }
 
 double RowListView::rowOpacity(int row) const
 {
-    for (const Reveal& reveal : reveals)
-        if (reveal.first.isValid() && reveal.last.isValid() && row >= reveal.first.row() && row <= reveal.last.row())
-            return std::clamp(reveal.motion->value(), 0.0, 1.0);
-    return 1.0;
+    return motion->opacity(row);
 }
 
 bool RowListView::isMoving() const
 {
-    return !reveals.empty() || !closings.empty() || !turns.empty();
+    return motion->isMoving();
 }
 
 void RowListView::setMenuBuilder(MenuBuilder builder)
@@ -370,79 +371,29 @@ void RowListView::relayout()
 
 void RowListView::placeMovingRows()
 {
-    // Motions whose rows went are over.
-    std::erase_if(reveals, [](const Reveal& reveal) {
-        const bool gone = !reveal.first.isValid() || !reveal.last.isValid() || reveal.last.row() < reveal.first.row();
-        if (gone)
-            reveal.motion->deleteLater();
-        return gone;
-    });
-    std::erase_if(closings, [](const Closing& closing) {
-        const bool gone = !closing.atTop && !closing.before.isValid();
-        if (gone)
-            closing.motion->deleteLater();
-        return gone;
-    });
-    std::vector<RowLayout::Growing> growing;
-    growing.reserve(reveals.size());
-    for (const Reveal& reveal : reveals)
-        growing.push_back({reveal.first.row(), reveal.last.row(), reveal.motion->value()});
-    std::vector<RowLayout::Gap> gaps;
-    gaps.reserve(closings.size());
-    for (const Closing& closing : closings)
-        gaps.push_back({closing.before.isValid() ? closing.before.row() + 1 : 0,
-                        int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)))});
-    layout.placeMoving(growing, gaps);
-}
-
-KVAnimation* RowListView::newMotion(double from)
-{
-    auto* motion = new KVAnimation(KVMotion::state, from, this);
-    connect(motion, &KVAnimation::valueChanged, this, &RowListView::motionStepped);
-    connect(motion, &KVAnimation::finished, this, [this, motion] { motionFinished(motion); });
-    return motion;
+    motion->place(layout);
 }
 
 void RowListView::revealInserted(int start, int end)
 {
-    // Rows that come back where rows were still going take up the motion
-    // where it is.
-    double from = 0.0;
-    const auto reopened = std::find_if(closings.begin(), closings.end(), [&](const Closing& closing) {
-        return (closing.before.isValid() ? closing.before.row() + 1 : 0) == start;
-    });
-    if (reopened != closings.end()) {
-        from = std::clamp(reopened->motion->value(), 0.0, 1.0);
-        reopened->motion->deleteLater();
-        closings.erase(reopened);
-    }
-    KVAnimation* motion = newMotion(from);
-    reveals.push_back(Reveal{QPersistentModelIndex(model()->index(start, 0, rootIndex())),
-                             QPersistentModelIndex(model()->index(end, 0, rootIndex())), motion});
+    motion->reveal(QPersistentModelIndex(model()->index(start, 0, rootIndex())),
+                   QPersistentModelIndex(model()->index(end, 0, rootIndex())), start);
     placeMovingRows();
-    motion->setTarget(1.0);
 }
 
 void RowListView::closeRemoved(int start, int end)
 {
-    // Rows still growing in go from where they had come.
-    double from = 1.0;
-    const auto growing = std::find_if(reveals.begin(), reveals.end(), [&](const Reveal& reveal) {
-        return reveal.first.row() == start && reveal.last.row() == end;
-    });
-    if (growing != reveals.end())
-        from = std::clamp(growing->motion->value(), 0.0, 1.0);
     const int top = layout.naturalTop(start);
-    const int bottom = layout.naturalTop(end + 1);
-    Closing closing{start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex(),
-                    start == 0, bottom - top, QPixmap(), 0, nullptr};
+    const int height = layout.naturalTop(end + 1) - top;
+    QPixmap picture;
+    int pictureTop = 0;
     // A picture of the part of the rows on screen (the list may be many
     // screens tall), as they are drawn at rest.
-    const QRect block(0, layout.top(start), viewport()->width(), closing.height);
+    const QRect block(0, layout.top(start), viewport()->width(), height);
     const QRect seen = viewport()->visibleRegion().boundingRect().intersected(block);
     if (!seen.isEmpty()) {
         const qreal ratio = devicePixelRatioF();
-        QPixmap picture(seen.size() * ratio);
+        picture = QPixmap(seen.size() * ratio);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
@@ -454,55 +405,24 @@ void RowListView::closeRemoved(int start, int end)
                 itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
         }
         painter.end();
-        closing.picture = std::move(picture);
-        closing.pictureTop = seen.top() - block.top();
+        pictureTop = seen.top() - block.top();
     }
-    if (growing != reveals.end()) {
-        growing->motion->deleteLater();
-        reveals.erase(growing);
-    }
-    closing.motion = newMotion(from);
-    closings.push_back(std::move(closing));
-    closings.back().motion->setTarget(0.0);
-}
-
-void RowListView::turn(const QPersistentModelIndex& row, bool expanded)
-{
-    for (Turn& each : turns)
-        if (each.row == row) {
-            each.motion->setTarget(expanded ? 1.0 : 0.0);
-            return;
-        }
-    KVAnimation* motion = newMotion(expanded ? 0.0 : 1.0);
-    turns.push_back(Turn{row, motion});
-    motion->setTarget(expanded ? 1.0 : 0.0);
+    const QPersistentModelIndex before =
+        start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex();
+    motion->close(start, end, before, height, std::move(picture), pictureTop);
 }
 
 void RowListView::motionStepped()
 {
-    if (reveals.empty() && closings.empty()) {
+    if (!motion->movesRows()) {
         // Only a turn: its row alone.
-        for (const Turn& each : turns)
-            if (each.row.isValid())
-                viewport()->update(rowRect(each.row.row()));
+        for (const int row : motion->turningRows())
+            viewport()->update(rowRect(row));
         return;
     }
     placeMovingRows();
     tellLayout();
     viewport()->update();
-}
-
-void RowListView::motionFinished(KVAnimation* motion)
-{
-    const auto ends = [motion](const auto& each) { return each.motion == motion; };
-    const bool moved = std::erase_if(reveals, ends) + std::erase_if(closings, ends) > 0;
-    std::erase_if(turns, ends);
-    motion->deleteLater();
-    if (moved) {
-        placeMovingRows();
-        tellLayout();
-        viewport()->update();
-    }
 }
 
 void RowListView::tellLayout()
@@ -517,15 +437,7 @@ void RowListView::tellLayout()
 
 void RowListView::clearMotions()
 {
-    for (const Reveal& reveal : reveals)
-        reveal.motion->deleteLater();
-    for (const Closing& closing : closings)
-        closing.motion->deleteLater();
-    for (const Turn& each : turns)
-        each.motion->deleteLater();
-    reveals.clear();
-    closings.clear();
-    turns.clear();
+    motion->clear();
     layout.placeMoving({}, {});
 }
 
@@ -597,20 +509,7 @@ void RowListView::paintEvent(QPaintEvent* event)
         }
     }
     // The pictures of rows going, fading over their closing gaps.
-    for (const Closing& closing : closings) {
-        const int gap = int(std::lround(closing.height * std::clamp(closing.motion->value(), 0.0, 1.0)));
-        if (gap <= 0 || closing.picture.isNull())
-            continue;
-        const int at = closing.before.isValid() ? closing.before.row() + 1 : 0;
-        const QRect shown(0, layout.top(at) - gap, viewport()->width(), gap);
-        if (!shown.intersects(area))
-            continue;
-        painter.save();
-        painter.setClipRect(shown, Qt::IntersectClip);
-        painter.setOpacity(std::clamp(closing.motion->value(), 0.0, 1.0));
-        painter.drawPixmap(QPoint(0, shown.top() + closing.pictureTop), closing.picture);
-        painter.restore();
-    }
+    motion->paintGoing(painter, layout, viewport()->width(), area);
 }
 
 void RowListView::resizeEvent(QResizeEvent* event)

@@ -7,15 +7,14 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QPersistentModelIndex>
-#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class KVAnimation;
 class RowClickRule;
+class RowListMotion;
 class RowHoverMotion;
 
 // A long list of the screens drawn from a model: one row per model row, as
@@ -180,31 +179,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // Rows growing in: from `first` to `last`, shown up to the share of
-    // their height that `motion` has reached, at that opacity.
-    struct Reveal {
-        QPersistentModelIndex first;
-        QPersistentModelIndex last;
-        KVAnimation* motion;
-    };
-    // Rows gone: a gap of the share of `height` that `motion` holds, before
-    // the row after `before` (the first row when `before` is invalid and
-    // `atTop`), showing `picture` (the part of the rows that was on screen,
-    // `pictureTop` below the gap's top) at that opacity.
-    struct Closing {
-        QPersistentModelIndex before;
-        bool atTop;
-        int height;
-        QPixmap picture;
-        int pictureTop;
-        KVAnimation* motion;
-    };
-    // A row whose expansion turns.
-    struct Turn {
-        QPersistentModelIndex row;
-        KVAnimation* motion;
-    };
-
     // The rows the layout places: the model's rows, once relayout() has
     // taken the model's last change.
     int rowCount() const;
@@ -214,13 +188,10 @@ private:
     void tellLayout();
     void placeMovingRows();
     void motionStepped();
-    void motionFinished(KVAnimation* motion);
     void clearMotions();
     QStyleOptionViewItem rowOption(int row, bool plain) const;
     void revealInserted(int start, int end);
     void closeRemoved(int start, int end);
-    void turn(const QPersistentModelIndex& row, bool expanded);
-    KVAnimation* newMotion(double from);
     void startPress(int row, Part part);
     bool opensOnDoubleClick(int row) const;
     // Acts on the single click that waited for a second one (RowClickRule).
@@ -235,9 +206,7 @@ private:
     RowLayout layout;
     // The height the layout was last told (sizeHint()).
     int toldHeight = -1;
-    std::vector<Reveal> reveals;
-    std::vector<Closing> closings;
-    std::vector<Turn> turns;
+    RowListMotion* motion;
     // Set while an ExpansionMotion lives (and animations are on): the model's
     // changes meanwhile move.
     bool changesMove = false;
