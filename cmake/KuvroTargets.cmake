@@ -9,6 +9,12 @@ set(KUVRO_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(KUVRO_STRICT_WARNINGS)
   list(APPEND KUVRO_WARNINGS -Wshadow -Werror)
 endif()
+# The sanitizers' checks confuse GCC's flow analysis: it then warns of
+# maybe-uninitialized values inside the standard library's and Qt's headers
+# (std::regex, std::variant, std::map). The plain build keeps the warning.
+if(KUVRO_SANITIZE)
+  list(APPEND KUVRO_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # kuvro_library(<name> [EXCLUDE <subdir>...] LIBS <deps>...)
 function(kuvro_library name)
@@ -50,7 +56,13 @@ function(kuvro_tests name)
   file(WRITE ${environment_script}
        "if(${name}_TESTS)\n"
        "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-       "    \"QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8\")\n"
+       "    \"${KUVRO_TEST_ENVIRONMENT}\")\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+endfunction()
+
+# kuvro_test_environment(<test>...)
+# Gives tests registered with add_test the environment every test runs with.
+function(kuvro_test_environment)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${KUVRO_TEST_ENVIRONMENT}")
 endfunction()
