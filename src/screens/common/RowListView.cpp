@@ -167,7 +167,7 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 
 int RowListView::rowCount() const
 {
-    return model() ? model()->rowCount(rootIndex()) : 0;
+    return laidOutRows;
 }
 
 // Also the end of the rows for row == rowCount().
@@ -411,8 +411,7 @@ void RowListView::updateGeometries()
 
 void RowListView::relayout()
 {
-    const int count = rowCount();
-    const int before = totalHeight();
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
     auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
     uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
     if (uniform > 0) {
@@ -429,9 +428,9 @@ void RowListView::relayout()
             tops[size_t(row) + 1] = tops[size_t(row)] + height;
         }
     }
+    laidOutRows = count;
     placeMovingRows();
-    if (totalHeight() != before)
-        updateGeometry();
+    tellLayout();
     viewport()->update();
     // Rows moved under a pointer that stayed.
     if (pointer)
@@ -574,10 +573,8 @@ void RowListView::motionStepped()
                 viewport()->update(rowRect(each.row.row()));
         return;
     }
-    const int before = totalHeight();
     placeMovingRows();
-    if (totalHeight() != before)
-        updateGeometry();
+    tellLayout();
     viewport()->update();
 }
 
@@ -588,12 +585,20 @@ void RowListView::motionFinished(KVAnimation* motion)
     std::erase_if(turns, ends);
     motion->deleteLater();
     if (moved) {
-        const int before = totalHeight();
         placeMovingRows();
-        if (totalHeight() != before)
-            updateGeometry();
+        tellLayout();
         viewport()->update();
     }
+}
+
+void RowListView::tellLayout()
+{
+    // The layout gives the list its size hint: told whenever that changes.
+    const int height = sizeHint().height();
+    if (height == toldHeight)
+        return;
+    toldHeight = height;
+    updateGeometry();
 }
 
 void RowListView::clearMotions()

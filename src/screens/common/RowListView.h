@@ -188,6 +188,8 @@ private:
         KVAnimation* motion;
     };
 
+    // The rows the layout places: the model's rows, once relayout() has
+    // taken the model's last change.
     int rowCount() const;
     int naturalTop(int row) const;
     int naturalHeight(int row) const;
@@ -196,7 +198,10 @@ private:
     int totalHeight() const;
     // The first row whose top is at or above `y` (0 when none).
     int rowFrom(int y) const;
+    // Places the model's rows at rest (after every change of the rows, their
+    // number or their heights) and tells the layout the list's new height.
     void relayout();
+    void tellLayout();
     void placeMovingRows();
     void motionStepped();
     void motionFinished(KVAnimation* motion);
@@ -217,6 +222,9 @@ private:
     // delegate's rows are all `uniform` tall).
     std::vector<int> tops{0};
     int uniform = 0;
+    int laidOutRows = 0;
+    // The height the layout was last told (sizeHint()).
+    int toldHeight = -1;
     // The tops as shown while rows move (empty at rest).
     std::vector<int> movingTops;
     std::vector<Reveal> reveals;
