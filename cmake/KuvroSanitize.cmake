@@ -3,11 +3,11 @@
 # UndefinedBehaviorSanitizer. Undefined behaviour is not recovered from: the
 # first report ends the process, so a test that reaches it fails.
 #
-# KUVRO_TEST_ENVIRONMENT is what every test runs with; under the sanitizers it
-# adds their options: a report prints its stack and fails the test, and leak
-# reports leave out the one-time allocations of the libraries below Kuvro
-# listed in tests/sanitize/leaks.supp.
-set(KUVRO_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin LC_ALL=C.UTF-8)
+# KUVRO_SANITIZER_ENVIRONMENT holds the sanitizers' options every test runs
+# with (empty without KUVRO_SANITIZE): a report prints its stack and fails the
+# test, and leak reports leave out the one-time allocations of the libraries
+# below Kuvro listed in tests/sanitize/leaks.supp.
+set(KUVRO_SANITIZER_ENVIRONMENT)
 
 if(KUVRO_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -17,7 +17,7 @@ if(KUVRO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 
   set(KUVRO_LEAK_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/sanitize/leaks.supp)
-  list(APPEND KUVRO_TEST_ENVIRONMENT
+  list(APPEND KUVRO_SANITIZER_ENVIRONMENT
        "ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
        "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
        "LSAN_OPTIONS=suppressions=${KUVRO_LEAK_SUPPRESSIONS}:print_suppressions=0")
