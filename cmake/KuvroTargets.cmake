@@ -9,6 +9,12 @@ set(KUVRO_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(KUVRO_STRICT_WARNINGS)
   list(APPEND KUVRO_WARNINGS -Wshadow -Werror)
 endif()
+# The sanitizers' checks confuse GCC's flow analysis: it then warns of
+# maybe-uninitialized values inside the standard library's and Qt's headers
+# (std::regex, std::variant, std::map). The plain build keeps the warning.
+if(KUVRO_SANITIZE)
+  list(APPEND KUVRO_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # kuvro_library(<name> [EXCLUDE <subdir>...] LIBS <deps>...)
 function(kuvro_library name)
@@ -47,10 +53,30 @@ function(kuvro_tests name)
   # ENVIRONMENT of several variables would keep only the first. Set it from a
   # script that ctest reads after the discovered tests exist.
   set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  set(environment QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin LC_ALL=C.UTF-8 ${KUVRO_SANITIZER_ENVIRONMENT})
   file(WRITE ${environment_script}
        "if(${name}_TESTS)\n"
        "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-       "    \"QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8\")\n"
+       "    \"${environment}\")\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+endfunction()
+
+# kuvro_sanitizer_environment([FULL_MALLOC_STACKS])
+# Gives every test this folder registered with add_test so far the sanitizers'
+# options (see KuvroSanitize.cmake). Call it after the folder's add_test lines.
+# FULL_MALLOC_STACKS records each allocation's whole stack, through libraries
+# built without frame pointers, so that a leak suppression naming such a
+# library can match; it makes every allocation several times slower.
+function(kuvro_sanitizer_environment)
+  cmake_parse_arguments(ARG "FULL_MALLOC_STACKS" "" "" ${ARGN})
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(NOT tests OR NOT KUVRO_SANITIZER_ENVIRONMENT)
+    return()
+  endif()
+  set(environment ${KUVRO_SANITIZER_ENVIRONMENT})
+  if(ARG_FULL_MALLOC_STACKS)
+    list(TRANSFORM environment REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:fast_unwind_on_malloc=0")
+  endif()
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -105,8 +105,8 @@ std::pair<qsizetype, qsizetype> SettingsRowList::reach() const
     // The part of the list in sight: the scrolling area's viewport, or
     // without one, the list's top as tall as its window.
     QRect seen(0, 0, body->width(), window()->height());
-    if (scrolling && scrolling->viewport()->isAncestorOf(body))
-        seen = QRect(body->mapFrom(scrolling->viewport(), QPoint(0, 0)), scrolling->viewport()->size());
+    if (viewport && viewport->isAncestorOf(body))
+        seen = QRect(body->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     const qsizetype first = std::clamp<qsizetype>(seen.top() / step - spareRows, 0, order.size());
     const qsizetype last = std::clamp<qsizetype>(seen.bottom() / step + 1 + spareRows, first, order.size());
     return {first, last};
@@ -195,13 +195,13 @@ void SettingsRowList::showEvent(QShowEvent* event)
 
 void SettingsRowList::watchScrolling()
 {
-    if (scrolling)
+    if (viewport)
         return;
     for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
-            scrolling = area;
+            viewport = area->viewport();
             connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
-            area->viewport()->installEventFilter(this);
+            viewport->installEventFilter(this);
             return;
         }
     }
@@ -209,7 +209,7 @@ void SettingsRowList::watchScrolling()
 
 bool SettingsRowList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (scrolling && watched == scrolling->viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport && event->type() == QEvent::Resize)
         placeRows();
     return QWidget::eventFilter(watched, event);
 }

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QAbstractScrollArea;
 class QLabel;
 
 // The rows of a list in a settings section, one per key, with a hairline
@@ -76,5 +75,8 @@ private:
     QHash<QString, QWidget*> made;
     // The height of a row, from the first one made (0 before).
     int rowHeight = 0;
-    QPointer<QAbstractScrollArea> scrolling;
+    // The viewport of the scrolling area the list lies in. The area itself
+    // is not kept: its viewport still sends events while the area is being
+    // destroyed, when it is no longer a scrolling area.
+    QPointer<QWidget> viewport;
 };

@@ -146,7 +146,9 @@ private:
     // Old and new rows name the same items by position.
     void placeByPosition(QList<qsizetype> next)
     {
-        if (next == order)
+        // Not QList's ==: for two empty lists, one of them never allocated,
+        // it hands memcmp a null pointer.
+        if (std::equal(next.cbegin(), next.cend(), order.cbegin(), order.cend()))
             return;
         std::vector<int> oldRow(size_t(source.size()), -1);
         std::vector<int> newRow(size_t(source.size()), -1);

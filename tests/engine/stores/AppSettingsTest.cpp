@@ -139,8 +139,9 @@ TEST(AppSettings, ScanServiceWorksInTheHomeFolder)
     {
         // The safe caches are looked for in ~/Library/Caches, then in the user's cache folder.
         const ScopedEnvironment cacheHome("XDG_CACHE_HOME", QByteArray("/home/ann/.var/cache"));
+        const auto safeCaches = ruleOf<SafeCacheRule>(settings);
         QList<FilePath> roots;
-        for (const SafeCacheRule::CacheRoot& root : ruleOf<SafeCacheRule>(settings)->cacheRoots())
+        for (const SafeCacheRule::CacheRoot& root : safeCaches->cacheRoots())
             roots.append(root.directory);
         EXPECT_EQ(roots, (QList<FilePath>{FilePath("/home/ann/Library/Caches"), FilePath("/home/ann/.var/cache")}));
     }

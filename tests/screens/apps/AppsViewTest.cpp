@@ -253,6 +253,36 @@ TEST_F(AppsViewTest, SearchAndOrder)
     EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
+TEST_F(AppsViewTest, TypingOnInASearchThatMatchesNothing)
+{
+    // Each key narrows or widens the search; from "x" on no app matches, and
+    // every key after it goes from no rows to no rows until the search is
+    // cleared.
+    QLineEdit* edit = view->searchField()->lineEdit();
+    const QStringList all{"Blender", "Darktable", "Inkscape", "Krita"};
+    struct Key {
+        int key;
+        QString text;
+        QString query;
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {Qt::Key_K, "k", "k", {"Darktable", "Inkscape", "Krita"}},
+        {Qt::Key_X, "x", "kx", {}},
+        {Qt::Key_Y, "y", "kxy", {}},
+        {Qt::Key_Backspace, "", "kx", {}},
+        {Qt::Key_Backspace, "", "k", {"Darktable", "Inkscape", "Krita"}},
+        {Qt::Key_Backspace, "", "", all},
+    };
+    for (const Key& k : keys) {
+        pressKey(edit, k.key, k.text);
+        SCOPED_TRACE(k.query.toStdString());
+        EXPECT_EQ(view->query(), k.query);
+        EXPECT_EQ(rowNames(view), k.rows);
+        EXPECT_EQ(view->emptyState() != nullptr, k.rows.isEmpty());
+    }
+}
+
 TEST_F(AppsViewTest, ListingAndEmptyStates)
 {
     phase = InstalledAppsStore::Idle{};

@@ -251,6 +251,25 @@ TEST(IndexedRowsModelTest, ANewChoiceOfTheSameItemsIsToldAsItHappened)
     }
 }
 
+TEST(IndexedRowsModelTest, NoRowsAfterNoRowsIsNoChange)
+{
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    const QList<Letter> items = letters("abcd");
+    LetterIndexModel model;
+    model.setItems(items, at(items, "ab"));
+    ModelSignalLog log(&model);
+    // The rows go one filter, and the next filter shows none either: the
+    // emptied rows and the new empty choice compare equal.
+    model.setItems(items, at(items, ""));
+    model.setItems(items, at(items, ""));
+    model.setItems(items, {});
+    EXPECT_EQ(log.entries, (Entries{{Kind::removed, 0, 1}}));
+    model.setItems(items, at(items, "c"));
+    EXPECT_EQ(log.entries, (Entries{{Kind::removed, 0, 1}, {Kind::inserted, 0, 0}}));
+    EXPECT_EQ(shown(model), QStringList{"c0"});
+}
+
 TEST(IndexedRowsModelTest, ASortMovesPersistentIndexesWithTheirItems)
 {
     const QList<Letter> items = letters("abcd");

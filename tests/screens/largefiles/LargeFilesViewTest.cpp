@@ -266,6 +266,42 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
+TEST_F(LargeFilesViewTest, FiltersThatLeaveNoRowsOneAfterAnother)
+{
+    // No file over 5 GB: "> 5 GB" empties the list, and each filter after it
+    // goes from no rows to no rows until one lets rows back.
+    files.removeAt(0);
+    push();
+    ModelSignalLog log(view->listModel());
+    struct Step {
+        int sizeChip;
+        int kindChip;
+        QString chipTitle;
+        QStringList rows;
+    };
+    const Step steps[] = {
+        {3, 0, "> 5 GB", {}},
+        {3, 2, "Archives", {}},
+        {3, 3, "Disk Images", {}},
+        {2, 3, "> 1 GB", {"disk.iso"}},
+        {3, 3, "> 5 GB", {}},
+        {0, 3, "All", {"disk.iso"}},
+    };
+    for (const Step& step : steps) {
+        KVChip* sizeChip = view->sizeChips()->chip(step.sizeChip);
+        KVChip* kindChip = view->kindChips()->chip(step.kindChip);
+        const QString clicked = view->sizeChips()->selectedIndex() != step.sizeChip ? sizeChip->text() : kindChip->text();
+        click(sizeChip);
+        click(kindChip);
+        SCOPED_TRACE(clicked.toStdString());
+        EXPECT_EQ(clicked, step.chipTitle);
+        EXPECT_EQ(rowNames(view), step.rows);
+        EXPECT_EQ(view->shownLabel()->text(), QString("%1 shown").arg(step.rows.size()));
+        EXPECT_EQ(view->emptyState() != nullptr, step.rows.isEmpty());
+    }
+    EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "rows go and come as runs";
+}
+
 TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
 {
     EXPECT_FALSE(view->selectionBar()->isVisible());
