@@ -1,0 +1,161 @@
+#include "WalkRules.h"
+
+#include <QDateTime>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace WalkRules {
+namespace {
+
+constexpr unsigned int factsMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+
+QDateTime dateOf(const struct statx_timestamp& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000, Qt::UTC);
+}
+
+FolderOpening goneOrFailed(int error)
+{
+    FolderOpening opening;
+    opening.outcome = isGone(error) ? FolderOpening::Outcome::gone : FolderOpening::Outcome::failed;
+    opening.error = error;
+    return opening;
+}
+
+// Opens with `open`, then reads the device of what was opened.
+FolderOpening openAndStat(int parent, const char* name, const Opener& open)
+{
+    const int descriptor = open(parent, name);
+    if (descriptor < 0)
+        return goneOrFailed(-descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return goneOrFailed(error);
+    }
+    FolderOpening opening;
+    opening.outcome = FolderOpening::Outcome::opened;
+    opening.descriptor = descriptor;
+    opening.device = status.st_dev;
+    return opening;
+}
+
+} // namespace
+
+int openFolder(int parent, const char* name, bool followsLink)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followsLink ? 0 : O_NOFOLLOW);
+    const int descriptor = ::openat(parent, name, flags);
+    return descriptor >= 0 ? descriptor : -errno;
+}
+
+FolderOpening openStart(const char* path, const Opener& open)
+{
+    return openAndStat(AT_FDCWD, path, open);
+}
+
+FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open)
+{
+    // Opening a folder that is an automount point mounts what is behind it;
+    // this look does not, nor does it wait for a network server's fresh
+    // attributes. When it fails for another reason than the entry being
+    // gone, the open says what is wrong.
+    struct statx look {};
+    if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &look) == 0) {
+        if ((look.stx_mask & STATX_TYPE) && !S_ISDIR(look.stx_mode))
+            return {FolderOpening::Outcome::gone};
+        if (makedev(look.stx_dev_major, look.stx_dev_minor) != device)
+            return {FolderOpening::Outcome::otherDevice};
+    } else if (const int error = errno; isGone(error)) {
+        return goneOrFailed(error);
+    }
+    FolderOpening opening = openAndStat(parent, name, open);
+    if (opening.outcome == FolderOpening::Outcome::opened && opening.device != device) {
+        ::close(opening.descriptor);
+        return {FolderOpening::Outcome::otherDevice};
+    }
+    return opening;
+}
+
+bool isGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+bool entersFolderNamed(QByteArrayView name, bool skipsPackages)
+{
+    return !skipsPackages || !FileFacts::isPackageDirectoryName(name);
+}
+
+std::optional<DirectoryEntry::Kind> kindOf(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return DirectoryEntry::Kind::regularFile;
+    case DT_DIR: return DirectoryEntry::Kind::directory;
+    case DT_LNK: return DirectoryEntry::Kind::symbolicLink;
+    case DT_UNKNOWN: return std::nullopt;
+    default: return DirectoryEntry::Kind::other;
+    }
+}
+
+DirectoryEntry::Kind kindOfMode(unsigned int mode)
+{
+    if (S_ISREG(mode))
+        return DirectoryEntry::Kind::regularFile;
+    if (S_ISDIR(mode))
+        return DirectoryEntry::Kind::directory;
+    if (S_ISLNK(mode))
+        return DirectoryEntry::Kind::symbolicLink;
+    return DirectoryEntry::Kind::other;
+}
+
+DirectoryEntry::Kind kindByStatus(int folder, const char* name)
+{
+    struct statx status {};
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0
+        || !(status.stx_mask & STATX_TYPE))
+        return DirectoryEntry::Kind::other;
+    return kindOfMode(status.stx_mode);
+}
+
+bool readStatus(int folder, const char* name, struct statx& status)
+{
+    return ::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, factsMask, &status) == 0;
+}
+
+FileFacts factsFrom(const struct statx& status, QByteArrayView name)
+{
+    FileFacts facts;
+    const bool typed = status.stx_mask & STATX_TYPE;
+    const DirectoryEntry::Kind kind = kindOfMode(status.stx_mode);
+    facts.isRegularFile = typed && kind == DirectoryEntry::Kind::regularFile;
+    facts.isDirectory = typed && kind == DirectoryEntry::Kind::directory;
+    facts.isSymbolicLink = typed && kind == DirectoryEntry::Kind::symbolicLink;
+    if (status.stx_mask & STATX_SIZE)
+        facts.logicalSize = qint64(status.stx_size);
+    if (status.stx_mask & STATX_BLOCKS)
+        facts.allocatedSize = qint64(status.stx_blocks) * 512;
+    if (status.stx_mask & STATX_MTIME)
+        facts.modifiedAt = dateOf(status.stx_mtime);
+    if (status.stx_mask & STATX_BTIME)
+        facts.createdAt = dateOf(status.stx_btime);
+    if (status.stx_mask & STATX_CTIME)
+        facts.addedAt = dateOf(status.stx_ctime);
+    facts.isHidden = FileFacts::isHiddenName(name);
+    facts.isPackage = facts.isDirectory && FileFacts::isPackageDirectoryName(name);
+    return facts;
+}
+
+std::optional<FileFacts> readFacts(int folder, const char* name, QByteArrayView lastComponent)
+{
+    struct statx status {};
+    if (!readStatus(folder, name, status))
+        return std::nullopt;
+    return factsFrom(status, lastComponent);
+}
+
+} // namespace WalkRules
