@@ -66,10 +66,8 @@ FolderOpening openChild(int parent, const char* name, dev_t device, const Opener
     // gone, the open says what is wrong.
     struct statx look {};
     if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &look) == 0) {
-        if ((look.stx_mask & STATX_TYPE) && !S_ISDIR(look.stx_mode))
-            return {FolderOpening::Outcome::gone};
-        if (makedev(look.stx_dev_major, look.stx_dev_minor) != device)
-            return {FolderOpening::Outcome::otherDevice};
+        if (const std::optional<FolderOpening::Outcome> verdict = verdictOnLook(look, device))
+            return {*verdict};
     } else if (const int error = errno; isGone(error)) {
         return goneOrFailed(error);
     }
@@ -79,6 +77,18 @@ FolderOpening openChild(int parent, const char* name, dev_t device, const Opener
         return {FolderOpening::Outcome::otherDevice};
     }
     return opening;
+}
+
+std::optional<FolderOpening::Outcome> verdictOnLook(const struct statx& look, dev_t device)
+{
+    if ((look.stx_mask & STATX_TYPE) && !S_ISDIR(look.stx_mode))
+        return FolderOpening::Outcome::gone;
+    if (makedev(look.stx_dev_major, look.stx_dev_minor) != device)
+        return FolderOpening::Outcome::otherDevice;
+    // A trigger a network file system mounts something else on when opened.
+    if (look.stx_attributes_mask & look.stx_attributes & STATX_ATTR_AUTOMOUNT)
+        return FolderOpening::Outcome::otherDevice;
+    return std::nullopt;
 }
 
 bool isGone(int error)

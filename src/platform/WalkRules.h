@@ -54,10 +54,16 @@ FolderOpening openStart(const char* path, const Opener& open);
 
 // Opens the folder `name` found in the open folder `parent` of a walk on
 // `device`: gone or on another device (neither one opened) after a look that
-// follows no link and triggers no automount, else opened with `open` (which
-// must not follow a link) and checked again once open, in case a mount
-// appeared meanwhile.
+// follows no link and triggers no automount (verdictOnLook), else opened
+// with `open` (which must not follow a link) and checked again once open, in
+// case a mount appeared meanwhile.
 FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open);
+
+// What the look openChild() takes at a listed folder (statx of the entry
+// itself, no automount) says about `look`: gone (no longer a folder), on
+// another file system than `device` (a mount, or an automount trigger that
+// would become one), or none: to be opened.
+std::optional<FolderOpening::Outcome> verdictOnLook(const struct statx& look, dev_t device);
 
 // The errno values with which an open of a listed folder says it is gone:
 // ENOENT (removed), ENOTDIR (now a file), ELOOP (now a symbolic link).

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +144,40 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
     }
     if (!mount.mounted)
         GTEST_SKIP() << "the other-device case needs root to mount a file system";
+}
+
+TEST(WalkRules, TheLookBeforeOpeningPassesOverWhatIsNoFolderOrBelongsToAnotherFileSystem)
+{
+    const dev_t device = makedev(8, 1);
+    struct Case {
+        const char* what;
+        unsigned int mode;
+        unsigned int major;
+        unsigned long long attributes;
+        unsigned long long reported; // the attributes the file system knows of
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"a folder of the walk", S_IFDIR, 8, 0, STATX_ATTR_AUTOMOUNT, "open"},
+        {"a folder on another disk", S_IFDIR, 9, 0, STATX_ATTR_AUTOMOUNT, "otherDevice"},
+        // Opening it would mount another file system there.
+        {"an automount trigger", S_IFDIR, 8, STATX_ATTR_AUTOMOUNT, STATX_ATTR_AUTOMOUNT, "otherDevice"},
+        {"a file system that does not say", S_IFDIR, 8, STATX_ATTR_AUTOMOUNT, 0, "open"},
+        {"now a link", S_IFLNK, 8, 0, 0, "gone"},
+        {"now a file", S_IFREG, 8, 0, 0, "gone"},
+        {"now a pipe", S_IFIFO, 8, 0, 0, "gone"},
+    };
+    for (const Case& test : cases) {
+        struct statx look {};
+        look.stx_mask = STATX_TYPE;
+        look.stx_mode = test.mode | 0755;
+        look.stx_dev_major = test.major;
+        look.stx_dev_minor = 1;
+        look.stx_attributes = test.attributes;
+        look.stx_attributes_mask = test.reported;
+        const std::optional<Outcome> verdict = WalkRules::verdictOnLook(look, device);
+        EXPECT_STREQ(verdict ? nameOf(*verdict) : "open", test.verdict) << test.what;
+    }
 }
 
 TEST(WalkRules, AChildFolderNamedByItsWholePathKeepsTheSameRules)
