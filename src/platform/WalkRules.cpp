@@ -2,15 +2,12 @@
 
 #include <QDateTime>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace WalkRules {
 namespace {
-
-constexpr unsigned int factsMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
 QDateTime dateOf(const struct statx_timestamp& time)
 {
@@ -101,28 +98,6 @@ bool entersFolderNamed(QByteArrayView name, bool skipsPackages)
     return !skipsPackages || !FileFacts::isPackageDirectoryName(name);
 }
 
-std::optional<DirectoryEntry::Kind> kindOf(unsigned char type)
-{
-    switch (type) {
-    case DT_REG: return DirectoryEntry::Kind::regularFile;
-    case DT_DIR: return DirectoryEntry::Kind::directory;
-    case DT_LNK: return DirectoryEntry::Kind::symbolicLink;
-    case DT_UNKNOWN: return std::nullopt;
-    default: return DirectoryEntry::Kind::other;
-    }
-}
-
-DirectoryEntry::Kind kindOfMode(unsigned int mode)
-{
-    if (S_ISREG(mode))
-        return DirectoryEntry::Kind::regularFile;
-    if (S_ISDIR(mode))
-        return DirectoryEntry::Kind::directory;
-    if (S_ISLNK(mode))
-        return DirectoryEntry::Kind::symbolicLink;
-    return DirectoryEntry::Kind::other;
-}
-
 DirectoryEntry::Kind kindByStatus(int folder, const char* name)
 {
     struct statx status {};
@@ -132,19 +107,13 @@ DirectoryEntry::Kind kindByStatus(int folder, const char* name)
     return kindOfMode(status.stx_mode);
 }
 
-bool readStatus(int folder, const char* name, struct statx& status)
-{
-    return ::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, factsMask, &status) == 0;
-}
-
 FileFacts factsFrom(const struct statx& status, QByteArrayView name)
 {
     FileFacts facts;
-    const bool typed = status.stx_mask & STATX_TYPE;
-    const DirectoryEntry::Kind kind = kindOfMode(status.stx_mode);
-    facts.isRegularFile = typed && kind == DirectoryEntry::Kind::regularFile;
-    facts.isDirectory = typed && kind == DirectoryEntry::Kind::directory;
-    facts.isSymbolicLink = typed && kind == DirectoryEntry::Kind::symbolicLink;
+    const mode_t type = (status.stx_mask & STATX_TYPE) ? status.stx_mode & S_IFMT : 0;
+    facts.isRegularFile = type == S_IFREG;
+    facts.isDirectory = type == S_IFDIR;
+    facts.isSymbolicLink = type == S_IFLNK;
     if (status.stx_mask & STATX_SIZE)
         facts.logicalSize = qint64(status.stx_size);
     if (status.stx_mask & STATX_BLOCKS)

@@ -4,6 +4,8 @@
 #include "FileFacts.h"
 
 #include <QByteArrayView>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -84,9 +86,28 @@ bool entersFolderNamed(QByteArrayView name, bool skipsPackages);
 
 // The kind a listing gives in `d_type`; none for DT_UNKNOWN, which some
 // file systems give for everything.
-std::optional<DirectoryEntry::Kind> kindOf(unsigned char type);
+inline std::optional<DirectoryEntry::Kind> kindOf(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return DirectoryEntry::Kind::regularFile;
+    case DT_DIR: return DirectoryEntry::Kind::directory;
+    case DT_LNK: return DirectoryEntry::Kind::symbolicLink;
+    case DT_UNKNOWN: return std::nullopt;
+    default: return DirectoryEntry::Kind::other;
+    }
+}
+
 // The kind of a file mode's type bits.
-DirectoryEntry::Kind kindOfMode(unsigned int mode);
+inline DirectoryEntry::Kind kindOfMode(unsigned int mode)
+{
+    if (S_ISREG(mode))
+        return DirectoryEntry::Kind::regularFile;
+    if (S_ISDIR(mode))
+        return DirectoryEntry::Kind::directory;
+    if (S_ISLNK(mode))
+        return DirectoryEntry::Kind::symbolicLink;
+    return DirectoryEntry::Kind::other;
+}
 // The kind of the entry `name` of the open folder `folder` by its status;
 // `other` when it cannot be read.
 DirectoryEntry::Kind kindByStatus(int folder, const char* name);
@@ -94,7 +115,11 @@ DirectoryEntry::Kind kindByStatus(int folder, const char* name);
 // The one stat of an entry: statx of `name` inside `folder` (AT_FDCWD with a
 // whole path), the link itself rather than its target, no automount; the
 // sizes, the type and the dates. False, with errno set, when it failed.
-bool readStatus(int folder, const char* name, struct statx& status);
+inline bool readStatus(int folder, const char* name, struct statx& status)
+{
+    constexpr unsigned int facts = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+    return ::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, facts, &status) == 0;
+}
 
 // The facts `status` gives about an entry whose last path component is
 // `name`; what the file system did not report stays unset.
