@@ -1,15 +1,15 @@
 #include "platform/FolderReader.h"
 
 #include "DataFile.h"
+#include "OpenDescriptors.h"
+#include "ScratchMount.h"
 #include "TempDir.h"
 
-#include <QDir>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,11 +91,6 @@ PendingFolder rootFolder(const QByteArray& path, int index = 0)
     root.root = index;
     root.isRoot = true;
     return root;
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 } // namespace
@@ -226,18 +221,8 @@ TEST(FolderReader, ASubfolderGoneOrOnAnotherFileSystemIsPassedOverButARootThatIs
     DataFile::make(dir, "root/turning/inside.bin", 100);
     const QByteArray staying = DataFile::make(dir, "root/staying/inside.bin", 100);
     const QByteArray locked = dir.makeDir("root/locked");
-    const QByteArray mountPoint = dir.makeDir("root/mounted");
-    const bool mounted = ::mount("kuvro-test", mountPoint.constData(), "tmpfs", 0, "size=1m") == 0;
-    struct Unmount {
-        QByteArray path;
-        bool mounted;
-        ~Unmount()
-        {
-            if (mounted)
-                ::umount2(path.constData(), MNT_DETACH);
-        }
-    } unmount{mountPoint, mounted};
-    if (mounted)
+    const ScratchMount mount(dir.makeDir("root/mounted"));
+    if (mount.mounted())
         dir.makeFile("root/mounted/remote.bin", 100);
 
     ParallelTreeWalk::Options options;
@@ -264,7 +249,7 @@ TEST(FolderReader, ASubfolderGoneOrOnAnotherFileSystemIsPassedOverButARootThatIs
     roots.reader.read(plain);
     EXPECT_EQ(roots.visitor.rootsStarted, (std::vector<int>{0, 1}));
     EXPECT_EQ(roots.visitor.errors, (std::map<QByteArray, int>{{dir.file("missing"), ENOENT}, {file, ENOTDIR}}));
-    if (!mounted)
+    if (!mount.mounted())
         GTEST_SKIP() << "the other-file-system case needs root to mount a file system";
 }
 

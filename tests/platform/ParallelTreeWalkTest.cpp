@@ -3,6 +3,7 @@
 #include "platform/ThreadPriority.h"
 
 #include "DataFile.h"
+#include "ScratchMount.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -531,12 +531,9 @@ TEST(ParallelTreeWalk, DoesNotEnterAnotherFileSystem)
     TempDir dir;
     const QByteArray local = DataFile::make(dir, "root/local/file.bin", 100);
     const QByteArray mountPoint = dir.makeDir("root/mounted");
-    if (::mount("kuvro-test", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+    const ScratchMount mount(mountPoint);
+    if (!mount.mounted())
         GTEST_SKIP() << "cannot mount a file system here (needs root)";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
     DataFile::make(dir, "root/mounted/remote.bin", 100);
 
     for (int threads : {1, 4}) {

@@ -1,5 +1,7 @@
 #include "platform/PoolWatcher.h"
 
+#include "Eventually.h"
+
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -52,18 +54,6 @@ private:
     std::mutex mutex;
     std::vector<int> sizes;
 };
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 const PoolWatcher::Timing quick{std::chrono::milliseconds(1), std::chrono::milliseconds(5)};
 

@@ -1,5 +1,7 @@
 #include "platform/ThreadStates.h"
 
+#include "Eventually.h"
+
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
@@ -28,18 +30,6 @@ int sleepUntilKilled(void*)
     ::syscall(SYS_nanosleep, &hour, nullptr);
     ::syscall(SYS_exit, 0);
     return 0;
-}
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/WalkRules.h"
 
+#include "ScratchMount.h"
 #include "TempDir.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -44,19 +44,6 @@ struct OpenFolder {
     int fd;
 };
 
-// A tmpfs mounted on `path` for the test; unmounted at the end.
-struct Mount {
-    explicit Mount(const QByteArray& where)
-        : path(where), mounted(::mount("kuvro-test", where.constData(), "tmpfs", 0, "size=1m") == 0) {}
-    ~Mount()
-    {
-        if (mounted)
-            ::umount2(path.constData(), MNT_DETACH);
-    }
-    QByteArray path;
-    bool mounted;
-};
-
 // The system's open, counting its calls.
 struct CountingOpener {
     int calls = 0;
@@ -87,7 +74,7 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
     tmp.makeDir("parent/locked");
     tmp.makeDir("parent/vanishing");
     const QByteArray mountPoint = tmp.makeDir("parent/mounted");
-    const Mount mount(mountPoint);
+    const ScratchMount mount(mountPoint);
     const dev_t device = deviceOf(parent);
     const OpenFolder open(parent);
     ASSERT_GE(open.fd, 0);
@@ -119,7 +106,7 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
         {"mounted", Outcome::otherDevice, 0, false},
     };
     for (const Case& test : cases) {
-        if (QByteArray(test.name) == "mounted" && !mount.mounted)
+        if (QByteArray(test.name) == "mounted" && !mount.mounted())
             continue; // mounting needs root
         int opens = 0;
         const WalkRules::Opener opener = [&](int at, const char* name) {
@@ -142,7 +129,7 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
         }
         closeIfOpened(opening);
     }
-    if (!mount.mounted)
+    if (!mount.mounted())
         GTEST_SKIP() << "the other-device case needs root to mount a file system";
 }
 

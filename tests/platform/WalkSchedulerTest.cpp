@@ -1,5 +1,7 @@
 #include "platform/WalkScheduler.h"
 
+#include "Eventually.h"
+
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -21,19 +23,6 @@ std::vector<PendingFolder> folders(std::initializer_list<const char*> paths)
 QByteArray pathOf(const std::optional<PendingFolder>& folder)
 {
     return folder ? folder->path : QByteArray("(none)");
-}
-
-// Waits until `condition` holds, for ten seconds at most.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace
