@@ -17,17 +17,17 @@
 
 namespace {
 
-// A child sharing this process's memory that sleeps until killed; the thread
-// that cloned it (with CLONE_VFORK) waits for it uninterruptibly meanwhile.
-// It makes system calls only, on a stack of its own.
+// A child sharing this process's memory that sleeps until killed (a minute
+// at the most); the thread that cloned it (with CLONE_VFORK) waits for it
+// uninterruptibly meanwhile. It makes system calls only, on a stack of its own.
 std::atomic<pid_t> sleepingChild{0};
 alignas(16) char childStack[64 * 1024];
 
 int sleepUntilKilled(void*)
 {
     sleepingChild.store(pid_t(::syscall(SYS_getpid)));
-    struct timespec hour {3600, 0};
-    ::syscall(SYS_nanosleep, &hour, nullptr);
+    struct timespec minute {60, 0};
+    ::syscall(SYS_nanosleep, &minute, nullptr);
     ::syscall(SYS_exit, 0);
     return 0;
 }
@@ -61,6 +61,7 @@ TEST(ThreadStates, TheStateFollowsTheLastParenthesisOfTheName)
 
 TEST(ThreadStates, SeesTheWorkerWhoseThreadWaitsUninterruptiblyAndNoOther)
 {
+    sleepingChild = 0;
     ThreadStates states(3);
     // Worker 2 never enrols: it never waits.
     EXPECT_FALSE(states.waitsInKernel(0));
