@@ -39,13 +39,17 @@ FolderReader::FolderReader(const ParallelTreeWalk::Options& options, HeldFolders
 // is gone, or on another file system).
 int FolderReader::open(PendingFolder& folder)
 {
-    const WalkRules::Opener open = [&](int parent, const char* name) {
-        if (walkOptions.openFault) {
-            if (const int fault = walkOptions.openFault(FilePath(folder.path)))
-                return -fault;
-        }
-        return WalkRules::openFolder(parent, name, folder.isRoot);
-    };
+    // The system's open, unless a test makes folders fail.
+    WalkRules::Opener open;
+    if (walkOptions.openFault || folder.isRoot) {
+        open = [&](int parent, const char* name) {
+            if (walkOptions.openFault) {
+                if (const int fault = walkOptions.openFault(FilePath(folder.path)))
+                    return -fault;
+            }
+            return WalkRules::openFolder(parent, name, folder.isRoot);
+        };
+    }
     using WalkRules::FolderOpening;
     FolderOpening opening;
     if (folder.isRoot)

@@ -1,8 +1,11 @@
 #include "WalkRules.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -22,10 +25,18 @@ FolderOpening goneOrFailed(int error)
     return opening;
 }
 
-// Opens with `open`, then reads the device of what was opened.
-FolderOpening openAndStat(int parent, const char* name, const Opener& open)
+} // namespace
+
+int openFolder(int parent, const char* name, bool followsLink)
 {
-    const int descriptor = open(parent, name);
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followsLink ? 0 : O_NOFOLLOW);
+    const int descriptor = ::openat(parent, name, flags);
+    return descriptor >= 0 ? descriptor : -errno;
+}
+
+FolderOpening openStart(const char* path, const Opener& open)
+{
+    const int descriptor = open(AT_FDCWD, path);
     if (descriptor < 0)
         return goneOrFailed(-descriptor);
     struct stat status {};
@@ -41,20 +52,6 @@ FolderOpening openAndStat(int parent, const char* name, const Opener& open)
     return opening;
 }
 
-} // namespace
-
-int openFolder(int parent, const char* name, bool followsLink)
-{
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followsLink ? 0 : O_NOFOLLOW);
-    const int descriptor = ::openat(parent, name, flags);
-    return descriptor >= 0 ? descriptor : -errno;
-}
-
-FolderOpening openStart(const char* path, const Opener& open)
-{
-    return openAndStat(AT_FDCWD, path, open);
-}
-
 FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open)
 {
     // Opening a folder that is an automount point mounts what is behind it;
@@ -68,12 +65,52 @@ FolderOpening openChild(int parent, const char* name, dev_t device, const Opener
     } else if (const int error = errno; isGone(error)) {
         return goneOrFailed(error);
     }
-    FolderOpening opening = openAndStat(parent, name, open);
-    if (opening.outcome == FolderOpening::Outcome::opened && opening.device != device) {
-        ::close(opening.descriptor);
+    const int descriptor = openWithin(parent, name, device, open);
+    if (descriptor == -EXDEV)
         return {FolderOpening::Outcome::otherDevice};
-    }
+    if (descriptor < 0)
+        return goneOrFailed(-descriptor);
+    FolderOpening opening;
+    opening.outcome = FolderOpening::Outcome::opened;
+    opening.descriptor = descriptor;
+    opening.device = device;
     return opening;
+}
+
+int openWithin(int parent, const char* name, dev_t device, const Opener& open)
+{
+    // Whether the kernel has openat2 for this process (since Linux 5.6; a
+    // sandbox may refuse it with EPERM).
+    static std::atomic<bool> opensWithinMount{true};
+    if (!open && parent != AT_FDCWD && opensWithinMount.load(std::memory_order_relaxed)) {
+        struct open_how how {};
+        how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        how.resolve = RESOLVE_NO_XDEV;
+        const int descriptor = int(::syscall(SYS_openat2, parent, name, &how, sizeof how));
+        if (descriptor >= 0)
+            return descriptor;
+        const int error = errno;
+        if (error == ENOSYS || error == EPERM)
+            opensWithinMount.store(false, std::memory_order_relaxed);
+        else if (error != EXDEV)
+            return -error;
+        // A mount point: another file system, or a bind mount of this one,
+        // which the device rule lets the walk enter. The device tells.
+    }
+    const int descriptor = open ? open(parent, name) : openFolder(parent, name, false);
+    if (descriptor < 0)
+        return descriptor;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return -error;
+    }
+    if (status.st_dev != device) {
+        ::close(descriptor);
+        return -EXDEV;
+    }
+    return descriptor;
 }
 
 std::optional<FolderOpening::Outcome> verdictOnLook(const struct statx& look, dev_t device)

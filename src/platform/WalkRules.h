@@ -57,9 +57,17 @@ FolderOpening openStart(const char* path, const Opener& open);
 // Opens the folder `name` found in the open folder `parent` of a walk on
 // `device`: gone or on another device (neither one opened) after a look that
 // follows no link and triggers no automount (verdictOnLook), else opened
-// with `open` (which must not follow a link) and checked again once open, in
-// case a mount appeared meanwhile.
-FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open);
+// with openWithin(), in case a mount appeared meanwhile. `open` is a test's
+// open (which must not follow a link); empty for the system's.
+FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open = {});
+
+// Opens the folder `name` of the open folder `parent` (AT_FDCWD with a whole
+// path) for reading, without following a link in the last component, and
+// only when it is on `device`: the descriptor, minus the errno, or -EXDEV
+// for a folder on another file system. With `open` it opens with that and
+// then reads the device; without, the system's open refuses to cross a
+// mount by itself where the kernel can (openat2), which spares that read.
+int openWithin(int parent, const char* name, dev_t device, const Opener& open = {});
 
 // What the look openChild() takes at a listed folder (statx of the entry
 // itself, no automount) says about `look`: gone (no longer a folder), on

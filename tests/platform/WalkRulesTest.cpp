@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -73,6 +75,8 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
     ASSERT_EQ(::symlink(tmp.file("target").constData(), (parent + "/link").constData()), 0);
     tmp.makeDir("parent/locked");
     tmp.makeDir("parent/vanishing");
+    const QByteArray lateMountPoint = tmp.makeDir("parent/late");
+    std::optional<ScratchMount> lateMount;
     const QByteArray mountPoint = tmp.makeDir("parent/mounted");
     const ScratchMount mount(mountPoint);
     const dev_t device = deviceOf(parent);
@@ -86,6 +90,7 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
         bool opensFolder;  // whether the last step, the open, is reached
         int fault = 0;     // the errno the open fails with
         bool removedBeforeOpen = false;
+        bool mountedBeforeOpen = false;
     };
     const Case cases[] = {
         {"folder", Outcome::opened, 0, true},
@@ -104,15 +109,19 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
         // Another file system is decided before opening, so an automount
         // point there is never triggered.
         {"mounted", Outcome::otherDevice, 0, false},
+        // Mounted on between the look and the open: the open finds out.
+        {"late", Outcome::otherDevice, 0, true, 0, false, true},
     };
     for (const Case& test : cases) {
-        if (QByteArray(test.name) == "mounted" && !mount.mounted())
+        if ((QByteArray(test.name) == "mounted" || test.mountedBeforeOpen) && !mount.mounted())
             continue; // mounting needs root
         int opens = 0;
         const WalkRules::Opener opener = [&](int at, const char* name) {
             ++opens;
             if (test.removedBeforeOpen)
                 ::rmdir((parent + '/' + name).constData());
+            if (test.mountedBeforeOpen)
+                lateMount.emplace(lateMountPoint);
             return test.fault ? -test.fault : WalkRules::openFolder(at, name, false);
         };
         const FolderOpening opening = WalkRules::openChild(open.fd, test.name, device, opener);
@@ -164,6 +173,61 @@ TEST(WalkRules, TheLookBeforeOpeningPassesOverWhatIsNoFolderOrBelongsToAnotherFi
         look.stx_attributes_mask = test.reported;
         const std::optional<Outcome> verdict = WalkRules::verdictOnLook(look, device);
         EXPECT_STREQ(verdict ? nameOf(*verdict) : "open", test.verdict) << test.what;
+    }
+}
+
+TEST(WalkRules, TheSystemsOpenOfAChildFolderStaysOnTheWalksFileSystemByItself)
+{
+    TempDir tmp;
+    const QByteArray parent = tmp.makeDir("parent");
+    tmp.makeFile("parent/folder/inside");
+    tmp.makeFile("parent/file", 10);
+    ASSERT_EQ(::symlink(tmp.file("parent/folder").constData(), (parent + "/link").constData()), 0);
+    const ScratchMount mount(tmp.makeDir("parent/mounted"));
+    if (!mount.mounted())
+        GTEST_SKIP() << "needs root to mount file systems";
+    // A bind mount of a folder of the same file system: the device rule enters it.
+    const QByteArray bound = tmp.makeDir("parent/bound");
+    ASSERT_EQ(::mount(tmp.file("parent/folder").constData(), bound.constData(), nullptr, MS_BIND, nullptr), 0);
+    struct Unbind {
+        QByteArray path;
+        ~Unbind() { ::umount2(path.constData(), MNT_DETACH); }
+    } unbind{bound};
+    const dev_t device = deviceOf(parent);
+    const OpenFolder open(parent);
+
+    struct Case {
+        const char* name;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"folder", "opened"}, {"bound", "opened"}, {"mounted", "otherDevice"},
+        {"link", "gone"},     {"file", "gone"},    {"missing", "gone"},
+    };
+    // With the system's open, and with a test's open that does the same.
+    const WalkRules::Opener system;
+    const WalkRules::Opener injected = [](int at, const char* name) { return WalkRules::openFolder(at, name, false); };
+    for (const WalkRules::Opener* opener : {&system, &injected}) {
+        const char* how = *opener ? "a test's open" : "the system's open";
+        for (const Case& test : cases) {
+            const FolderOpening opening = WalkRules::openChild(open.fd, test.name, device, *opener);
+            EXPECT_STREQ(nameOf(opening.outcome), test.outcome) << test.name << " with " << how;
+            closeIfOpened(opening);
+        }
+        // The last step alone, past the look: a mount point is refused, a
+        // bind mount of the same file system is not.
+        const auto outcomeOfOpen = [&](int at, const QByteArray& name) {
+            const int descriptor = WalkRules::openWithin(at, name.constData(), device, *opener);
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return descriptor >= 0 ? 0 : -descriptor;
+        };
+        EXPECT_EQ(outcomeOfOpen(open.fd, "mounted"), EXDEV) << how;
+        EXPECT_EQ(outcomeOfOpen(open.fd, "bound"), 0) << how;
+        EXPECT_EQ(outcomeOfOpen(open.fd, "folder"), 0) << how;
+        EXPECT_TRUE(WalkRules::isGone(outcomeOfOpen(open.fd, "link"))) << how;
+        EXPECT_EQ(outcomeOfOpen(AT_FDCWD, parent + "/mounted"), EXDEV) << how;
+        EXPECT_EQ(outcomeOfOpen(AT_FDCWD, parent + "/folder"), 0) << how;
     }
 }
 
