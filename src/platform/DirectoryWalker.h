@@ -8,10 +8,13 @@
 #include <memory>
 
 // A depth-first walk of a folder tree that visits each entry before what is
-// below it. Every folder is opened relative to its parent's descriptor and
-// never through a symbolic link, so a folder swapped for a link while the
-// walk runs cannot lead it elsewhere. The walk stays on the file system of
-// its start folder: a mount inside the tree is visited but not entered.
+// below it, one folder at a time on the calling thread. It keeps the walk
+// rules (WalkRules): every folder is opened relative to its parent's
+// descriptor and never through a symbolic link, so a folder swapped for a
+// link while the walk runs cannot lead it elsewhere; the walk stays on the
+// file system of its start folder (a mount inside the tree is visited but
+// neither entered nor triggered); a folder gone since it was listed is
+// passed over quietly.
 class DirectoryWalker {
 public:
     struct Options {
@@ -42,10 +45,10 @@ public:
     static std::shared_ptr<const DirectoryWalker> system();
 
 protected:
-    // Opens the folder `name` inside the open folder `parent` for reading and
-    // returns its descriptor, or minus the errno value; a symbolic link is
-    // followed only when `followsLink`. For the start folder `parent` is
-    // AT_FDCWD and `name` the whole path. Tests override it to make folders
-    // unreadable.
+    // The last step of opening a folder (WalkRules::Opener): opens the
+    // folder `name` inside the open folder `parent` for reading and returns
+    // its descriptor, or minus the errno value; a symbolic link is followed
+    // only when `followsLink`. For the start folder `parent` is AT_FDCWD and
+    // `name` the whole path. Tests override it to make folders unreadable.
     virtual int openFolder(int parent, const char* name, const FilePath& path, bool followsLink) const;
 };

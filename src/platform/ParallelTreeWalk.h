@@ -15,14 +15,15 @@
 #include <stop_token>
 #include <vector>
 
-// Sums folder trees fast: several workers read folders at once, each folder
-// opened relative to its parent's descriptor (O_NOFOLLOW), entries listed
-// with getdents64 and typed by the directory entry, so only regular files
-// are stat'ed (fstatat, links not followed). Symbolic links are neither
-// followed nor reported; a folder on another file system than its root is
-// not entered. A root that is a symbolic link to a folder is followed.
-// Hidden entries and package contents are walked like anything else unless
-// the options say otherwise.
+// Sums folder trees fast: several workers read folders at once. Each folder
+// is read as the walk rules say (WalkRules: opened relative to its parent's
+// descriptor, never through a link, never on another file system than its
+// root, and passed over quietly when gone since it was listed); entries are
+// listed with getdents64 and typed by the directory entry, so only regular
+// files are stat'ed. Symbolic links are neither followed nor reported. A
+// root that is a symbolic link to a folder is followed. Hidden entries and
+// package contents are walked like anything else unless the options say
+// otherwise.
 //
 // Memory stays flat: the walk keeps only the folders waiting to be read,
 // never the tree. What it learns goes to one Visitor per worker, called on
@@ -34,6 +35,10 @@
 // cache), more of them run, so the disk always has reads to work on; when
 // the waiting stops the extra workers rest again. Workers are threads
 // started by the walk, so they keep the calling thread's priority.
+//
+// A run is made of parts that each do one job: a WalkScheduler hands the
+// folders to the workers, a FolderReader per worker reads them, and a
+// PoolWatcher, reading the workers' ThreadStates, sizes the pool.
 class ParallelTreeWalk {
 public:
     // The folder whose entries are being handed to a visitor.

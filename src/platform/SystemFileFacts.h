@@ -2,8 +2,8 @@
 
 #include "FileFactsSource.h"
 
-// File facts read with statx, links not followed. Every fact comes from one
-// call per entry; an automount point is not triggered.
+// File facts read as every walk reads them (WalkRules::readFacts): one statx
+// per entry, links not followed, no automount triggered.
 class SystemFileFacts : public FileFactsSource {
 public:
     std::optional<FileFacts> facts(const FilePath& path) const override;

@@ -214,3 +214,27 @@ TEST(DirectoryWalker, DoesNotEnterAnotherFileSystem)
     EXPECT_EQ(asSet(visit.relative), (QSet<QByteArray>{"local", "local/file", "mounted"}));
     EXPECT_TRUE(visit.errors.isEmpty());
 }
+
+TEST(DirectoryWalker, AFolderRemovedAfterItWasListedIsPassedOverQuietly)
+{
+    TempDir tmp;
+    tmp.makeFile("going/inside");
+    tmp.makeFile("staying/inside");
+    Visit visit;
+    DirectoryWalker().walk(
+        FilePath(tmp.path()), {},
+        [&](const DirectoryEntry& entry) {
+            visit.relative.append(entry.path.native().mid(tmp.path().size() + 1));
+            if (entry.name == "going") {
+                ::unlink(tmp.file("going/inside").constData());
+                ::rmdir(tmp.file("going").constData());
+            }
+            return DirectoryWalker::Step::proceed;
+        },
+        [&](const FilePath& path, const PlatformError& error) {
+            visit.errors.append({path.native(), error.code});
+            return true;
+        });
+    EXPECT_EQ(asSet(visit.relative), (QSet<QByteArray>{"going", "staying", "staying/inside"}));
+    EXPECT_TRUE(visit.errors.isEmpty());
+}

@@ -3,6 +3,7 @@
 #include "platform/ThreadPriority.h"
 
 #include "DataFile.h"
+#include "ScratchMount.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -492,4 +493,55 @@ TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenT
         for (int nice : recorder->niceSeen)
             EXPECT_EQ(nice, callerNice);
     }
+}
+
+TEST(ParallelTreeWalk, AFolderRemovedAfterItWasListedIsPassedOverQuietly)
+{
+    // With one worker a folder is listed whole before its subfolders are read.
+    class Remover final : public ParallelTreeWalk::Visitor {
+    public:
+        explicit Remover(const TempDir& where) : dir(where) {}
+        void file(const ParallelTreeWalk::Folder& folder, QByteArrayView name, qint64) override
+        {
+            files.insert(folder.entryPath(name).native());
+            if (name == QByteArrayView("trigger.bin")) {
+                ::unlink(dir.file("root/going/inside.bin").constData());
+                ::rmdir(dir.file("root/going").constData());
+            }
+        }
+        void folderError(const FilePath& path, const PlatformError& error) override { errors[path.native()] = error.code; }
+        const TempDir& dir;
+        std::set<QByteArray> files;
+        std::map<QByteArray, int> errors;
+    };
+    TempDir dir;
+    const QByteArray trigger = DataFile::make(dir, "root/trigger.bin", 10);
+    DataFile::make(dir, "root/going/inside.bin", 10);
+    const QByteArray staying = DataFile::make(dir, "root/staying/inside.bin", 10);
+
+    Remover remover(dir);
+    ParallelTreeWalk walker;
+    EXPECT_TRUE(walker.run({FilePath(dir.file("root"))}, {&remover}));
+    EXPECT_EQ(remover.files, (std::set<QByteArray>{trigger, staying}));
+    EXPECT_TRUE(remover.errors.empty());
+}
+
+TEST(ParallelTreeWalk, DoesNotEnterAnotherFileSystem)
+{
+    TempDir dir;
+    const QByteArray local = DataFile::make(dir, "root/local/file.bin", 100);
+    const QByteArray mountPoint = dir.makeDir("root/mounted");
+    const ScratchMount mount(mountPoint);
+    if (!mount.mounted())
+        GTEST_SKIP() << "cannot mount a file system here (needs root)";
+    DataFile::make(dir, "root/mounted/remote.bin", 100);
+
+    for (int threads : {1, 4}) {
+        const Walked walked = walk({FilePath(dir.file("root"))}, threads);
+        EXPECT_EQ(walked.files, (std::map<QByteArray, qint64>{{local, DataFile::allocatedBytes(local)}}));
+        EXPECT_TRUE(walked.errors.empty());
+    }
+    // A root on another file system is walked: the rule is about what lies below a root.
+    const Walked fromTheMount = walk({FilePath(mountPoint)}, 2);
+    EXPECT_EQ(fromTheMount.files.size(), 1u);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <sys/mount.h>
+
+// A small tmpfs mounted on the folder `path` for as long as the value lives:
+// another file system inside a test's tree. Mounting needs root (CI runs as
+// root); mounted() says whether it worked.
+class ScratchMount {
+public:
+    explicit ScratchMount(const QByteArray& path)
+        : mountPoint(path), isMounted(::mount("kuvro-test", path.constData(), "tmpfs", 0, "size=1m") == 0)
+    {
+    }
+    ~ScratchMount()
+    {
+        if (isMounted)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return isMounted; }
+
+private:
+    QByteArray mountPoint;
+    bool isMounted;
+};
