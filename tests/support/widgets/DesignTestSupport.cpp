@@ -219,12 +219,3 @@ void PrintTo(const QColor& color, std::ostream* os)
     *os << color.name(QColor::HexArgb).toStdString();
 }
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-std::ostream& operator<<(std::ostream& os, const QString& text)
-{
-    return os << text.toStdString();
-}

@@ -87,7 +87,5 @@ QStringList menuTitles(const QWidget* menu);
 
 } // namespace DesignTestSupport
 
-// Prints colours and texts readably in failed expectations.
+// Prints colours readably in failed expectations (texts: TestPrinters.h).
 void PrintTo(const QColor& color, std::ostream* os);
-void PrintTo(const QString& text, std::ostream* os);
-std::ostream& operator<<(std::ostream& os, const QString& text);
