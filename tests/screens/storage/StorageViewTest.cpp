@@ -129,8 +129,10 @@ TEST_F(StorageViewTest, ReadyShowsTheFiguresAndRefreshesOnCtrlR)
     EXPECT_EQ(view->summaryCaptions()[1]->text(), QStringLiteral("Plenty of room."));
     EXPECT_EQ(view->summaryCaptions()[2]->text(), QStringLiteral("Capacity of Macintosh HD"));
     EXPECT_EQ(view->header()->subtitleLabel()->text(), QStringLiteral("Macintosh HD"));
-    EXPECT_EQ(rowTitles(*view), (QStringList{"Applications", "Downloads", "Documents", "Media", "Developer",
-                                             "Caches & logs", "System & other", "Free"}));
+    QStringList titles;
+    for (StorageCategory category : StorageCategory::allCases())
+        titles.append(category.title());
+    EXPECT_EQ(rowTitles(*view), titles + QStringList({"System & other", "Free"}));
     ASSERT_EQ(view->largestLines().size(), 3);
     EXPECT_FALSE(view->largestPlaceholder()->isVisible());
     ctrlR();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -204,6 +205,15 @@ QAction* menuAction(const QWidget* menu, const QString& text)
     return nullptr;
 }
 
+QString labelStartingWith(const QWidget* root, const QString& start)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().startsWith(start))
+            return label->text();
+    }
+    return QString();
+}
+
 QStringList menuTitles(const QWidget* menu)
 {
     QStringList titles;
@@ -214,8 +224,4 @@ QStringList menuTitles(const QWidget* menu)
 
 } // namespace DesignTestSupport
 
-void PrintTo(const QColor& color, std::ostream* os)
-{
-    *os << color.name(QColor::HexArgb).toStdString();
-}
 

@@ -80,6 +80,10 @@ void doubleClick(QWidget* widget);
 // Moves the pointer over `widget` to `position` (mouse tracking on).
 void moveTo(QWidget* widget, QPointF position);
 
+// The text of the first label below `root` whose text starts with `start`;
+// empty when there is none.
+QString labelStartingWith(const QWidget* root, const QString& start);
+
 // The action of `menu` titled `text`, or nullptr.
 QAction* menuAction(const QWidget* menu, const QString& text);
 // The titles of the actions of `menu` in order, a separator as "-".
@@ -87,5 +91,3 @@ QStringList menuTitles(const QWidget* menu);
 
 } // namespace DesignTestSupport
 
-// Prints colours readably in failed expectations (texts: TestPrinters.h).
-void PrintTo(const QColor& color, std::ostream* os);
