@@ -85,7 +85,7 @@ TEST_F(ThemeTest, EveryTokenButTheDerivedOneCanBeNamed)
         else
             EXPECT_EQ(named, colour) << name;
     }
-    for (const char* other : {"", "Warning", "warning ", "categoryTrash", "accentSoft"})
+    for (const char* other : {"", "Warning", "warning ", "no.such.token", "accentSoft"})
         EXPECT_FALSE(KVColor::named(QString::fromLatin1(other)).isValid()) << other;
 }
 
