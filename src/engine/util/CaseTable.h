@@ -10,9 +10,9 @@
 
 // The tables that hold one row of facts per case of an enumeration, indexed
 // by the case's value. Every case type (CleanCategory, StorageCategory,
-// LargeFileKind) keeps its rows in its .cpp and answers allCases(),
-// fromRawValue() and each fact through the functions here, so that its table
-// is the one list of its cases.
+// LargeFileKind, KVNavTab, LargeFileSizeFilter, AppsSort) keeps its rows in
+// its .cpp and answers allCases(), fromRawValue() and each fact through the
+// functions here, so that its table is the one list of its cases.
 //
 // A row names its case in `value` and its stored form in `rawValue`:
 //
@@ -75,6 +75,18 @@ std::optional<Case> fromRawValue(const std::array<Row, size>& rows, QStringView 
 {
     for (const Row& row : rows) {
         if (rawValue == QLatin1String(row.rawValue))
+            return Case(row.value);
+    }
+    return std::nullopt;
+}
+
+// For the tables whose raw value is the case's number (its enumerator): the
+// case numbered `rawValue`, or none outside the table.
+template <typename Case, typename Row, std::size_t size>
+std::optional<Case> fromRawValue(const std::array<Row, size>& rows, int rawValue)
+{
+    for (const Row& row : rows) {
+        if (static_cast<int>(row.value) == rawValue)
             return Case(row.value);
     }
     return std::nullopt;
