@@ -18,6 +18,7 @@
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
+#include "WidgetBenchmarks.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -204,13 +205,5 @@ BENCHMARK(BM_CompletedWithRemovedList)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    KVTheme::install();
-    KVMotion::setAnimationsEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

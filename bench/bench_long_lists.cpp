@@ -33,6 +33,7 @@
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/common/DesktopActions.h"
 #include "screens/largefiles/LargeFilesView.h"
+#include "WidgetBenchmarks.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -381,13 +382,5 @@ BENCHMARK(BM_CleanupResults_HideAndShow)->Apply(sizes)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KVTheme::install();
-    KVMotion::setAnimationsEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -100,6 +100,11 @@ void KVMetricBlock::setValue(const QString& value)
     valueView->setText(value);
 }
 
+void KVMetricBlock::showValue(const QString& value)
+{
+    valueView->showText(value);
+}
+
 QString KVMetricBlock::value() const
 {
     return valueView->text();

@@ -77,6 +77,8 @@ public:
     void setSystemImage(const std::optional<QString>& systemImage);
     // Rolls to the new value.
     void setValue(const QString& value);
+    // Shows the new value at once, ending any roll.
+    void showValue(const QString& value);
     void setUnit(const std::optional<QString>& unit);
     void setTint(const QColor& tint);
     QColor tint() const { return tintColor; }

@@ -79,6 +79,15 @@ void KVNumericText::setText(const QString& text)
     }
 }
 
+void KVNumericText::showText(const QString& text)
+{
+    setText(text);
+    if (roll->value() < 1.0) {
+        roll->jumpTo(1.0);
+        update(rollArea());
+    }
+}
+
 void KVNumericText::changeEvent(QEvent* event)
 {
     // A new font moves the baseline that rows line up on.
@@ -147,6 +156,54 @@ void KVNumericText::paintEvent(QPaintEvent*)
     drawRolling(painter, progress);
 }
 
+std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& current,
+                                                          const QFontMetrics& metrics)
+{
+    const auto hasSurrogates = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    };
+    if (previous.size() != current.size() || hasSurrogates(previous) || hasSurrogates(current))
+        return {{previous, 0, Motion::leaves}, {current, 0, Motion::arrives}};
+    std::vector<Part> parts;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        const int newX = metrics.horizontalAdvance(current.left(i));
+        if (previous[i] == current[i]) {
+            parts.push_back({QString(current[i]), newX, Motion::stays});
+            continue;
+        }
+        parts.push_back({QString(previous[i]), metrics.horizontalAdvance(previous.left(i)), Motion::leaves});
+        parts.push_back({QString(current[i]), newX, Motion::arrives});
+    }
+    return parts;
+}
+
+double KVNumericText::rollShift(Motion motion, double progress, int lineHeight)
+{
+    const double shift = travel * lineHeight;
+    switch (motion) {
+    case Motion::leaves:
+        return -shift * progress;
+    case Motion::arrives:
+        return shift * (1.0 - progress);
+    case Motion::stays:
+        break;
+    }
+    return 0.0;
+}
+
+double KVNumericText::rollOpacity(Motion motion, double progress)
+{
+    switch (motion) {
+    case Motion::leaves:
+        return 1.0 - progress;
+    case Motion::arrives:
+        return progress;
+    case Motion::stays:
+        break;
+    }
+    return 1.0;
+}
+
 void KVNumericText::layOutRoll()
 {
     pieces.clear();
@@ -163,12 +220,11 @@ void KVNumericText::layOutRoll()
                      + QString::number(ink.rgba(), 16) + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
         pieceStyleRatio = ratio;
     }
-    const QString& style = pieceStyle;
-    const auto piece = [&](const QString& text, int x, Piece::Motion motion) {
-        const QString key = style + text;
+    for (const Part& part : rollParts(previous, current, metrics)) {
+        const QString key = pieceStyle + part.text;
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
-            const QSize size(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin);
+            const QSize size(metrics.horizontalAdvance(part.text) + 2 * margin, metrics.height() + 2 * margin);
             picture = QPixmap(size * ratio);
             picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::transparent);
@@ -176,28 +232,11 @@ void KVNumericText::layOutRoll()
                 QPainter painter(&picture);
                 painter.setFont(face);
                 painter.setPen(ink);
-                painter.drawText(QPointF(margin, margin + metrics.ascent()), text);
+                painter.drawText(QPointF(margin, margin + metrics.ascent()), part.text);
             }
             QPixmapCache::insert(key, picture);
         }
-        pieces.push_back(Piece{picture, QPointF(x - margin, -margin - metrics.ascent()), motion});
-    };
-    const auto hasSurrogates = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    };
-    if (previous.size() != current.size() || hasSurrogates(previous) || hasSurrogates(current)) {
-        piece(previous, 0, Piece::Motion::leaves);
-        piece(current, 0, Piece::Motion::arrives);
-        return;
-    }
-    for (qsizetype i = 0; i < current.size(); ++i) {
-        const int newX = metrics.horizontalAdvance(current.left(i));
-        if (previous[i] == current[i]) {
-            piece(QString(current[i]), newX, Piece::Motion::stays);
-            continue;
-        }
-        piece(QString(previous[i]), metrics.horizontalAdvance(previous.left(i)), Piece::Motion::leaves);
-        piece(QString(current[i]), newX, Piece::Motion::arrives);
+        pieces.push_back(Piece{picture, QPointF(part.x - margin, -margin - metrics.ascent()), part.motion});
     }
 }
 
@@ -206,19 +245,40 @@ void KVNumericText::drawRolling(QPainter& painter, double progress) const
     const QFontMetrics metrics(font());
     const QRect box = textBox(size(), metrics.height());
     const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-    const double shift = travel * metrics.height();
     for (const Piece& piece : pieces) {
-        double dy = 0.0;
-        double opacity = 1.0;
-        if (piece.motion == Piece::Motion::leaves) {
-            dy = -shift * progress;
-            opacity = 1.0 - progress;
-        } else if (piece.motion == Piece::Motion::arrives) {
-            dy = shift * (1.0 - progress);
-            opacity = progress;
-        }
-        painter.setOpacity(opacity);
-        painter.drawPixmap(piece.offset + QPointF(0.0, baseline + dy), piece.picture);
+        painter.setOpacity(rollOpacity(piece.motion, progress));
+        painter.drawPixmap(piece.offset + QPointF(0.0, baseline + rollShift(piece.motion, progress, metrics.height())),
+                           piece.picture);
     }
     painter.setOpacity(1.0);
+}
+
+void KVNumericText::paintRoll(QPainter& painter, const QRect& box, const QString& previous, const QString& text,
+                              double progress, const QFont& font, const QColor& color, Qt::Alignment alignment)
+{
+    const QFontMetrics metrics(font);
+    const QRect line = QRect(box.left(), box.top() + (box.height() - metrics.height()) / 2, box.width(),
+                             metrics.height());
+    const int baseline = line.top() + metrics.ascent();
+    const auto originOf = [&](const QString& shown) {
+        return alignment & Qt::AlignRight ? box.right() + 1 - metrics.horizontalAdvance(shown) : box.left();
+    };
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    if (progress >= 1.0 || progress <= 0.0 || previous == text) {
+        const QString& whole = progress <= 0.0 ? previous : text;
+        painter.drawText(QPointF(originOf(whole), baseline), whole);
+        painter.restore();
+        return;
+    }
+    painter.setClipRect(line, Qt::IntersectClip);
+    const double opacity = painter.opacity();
+    for (const Part& part : rollParts(previous, text, metrics)) {
+        const int origin = originOf(part.motion == Motion::leaves ? previous : text);
+        painter.setOpacity(opacity * rollOpacity(part.motion, progress));
+        painter.drawText(QPointF(origin + part.x, baseline + rollShift(part.motion, progress, metrics.height())),
+                         part.text);
+    }
+    painter.restore();
 }

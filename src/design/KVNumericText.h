@@ -10,6 +10,7 @@
 #include <vector>
 
 class KVAnimation;
+class QFontMetrics;
 
 // One line of text whose changes roll like a counter: when the text changes,
 // the characters that differ slide up and fade out while their successors
@@ -35,6 +36,9 @@ public:
                   QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    // Shows `text` at once, ending any roll (the last figure of a run, before
+    // its view goes).
+    void showText(const QString& text);
     QString text() const { return current; }
     void setColor(const QColor& color);
 
@@ -46,6 +50,14 @@ public:
     // lines `lineHeight` high: the slot's width, one line high (less when the
     // slot is lower), centred on the slot's height.
     static QRect textBox(const QSize& slot, int lineHeight);
+
+    // Paints into `box` (one line of `font`, centred on its height) what the
+    // widget shows `progress` of the way (0 ... 1) through a roll from
+    // `previous` to `text`: at 0, `previous` alone; at 1, `text` alone. Each
+    // text lies at the left or the right of the box (`alignment`). For lists
+    // that paint their rows.
+    static void paintRoll(QPainter& painter, const QRect& box, const QString& previous, const QString& text,
+                          double progress, const QFont& font, const QColor& color, Qt::Alignment alignment);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,13 +72,23 @@ private:
     // picture of its own, so the frames of a roll only move and fade
     // pictures: no text layout, and a faded picture blends row by row where
     // faded text would blend pixel by pixel.
+    enum class Motion { stays, leaves, arrives };
     struct Piece {
-        enum class Motion { stays, leaves, arrives };
         QPixmap picture;
         // Where the picture goes, its text's baseline on the line's.
         QPointF offset;
         Motion motion;
     };
+    // What of the two texts moves, and where along its text each part lies.
+    struct Part {
+        QString text;
+        int x;
+        Motion motion;
+    };
+    static std::vector<Part> rollParts(const QString& previous, const QString& current, const QFontMetrics& metrics);
+    // How far up a part is moved and how opaque it is at `progress`.
+    static double rollShift(Motion motion, double progress, int lineHeight);
+    static double rollOpacity(Motion motion, double progress);
 
     void layOutRoll();
     // What a frame of the roll repaints.

@@ -39,7 +39,7 @@ public:
         std::function<int(const FilePath& folder)> openFault;
     };
 
-    static constexpr int largestCapacity = 10;
+    static constexpr int largestCapacity = StorageCategoryDetail::maximumItems;
     // The shortest time between two running reports of one category.
     static constexpr qint64 progressIntervalNanoseconds = 250'000'000;
     // Entries a worker lists between two looks at the clock.

@@ -18,9 +18,11 @@ std::optional<QList<MeasuredItem>> itemsFromJson(const QJsonValue& json)
 {
     if (!json.isArray())
         return std::nullopt;
+    const QJsonArray array = json.toArray();
+    const qsizetype count = std::min<qsizetype>(array.size(), StorageCategoryDetail::maximumItems);
     QList<MeasuredItem> items;
-    for (const QJsonValue& element : json.toArray()) {
-        auto item = MeasuredItem::fromJson(element);
+    for (qsizetype i = 0; i < count; ++i) {
+        auto item = MeasuredItem::fromJson(array.at(i));
         if (!item)
             return std::nullopt;
         items.append(std::move(*item));

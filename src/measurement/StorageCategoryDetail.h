@@ -8,13 +8,16 @@
 
 // The largest items of one category: at most 10 files and 10 folders
 // directly below its folders, largest first (as measured; a decoded value
-// is taken as it is).
+// keeps its order and is cut to its first 10 of each).
 struct StorageCategoryDetail {
+    static constexpr int maximumItems = 10;
+
     QList<MeasuredItem> largestFiles;
     QList<MeasuredItem> largestChildren;
 
     QJsonObject toJson() const;
-    // Absent when either list is missing or holds an item that does not decode.
+    // Absent when either list is missing or holds an item that does not
+    // decode among its first maximumItems (the rest is not read).
     static std::optional<StorageCategoryDetail> fromJson(const QJsonValue& json);
 
     friend bool operator==(const StorageCategoryDetail&, const StorageCategoryDetail&) = default;

@@ -3,7 +3,9 @@
 #include "platform/ItemRemoval.h"
 #include "platform/Trash.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -21,6 +23,13 @@ public:
     std::optional<PlatformError> removeItem(const FilePath& path) const override
     {
         return ItemRemoval::remove(path);
+    }
+    std::optional<PlatformError> folderWriteError(const FilePath& path) const override
+    {
+        struct statvfs volume {};
+        if (::statvfs(path.standardized().parent().c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+            return PlatformError::posix(EROFS);
+        return std::nullopt;
     }
 
 private:

@@ -19,6 +19,10 @@ public:
     virtual std::variant<FilePath, PlatformError> trashItem(const FilePath& path) const = 0;
     // Removes the item for good, a folder with everything in it; the error, if any.
     virtual std::optional<PlatformError> removeItem(const FilePath& path) const = 0;
+    // Why the file system holding the item's folder takes no change at all:
+    // EROFS when it is mounted read-only; nothing otherwise (the folder may
+    // still refuse for other reasons, such as its permissions).
+    virtual std::optional<PlatformError> folderWriteError(const FilePath& path) const = 0;
 
     // The machine's own: the freedesktop Trash and real removal.
     static const FileManager& defaultManager();

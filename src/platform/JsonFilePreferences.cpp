@@ -75,22 +75,28 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePref
 }
 
 // What the file at `path` holds; `unreadable` when it is there but cannot be
-// read or does not parse. An empty file holds nothing to keep.
+// read, holds nothing (empty or blank: a write that never landed, not a first
+// launch) or does not parse. Such a file is named in the log.
 JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
         return {};
+    const auto unusable = [&path](const QString& why) {
+        qWarning().noquote() << "The preferences file" << path << why
+                             << "- it is not used, and it is kept aside at the next save";
+        return Loaded{{}, true};
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, true};
+        return unusable(QStringLiteral("could not be read (%1)").arg(file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, true};
+        return unusable(QStringLiteral("could not be read (%1)").arg(file.errorString()));
     if (content.trimmed().isEmpty())
-        return {};
+        return unusable(QStringLiteral("is empty"));
     auto values = JsonFilePreferences::parse(content);
     if (!values)
-        return {{}, true};
+        return unusable(QStringLiteral("does not parse"));
     return {std::move(*values), false};
 }
 
@@ -102,7 +108,7 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
     : MemoryPreferences(std::move(loaded.values)), storePath(filePath), unreadableAtLoad(loaded.unreadable)
 {
-    writer = std::make_unique<PreferencesFileWriter>(storePath, unreadableAtLoad, std::move(options.write));
+    writer = std::make_unique<PreferencesFileWriter>(storePath, unreadableAtLoad, std::move(options.fileOperations));
     timer.setSingleShot(true);
     timer.setInterval(options.writeDelayMilliseconds);
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] { handOver(); });

@@ -20,16 +20,17 @@
 // the destructor) write what is pending and wait for it: the way out of the
 // process calls it.
 //
-// A missing file counts as empty. So does one that cannot be read or does not
-// parse, but that file is kept: it is moved aside before the first write over
-// it (see PreferencesFileWriter). Entries that do not decode are skipped.
+// A missing file counts as empty. So does one that cannot be read, holds
+// nothing (empty or blank) or does not parse, but that file is named in the
+// log and kept: it is moved aside before the first write over it (see
+// PreferencesFileWriter). Entries that do not decode are skipped.
 // Lives on one thread with an event loop (the main thread).
 class JsonFilePreferences : public MemoryPreferences {
 public:
     struct Options {
         int writeDelayMilliseconds = 750;
-        // Replaces the file writing (tests).
-        PreferencesFileWriter::WriteFunction write;
+        // Stand in for the system calls of the file writing (tests).
+        AtomicFileWriter::FileOperations fileOperations;
     };
 
     // The standard location: organisation "solvantrek", application "kuvro"
@@ -42,13 +43,18 @@ public:
     ~JsonFilePreferences() override;
 
     QString filePath() const { return storePath; }
-    // The file at construction was there but could not be read or parsed.
+    // The file at construction was there but could not be read, was empty or
+    // did not parse.
     bool wasUnreadable() const { return unreadableAtLoad; }
     // A change has not been handed to the writer yet.
     bool hasPendingWrite() const { return timer.isActive(); }
     // Hands a pending change to the writer at once and waits until the file
     // holds it.
     void flush();
+    // Waits until what was handed to the writer is in the file (or has
+    // failed), handing nothing more over: unlike the rest, safe to call from
+    // another thread while the owning one is busy.
+    void finishWriting() { writer->finish(); }
     // Whole-file writes tried so far, and those that failed.
     int writeCount() const { return writer->writeCount(); }
     int failedWriteCount() const { return writer->failureCount(); }

@@ -2,10 +2,7 @@
 
 #include "platform/RenameWithoutReplacing.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -19,9 +16,10 @@ constexpr int maximumAsideCounter = 1000;
 
 } // namespace
 
-PreferencesFileWriter::PreferencesFileWriter(QString path, bool keepExistingFile, WriteFunction write)
+PreferencesFileWriter::PreferencesFileWriter(QString path, bool keepExistingFile,
+                                             AtomicFileWriter::FileOperations operations)
     : filePath(std::move(path)),
-      writeFile(write ? std::move(write) : WriteFunction(&PreferencesFileWriter::writeAtomically)),
+      fileWriter(std::move(operations)),
       keepExisting(keepExistingFile),
       thread([this] { run(); })
 {
@@ -83,14 +81,17 @@ void PreferencesFileWriter::run()
         writing = true;
         lock.unlock();
 
-        QString error;
-        bool written = false;
-        if (!keepExisting || moveAside(error)) {
+        // The file that was not used goes aside only once its successor is
+        // whole on disk: a write that fails leaves it where it was.
+        AtomicFileWriter::BeforeReplacing keepOld;
+        if (keepExisting)
+            keepOld = [this] { return moveAside(); };
+        const auto failure = fileWriter.write(FilePath(QFile::encodeName(filePath)), content, keepOld);
+        if (failure)
+            qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << failure->description;
+        else
             keepExisting = false;
-            written = writeFile(filePath, content, error);
-            if (!written)
-                qWarning().noquote() << "Could not write the preferences file" << filePath << "-" << error;
-        }
+        const bool written = !failure;
 
         lock.lock();
         writing = false;
@@ -105,7 +106,7 @@ void PreferencesFileWriter::run()
     }
 }
 
-bool PreferencesFileWriter::moveAside(QString& error)
+std::optional<PlatformError> PreferencesFileWriter::moveAside()
 {
     const QByteArray from = QFile::encodeName(filePath);
     const QDateTime now = QDateTime::currentDateTime();
@@ -113,29 +114,16 @@ bool PreferencesFileWriter::moveAside(QString& error)
         const QString aside = asideName(filePath, now, counter);
         if (RenameWithoutReplacing::rename(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData())
             == 0) {
-            qWarning().noquote() << "The preferences file could not be read; it was kept as" << aside;
-            return true;
+            qWarning().noquote() << "The preferences file that was not used is kept as" << aside;
+            return std::nullopt;
         }
         if (errno == ENOENT)
-            return true; // gone meanwhile: nothing left to keep
+            return std::nullopt; // gone meanwhile: nothing left to keep
         if (errno != EEXIST)
             break;
     }
-    error = QString::fromLocal8Bit(std::strerror(errno));
-    qWarning().noquote() << "Could not move the unreadable preferences file" << filePath << "aside -" << error;
-    return false;
-}
-
-bool PreferencesFileWriter::writeAtomically(const QString& path, const QByteArray& content, QString& error)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return PlatformError::posix(errno, QStringLiteral("moving the file that was not used aside: %1")
+                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 QString PreferencesFileWriter::asideName(const QString& path, const QDateTime& localTime, int counter)

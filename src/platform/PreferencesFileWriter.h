@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/AtomicFileWriter.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -12,23 +13,25 @@
 // Writes the whole preferences file on a thread of its own, so the thread
 // that changes the preferences never waits for the disk. Only the newest
 // content matters: content handed over while a write runs replaces any
-// content still waiting, and is written next.
+// content still waiting, and is written next. Each write replaces the file
+// as a whole (AtomicFileWriter): a full or failing disk leaves the old file
+// as it was.
 //
-// A file that could not be read when the preferences were loaded is kept:
-// before the first write the writer moves it aside, beside it, under
-// "<name>.unreadable-<date>-<time>" (never over an earlier one, a counter is
-// added when the name is taken) and logs one line naming it. A failed move
-// or write is logged; the content stays the newest until newer content
-// arrives, and is tried again with it or at finish().
+// A file the preferences could not use when they were loaded (unreadable,
+// empty or not parsing) is kept: once the first write's content is whole on
+// disk, and just before it takes that file's place, the writer moves it
+// aside, beside it, under "<name>.unreadable-<date>-<time>" (never over an
+// earlier one, a counter is added when the name is taken) and logs one line
+// naming it; a write that fails before that leaves it where it was, so the
+// next launch finds it again. A failed move or write is logged; the content
+// stays the newest until newer content arrives, and is tried again with it
+// or at finish().
 class PreferencesFileWriter {
 public:
-    // Writes `content` to `path` as a whole: true on success, else false
-    // with `error` set.
-    using WriteFunction = std::function<bool(const QString& path, const QByteArray& content, QString& error)>;
-
-    // `keepExistingFile`: the file at `path` did not read; it is moved aside
-    // before the first write. `write` replaces the file writing (tests).
-    PreferencesFileWriter(QString path, bool keepExistingFile, WriteFunction write = {});
+    // `keepExistingFile`: the file at `path` was not used; it is moved aside
+    // by the first write that lands. `operations` stand in for the system calls of
+    // the file writing (tests).
+    PreferencesFileWriter(QString path, bool keepExistingFile, AtomicFileWriter::FileOperations operations = {});
     // finish(), then the thread ends.
     ~PreferencesFileWriter();
     PreferencesFileWriter(const PreferencesFileWriter&) = delete;
@@ -45,19 +48,17 @@ public:
     int writeCount() const;
     int failureCount() const;
 
-    // The content lands in a temporary file beside `path`, is synced and
-    // renamed over it, so a reader sees the old file or the new one whole.
-    static bool writeAtomically(const QString& path, const QByteArray& content, QString& error);
     // "<path>.unreadable-2026-12-16-223715" for a local time of 22:37:15 on
     // 16 December 2026; with a counter above 1, "…-223715-2".
     static QString asideName(const QString& path, const QDateTime& localTime, int counter);
 
 private:
     void run();
-    bool moveAside(QString& error);
+    // Moves the file at the path aside under a free asideName().
+    std::optional<PlatformError> moveAside();
 
     const QString filePath;
-    const WriteFunction writeFile;
+    const AtomicFileWriter fileWriter;
     bool keepExisting;
 
     mutable std::mutex mutex;

@@ -1,6 +1,8 @@
 #include "Trash.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/HomeFolder.h"
+#include "platform/PosixFiles.h"
 #include "platform/RenameWithoutReplacing.h"
 
 #include <cerrno>
@@ -11,24 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A file descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : descriptor(fd) {}
-    ~Descriptor()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor; }
-    bool isValid() const { return descriptor >= 0; }
-
-private:
-    int descriptor;
-};
 
 // Where an item goes: the trash folder, the Path written into its
 // .trashinfo, and whether the folder lies on a shared file system (then it
@@ -47,19 +31,6 @@ const QByteArray infoSuffix = ".trashinfo";
 PlatformError lastError()
 {
     return PlatformError::posix(errno);
-}
-
-// Creates every missing folder of `path` with mode 0700; 0 or -1 with errno.
-int makeFolders(const QByteArray& path)
-{
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/')
-            continue;
-        const QByteArray prefix = path.left(i);
-        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
-            return -1;
-    }
-    return 0;
 }
 
 // The device of `path`, or of its nearest existing ancestor.
@@ -101,7 +72,7 @@ std::variant<TrashPlace, PlatformError> placeFor(const FilePath& item, dev_t dev
     if (home) {
         const std::optional<dev_t> homeDevice = deviceOfNearest(*home);
         if (homeDevice && *homeDevice == device) {
-            if (makeFolders(home->native()) != 0)
+            if (PosixFiles::makeFolders(home->native(), 0700) != 0)
                 return lastError();
             return TrashPlace{*home, item.native(), false};
         }
@@ -155,23 +126,6 @@ QByteArray candidateName(const QByteArray& base, int counter)
     return counter == 1 ? base : base + ' ' + QByteArray::number(counter);
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
 // Creates info/NAME.trashinfo exclusively and writes it: 0 when done, else
 // errno (EEXIST when the name is taken). A partly written file is removed.
 int reserve(int infoFolder, const QByteArray& infoName, const QByteArray& contents)
@@ -180,7 +134,7 @@ int reserve(int infoFolder, const QByteArray& infoName, const QByteArray& conten
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, contents) ? 0 : errno;
+    int error = PosixFiles::writeAll(fd, contents) ? 0 : errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
@@ -291,13 +245,13 @@ std::variant<FilePath, PlatformError> Trash::moveToTrash(const FilePath& path) c
         return *error;
     const TrashPlace& place = std::get<TrashPlace>(found);
 
-    const Descriptor trashFolder(openTrashFolder(place));
+    const FileDescriptor trashFolder(openTrashFolder(place));
     if (!trashFolder.isValid())
         return lastError();
-    const Descriptor filesFolder(openSubfolder(trashFolder.get(), "files"));
+    const FileDescriptor filesFolder(openSubfolder(trashFolder.get(), "files"));
     if (!filesFolder.isValid())
         return lastError();
-    const Descriptor infoFolder(openSubfolder(trashFolder.get(), "info"));
+    const FileDescriptor infoFolder(openSubfolder(trashFolder.get(), "info"));
     if (!infoFolder.isValid())
         return lastError();
 

@@ -18,11 +18,11 @@
 namespace {
 
 // A picker of day counts: one row per choice, its value as the row's data.
-QComboBox* dayPicker(const QList<int>& choices, QString (*title)(int), const QString& name)
+QComboBox* dayPicker(const QList<int>& choices, const QString& name)
 {
     auto* picker = new QComboBox;
     for (int days : choices)
-        picker->addItem(title(days), days);
+        picker->addItem(SettingsTexts::dayChoice(days), days);
     picker->setAccessibleName(name);
     picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return picker;
@@ -43,10 +43,23 @@ QWidget* pickerRow(const QString& title, QComboBox* picker)
     return row;
 }
 
-// Shows `days` as the chosen row, or no row when it is not one of the choices.
-void choose(QComboBox* picker, int days)
+// Shows `days` as the chosen row. A value that is not one of `choices`
+// (stored by other means; the scan uses it as it is) gets a row of its own,
+// in order among them, for as long as it is the setting.
+void choose(QComboBox* picker, const QList<int>& choices, int days)
 {
     const QSignalBlocker block(picker);
+    for (int i = picker->count() - 1; i >= 0; --i) {
+        const int shown = picker->itemData(i).toInt();
+        if (shown != days && !choices.contains(shown))
+            picker->removeItem(i);
+    }
+    if (picker->findData(days) < 0) {
+        int at = 0;
+        while (at < picker->count() && picker->itemData(at).toInt() < days)
+            ++at;
+        picker->insertItem(at, SettingsTexts::dayChoice(days), days);
+    }
     picker->setCurrentIndex(picker->findData(days));
 }
 
@@ -72,10 +85,8 @@ QWidget* checkRow(QCheckBox* box, CleanCategory category)
 CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* parent)
     : SettingsForm(parent)
     , settings(appSettings)
-    , downloads(dayPicker(AppSettings::oldDownloadsChoices(), &SettingsTexts::downloadsChoice,
-                          QStringLiteral("Treat downloads as old after")))
-    , installers(dayPicker(AppSettings::installerChoices(), &SettingsTexts::installerChoice,
-                           QStringLiteral("Treat installers as old after")))
+    , downloads(dayPicker(AppSettings::oldDownloadsChoices(), QStringLiteral("Treat downloads as old after")))
+    , installers(dayPicker(AppSettings::installerChoices(), QStringLiteral("Treat installers as old after")))
 {
     SettingsSection* thresholds = addSection(QStringLiteral("Age thresholds"));
     thresholds->addRow(pickerRow(downloads->accessibleName(), downloads));
@@ -112,8 +123,8 @@ QCheckBox* CleanupSettingsPane::checkSwitch(CleanCategory category) const
 
 void CleanupSettingsPane::showSettings()
 {
-    choose(downloads, settings.oldDownloadsThresholdDays());
-    choose(installers, settings.installerThresholdDays());
+    choose(downloads, AppSettings::oldDownloadsChoices(), settings.oldDownloadsThresholdDays());
+    choose(installers, AppSettings::installerChoices(), settings.installerThresholdDays());
     for (CleanCategory category : CleanCategory::allCases()) {
         QCheckBox* box = checkSwitch(category);
         const QSignalBlocker block(box);

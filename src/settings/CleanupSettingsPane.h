@@ -11,7 +11,8 @@ class QCheckBox;
 class QComboBox;
 
 // The "Cleanup" pane: the two age thresholds of the scan, chosen from fixed
-// lists, and one switch per cleanup check. Every change is written to the
+// lists (a stored value outside its list shows as a row of its own while it
+// is the setting), and one switch per cleanup check. Every change is written to the
 // settings at once and applies to the next scan. Follows the settings when
 // they change elsewhere.
 class CleanupSettingsPane : public SettingsForm {

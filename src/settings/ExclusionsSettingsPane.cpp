@@ -176,14 +176,17 @@ void ExclusionsSettingsPane::showRules()
         const int repeat = seen[rule.id()]++;
         keys << rule.id().toString(QUuid::WithoutBraces) + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
     }
+    // Rows are made as they come into sight, from the rules as they are then.
     list->setRows(
         keys,
-        [this, &rules, now](qsizetype i) {
-            auto* row = new ExclusionRuleRow(rules[i], now);
+        [this, now](qsizetype i) {
+            auto* row = new ExclusionRuleRow(exclusions.rules().at(i), now);
             connect(row, &ExclusionRuleRow::removeRequested, this, &ExclusionsSettingsPane::remove);
             return row;
         },
-        [&rules, now](QWidget* row, qsizetype i) { static_cast<ExclusionRuleRow*>(row)->setRule(rules[i], now); });
+        [this, now](QWidget* row, qsizetype i) {
+            static_cast<ExclusionRuleRow*>(row)->setRule(exclusions.rules().at(i), now);
+        });
 }
 
 QLabel* ExclusionsSettingsPane::emptyText() const

@@ -31,7 +31,13 @@ QLabel* HistorySettingsPane::footer() const
 
 void HistorySettingsPane::showHistory()
 {
+    section->setFooter(SettingsTexts::historyFooter(history.totalReclaimedBytes()));
+    // A free-space reading or a scan changes the store but not its events:
+    // the rows stay as they are.
     const QList<CleanupEvent>& events = history.events();
+    if (shownEvents && *shownEvents == events)
+        return;
+    shownEvents = events;
     // Events are known by their date; two with the same date still get a row each.
     QStringList keys;
     keys.reserve(events.size());
@@ -42,9 +48,8 @@ void HistorySettingsPane::showHistory()
         keys << key + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
     }
     list->setRows(
-        keys, [&events](qsizetype i) { return new HistoryEventRow(events[i]); },
-        [&events](QWidget* row, qsizetype i) { static_cast<HistoryEventRow*>(row)->setEvent(events[i]); });
-    section->setFooter(SettingsTexts::historyFooter(history.totalReclaimedBytes()));
+        keys, [this](qsizetype i) { return new HistoryEventRow(shownEvents->at(i)); },
+        [this](QWidget* row, qsizetype i) { static_cast<HistoryEventRow*>(row)->setEvent(shownEvents->at(i)); });
 }
 
 QLabel* HistorySettingsPane::emptyText() const

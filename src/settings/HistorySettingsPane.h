@@ -2,6 +2,11 @@
 
 #include "settings/SettingsForm.h"
 
+#include "engine/stores/CleanupEvent.h"
+
+#include <QList>
+#include <optional>
+
 class CleanupHistoryStore;
 class SettingsRowList;
 class SettingsSection;
@@ -26,4 +31,6 @@ private:
     CleanupHistoryStore& history;
     SettingsSection* section;
     SettingsRowList* list;
+    // The events the rows show (none before the first showing).
+    std::optional<QList<CleanupEvent>> shownEvents;
 };

@@ -2,78 +2,214 @@
 
 #include "settings/SettingsForm.h"
 
-#include "design/KVRowDivider.h"
+#include "design/KVColor.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
-
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
 namespace {
+// Between a row and the hairline under it, and between the hairline and
+// the next row.
 constexpr int rowSpacing = 8;
+constexpr int dividerHeight = 1;
 } // namespace
 
+// Where the rows live: as tall as all of them, painting the hairlines
+// between them.
+class SettingsRowList::Body : public QWidget {
+public:
+    explicit Body(SettingsRowList* owner) : QWidget(owner), list(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const int step = list->pitch();
+        if (step <= 0)
+            return;
+        QPainter painter(this);
+        const QRect area = event->rect();
+        const qsizetype last = std::min<qsizetype>(list->count() - 1, area.bottom() / step + 1);
+        for (qsizetype i = std::max(0, area.top() / step - 1); i < last; ++i)
+            painter.fillRect(0, list->rowRect(i).bottom() + 1 + rowSpacing, width(), dividerHeight, KVColor::border);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        list->placeRows();
+    }
+
+private:
+    SettingsRowList* list;
+};
+
 SettingsRowList::SettingsRowList(const QString& emptyText, QWidget* parent)
-    : QWidget(parent), empty(SettingsForm::caption(emptyText)), body(new QWidget), column(new QVBoxLayout(body))
+    : QWidget(parent), empty(SettingsForm::caption(emptyText)), body(new Body(this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(empty);
     outer->addWidget(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(rowSpacing);
+    body->setFixedHeight(0);
     body->hide();
 }
 
-void SettingsRowList::setRows(const QStringList& keys, const std::function<QWidget*(qsizetype)>& make,
-                              const std::function<void(QWidget*, qsizetype)>& refresh)
+int SettingsRowList::pitch() const
 {
-    const QSet<QString> kept(keys.cbegin(), keys.cend());
-    for (const QString& key : std::as_const(order)) {
-        if (!kept.contains(key)) {
-            // A row may be removed from inside its own button's click.
-            QWidget* gone = rows.take(key);
-            gone->hide();
-            gone->deleteLater();
-        }
-    }
-    while (column->count() > 0)
-        delete column->takeAt(0);
+    return rowHeight > 0 ? rowHeight + 2 * rowSpacing + dividerHeight : 0;
+}
 
-    // One hairline fewer than rows; surplus ones go.
-    const qsizetype dividerCount = std::max<qsizetype>(keys.size() - 1, 0);
-    while (dividers.size() > dividerCount)
-        delete dividers.takeLast();
-    while (dividers.size() < dividerCount)
-        dividers << new KVRowDivider(body);
+QRect SettingsRowList::rowRect(qsizetype index) const
+{
+    return QRect(0, int(index * pitch()), body->width(), rowHeight);
+}
 
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        QWidget* row = rows.value(keys[i]);
-        if (row) {
-            refresh(row, i);
-        } else {
-            row = make(i);
-            row->setParent(body);
-            rows.insert(keys[i], row);
-        }
-        if (i > 0)
-            column->addWidget(dividers[i - 1]);
-        column->addWidget(row);
-        row->show();
-    }
-    for (QWidget* divider : std::as_const(dividers))
-        divider->show();
+void SettingsRowList::setRows(const QStringList& keys, std::function<QWidget*(qsizetype)> make,
+                              std::function<void(QWidget*, qsizetype)> refresh)
+{
     order = keys;
-    empty->setVisible(keys.isEmpty());
-    body->setVisible(!keys.isEmpty());
+    makeRow = std::move(make);
+    refreshRow = std::move(refresh);
+    watchScrolling();
+    if (rowHeight == 0 && !order.isEmpty()) {
+        // Every row is as tall as the first.
+        QWidget* first = made.value(order.first());
+        if (!first) {
+            first = makeRow(0);
+            first->setParent(body);
+            made.insert(order.first(), first);
+        }
+        first->ensurePolished();
+        rowHeight = std::max(1, first->sizeHint().height());
+    }
+    body->setFixedHeight(order.isEmpty() ? 0 : int(order.size() * pitch()) - 2 * rowSpacing - dividerHeight);
+    placeRows(true);
+    empty->setVisible(order.isEmpty());
+    body->setVisible(!order.isEmpty());
+    body->update();
+}
+
+std::pair<qsizetype, qsizetype> SettingsRowList::reach() const
+{
+    const int step = pitch();
+    if (step <= 0)
+        return {0, 0};
+    // The part of the list in sight: the scrolling area's viewport, or
+    // without one, the list's top as tall as its window.
+    QRect seen(0, 0, body->width(), window()->height());
+    if (scrolling && scrolling->viewport()->isAncestorOf(body))
+        seen = QRect(body->mapFrom(scrolling->viewport(), QPoint(0, 0)), scrolling->viewport()->size());
+    const qsizetype first = std::clamp<qsizetype>(seen.top() / step - spareRows, 0, order.size());
+    const qsizetype last = std::clamp<qsizetype>(seen.bottom() / step + 1 + spareRows, first, order.size());
+    return {first, last};
+}
+
+void SettingsRowList::placeRows(bool refreshKept)
+{
+    if (!makeRow)
+        return;
+    const auto [first, last] = reach();
+    QSet<QString> inReach;
+    inReach.reserve(last - first);
+    for (qsizetype i = first; i < last; ++i)
+        inReach.insert(order.at(i));
+
+    // A row out of reach goes, unless it holds the keyboard focus and its
+    // key is still listed; so does a row whose key left.
+    QWidget* focused = QApplication::focusWidget();
+    QList<std::pair<qsizetype, QWidget*>> placed;
+    for (const QString& key : made.keys()) {
+        if (inReach.contains(key))
+            continue;
+        QWidget* row = made.value(key);
+        const qsizetype index = focused && row->isAncestorOf(focused) ? order.indexOf(key) : -1;
+        if (index < 0) {
+            dropRow(key);
+            continue;
+        }
+        if (refreshKept)
+            refreshRow(row, index);
+        placed.append({index, row});
+    }
+    for (qsizetype i = first; i < last; ++i) {
+        QWidget* row = made.value(order.at(i));
+        if (!row) {
+            row = makeRow(i);
+            row->setParent(body);
+            made.insert(order.at(i), row);
+        } else if (refreshKept) {
+            refreshRow(row, i);
+        }
+        placed.append({i, row});
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // Tab goes from row to row in list order.
+    QWidget* previous = nullptr;
+    for (const auto& [index, row] : placed) {
+        row->setGeometry(rowRect(index));
+        row->show();
+        for (QWidget* child : row->findChildren<QWidget*>()) {
+            if (!(child->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, child);
+            previous = child;
+        }
+    }
+}
+
+void SettingsRowList::dropRow(const QString& key)
+{
+    // A row may be dropped from inside its own button's click.
+    QWidget* gone = made.take(key);
+    gone->hide();
+    gone->deleteLater();
 }
 
 QList<QWidget*> SettingsRowList::orderedRows() const
 {
     QList<QWidget*> ordered;
-    ordered.reserve(order.size());
-    for (const QString& key : order)
-        ordered << rows.value(key);
+    ordered.reserve(made.size());
+    for (qsizetype i = 0; i < order.size() && ordered.size() < made.size(); ++i) {
+        if (QWidget* row = made.value(order.at(i)))
+            ordered << row;
+    }
     return ordered;
+}
+
+void SettingsRowList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchScrolling();
+    placeRows();
+}
+
+void SettingsRowList::watchScrolling()
+{
+    if (scrolling)
+        return;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
+            scrolling = area;
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
+            area->viewport()->installEventFilter(this);
+            return;
+        }
+    }
+}
+
+bool SettingsRowList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (scrolling && watched == scrolling->viewport() && event->type() == QEvent::Resize)
+        placeRows();
+    return QWidget::eventFilter(watched, event);
 }

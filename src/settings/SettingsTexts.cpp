@@ -8,12 +8,7 @@
 
 namespace SettingsTexts {
 
-QString downloadsChoice(int days)
-{
-    return QStringLiteral("%1 days").arg(days);
-}
-
-QString installerChoice(int days)
+QString dayChoice(int days)
 {
     return days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days);
 }

@@ -12,10 +12,8 @@ class AppConfiguration;
 // they can be checked without a window.
 namespace SettingsTexts {
 
-// Cleanup pane: a row of the downloads picker, "14 days" (its values start at 14).
-QString downloadsChoice(int days);
-// Cleanup pane: a row of the installers picker, "1 day", "3 days".
-QString installerChoice(int days);
+// Cleanup pane: a row of either threshold picker, "1 day", "3 days", "14 days".
+QString dayChoice(int days);
 
 // Exclusions pane: the symbol of a rule's kind ("doc", "folder", "textformat").
 QString exclusionSymbol(ExclusionRule::Kind kind);

@@ -4,6 +4,7 @@
 
 #include "design/DeliberateKeys.h"
 #include "design/KVTheme.h"
+#include "design/TopLevelWindow.h"
 
 #include <QVBoxLayout>
 
@@ -19,6 +20,9 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
     setWindowTitle(QStringLiteral("Kuvro Settings"));
     setAccessibleName(QStringLiteral("Kuvro Settings"));
     setModal(false);
+    // A window of fixed size has nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // Dark like the main windows, whatever the desktop's appearance.
     setPalette(KVTheme::palette());
     setAutoFillBackground(true);
@@ -26,19 +30,18 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content);
     setFixedSize(SettingsView::width, SettingsView::height);
+    TopLevelWindow::refuseMaximize(*this);
 }
 
-void SettingsWindow::present()
+void SettingsWindow::present(const QWidget* asker)
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    if (!isVisible())
+        TopLevelWindow::place(*this, size(), asker);
+    TopLevelWindow::bringForward(*this, asker);
 }
 
-void SettingsWindow::present(SettingsTab::Pane pane)
+void SettingsWindow::present(SettingsTab::Pane pane, const QWidget* asker)
 {
     content->showPane(pane);
-    present();
+    present(asker);
 }

@@ -1,6 +1,7 @@
 #include "shell/KuvroApp.h"
 
 #include "shell/AppEnvironment.h"
+#include "design/TopLevelWindow.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
@@ -37,12 +38,14 @@ KuvroApp::~KuvroApp()
     delete openSettings.data();
 }
 
-MainWindow* KuvroApp::openWindow(KVNavTab tab)
+MainWindow* KuvroApp::openWindow(KVNavTab tab, const LaunchActivation& launch)
 {
     auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
+    // On the screen of the window it was asked from (New Window), else under the pointer.
+    TopLevelWindow::place(*window, MainWindow::preferredSize, QApplication::activeWindow());
     mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
     mainWindows.append(window);
-    window->show();
+    launchFeedback.show(*window, launch);
     return window;
 }
 
@@ -58,6 +61,16 @@ QList<MainWindow*> KuvroApp::windows() const
 
 void KuvroApp::showSettings()
 {
+    builtSettings().present(QApplication::activeWindow());
+}
+
+void KuvroApp::showAbout()
+{
+    builtSettings().present(SettingsTab::Pane::about, QApplication::activeWindow());
+}
+
+SettingsWindow& KuvroApp::builtSettings()
+{
     if (!openSettings) {
         openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
                                           appEnvironment.cleanupHistory(), appLinks, appEnvironment.clock(),
@@ -65,13 +78,7 @@ void KuvroApp::showSettings()
         // The window and quit keys work here as in the main windows.
         MainMenus::addWindowKeys(*openSettings, menuCommands);
     }
-    openSettings->present();
-}
-
-void KuvroApp::showAbout()
-{
-    showSettings();
-    openSettings->present(SettingsTab::Pane::about);
+    return *openSettings;
 }
 
 void KuvroApp::quit()
@@ -82,5 +89,6 @@ void KuvroApp::quit()
 
 void KuvroApp::listen(SingleInstance& instance)
 {
-    connect(&instance, &SingleInstance::newWindowRequested, this, [this] { openWindow(); });
+    connect(&instance, &SingleInstance::newWindowRequested, this,
+            [this](const LaunchActivation& launch) { openWindow(KVNavTab::overview, launch); });
 }

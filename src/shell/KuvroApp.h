@@ -2,6 +2,8 @@
 
 #include "design/KVNavTab.h"
 #include "settings/SettingsWindow.h"
+#include "shell/LaunchActivation.h"
+#include "shell/LaunchFeedback.h"
 #include "shell/MenuCommands.h"
 #include "settings/AppConfiguration.h"
 
@@ -26,12 +28,13 @@ public:
 
     const AppConfiguration& links() const { return appLinks; }
 
-    // A new main window on the Overview (or `tab`), shown.
-    MainWindow* openWindow(KVNavTab tab = KVNavTab::overview);
+    // A new main window on the Overview (or `tab`), shown for `launch` when a
+    // launch asked for it.
+    MainWindow* openWindow(KVNavTab tab = KVNavTab::overview, const LaunchActivation& launch = LaunchActivation());
     // The main windows still open, oldest first.
     QList<MainWindow*> windows() const;
 
-    // The one settings window, shown and raised (built on first use).
+    // The one settings window, shown and brought forward (built on first use).
     void showSettings();
     // The settings window on its About pane.
     void showAbout();
@@ -42,13 +45,19 @@ public:
     // Opens a main window whenever a later launch asks `instance` for one.
     void listen(SingleInstance& instance);
 
+    // How windows are shown for a launch (the running platform's way by default).
+    void setLaunchFeedback(LaunchFeedback feedback) { launchFeedback = std::move(feedback); }
+
     // What a window's menus ask for, connected to the functions above.
     MenuCommands& commands() { return menuCommands; }
 
 private:
+    SettingsWindow& builtSettings();
+
     AppEnvironment& appEnvironment;
     AppConfiguration appLinks;
     QList<QPointer<MainWindow>> mainWindows;
     QPointer<SettingsWindow> openSettings;
     MenuCommands menuCommands;
+    LaunchFeedback launchFeedback;
 };

@@ -17,7 +17,7 @@ MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& link
     colors.setColor(QPalette::Window, KVColor::background);
     setPalette(colors);
     setCentralWidget(root);
-    resize(defaultWidth, defaultHeight);
+    resize(preferredSize);
     MainMenus::install(*this, links, commands);
 }
 

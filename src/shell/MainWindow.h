@@ -19,8 +19,8 @@ class MainWindow : public QMainWindow {
 
 public:
     static inline const QString title = QStringLiteral("Kuvro");
-    static constexpr int defaultWidth = 1100;
-    static constexpr int defaultHeight = 760;
+    // The size a window opens at where the screen has room for it.
+    static constexpr QSize preferredSize{1100, 760};
 
     // The menus emit their commands through `commands`.
     MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,

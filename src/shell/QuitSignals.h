@@ -2,17 +2,42 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 // Turns the signals that ask a desktop program to end (SIGTERM at logout,
 // SIGINT, SIGHUP) into a quitRequested() on the main thread, so the program
 // ends the way its Quit command does: windows closed, running moves recorded.
+//
+// A signal is also seen by a watchdog thread of its own. When the main thread
+// has not taken the signal up within `answerTime` (it is stuck in a long
+// job), the watchdog runs `lastWords` (what can be finished without the main
+// thread, such as the preferences already handed to their writer) and then
+// `end` with the signal, whose default ends the process as the signal's own
+// default action would. A signal taken up in time leaves the quit to the main
+// thread, however long it takes; each later signal starts the watch again.
 // One instance per process.
 class QuitSignals : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds defaultAnswerTime{1000};
+
+    struct Options {
+        std::function<void()> lastWords;
+        std::chrono::milliseconds answerTime = defaultAnswerTime;
+        // Ends the process for the signal; empty: the signal's default action
+        // (tests give another).
+        std::function<void(int signal)> end;
+    };
+
     explicit QuitSignals(QObject* parent = nullptr);
+    explicit QuitSignals(Options options, QObject* parent = nullptr);
     ~QuitSignals() override;
 
     // False when the handlers could not be installed (the signals then keep
@@ -23,5 +48,14 @@ signals:
     void quitRequested();
 
 private:
+    void watch();
+
+    Options settings;
     std::unique_ptr<QSocketNotifier> notifier;
+    std::mutex mutex;
+    std::condition_variable answered;
+    // Signals the watchdog has seen, and those the main thread took up.
+    int seen = 0;
+    int takenUp = 0;
+    std::thread watchdog;
 };

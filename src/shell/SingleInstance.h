@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/LaunchActivation.h"
+
 #include <QDBusConnection>
 #include <QLocalServer>
 #include <QLockFile>
@@ -11,7 +13,9 @@
 // Keeps Kuvro to one running copy per user session, so two processes never
 // share one preferences file. The first copy owns a name on the session bus
 // (or, without a bus, a lock file and a local socket in the runtime folder);
-// a later copy asks it to open a new main window and then exits.
+// a later copy asks it to open a new main window and then exits. The request
+// carries the later copy's launch activation (its startup id and activation
+// token), so the window the running copy opens ends that launch.
 //
 // A copy that is ending (its last window closed, its last moves to the Trash
 // still running) gives the name up at once (release()), so a launch at that
@@ -52,8 +56,9 @@ public:
     explicit SingleInstance(Options options, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the name (or the lock) or asks its owner for a new window. Call once.
-    Role claim();
+    // Takes the name (or the lock) or asks its owner for a new window for
+    // `launch`. Call once.
+    Role claim(const LaunchActivation& launch = LaunchActivation());
 
     // The running copy is ending: a later launch becomes the running copy and
     // waits for this process to end. Call once the last window has gone.
@@ -68,12 +73,14 @@ public:
     bool usesBus() const { return instanceOptions.bus.has_value(); }
 
 signals:
-    // A later copy asked for a new main window.
-    void newWindowRequested();
+    // A later copy asked for a new main window for its launch (whose values
+    // passed LaunchActivation::acceptable(); a copy from before the hand-over
+    // carried them passes none).
+    void newWindowRequested(const LaunchActivation& launch);
 
 private:
-    Role claimOnBus(QDBusConnection& bus);
-    Role claimWithLockFile();
+    Role claimOnBus(QDBusConnection& bus, const LaunchActivation& launch);
+    Role claimWithLockFile(const LaunchActivation& launch);
     QString socketPath() const;
     QString lockPath(const QString& suffix) const;
 

@@ -132,3 +132,34 @@ TEST(StorageBreakdownMeasurement, LeavesOutItemsWhosePathIsNotText)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->details->at(StorageCategory::downloads), sample().details->at(StorageCategory::downloads));
 }
+
+// A stored top list longer than a measurement makes is read as its first
+// (largest) items only, whatever it holds further on.
+TEST(StorageBreakdownMeasurement, StoredTopListsAreReadAsFarAsTheyAreKept)
+{
+    QJsonObject object = QJsonDocument::fromJson(sample().toJson()).object();
+    QJsonArray files;
+    for (int i = 0; i < 50'000; ++i)
+        files.append(QJsonObject{{"path", QStringLiteral("/home/ann/f%1").arg(i)}, {"bytes", 100'000 - i},
+                                 {"isDirectory", false}});
+    files.append(QStringLiteral("not an item"));
+    QJsonArray details = object.value("details").toArray();
+    QJsonObject downloads = details.at(1).toObject();
+    downloads.insert("largestFiles", files);
+    downloads.insert("largestChildren", QJsonArray::fromStringList({"", "", "", "", "", "", "", "", "", "", "bad"}));
+    details.replace(1, downloads);
+    object.insert("details", details);
+
+    // Ten children that are not items: the list is read and fails.
+    EXPECT_FALSE(StorageBreakdownMeasurement::fromJson(QJsonDocument(object).toJson()));
+
+    downloads.insert("largestChildren", QJsonArray());
+    details.replace(1, downloads);
+    object.insert("details", details);
+    const auto decoded = StorageBreakdownMeasurement::fromJson(QJsonDocument(object).toJson());
+    ASSERT_TRUE(decoded);
+    const QList<MeasuredItem>& kept = decoded->details->at(StorageCategory::downloads).largestFiles;
+    ASSERT_EQ(kept.size(), StorageCategoryDetail::maximumItems);
+    EXPECT_EQ(kept.first().path, FilePath("/home/ann/f0"));
+    EXPECT_EQ(kept.last().path, FilePath("/home/ann/f9"));
+}

@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -91,11 +95,7 @@ TEST(Preferences, JsonFileReadsSeeChangesAtOnceAndABurstIsOneWrite)
 {
     TempDir tmp;
     const QString file = QFile::decodeName(tmp.file("kuvro.json"));
-    std::atomic<int> writes = 0;
-    JsonFilePreferences preferences(file, {500, [&](const QString& path, const QByteArray& content, QString& error) {
-                                               ++writes;
-                                               return PreferencesFileWriter::writeAtomically(path, content, error);
-                                           }});
+    JsonFilePreferences preferences(file, {500, {}});
     for (int i = 1; i <= 100; ++i) {
         preferences.setInteger("count", i);
         preferences.setStringArray("list", {QString::number(i)});
@@ -104,10 +104,10 @@ TEST(Preferences, JsonFileReadsSeeChangesAtOnceAndABurstIsOneWrite)
     // Nothing touched the disk on the calling thread.
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(preferences.hasPendingWrite());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return writes == 1; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 1; }));
     EXPECT_FALSE(preferences.hasPendingWrite());
     preferences.flush();
-    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(preferences.writeCount(), 1);
     EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("count"), PreferenceValue(qint64(100)));
 
     // Removing a key that is not there changes nothing and writes nothing.
@@ -132,18 +132,60 @@ TEST(Preferences, JsonFileWritePendingAtShutdownReachesTheFile)
     EXPECT_EQ(stored.value("late"), PreferenceValue(true));
 }
 
+// File operations whose writes are refused with ENOSPC after the disk has
+// taken `room` more bytes, while `full` is set (the writer's thread calls them).
+struct FillingDisk {
+    std::atomic<bool> full = true;
+    std::atomic<qint64> room = 0;
+
+    AtomicFileWriter::FileOperations operations()
+    {
+        return {[this](int fd, const char* bytes, size_t count) -> ssize_t {
+                    if (!full)
+                        return ::write(fd, bytes, count);
+                    const qint64 left = room;
+                    if (left <= 0) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    const ssize_t n = ::write(fd, bytes, std::min<size_t>(count, size_t(left)));
+                    room -= n;
+                    return n;
+                },
+                {}};
+    }
+};
+
+// Collects the warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { previous = qInstallMessageHandler(&LoggedWarnings::collect); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous); }
+    QStringList lines() const
+    {
+        std::lock_guard lock(mutex);
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtWarningMsg)
+            return;
+        std::lock_guard lock(mutex);
+        collected << message;
+    }
+    static inline std::mutex mutex;
+    static inline QStringList collected;
+    QtMessageHandler previous;
+};
+
 TEST(Preferences, JsonFileWriteFailureKeepsTheValueAndIsTriedAgain)
 {
     TempDir tmp;
     const QString file = QFile::decodeName(tmp.file("kuvro.json"));
-    std::atomic<int> failuresLeft = 1;
-    JsonFilePreferences preferences(file, {0, [&](const QString& path, const QByteArray& content, QString& error) {
-                                               if (failuresLeft-- > 0) {
-                                                   error = QStringLiteral("No space left on device");
-                                                   return false;
-                                               }
-                                               return PreferencesFileWriter::writeAtomically(path, content, error);
-                                           }});
+    FillingDisk disk;
+    JsonFilePreferences preferences(file, {0, disk.operations()});
     preferences.setInteger("first", 1);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 1; }));
     EXPECT_EQ(preferences.failedWriteCount(), 1);
@@ -151,31 +193,72 @@ TEST(Preferences, JsonFileWriteFailureKeepsTheValueAndIsTriedAgain)
     EXPECT_EQ(preferences.integer("first"), 1);
 
     // The next change writes everything, the value that failed included.
+    disk.full = false;
     preferences.setInteger("second", 2);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.writeCount() == 2; }));
+    EXPECT_EQ(preferences.failedWriteCount(), 1);
     const auto stored = JsonFilePreferences::decode(readFile(file));
     EXPECT_EQ(stored.value("first"), PreferenceValue(qint64(1)));
     EXPECT_EQ(stored.value("second"), PreferenceValue(qint64(2)));
+}
+
+// The disk fills up part-way through the new file: the good file stays byte
+// for byte, the failure is logged with the file and the reason, and the
+// content is tried again on the way out.
+TEST(Preferences, JsonFileThatCannotBeWrittenWholeStaysAsItWas)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    QByteArray good;
+    {
+        JsonFilePreferences preferences(file, {0, {}});
+        for (int i = 0; i < 40; ++i)
+            preferences.setData(QStringLiteral("key %1").arg(i), QByteArray(200, char('a' + i % 26)));
+        preferences.flush();
+        good = readFile(file);
+        ASSERT_GT(good.size(), 8192);
+    }
+    const LoggedWarnings warnings;
+    FillingDisk disk;
+    disk.room = 8192;
+    {
+        JsonFilePreferences preferences(file, {60'000, disk.operations()});
+        preferences.setInteger("changed", 1);
+        preferences.flush();
+        EXPECT_EQ(preferences.failedWriteCount(), 1);
+        // A later flush (the way out of the program) tries the content again.
+        preferences.flush();
+        EXPECT_EQ(preferences.writeCount(), 2);
+        EXPECT_EQ(preferences.failedWriteCount(), 2);
+        EXPECT_EQ(readFile(file), good);
+        EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files), QStringList{"kuvro.json"});
+        disk.full = false;
+    }
+    const QStringList lines = warnings.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    const QString& logged = lines.first();
+    EXPECT_TRUE(logged.startsWith(QStringLiteral("Could not write the preferences file ") + file))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << logged.toStdString();
+    // The store going away tries once more, now with room on the disk.
+    EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("changed"), PreferenceValue(qint64(1)));
 }
 
 TEST(Preferences, JsonFileFailedWriteIsTriedAgainOnTheWayOut)
 {
     TempDir tmp;
     const QString file = QFile::decodeName(tmp.file("kuvro.json"));
-    std::atomic<int> failuresLeft = 1;
+    FillingDisk disk;
     {
-        JsonFilePreferences preferences(file, {0, [&](const QString& path, const QByteArray& content, QString& error) {
-                                                   if (failuresLeft-- > 0)
-                                                       return false;
-                                                   return PreferencesFileWriter::writeAtomically(path, content, error);
-                                               }});
+        JsonFilePreferences preferences(file, {0, disk.operations()});
         preferences.setInteger("only", 7);
         ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
+        disk.full = false;
     }
     EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("only"), PreferenceValue(qint64(7)));
 }
 
-TEST(Preferences, JsonFileThatDoesNotParseIsKeptBesideTheNewOne)
+TEST(Preferences, JsonFileThatDoesNotParseOrIsEmptyIsKeptBesideTheNewOne)
 {
     QByteArray whole;
     {
@@ -191,6 +274,9 @@ TEST(Preferences, JsonFileThatDoesNotParseIsKeptBesideTheNewOne)
         {"not json", "not json at all"},
         {"an array", "[1, 2, 3]"},
         {"binary", QByteArray("\x00\xff\xfe{", 4)},
+        // A write that never landed, not a first launch.
+        {"empty", ""},
+        {"blank", "\n  \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,29 +317,47 @@ TEST(Preferences, JsonFileThatDoesNotParseIsKeptBesideTheNewOne)
     }
 }
 
-TEST(Preferences, JsonFileThatIsEmptyOrGoodIsWrittenOverInPlace)
+// A file that was not used (here an empty one, as a write that never landed
+// leaves) stays where it is while the disk refuses the new one, so the next
+// launch finds it again; it goes aside only when its successor lands.
+TEST(Preferences, AFileNotUsedStaysInPlaceUntilItsSuccessorLands)
 {
-    const struct {
-        const char* name;
-        QByteArray content;
-    } cases[] = {
-        {"empty", ""},
-        {"blank", "\n  \n"},
-        {"good", R"({"old": {"boolean": true}})"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir tmp;
-        const QString file = QFile::decodeName(tmp.file("kuvro.json"));
-        writeFile(file, c.content);
-        {
-            JsonFilePreferences preferences(file, {0, {}});
-            EXPECT_FALSE(preferences.wasUnreadable());
-            preferences.setInteger("new", 5);
-        }
-        EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files).size(), 1);
-        EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("new"), PreferenceValue(qint64(5)));
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    writeFile(file, "");
+    const QDir folder(QFile::decodeName(tmp.path()));
+    FillingDisk disk;
+    {
+        JsonFilePreferences preferences(file, {0, disk.operations()});
+        EXPECT_TRUE(preferences.wasUnreadable());
+        preferences.setInteger("new", 5);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"kuvro.json"});
+        EXPECT_TRUE(JsonFilePreferences(file, {0, {}}).wasUnreadable()) << "a launch now finds it again";
+        disk.full = false;
     }
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+    EXPECT_TRUE(names[1].startsWith(QStringLiteral("kuvro.json.unreadable-")));
+    EXPECT_EQ(readFile(folder.filePath(names[1])), QByteArray());
+    EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("new"), PreferenceValue(qint64(5)));
+}
+
+TEST(Preferences, JsonFileThatIsGoodIsWrittenOverInPlace)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    writeFile(file, R"({"old": {"boolean": true}})");
+    {
+        JsonFilePreferences preferences(file, {0, {}});
+        EXPECT_FALSE(preferences.wasUnreadable());
+        EXPECT_EQ(preferences.boolean("old"), true);
+        preferences.setInteger("new", 5);
+    }
+    EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files).size(), 1);
+    const auto stored = JsonFilePreferences::decode(readFile(file));
+    EXPECT_EQ(stored.value("new"), PreferenceValue(qint64(5)));
+    EXPECT_EQ(stored.value("old"), PreferenceValue(true));
 }
 
 TEST(Preferences, AsideNameCarriesDateTimeAndCounter)

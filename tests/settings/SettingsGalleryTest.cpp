@@ -90,7 +90,7 @@ TEST_F(SettingsGalleryTest, Cleanup)
     rereadWindow->view()->showPane(Pane::cleanup);
     gallery.row("Cleanup", {window("nothing stored", first, Pane::cleanup),
                             window("1 day, two checks off", edited, Pane::cleanup),
-                            {"45 days stored: no row chosen", rereadWindow, QSize(SettingsView::width, SettingsView::height)}});
+                            {"45 days stored: shown as its own row", rereadWindow, QSize(SettingsView::width, SettingsView::height)}});
     savePage(gallery, "settings-cleanup");
 }
 

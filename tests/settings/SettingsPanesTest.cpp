@@ -29,8 +29,11 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QListView>
@@ -146,15 +149,39 @@ TEST_F(SettingsPanesTest, CleanupPickersWriteTheChosenDays)
     EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("3 days"));
 }
 
-TEST_F(SettingsPanesTest, CleanupMarksNoRowForAStoredValueOutsideTheList)
+// A threshold stored by other means that is not one of the listed values is
+// shown as itself, in order among the choices, rather than as a blank
+// picker; the row goes once another value is chosen.
+TEST_F(SettingsPanesTest, CleanupShowsAStoredValueOutsideTheListAsARowOfItsOwn)
 {
     preferences.setInteger(AppSettings::oldDownloadsDaysKey, 45);
+    preferences.setInteger(AppSettings::installerDaysKey, 2);
     AppSettings settings(preferences);
     CleanupSettingsPane pane(settings);
-    EXPECT_EQ(pane.downloadsPicker()->currentIndex(), -1);
-    EXPECT_EQ(pane.downloadsPicker()->count(), 5) << "the stored value is not added";
-    settings.setOldDownloadsThresholdDays(60);
-    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("60 days"));
+    render(&pane, QSize(556, 440));
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
+              (QStringList{"14 days", "30 days", "45 days", "60 days", "90 days", "180 days"}));
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("45 days"));
+    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "2 days", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("2 days"));
+
+    // Values beyond either end, set elsewhere: each replaces the earlier one.
+    settings.setOldDownloadsThresholdDays(400);
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
+              (QStringList{"14 days", "30 days", "60 days", "90 days", "180 days", "400 days"}));
+    EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("400 days"));
+    settings.setOldDownloadsThresholdDays(1);
+    EXPECT_EQ(pane.downloadsPicker()->itemText(0), QStringLiteral("1 day"));
+    EXPECT_EQ(pane.downloadsPicker()->currentIndex(), 0);
+    EXPECT_EQ(pane.downloadsPicker()->count(), 6);
+
+    // Choosing a listed row, as a user would, leaves only the list.
+    pane.installersPicker()->setFocus();
+    sendKey(pane.installersPicker(), Qt::Key_Down);
+    EXPECT_EQ(settings.installerThresholdDays(), 3);
+    EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), 3);
+    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("3 days"));
 }
 
 TEST_F(SettingsPanesTest, CleanupSwitchesMayAllBeTurnedOff)
@@ -364,6 +391,68 @@ TEST_F(ExclusionsPaneTest, AgesAreThoseOfTheDayThePaneIsShown)
     EXPECT_EQ(shownRules(pane), QStringList{"/tmp/a | File \u00b7 added 2 days ago"});
 }
 
+// A stored list far longer than a screen: the pane holds rows only around
+// the part in sight, places each where the whole list puts it, and follows
+// the scrolling; a row with the keyboard focus stays while it is away.
+TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
+{
+    constexpr int count = 5000;
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    QJsonArray stored;
+    for (int i = 0; i < count; ++i)
+        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
+    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+    ExclusionStore store(preferences);
+    ExclusionsSettingsPane pane(store, {}, clock);
+    render(&pane, QSize(556, 440));
+    SettingsRowList* list = pane.ruleList();
+    ASSERT_EQ(list->count(), count);
+
+    // The rows in reach, in list order, each where the whole list puts it.
+    const auto expectRowsInReach = [&](int firstInSight) {
+        const QList<QWidget*> rows = list->orderedRows();
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_LE(rows.size(), 2 * SettingsRowList::spareRows + 20);
+        const int first = std::max(0, firstInSight - SettingsRowList::spareRows);
+        for (int i = 0; i < rows.size(); ++i) {
+            auto* row = static_cast<ExclusionRuleRow*>(rows[i]);
+            EXPECT_EQ(row->title(), QStringLiteral(".e%1").arg(first + i));
+            EXPECT_EQ(row->geometry(), list->rowRect(first + i)) << first + i;
+            EXPECT_TRUE(row->isVisible());
+        }
+    };
+    expectRowsInReach(0);
+    EXPECT_EQ(list->rowsView()->height(), list->rowRect(count - 1).bottom() + 1) << "as tall as every row";
+
+    QWidget* top = list->orderedRows().first();
+    static_cast<ExclusionRuleRow*>(top)->removeButton()->setFocus();
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QList<QWidget*> atEnd = list->orderedRows();
+    EXPECT_EQ(atEnd.first(), top) << "the focused row stays";
+    EXPECT_TRUE(static_cast<ExclusionRuleRow*>(top)->removeButton()->hasFocus());
+    auto* last = static_cast<ExclusionRuleRow*>(atEnd.last());
+    EXPECT_EQ(last->title(), QStringLiteral(".e%1").arg(count - 1));
+    EXPECT_EQ(last->geometry(), list->rowRect(count - 1));
+    const QRect lastInPane(last->mapTo(pane.viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(pane.viewport()->rect().intersects(lastInPane)) << "the last row is in sight";
+    EXPECT_LE(atEnd.size(), 2 * SettingsRowList::spareRows + 21);
+
+    // Removing the last rule from its row.
+    click(last->removeButton());
+    QApplication::processEvents();
+    EXPECT_EQ(list->count(), count - 1);
+    EXPECT_EQ(store.rules().last().value(), QStringLiteral("e%1").arg(count - 2));
+    EXPECT_EQ(static_cast<ExclusionRuleRow*>(list->orderedRows().last())->title(),
+              QStringLiteral(".e%1").arg(count - 2));
+
+    // Back at the top, with the focus elsewhere.
+    pane.extensionField()->setFocus();
+    pane.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    expectRowsInReach(0);
+}
+
 // --- History -----------------------------------------------------------------
 
 TEST_F(SettingsPanesTest, HistoryWithoutCleanupsShowsTheEmptyTextAndAZeroTotal)
@@ -405,6 +494,37 @@ TEST_F(SettingsPanesTest, HistoryListsTheEventsNewestFirstAndFollowsTheStore)
     auto* top = static_cast<HistoryEventRow*>(pane.eventList()->orderedRows()[0]);
     EXPECT_EQ(top->dateLabel()->text(), DateHelpers::abbreviatedDateTime(day.addSecs(120)));
     EXPECT_EQ(top->dateLabel()->text(), QStringLiteral("10 Mar 2026, 10:02")) << "C locale, Berlin time";
+}
+
+// The free-space reading of every minute, and a scan, change the history
+// store but not its events: the rows are left alone.
+TEST_F(SettingsPanesTest, HistoryRowsAreNotRebuiltForAFreeSpaceReading)
+{
+    CleanupHistoryStore history(preferences);
+    const QDateTime day(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    for (int i = 0; i < 100; ++i)
+        history.recordManualTrash(1000 + i, 1, "Apps", day.addSecs(i));
+    HistorySettingsPane pane(history);
+    render(&pane, QSize(556, 440));
+    auto* top = static_cast<HistoryEventRow*>(pane.eventList()->orderedRows().first());
+    ASSERT_EQ(top->freedLabel()->text(), QStringLiteral("1 KB freed"));
+    // Marks the row: a refresh would write its text again.
+    top->freedLabel()->setText(QStringLiteral("unchanged"));
+
+    history.recordStorageSnapshot(5'000'000'000, day.addSecs(200));
+    history.recordScan(77, day.addSecs(300));
+    EXPECT_EQ(history.storageSnapshots().size(), 1);
+    EXPECT_EQ(pane.eventList()->orderedRows().first(), top);
+    EXPECT_EQ(top->freedLabel()->text(), QStringLiteral("unchanged"));
+
+    // A new event does refresh them, and the footer follows every change.
+    history.recordManualTrash(2000, 1, "Apps", day.addSecs(400));
+    EXPECT_EQ(pane.eventList()->count(), 100);
+    EXPECT_EQ(static_cast<HistoryEventRow*>(pane.eventList()->orderedRows().first())->freedLabel()->text(),
+              QStringLiteral("2 KB freed"));
+    EXPECT_NE(top->freedLabel()->text(), QStringLiteral("unchanged"));
+    EXPECT_TRUE(pane.footer()->text().startsWith(QStringLiteral("Reclaimed in total: 107 KB")))
+        << pane.footer()->text();
 }
 
 TEST_F(SettingsPanesTest, HistoryShowsAnEventWithoutCategoriesWithAnEmptyLine)

@@ -6,13 +6,13 @@
 
 using Kind = ExclusionRule::Kind;
 
-TEST(SettingsTextsTest, DayChoicesReadAsDaysAndOnlyTheInstallerOneIsSingular)
+TEST(SettingsTextsTest, DayChoicesReadAsDaysAndOneDayIsSingular)
 {
-    EXPECT_EQ(SettingsTexts::downloadsChoice(14), QStringLiteral("14 days"));
-    EXPECT_EQ(SettingsTexts::downloadsChoice(180), QStringLiteral("180 days"));
-    EXPECT_EQ(SettingsTexts::installerChoice(1), QStringLiteral("1 day"));
-    EXPECT_EQ(SettingsTexts::installerChoice(3), QStringLiteral("3 days"));
-    EXPECT_EQ(SettingsTexts::installerChoice(30), QStringLiteral("30 days"));
+    EXPECT_EQ(SettingsTexts::dayChoice(14), QStringLiteral("14 days"));
+    EXPECT_EQ(SettingsTexts::dayChoice(180), QStringLiteral("180 days"));
+    EXPECT_EQ(SettingsTexts::dayChoice(1), QStringLiteral("1 day"));
+    EXPECT_EQ(SettingsTexts::dayChoice(3), QStringLiteral("3 days"));
+    EXPECT_EQ(SettingsTexts::dayChoice(30), QStringLiteral("30 days"));
 }
 
 TEST(SettingsTextsTest, ExclusionRowsNameTheKindAndTheAge)

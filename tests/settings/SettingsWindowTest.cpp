@@ -1,4 +1,5 @@
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 
 #include "settings/AboutSettingsPane.h"
 #include "settings/ApplicationStyle.h"
@@ -27,11 +28,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 using namespace DesignTestSupport;
 using Pane = SettingsTab::Pane;
@@ -100,6 +103,38 @@ TEST_F(SettingsWindowTest, IsOneTitledDialogWindowOfFixedSizeWithSixTabs)
         EXPECT_EQ(window.size(), QSize(556, 472));
         EXPECT_EQ(window.view()->size(), QSize(556, 472));
     }
+    window.close();
+}
+
+// A window of fixed size offers no Maximize; it opens centred inside the
+// screen, on the screen of the window that asked.
+TEST_F(SettingsWindowTest, OffersNoMaximizeAndOpensCentredOnTheScreen)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+
+    QWidget asker;
+    asker.show();
+    window.present(&asker);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.screen(), asker.screen());
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 2);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20) << "a frame's title bar is assumed until it is known";
+    EXPECT_EQ(window.size(), QSize(556, 472));
+
+    // Asked to maximise all the same (a frame that draws Maximize whatever the
+    // flags), it returns to its normal state.
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !(window.windowHandle()->windowStates() & Qt::WindowMaximized); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.size(), QSize(556, 472));
     window.close();
 }
 

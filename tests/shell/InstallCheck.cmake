@@ -1,9 +1,12 @@
 # Installs the build into a fresh folder, as `cmake --install` does, and checks
-# what a packager or a desktop menu sees: the program carries no debug
-# information, and the desktop entry passes desktop-file-validate without a
-# word (errors, warnings and hints alike).
+# what a packager, a desktop menu or a software centre sees: the program
+# carries no debug information; the desktop entry, the icon and the AppStream
+# metainfo all carry the program's one id; desktop-file-validate and
+# appstreamcli validate pass them without a word (errors, warnings, hints and
+# pedantic notes alike); the newest release the metainfo names is the version
+# the build says it is.
 #
-# Usage: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallCheck.cmake
+# Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DVERSION=... -P InstallCheck.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -23,10 +26,48 @@ if(sections MATCHES "\\.debug_info|\\.symtab")
   message(FATAL_ERROR "the installed program is not stripped")
 endif()
 
-set(entry "${PREFIX}/share/applications/kuvro.desktop")
-find_program(VALIDATE desktop-file-validate REQUIRED)
-execute_process(COMMAND "${VALIDATE}" "${entry}" OUTPUT_VARIABLE said ERROR_VARIABLE complained RESULT_VARIABLE valid)
-if(NOT valid EQUAL 0 OR NOT "${said}${complained}" STREQUAL "")
-  message(FATAL_ERROR "desktop-file-validate: ${said}${complained}")
+# Runs a validator and fails with what it said unless it passed without a word.
+function(expect_silent)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE said ERROR_VARIABLE complained RESULT_VARIABLE valid)
+  if(NOT valid EQUAL 0 OR NOT "${said}${complained}" STREQUAL "")
+    message(FATAL_ERROR "${ARGN}:\n${said}${complained}")
+  endif()
+endfunction()
+
+set(entry "${PREFIX}/share/applications/${ID}.desktop")
+set(metainfo "${PREFIX}/share/metainfo/${ID}.metainfo.xml")
+foreach(file IN ITEMS "${entry}" "${metainfo}")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+expect_silent("${DESKTOP_FILE_VALIDATE}" "${entry}")
+# In the YAML report a pass without issues is empty, in any language.
+find_program(APPSTREAMCLI appstreamcli REQUIRED)
+expect_silent("${APPSTREAMCLI}" validate --no-net --strict --pedantic --format yaml "${metainfo}")
+# The tree as a software centre reads it: the metainfo's launchable is there.
+expect_silent("${APPSTREAMCLI}" validate-tree --no-net --strict --pedantic --format yaml "${PREFIX}")
+
+# The icon the entry names is installed under the same id, where the icon
+# theme looks for it.
+file(STRINGS "${entry}" icon_line REGEX "^Icon=")
+if(NOT icon_line STREQUAL "Icon=${ID}")
+  message(FATAL_ERROR "the desktop entry's icon is \"${icon_line}\", not Icon=${ID}")
+endif()
+set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/${ID}.svg")
+if(NOT EXISTS "${icon}")
+  message(FATAL_ERROR "no icon at ${icon}")
+endif()
+
+file(READ "${metainfo}" component)
+string(REGEX MATCH "<id>[^<]*</id>" component_id "${component}")
+if(NOT component_id STREQUAL "<id>${ID}</id>")
+  message(FATAL_ERROR "the metainfo's id is ${component_id}, not ${ID}")
+endif()
+string(REGEX MATCH "<release version=\"[^\"]*\"" newest_release "${component}")
+if(NOT newest_release STREQUAL "<release version=\"${VERSION}\"")
+  message(FATAL_ERROR "the newest release in the metainfo (${newest_release}) is not version ${VERSION}")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

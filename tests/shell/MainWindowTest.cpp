@@ -1,4 +1,5 @@
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 #include "TestEnvironment.h"
 #include "design/DeliberateKeys.h"
 #include "design/KVContentColumn.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,28 @@ TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
     window.rootView()->select(KVNavTab::apps);
     QAccessibleInterface* apps = QAccessible::queryAccessibleInterface(window.rootView()->navBar()->button(KVNavTab::apps));
     EXPECT_TRUE(apps->state().selected);
+}
+
+// On a screen smaller than its preferred size (the offscreen screen is
+// 800x800) a main window opens inside the screen, keeping its minimum; a new
+// window asked for from one opens on that window's screen.
+TEST(MainWindow, OpensInsideTheScreenOfTheWindowItWasAskedFrom)
+{
+    TestEnvironment env;
+    env.build();
+    KuvroApp app(*env.environment, AppConfiguration());
+    MainWindow* first = app.openWindow();
+    first->activateWindow();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return first->isActiveWindow(); }));
+    MainWindow* second = app.openWindow();
+    for (MainWindow* window : {first, second}) {
+        const QRect area = window->screen()->availableGeometry();
+        ASSERT_LT(area.width(), MainWindow::preferredSize.width());
+        EXPECT_TRUE(area.contains(window->frameGeometry()));
+        EXPECT_GE(window->rootView()->height(), AppRootView::minimumContentHeight);
+        EXPECT_GE(window->rootView()->width(), AppRootView::minimumContentWidth);
+    }
+    EXPECT_EQ(second->screen(), first->screen());
 }
 
 TEST(MainWindow, TheMonitorSamplesOnlyWhileSomeWindowIsOnScreen)

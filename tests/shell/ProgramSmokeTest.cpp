@@ -1,6 +1,9 @@
 #include "AllocatedFile.h"
 #include "EventLoop.h"
+#include "PrivateBus.h"
+#include "StartupMessages.h"
 #include "TempDir.h"
+#include "VirtualDisplay.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "measurement/StorageBreakdownStore.h"
@@ -43,10 +46,6 @@ protected:
                 process->kill();
                 process->waitForFinished();
             }
-        }
-        if (bus.state() != QProcess::NotRunning) {
-            bus.kill();
-            bus.waitForFinished();
         }
     }
 
@@ -117,7 +116,8 @@ protected:
     QProcessEnvironment environment;
     QProcess first;
     QProcess second;
-    QProcess bus;
+    PrivateBus bus;
+    VirtualDisplay display;
 };
 
 TEST_F(ProgramSmokeTest, RunsWithALockFileWhenThereIsNoSessionBus)
@@ -130,18 +130,46 @@ TEST_F(ProgramSmokeTest, RunsWithALockFileWhenThereIsNoSessionBus)
 
 TEST_F(ProgramSmokeTest, RunsOnTheSessionBus)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    if (!PrivateBus::isInstalled())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    ASSERT_TRUE(bus.waitForStarted());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return bus.canReadLine(); }));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    ASSERT_TRUE(bus.start());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
 
     runAndCheck();
 
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.lock"))));
+}
+
+// Launched from a desktop with startup notification, each launch ends its
+// launcher's busy feedback once its window is up: the first in its own
+// window, the second in the window the running copy opens for it.
+TEST_F(ProgramSmokeTest, EachLaunchEndsItsStartupNotificationOnX11)
+{
+    if (!VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(display.start());
+    StartupMessages messages(display.name());
+    ASSERT_TRUE(messages.isListening());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    const QByteArray firstEnd = "remove: ID=kuvro-test-first_TIME1";
+    const QByteArray secondEnd = "remove: ID=kuvro-test-second_TIME2";
+
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("kuvro-test-first_TIME1"));
+    start(first);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return messages.received().contains(firstEnd); }));
+
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("kuvro-test-second_TIME2"));
+    start(second);
+    ASSERT_TRUE(finished(second));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return messages.received().contains(secondEnd); }));
+    EXPECT_EQ(messages.received(), (QList<QByteArray>{firstEnd, secondEnd}));
+
+    first.terminate();
+    ASSERT_TRUE(finished(first));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 } // namespace

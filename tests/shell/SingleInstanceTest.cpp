@@ -1,13 +1,19 @@
 #include "EventLoop.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "shell/KuvroApp.h"
 #include "shell/AppRootView.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 
+#include <QDBusMessage>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -19,6 +25,20 @@ SingleInstance::Options lockFileOptions(const TempDir& runtime)
     options.name = QStringLiteral("com.solvantrek.kuvro.test");
     options.runtimeFolder = QString::fromUtf8(runtime.path());
     return options;
+}
+
+// Runs `work` on a thread of its own, as another process would, while this
+// thread's event loop serves the running copy; true when it ended in time.
+bool runAsAnotherCopy(const std::function<void()>& work)
+{
+    std::atomic<bool> ended = false;
+    std::thread other([&] {
+        work();
+        ended = true;
+    });
+    const bool inTime = EventLoop::spinUntil([&] { return ended.load(); });
+    other.join();
+    return inTime;
 }
 
 TEST(SingleInstance, ASecondCopyAsksTheFirstForAWindow)
@@ -43,25 +63,32 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstForAWindow)
     EXPECT_EQ(secondRole, SingleInstance::Role::secondary);
 }
 
-TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirst)
+TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
 {
     TempDir runtime;
     TestEnvironment env;
     KuvroApp app(env.build(), AppConfiguration());
-    app.openWindow();
+    // The windows are shown as on X11, where each takes its launch's startup id.
+    QList<QByteArray> startupIds;
+    app.setLaunchFeedback(LaunchFeedback({QStringLiteral("xcb"),
+                                          [&](const QByteArray& id) { startupIds.append(id); }, [](QWidget&) {}}));
+    app.openWindow(KVNavTab::overview, LaunchActivation("first_TIME1", ""));
     SingleInstance first(lockFileOptions(runtime));
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
     app.listen(first);
 
-    std::thread second([&] {
+    std::optional<SingleInstance::Role> secondRole;
+    ASSERT_TRUE(runAsAnotherCopy([&] {
         SingleInstance copy(lockFileOptions(runtime));
-        copy.claim();
-    });
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return app.windows().size() == 2; }));
-    second.join();
+        secondRole = copy.claim(LaunchActivation("second_TIME2", "token-2"));
+    }));
 
+    EXPECT_EQ(secondRole, SingleInstance::Role::secondary);
+    ASSERT_EQ(app.windows().size(), 2);
     EXPECT_EQ(app.windows().last()->rootView()->selection(), KVNavTab::overview);
     EXPECT_NE(&app.windows().last()->rootView()->viewModel(), &app.windows().first()->rootView()->viewModel());
+    EXPECT_TRUE(app.windows().last()->isVisible());
+    EXPECT_EQ(startupIds, (QList<QByteArray>{"first_TIME1", "second_TIME2"}));
 }
 
 TEST(SingleInstance, TheNameIsFreeAgainWhenTheFirstCopyEnds)
@@ -153,4 +180,235 @@ TEST(SingleInstance, AWorkLockLeftByAnEndedProcessIsFree)
     EXPECT_TRUE(copy.awaitPreviousCopy(1000));
 }
 
+const QString testName = QStringLiteral("com.solvantrek.kuvro.test");
+
+enum class Route { lockFile, bus };
+
+void PrintTo(Route route, std::ostream* out)
+{
+    *out << (route == Route::lockFile ? "lock file" : "bus");
+}
+
+// The hand-over of a later launch to the running copy, over each route.
+class HandOver : public ::testing::TestWithParam<Route> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Route::bus) {
+            if (!PrivateBus::isInstalled())
+                GTEST_SKIP() << "dbus-daemon is not installed";
+            ASSERT_TRUE(bus.start());
+        }
+    }
+
+    // A copy's options; on the bus each copy has a connection of its own.
+    SingleInstance::Options options()
+    {
+        SingleInstance::Options copy;
+        copy.name = testName;
+        copy.runtimeFolder = QString::fromUtf8(runtime.path());
+        if (GetParam() == Route::bus)
+            copy.bus = bus.connect(QStringLiteral("copy-%1").arg(++connections));
+        return copy;
+    }
+
+    // Starts the running copy, which records the launches it is asked for.
+    void startRunningCopy()
+    {
+        running = std::make_unique<SingleInstance>(options());
+        ASSERT_EQ(running->claim(), SingleInstance::Role::primary);
+        QObject::connect(running.get(), &SingleInstance::newWindowRequested,
+                         [this](const LaunchActivation& launch) { requests.append(launch); });
+    }
+
+    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch)
+    {
+        std::optional<SingleInstance::Role> role;
+        SingleInstance::Options copyOptions = options();
+        EXPECT_TRUE(runAsAnotherCopy([&] {
+            SingleInstance copy(copyOptions);
+            role = copy.claim(launch);
+        }));
+        return role;
+    }
+
+    // What the running copy answers `request` written to its socket as a
+    // later copy would (call from another thread).
+    QByteArray askOverSocket(const QByteArray& request)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket")));
+        if (!socket.waitForConnected())
+            return {};
+        socket.write(request);
+        if (!socket.waitForReadyRead())
+            return {};
+        return socket.readLine();
+    }
+
+    // Whether the running copy answered a call of `method` with `arguments`
+    // on the bus (call from another thread).
+    bool askOnBus(const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(testName, SingleInstance::objectPath, SingleInstance::interfaceName, method);
+        call.setArguments(arguments);
+        return bus.connect(QStringLiteral("raw")).call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
+    void TearDown() override
+    {
+        running.reset();
+        for (int connection = 1; connection <= connections; ++connection)
+            QDBusConnection::disconnectFromBus(QStringLiteral("copy-%1").arg(connection));
+        QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
+    }
+
+    TempDir runtime;
+    PrivateBus bus;
+    int connections = 0;
+    std::unique_ptr<SingleInstance> running;
+    QList<LaunchActivation> requests;
+};
+
+TEST_P(HandOver, TheRunningCopyGetsTheValuesOfEachLaterLaunch)
+{
+    startRunningCopy();
+    const LaunchActivation launches[] = {
+        LaunchActivation("launcher_TIME1", "token-1"),
+        LaunchActivation("launcher_TIME2", ""),
+        LaunchActivation("", "token-3"),
+        LaunchActivation(),
+    };
+    for (const LaunchActivation& launch : launches)
+        EXPECT_EQ(launchAnotherCopy(launch), SingleInstance::Role::secondary);
+
+    EXPECT_EQ(requests, QList<LaunchActivation>(std::begin(launches), std::end(launches)));
+}
+
+// The values come from another process: the running copy keeps only plain
+// ones, whatever the later copy sent.
+TEST_P(HandOver, TheRunningCopyDropsValuesThatAreNotPlain)
+{
+    startRunningCopy();
+    ASSERT_TRUE(runAsAnotherCopy([this] {
+        if (GetParam() == Route::lockFile) {
+            EXPECT_EQ(askOverSocket("startup-id launcher_TIME1 NAME=other\nactivation-token token-1\nnew-window\n"),
+                      "ok\n");
+        } else {
+            EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
+                                 {QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("launcher_TIME1 NAME=other")},
+                                              {QStringLiteral("activation-token"), QStringLiteral("token-1")}}}));
+            // A value of another type is no value.
+            EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
+                                 {QVariantMap{{QStringLiteral("desktop-startup-id"), 42},
+                                              {QStringLiteral("activation-token"), QStringLiteral("token-2")}}}));
+        }
+    }));
+
+    QList<LaunchActivation> expected{LaunchActivation("", "token-1")};
+    if (GetParam() == Route::bus)
+        expected.append(LaunchActivation("", "token-2"));
+    EXPECT_EQ(requests, expected);
+}
+
+// A copy started from an older program sends the request without values.
+TEST_P(HandOver, ALaterCopyFromBeforeTheHandOverStillGetsAWindow)
+{
+    startRunningCopy();
+    ASSERT_TRUE(runAsAnotherCopy([this] {
+        if (GetParam() == Route::lockFile)
+            EXPECT_EQ(askOverSocket("new-window\n"), "ok\n");
+        else
+            EXPECT_TRUE(askOnBus(QStringLiteral("NewWindow")));
+    }));
+
+    EXPECT_EQ(requests, QList<LaunchActivation>{LaunchActivation()});
+}
+
+// The running copy of an older program knows only the request without
+// values; a later copy still gets its window from it.
+class OldRunningCopy : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.solvantrek.kuvro.Application")
+
+public:
+    int requests = 0;
+
+public slots:
+    Q_SCRIPTABLE void NewWindow() { ++requests; }
+};
+
+TEST_P(HandOver, ARunningCopyFromBeforeTheHandOverStillOpensAWindow)
+{
+    int oldRequests = 0;
+    OldRunningCopy oldCopy;
+    QLockFile lock(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.lock")));
+    QLocalServer server;
+    std::optional<QDBusConnection> connection;
+    if (GetParam() == Route::lockFile) {
+        ASSERT_TRUE(lock.tryLock(0));
+        ASSERT_TRUE(server.listen(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket"))));
+        // Its reader: "new-window" is answered, every other line skipped.
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, [&oldRequests, socket] {
+                while (socket->canReadLine()) {
+                    if (socket->readLine() == "new-window\n") {
+                        ++oldRequests;
+                        socket->write("ok\n");
+                    }
+                }
+            });
+        });
+    } else {
+        connection = bus.connect(QStringLiteral("old"));
+        ASSERT_TRUE(connection->registerService(testName));
+        ASSERT_TRUE(connection->registerObject(SingleInstance::objectPath, &oldCopy, QDBusConnection::ExportScriptableSlots));
+    }
+
+    EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME1", "token-1")), SingleInstance::Role::secondary);
+
+    EXPECT_EQ(oldRequests + oldCopy.requests, 1);
+    if (connection) {
+        connection->unregisterObject(SingleInstance::objectPath);
+        connection->unregisterService(testName);
+        QDBusConnection::disconnectFromBus(QStringLiteral("old"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, HandOver, ::testing::Values(Route::lockFile, Route::bus),
+                         [](const ::testing::TestParamInfo<Route>& route) {
+                             return route.param == Route::lockFile ? "LockFile" : "Bus";
+                         });
+
+// A line longer than any request ends the connection: a peer cannot make the
+// running copy keep an endless line.
+TEST(SingleInstance, AnOverlongLineEndsTheConnection)
+{
+    TempDir runtime;
+    SingleInstance first(lockFileOptions(runtime));
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    int requests = 0;
+    QObject::connect(&first, &SingleInstance::newWindowRequested, [&] { ++requests; });
+
+    ASSERT_TRUE(runAsAnotherCopy([&] {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.socket")));
+        ASSERT_TRUE(socket.waitForConnected());
+        socket.write(QByteArray(64 * 1024, 'x') + "\nnew-window\n");
+        socket.waitForBytesWritten();
+        EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected());
+    }));
+    EXPECT_EQ(requests, 0);
+
+    // The next copy is served as ever.
+    std::optional<SingleInstance::Role> next;
+    ASSERT_TRUE(runAsAnotherCopy([&] { next = SingleInstance(lockFileOptions(runtime)).claim(); }));
+    EXPECT_EQ(next, SingleInstance::Role::secondary);
+    EXPECT_EQ(requests, 1);
+}
+
 } // namespace
+
+#include "SingleInstanceTest.moc"

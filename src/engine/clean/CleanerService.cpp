@@ -41,8 +41,15 @@ CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSp
 ItemCleanupResult CleanerService::cleanItem(const CleanItem& item) const
 {
     const FilePath target = item.url().withCanonicalParent();
-    if (!policy || FileChecks::isSymbolicLink(target) || !policy->mayClean(withPath(item, target)))
+    if (!policy || FileChecks::isSymbolicLink(target))
         return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
+    if (!policy->mayClean(withPath(item, target))) {
+        // A folder on a read-only disk is refused as not deletable: the
+        // disk is what the user needs to hear about.
+        if (const std::optional<PlatformError> error = fileSystem.folderWriteError(target))
+            return {item, CleanupItemStatus::failure(FileActions::humanMessage(*error)), 0};
+        return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
+    }
     if (!fileSystem.fileExists(target))
         return {item, CleanupItemStatus::skipped(missingMessage), 0};
 

@@ -29,7 +29,9 @@ public:
     // folders above it resolved, so what is moved is exactly what was
     // checked. The item's own name is never resolved: an item that is now a
     // symbolic link is refused, so a file swapped for a link since the scan
-    // never sends the link's target to the Trash.
+    // never sends the link's target to the Trash. A refusal whose cause is a
+    // file system that takes no change (mounted read-only) is a failure that
+    // names it, not the policy's skip.
     ItemCleanupResult cleanItem(const CleanItem& item) const;
 
 private:

@@ -28,14 +28,25 @@ bool readOptional(const QJsonObject& object, const QString& key, Decode decode, 
     return out.has_value();
 }
 
+// Which end of a stored list is kept when it is longer than the store keeps.
+enum class Keep { first, last };
+
+// A stored list, cut to its first or last `limit` elements before they are
+// decoded (the elements cut away are not looked at); `cut` is set when the
+// stored list was longer.
 template <typename T>
-std::optional<QList<T>> readList(const QJsonValue& value)
+std::optional<QList<T>> readList(const QJsonValue& value, qsizetype limit, Keep keep, bool& cut)
 {
     if (!value.isArray())
         return std::nullopt;
+    const QJsonArray array = value.toArray();
+    const qsizetype count = std::min(array.size(), limit);
+    const qsizetype from = keep == Keep::first ? 0 : array.size() - count;
+    cut = cut || array.size() > limit;
     QList<T> list;
-    for (const QJsonValue& element : value.toArray()) {
-        std::optional<T> decoded = T::fromJson(element);
+    list.reserve(count);
+    for (qsizetype i = from; i < from + count; ++i) {
+        std::optional<T> decoded = T::fromJson(array.at(i));
         if (!decoded)
             return std::nullopt;
         list.append(std::move(*decoded));
@@ -63,9 +74,16 @@ quint64 distance(qint64 a, qint64 b)
 CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
     : QObject(parent), preferenceStore(defaults)
 {
-    if (const std::optional<QByteArray> stored = preferenceStore.data(storageKey)) {
-        if (std::optional<History> history = decode(*stored))
-            record = std::move(*history);
+    const std::optional<QByteArray> stored = preferenceStore.data(storageKey);
+    if (!stored)
+        return;
+    bool cut = false;
+    if (std::optional<History> history = decode(*stored, cut)) {
+        record = std::move(*history);
+        // A stored list longer than the store keeps is written back cut, so
+        // the next launch reads no more than it keeps.
+        if (cut)
+            save();
     }
 }
 
@@ -143,8 +161,9 @@ void CleanupHistoryStore::save()
 }
 
 // Optional fields may be missing or null; "totalReclaimedBytes" and
-// "storageSnapshots" are required; missing "events" means none.
-std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data)
+// "storageSnapshots" are required; missing "events" means none. Only the
+// newest maximumEvents events and maximumSnapshots readings are read.
+std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data, bool& cut)
 {
     const QJsonDocument document = QJsonDocument::fromJson(data);
     if (!document.isObject())
@@ -152,14 +171,18 @@ std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QB
     const QJsonObject object = document.object();
     History history;
     const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
-    const auto snapshots = readList<StorageSnapshot>(object.value(storageSnapshotsKey));
+    const auto snapshots =
+        readList<StorageSnapshot>(object.value(storageSnapshotsKey), maximumSnapshots, Keep::last, cut);
+    const auto readEvents = [&cut](const QJsonValue& value) {
+        return readList<CleanupEvent>(value, maximumEvents, Keep::first, cut);
+    };
     std::optional<QList<CleanupEvent>> events;
     const bool optionalsDecode =
         readOptional(object, lastCleanDateKey, StoredJson::toDate, history.lastCleanDate)
         && readOptional(object, lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes)
         && readOptional(object, lastScanDateKey, StoredJson::toDate, history.lastScanDate)
         && readOptional(object, lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes)
-        && readOptional(object, eventsKey, readList<CleanupEvent>, events);
+        && readOptional(object, eventsKey, readEvents, events);
     if (!optionalsDecode || !total || !snapshots)
         return std::nullopt;
     history.totalReclaimedBytes = *total;

@@ -28,7 +28,10 @@ public:
     static constexpr qint64 snapshotIntervalSeconds = 600;
 
     // Loads the stored history; a missing or undecodable value starts an
-    // empty one (and stays as it is until the next change is saved).
+    // empty one (and stays as it is until the next change is saved). The
+    // lists are read as far as they are kept (the newest maximumEvents
+    // events, the latest maximumSnapshots readings), whatever is stored; a
+    // longer stored list is written back cut at once.
     explicit CleanupHistoryStore(Preferences& defaults, QObject* parent = nullptr);
 
     const std::optional<QDateTime>& lastCleanDate() const { return record.lastCleanDate; }
@@ -69,8 +72,9 @@ private:
         QList<CleanupEvent> events;
     };
 
-    // The stored value, or none when it is missing or does not decode.
-    static std::optional<History> decode(const QByteArray& data);
+    // The stored value, or none when it does not decode; `cut` is set when a
+    // stored list was longer than the store keeps.
+    static std::optional<History> decode(const QByteArray& data, bool& cut);
     void addEvent(CleanupEvent event);
     void commit();
 

@@ -147,7 +147,7 @@ QWidget* AppsView::buildListSection()
     connect(listView, &RowListView::rowActivated, this,
             [this](int row, RowListView::Part) { showDetail(model->appAt(row)); });
     listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
-    listPanel = new ListPanel(listView);
+    listPanel = new ListPanel(listView, 0);
 
     return ScreenLayout::column(
         {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)), listPanel}, 8);

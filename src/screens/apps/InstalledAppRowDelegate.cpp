@@ -2,10 +2,13 @@
 
 #include "screens/apps/AppsListModel.h"
 #include "screens/common/FileIcons.h"
+#include "screens/common/RowFigureMotion.h"
+#include "screens/common/RowListView.h"
 #include "screens/common/RowText.h"
 
 #include "design/KVColor.h"
 #include "design/KVFont.h"
+#include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
 #include "design/KVSymbol.h"
 #include "design/KVText.h"
@@ -36,6 +39,13 @@ int lineHeight()
     return std::max(iconSide, RowText::lineHeight(KVFont::body()) + RowText::lineHeight(KVFont::caption()));
 }
 } // namespace
+
+InstalledAppRowDelegate::InstalledAppRowDelegate(RowListView* list)
+    : RowDelegate(list), figures(new RowFigureMotion(this))
+{
+    connect(figures, &RowFigureMotion::stepped, list,
+            [list](const QModelIndex& index) { list->viewport()->update(list->visualRect(index)); });
+}
 
 int InstalledAppRowDelegate::contentHeight()
 {
@@ -85,17 +95,24 @@ void InstalledAppRowDelegate::paintContent(QPainter& painter, const QRect& rect,
     const bool measured = app.sizeBytes.has_value();
     const QFont& sizeFont = measured ? KVFont::body() : KVFont::caption();
     const QString shownSize = measured ? size : measuringText();
-    const Geometry parts = geometry(rect, KVText::textWidth(sizeFont, shownSize));
+    const RowFigureMotion::Shown moving =
+        figures->shown(index, index.data(AppsListModel::fractionRole).toDouble(), size);
+    const Geometry parts =
+        geometry(rect, std::max(KVText::textWidth(sizeFont, shownSize),
+                                moving.roll < 1.0 ? KVText::textWidth(sizeFont, moving.previousText) : 0));
     FileIcons::icon(app.url, FileIcons::Kind::app).paint(&painter, parts.icon);
     RowText::draw(painter, parts.name, app.name, KVFont::body(), KVColor::textPrimary, Qt::ElideRight);
     RowText::draw(painter, parts.subtitle, index.data(AppsListModel::subtitleRole).toString(), KVFont::caption(),
                   KVColor::textTertiary, Qt::ElideMiddle);
-    RowText::draw(painter, parts.size, shownSize, sizeFont, measured ? KVColor::textPrimary : KVColor::textTertiary,
-                  Qt::ElideRight);
+    if (measured && moving.roll < 1.0)
+        KVNumericText::paintRoll(painter, parts.size, moving.previousText, size, moving.roll, sizeFont,
+                                 KVColor::textPrimary, Qt::AlignRight);
+    else
+        RowText::draw(painter, parts.size, shownSize, sizeFont,
+                      measured ? KVColor::textPrimary : KVColor::textTertiary, Qt::ElideRight);
     painter.setFont(chevronFont());
     painter.setPen(KVColor::textTertiary);
     painter.drawText(parts.chevron, Qt::AlignCenter, KVSymbol::glyph(QStringLiteral("chevron.right")));
     painter.setRenderHint(QPainter::Antialiasing);
-    KVProgressBar::paint(painter, parts.bar, index.data(AppsListModel::fractionRole).toDouble(),
-                         KVColor::categoryApplications);
+    KVProgressBar::paint(painter, parts.bar, moving.fraction, KVColor::categoryApplications);
 }

@@ -16,6 +16,7 @@
 #include "screens/common/ScreenKey.h"
 #include "screens/cleanup/CleanupOutcomeListModel.h"
 #include "screens/cleanup/CleanupOutcomeRowDelegate.h"
+#include "screens/common/RevealFrame.h"
 #include "screens/common/RowListView.h"
 
 #include <QHBoxLayout>
@@ -159,7 +160,13 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     cardButtons->addWidget(openTrash, 0, Qt::AlignVCenter);
     cardButtons->addStretch(1);
     cardColumn->addLayout(cardButtons);
-    column->addWidget(new KVPanel(false, cardPadding, card));
+    // The removed list comes and goes right under the card.
+    auto* cardBlock = new QWidget;
+    cardBlockColumn = new QVBoxLayout(cardBlock);
+    cardBlockColumn->setContentsMargins(0, 0, 0, 0);
+    cardBlockColumn->setSpacing(0);
+    cardBlockColumn->addWidget(new KVPanel(false, cardPadding, card));
+    column->addWidget(cardBlock);
 
     if (summary.failureCount() > 0) {
         failedList = buildFailedSection();
@@ -185,13 +192,15 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
         return;
     removedShown = shows;
     toggle->setText(removedToggleTitle(shows));
-    if (shows && !removedList) {
+    if (shows && !removedFrame) {
         removedList = buildRemovedSection();
-        // Between the summary card and the failed list.
-        column->insertWidget(2, removedList);
+        // Between the summary card and the failed list, the column's spacing
+        // above it coming and going with it.
+        removedFrame = new RevealFrame(removedList, sectionSpacing);
+        cardBlockColumn->addWidget(removedFrame);
     }
-    if (removedList)
-        removedList->setVisible(shows);
+    if (removedFrame)
+        removedFrame->setShown(shows, KVMotion::state);
 }
 
 RowListView* CleanupCompletedView::outcomeList(CleanupOutcomeListModel::Kind kind,

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class RevealFrame;
 class RowListView;
 class KVMetricBlock;
 class KVScreenHeader;
@@ -51,6 +52,8 @@ public:
     static QString removedToggleTitle(bool showsRemoved);
 
     bool showsRemoved() const { return removedShown; }
+    // Shows or hides the removed list, as its button does: the list fades in
+    // or out as the room for it opens or closes (KVMotion::state).
     void setShowsRemoved(bool shows);
 
     // The parts, for tests.
@@ -63,6 +66,8 @@ public:
     // The removed list (nullptr until first shown) and the failed list
     // (nullptr when nothing failed).
     QWidget* removedSection() const { return removedList; }
+    // The room the removed list comes and goes in (nullptr until first shown).
+    RevealFrame* removedReveal() const { return removedFrame; }
     QWidget* failedSection() const { return failedList; }
 
 signals:
@@ -85,7 +90,10 @@ private:
     QPushButton* toggle;
     QPushButton* openTrash;
     QVBoxLayout* column;
+    // The summary card and, under it, the removed list.
+    QVBoxLayout* cardBlockColumn;
     QWidget* removedList = nullptr;
+    RevealFrame* removedFrame = nullptr;
     QWidget* failedList = nullptr;
     bool removedShown = false;
 };

@@ -61,16 +61,21 @@ CleanupProgressView::CleanupProgressView(const CleaningProgress& progress, QWidg
 void CleanupProgressView::setProgress(const CleaningProgress& progress)
 {
     const double shown = fraction(progress);
+    countFreed(progress.results);
+    lastItem->setText(lastItemLine(progress));
+    // The last report is what the fade to the summary starts from: the count,
+    // the percentage, the bar and the freed amount show it at once rather
+    // than on their way there.
+    if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount()) {
+        count->showText(countText(progress));
+        percent->showText(ByteFormatter::percent(shown));
+        progressBar->showFraction(shown);
+        freed->showValue(ByteFormatter::format(freedSum));
+        return;
+    }
     count->setText(countText(progress));
     percent->setText(ByteFormatter::percent(shown));
-    // The last report is what the fade to the summary starts from: the bar
-    // shows it full at once rather than on its way there.
-    if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount())
-        progressBar->showFraction(shown);
-    else
-        progressBar->setFraction(shown);
-    lastItem->setText(lastItemLine(progress));
-    countFreed(progress.results);
+    progressBar->setFraction(shown);
     freed->setValue(ByteFormatter::format(freedSum));
 }
 

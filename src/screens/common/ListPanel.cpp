@@ -7,15 +7,18 @@
 
 #include <QVBoxLayout>
 
-ListPanel::ListPanel(QWidget* rows, QWidget* parent) : QWidget(parent), list(rows)
+ListPanel::ListPanel(QWidget* rows, int skeletonInset, QWidget* parent)
+    : QWidget(parent), list(rows), skeletonRows(new KVSkeletonRows(4)), skeletonArea(new QWidget)
 {
     auto* body = new QWidget;
     column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    skeletonRows = new KVSkeletonRows(4);
+    auto* inset = new QVBoxLayout(skeletonArea);
+    inset->setContentsMargins(skeletonInset, skeletonInset, skeletonInset, skeletonInset);
+    inset->addWidget(skeletonRows);
     column->addWidget(list);
-    column->addWidget(skeletonRows);
+    column->addWidget(skeletonArea);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new KVPanel(false, 8, body));
@@ -24,7 +27,7 @@ ListPanel::ListPanel(QWidget* rows, QWidget* parent) : QWidget(parent), list(row
 void ListPanel::showRows()
 {
     clearEmpty();
-    skeletonRows->hide();
+    skeletonArea->hide();
     list->show();
 }
 
@@ -32,13 +35,13 @@ void ListPanel::showSkeleton()
 {
     clearEmpty();
     list->hide();
-    skeletonRows->show();
+    skeletonArea->show();
 }
 
 void ListPanel::showEmpty(const EmptyStateContent& content, std::function<void()> action)
 {
     list->hide();
-    skeletonRows->hide();
+    skeletonArea->hide();
     if (emptyShown == content)
         return;
     clearEmpty();

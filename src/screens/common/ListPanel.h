@@ -11,13 +11,13 @@ class KVSkeletonRows;
 class QVBoxLayout;
 
 // The panel (not hoverable, padding 8) that holds a screen's list: the list
-// itself (a RowListView), four skeleton rows while the list loads, or an
-// empty state in place of the rows.
+// itself (a RowListView), four skeleton rows while the list loads (inset by
+// `skeletonInset` on every side), or an empty state in place of the rows.
 class ListPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ListPanel(QWidget* rows, QWidget* parent = nullptr);
+    ListPanel(QWidget* rows, int skeletonInset, QWidget* parent = nullptr);
 
     QWidget* rows() const { return list; }
     KVSkeletonRows* skeleton() const { return skeletonRows; }
@@ -36,6 +36,8 @@ private:
     QVBoxLayout* column;
     QWidget* list;
     KVSkeletonRows* skeletonRows;
+    // The skeleton rows with their inset.
+    QWidget* skeletonArea;
     QWidget* empty = nullptr;
     std::optional<EmptyStateContent> emptyShown;
 };

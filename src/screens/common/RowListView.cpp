@@ -11,22 +11,29 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-bool isActivationKey(const QKeyEvent* event)
+bool isToggleKey(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier
-           && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    return event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isReturnKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isMenuKey(const QKeyEvent* event)
@@ -48,8 +55,13 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 } // namespace
 
 RowListView::RowListView(QWidget* parent)
-    : QAbstractItemView(parent), rowHover(new RowHoverMotion(this)), boxHover(new RowHoverMotion(this))
+    : QAbstractItemView(parent),
+      rowHover(new RowHoverMotion(this)),
+      boxHover(new RowHoverMotion(this)),
+      pendingClickTimer(new QTimer(this))
 {
+    pendingClickTimer->setSingleShot(true);
+    connect(pendingClickTimer, &QTimer::timeout, this, &RowListView::clickPendingRow);
     DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -167,7 +179,7 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 
 int RowListView::rowCount() const
 {
-    return model() ? model()->rowCount(rootIndex()) : 0;
+    return laidOutRows;
 }
 
 // Also the end of the rows for row == rowCount().
@@ -411,8 +423,7 @@ void RowListView::updateGeometries()
 
 void RowListView::relayout()
 {
-    const int count = rowCount();
-    const int before = totalHeight();
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
     auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
     uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
     if (uniform > 0) {
@@ -429,9 +440,9 @@ void RowListView::relayout()
             tops[size_t(row) + 1] = tops[size_t(row)] + height;
         }
     }
+    laidOutRows = count;
     placeMovingRows();
-    if (totalHeight() != before)
-        updateGeometry();
+    tellLayout();
     viewport()->update();
     // Rows moved under a pointer that stayed.
     if (pointer)
@@ -574,10 +585,8 @@ void RowListView::motionStepped()
                 viewport()->update(rowRect(each.row.row()));
         return;
     }
-    const int before = totalHeight();
     placeMovingRows();
-    if (totalHeight() != before)
-        updateGeometry();
+    tellLayout();
     viewport()->update();
 }
 
@@ -588,12 +597,20 @@ void RowListView::motionFinished(KVAnimation* motion)
     std::erase_if(turns, ends);
     motion->deleteLater();
     if (moved) {
-        const int before = totalHeight();
         placeMovingRows();
-        if (totalHeight() != before)
-            updateGeometry();
+        tellLayout();
         viewport()->update();
     }
+}
+
+void RowListView::tellLayout()
+{
+    // The layout gives the list its size hint: told whenever that changes.
+    const int height = sizeHint().height();
+    if (height == toldHeight)
+        return;
+    toldHeight = height;
+    updateGeometry();
 }
 
 void RowListView::clearMotions()
@@ -745,9 +762,18 @@ void RowListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    // A new press, not the second of a double click: a click still waiting
+    // for one was a single click.
+    clickPendingRow();
     const QPoint point = event->position().toPoint();
-    pressedRow = rowAt(point.y());
-    pressedPart = pressedRow >= 0 ? partAt(pressedRow, point) : Part::body;
+    const int row = rowAt(point.y());
+    startPress(row, row >= 0 ? partAt(row, point) : Part::body);
+}
+
+void RowListView::startPress(int row, Part part)
+{
+    pressedRow = row;
+    pressedPart = part;
     inDoubleClick = false;
     setPressedDown(pressedRow >= 0 && pressedPart == Part::checkbox);
     if (pressedRow >= 0) {
@@ -770,8 +796,15 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event)
     if (std::exchange(inDoubleClick, false) || row < 0)
         return;
     const QPoint point = event->position().toPoint();
-    if (rowAt(point.y()) == row && partAt(row, point) == pressedPart)
-        activate(row, pressedPart);
+    if (rowAt(point.y()) != row || partAt(row, point) != pressedPart)
+        return;
+    if (pressedPart == Part::body && opensOnDoubleClick(row)) {
+        // Acts once it is clear that no second click follows.
+        pendingClick = QPersistentModelIndex(model()->index(row, 0, rootIndex()));
+        pendingClickTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return;
+    }
+    activate(row, pressedPart);
 }
 
 void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -783,24 +816,35 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
-    if (row < 0)
-        return;
-    const Part part = partAt(row, point);
-    const bool opens = part == Part::body
-                       && model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
-    if (!opens) {
-        // Two clicks: the release to come is the second.
-        pressedRow = row;
-        pressedPart = part;
-        setPressedDown(part == Part::checkbox);
+    const Part part = row >= 0 ? partAt(row, point) : Part::body;
+    const bool secondClick = hasPendingClick() && pendingClick.row() == row && part == Part::body;
+    if (!secondClick) {
+        // Not the second click on the body of a row that opens: the press of
+        // one more click.
+        clickPendingRow();
+        startPress(row, part);
         return;
     }
+    // The first click never acted: the row opens and its tick stays as it was.
+    pendingClickTimer->stop();
+    pendingClick = QPersistentModelIndex();
     setPressedDown(false);
     pressedRow = -1;
     inDoubleClick = true;
-    // The first click of the pair already ran: undo it, then open.
-    activate(row, part);
     emit rowOpened(row);
+}
+
+bool RowListView::opensOnDoubleClick(int row) const
+{
+    return model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
+}
+
+void RowListView::clickPendingRow()
+{
+    pendingClickTimer->stop();
+    const QPersistentModelIndex row = std::exchange(pendingClick, QPersistentModelIndex());
+    if (row.isValid())
+        activate(row.row(), Part::body);
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent* event)
@@ -828,11 +872,11 @@ bool RowListView::viewportEvent(QEvent* event)
 
 bool RowListView::event(QEvent* event)
 {
-    // The focused list takes Space, Return and the menu keys before any screen
-    // key does.
+    // The focused list takes Space and the menu keys before any screen key
+    // does; Return stays the screen's.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isActivationKey(key) || isMenuKey(key)) {
+        if (isToggleKey(key) || isMenuKey(key)) {
             event->accept();
             return true;
         }
@@ -842,15 +886,26 @@ bool RowListView::event(QEvent* event)
 
 void RowListView::keyPressEvent(QKeyEvent* event)
 {
-    // Space, Return, Enter and the menu keys get here on deliberate presses
-    // only (DeliberateKeys): a held key acts once.
+    // Space and the menu keys get here on deliberate presses only
+    // (DeliberateKeys): a held key acts once.
     const QModelIndex current = currentIndex();
-    if (isActivationKey(event)) {
+    if (isToggleKey(event)) {
         event->accept();
+        clickPendingRow();
         if (!current.isValid())
             return;
-        const bool checkbox = event->key() == Qt::Key_Space && current.data(Qt::CheckStateRole).isValid();
-        activate(current.row(), checkbox ? Part::checkbox : Part::body);
+        activate(current.row(), current.data(Qt::CheckStateRole).isValid() ? Part::checkbox : Part::body);
+        return;
+    }
+    if (isReturnKey(event)) {
+        // No screen key took it. A row that is pressed rather than ticked
+        // (it has no checkbox) takes it as a click; a tick is Space's alone.
+        if (current.isValid() && rowsPressable && !current.data(Qt::CheckStateRole).isValid()) {
+            event->accept();
+            activate(current.row(), Part::body);
+            return;
+        }
+        event->ignore();
         return;
     }
     if (isMenuKey(event)) {

@@ -12,22 +12,32 @@
 #include <vector>
 
 class KVAnimation;
+class QTimer;
 class RowHoverMotion;
 
 // A long list of the screens drawn from a model: one row per model row, as
 // high as its delegate says, as wide as the list, the whole list as tall as
 // its rows (the screen's scrolling column scrolls it; only the rows in sight
-// are painted). The model holds the values, ticks and expansion; the delegate
+// are painted). Every change of the rows (rows inserted or removed, a reset,
+// a new order, a row of another height) lays the rows out again and tells
+// the layout around the list its new height. The model holds the values, ticks and expansion; the delegate
 // (a RowDelegate) paints the design system's row; this view turns input into
 // signals:
 //
 //  - a click on a row: rowActivated(row, part), part being the row's checkbox
 //    when the click fell on it (RowDelegate::checkboxRect), else the body;
 //  - a double click on the body of a row whose model says opensOnDoubleClick:
-//    the first click's activation is undone (a toggle is its own inverse) and
-//    rowOpened(row) follows; elsewhere the second click is one more click;
-//  - Space: the checkbox of the focused row (the body when it has none);
-//    Return and Enter: its body. Only deliberate presses act (DeliberateKeys):
+//    rowOpened(row), and nothing else. A single click on the body of such a
+//    row acts once the double-click interval has passed without a second
+//    click (or at once when another press or Space comes first), so the
+//    first click of a double click never ticks the row even for a moment.
+//    Elsewhere (a checkbox, a row that does not open) the second click of a
+//    pair is one more click, at once;
+//  - Space: the checkbox of the focused row (the body when it has none).
+//    Return and Enter are the screen's first: its default action (ScreenKey)
+//    takes them as from any other control; only where the screen has none
+//    do they press the focused row, and then only a row without a checkbox
+//    (a tick is Space's alone). Only deliberate presses act (DeliberateKeys):
 //    a repeat, flagged or not, and a key held since before do nothing;
 //  - Left and Right: expansionRequested(row, false/true) on a row that holds
 //    others (RowRoles::expanded);
@@ -118,6 +128,9 @@ public:
 
     // What a click, Space or the accessible Press and Toggle actions do.
     void activate(int row, Part part);
+    // Whether a single click on a row that opens waits to see whether a
+    // second click follows.
+    bool hasPendingClick() const { return pendingClick.isValid(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -188,6 +201,8 @@ private:
         KVAnimation* motion;
     };
 
+    // The rows the layout places: the model's rows, once relayout() has
+    // taken the model's last change.
     int rowCount() const;
     int naturalTop(int row) const;
     int naturalHeight(int row) const;
@@ -196,7 +211,10 @@ private:
     int totalHeight() const;
     // The first row whose top is at or above `y` (0 when none).
     int rowFrom(int y) const;
+    // Places the model's rows at rest (after every change of the rows, their
+    // number or their heights) and tells the layout the list's new height.
     void relayout();
+    void tellLayout();
     void placeMovingRows();
     void motionStepped();
     void motionFinished(KVAnimation* motion);
@@ -206,6 +224,10 @@ private:
     void closeRemoved(int start, int end);
     void turn(const QPersistentModelIndex& row, bool expanded);
     KVAnimation* newMotion(double from);
+    void startPress(int row, Part part);
+    bool opensOnDoubleClick(int row) const;
+    // Acts on the single click that waited for a second one, if any.
+    void clickPendingRow();
     void pointerAt(const QPoint& point);
     void setPressedDown(bool down);
     QRect checkboxArea(const QModelIndex& index) const;
@@ -217,6 +239,9 @@ private:
     // delegate's rows are all `uniform` tall).
     std::vector<int> tops{0};
     int uniform = 0;
+    int laidOutRows = 0;
+    // The height the layout was last told (sizeHint()).
+    int toldHeight = -1;
     // The tops as shown while rows move (empty at rest).
     std::vector<int> movingTops;
     std::vector<Reveal> reveals;
@@ -237,4 +262,7 @@ private:
     Part pressedPart = Part::body;
     bool pressedDown = false;
     bool inDoubleClick = false;
+    // The row of a single click waiting out the double-click interval.
+    QPersistentModelIndex pendingClick;
+    QTimer* pendingClickTimer;
 };

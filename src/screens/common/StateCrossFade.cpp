@@ -3,10 +3,38 @@
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Does now the layouts that `root` and the widgets inside it still owe: a
+// text that grew in this turn of the event loop asks for its layout in an
+// event of its own, still queued. The innermost first: each one that changes
+// the size its widget asks for makes the one around it redo its own.
+void layOutNow(QWidget* root)
+{
+    std::vector<std::pair<int, QLayout*>> layouts;
+    const auto collect = [&layouts](const auto& self, QWidget* widget, int depth) -> void {
+        if (widget->layout())
+            layouts.emplace_back(depth, widget->layout());
+        for (QObject* child : widget->children())
+            if (auto* inner = qobject_cast<QWidget*>(child); inner && !inner->isWindow() && !inner->isHidden())
+                self(self, inner, depth + 1);
+    };
+    collect(collect, root, 0);
+    std::stable_sort(layouts.begin(), layouts.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, layout] : layouts)
+        layout->activate();
+}
+
+} // namespace
 
 // The picture of the old child, drawn over the new child at a falling opacity.
 // Takes no input: clicks reach the new child below it.
@@ -72,8 +100,11 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
         return;
     QWidget* old = current;
     QRect shown;
-    if (motion && old && KVMotion::animationsEnabled() && old->isVisible())
+    if (motion && old && KVMotion::animationsEnabled() && old->isVisible()) {
+        // The picture shows the old child as laid out for its last values.
+        layOutNow(old);
         shown = old->visibleRegion().boundingRect();
+    }
     const bool fadeOut = !shown.isEmpty() && !size().isEmpty();
     if (fadeOut) {
         // Only what is on screen: in a scrolling area the old child may be

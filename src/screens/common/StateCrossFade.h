@@ -11,6 +11,9 @@ class KVAnimation;
 // Shows one child at a time (one per state of a screen) and cross-fades from
 // the old child to the new along a motion token.
 //
+//  - The old child is pictured as laid out for its last values: the layouts
+//    a change made in the same turn of the event loop still owes are done
+//    first (a figure that grew shows whole, not cut short).
 //  - Only the part of the old child on screen is pictured (the frame may sit
 //    in a scrolling area, its child many screens tall): a change costs the
 //    same for a short view as for a long one. The picture's memory (a

@@ -12,6 +12,7 @@
 #include "screens/common/ScreenParts.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
+#include "screens/common/WidgetOpacity.h"
 
 #include "design/KVActionBar.h"
 #include "design/KVAnimation.h"
@@ -174,7 +175,8 @@ QWidget* LargeFilesView::buildFilesSection()
             [this](int row, RowListView::Part) { toggle(model->fileAt(row).url); });
     connect(listView, &RowListView::rowOpened, this, [this](int row) { desktop.callOpen(model->fileAt(row).url); });
     listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
-    listPanel = new ListPanel(listView);
+    // The skeleton rows, like the empty states, are inset by 8 on every side.
+    listPanel = new ListPanel(listView, 8);
 
     return ScreenLayout::column(
         {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)), listPanel}, 8);
@@ -200,13 +202,15 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
     bar->addAction(showInFolder);
     bar->addAction(moveToTrash);
 
-    // The bar slides in from the bottom edge. It does not fade as well: with
-    // an opacity effect the bar vanished from renderings of the screen.
+    // The bar slides in from the bottom edge as it fades in, and out the same
+    // way; at rest it is drawn directly.
     barMotion = new KVAnimation(KVMotion::state, 0.0, this);
     connect(barMotion, &KVAnimation::valueChanged, this, [this] { placeSelectionBar(); });
     connect(barMotion, &KVAnimation::finished, this, [this] {
-        if (barMotion->target() == 0.0)
-            bar->hide();
+        if (barMotion->target() != 0.0)
+            return;
+        bar->hide();
+        WidgetOpacity::set(bar, 1.0);
     });
     bar->hide();
 }
@@ -307,6 +311,7 @@ void LargeFilesView::placeSelectionBar()
     const int height = bar->sizeHint().height();
     const double shownPart = std::clamp(barMotion->value(), 0.0, 1.0);
     bar->setGeometry(0, screen->height() - static_cast<int>(height * shownPart), screen->width(), height);
+    WidgetOpacity::set(bar, shownPart);
     // Keep the end of the list clear of the bar while it is wanted.
     const int inset = barMotion->target() > 0 ? height - KVContentColumn::padding : 0;
     columnLayout->setContentsMargins(0, 0, 0, std::max(0, inset));

@@ -6,6 +6,7 @@
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/KuvroApp.h"
+#include "shell/LaunchActivation.h"
 #include "shell/QuitSignals.h"
 #include "shell/SingleInstance.h"
 
@@ -20,6 +21,9 @@ constexpr int previousCopyWaitMilliseconds = 30'000;
 
 int main(int argc, char** argv)
 {
+    // Before the X11 plugin takes the startup id: the first window, here or
+    // in the copy that already runs, ends this launch.
+    const LaunchActivation launch = LaunchActivation::takeFromEnvironment();
     QApplication application(argc, argv);
     // Qt's raster engine shares a large fill out to the global thread pool
     // and waits for it; the pool's threads stay once made, so a fade never
@@ -28,11 +32,13 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("solvantrek"));
     QCoreApplication::setApplicationName(QStringLiteral("kuvro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KUVRO_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kuvro"));
+    // One id names the desktop entry (without ".desktop"), the icon, the
+    // AppStream metainfo and the session-bus name; it is the Wayland app id.
+    QGuiApplication::setDesktopFileName(SingleInstance::defaultName);
 
     // One running copy per session: a later launch asks it for a window.
     SingleInstance instance(SingleInstance::sessionOptions());
-    switch (instance.claim()) {
+    switch (instance.claim(launch)) {
     case SingleInstance::Role::primary:
         break;
     case SingleInstance::Role::secondary:
@@ -60,9 +66,12 @@ int main(int argc, char** argv)
         AppEnvironment environment(preferences);
         KuvroApp kuvro(environment, AppConfiguration::current());
         kuvro.listen(instance);
-        QuitSignals quitSignals;
+        // A quit signal the window does not take up within a second (a long
+        // job on the main thread) still ends the program, with the
+        // preferences already handed to their writer in the file.
+        QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
-        kuvro.openWindow();
+        kuvro.openWindow(KVNavTab::overview, launch);
         status = application.exec();
         // From here a new launch becomes the running copy (and waits for
         // this process to end before it reads the preferences).

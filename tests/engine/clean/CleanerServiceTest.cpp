@@ -3,13 +3,17 @@
 #include "engine/safety/SafetyPolicy.h"
 
 #include "FakeFileManager.h"
+#include "PrivateTmpfs.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +132,27 @@ TEST_F(CleanerServiceTest, ARefusedItemIsSkippedWithoutTouchingTheDisk)
     EXPECT_TRUE(files.trashed.isEmpty());
 }
 
+// When the refused item's folder lies on a disk mounted read-only, that is
+// what its result says (the policy refuses it as not deletable).
+TEST_F(CleanerServiceTest, ARefusalOnAReadOnlyDiskNamesTheDisk)
+{
+    const CleanItem onReadOnly = item("/media/ro/Downloads/old.dmg", 10);
+    const CleanItem refused = item("/h/Documents/report.pdf", 10);
+    files.existing = {onReadOnly.url(), refused.url()};
+    policy->refused = {onReadOnly.url(), refused.url()};
+    files.folderErrors.insert(FilePath("/media/ro/Downloads"), PlatformError::posix(EROFS));
+
+    const CleanupSummary summary = clean({onReadOnly, refused});
+
+    ASSERT_EQ(summary.results.size(), 2);
+    EXPECT_EQ(summary.results[0],
+              (ItemCleanupResult{onReadOnly,
+                                 CleanupItemStatus::failure(QStringLiteral("The disk it lives on is read-only.")), 0}));
+    EXPECT_EQ(summary.results[1].status, CleanupItemStatus::skipped(CleanerService::rejectedMessage));
+    EXPECT_TRUE(files.trashed.isEmpty());
+    EXPECT_TRUE(files.asked.isEmpty());
+}
+
 TEST_F(CleanerServiceTest, ChecksAndMovesTheResolvedLocation)
 {
     TempDir temp;
@@ -231,4 +256,62 @@ TEST(CleanerServiceOnDisk, NeverMovesWhatAnItemThatBecameALinkPointsTo)
     EXPECT_EQ(summary.results[1], (ItemCleanupResult{throughLink, CleanupItemStatus::success(), 100}));
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(archived)));
     EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(temp.file("home/.local/share/Trash/files/old.zip"))));
+}
+
+// A home on a real disk that is read-only, or full: the item's result names
+// the disk, the file stays where it was, and nothing is half moved.
+TEST(CleanerServiceOnDisk, AReadOnlyOrFullHomeIsNamedInTheResult)
+{
+    const struct {
+        const char* name;
+        bool readOnly;
+        const char* message;
+    } cases[] = {
+        {"read-only", true, "The disk it lives on is read-only."},
+        {"full", false, "The disk is too full to complete the move."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const QByteArray home = temp.makeDir("home");
+        const auto report = inPrivateTmpfs(home, 64 * 1024, [&]() -> std::string {
+            ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
+            const QByteArray folder = home + "/Downloads";
+            const QByteArray file = folder + "/old setup.dmg";
+            if (::mkdir(folder.constData(), 0700) != 0)
+                return "no Downloads folder";
+            QFile out(QFile::decodeName(file));
+            if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(2048, 'd')) != 2048)
+                return "no file";
+            out.close();
+            if (c.readOnly) {
+                if (::mount(nullptr, home.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    return std::string("no read-only remount: ") + std::strerror(errno);
+            } else {
+                QFile filler(QFile::decodeName(home + "/filler"));
+                if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                    return "no filler";
+                const QByteArray block(4096, 'x');
+                while (filler.write(block) == block.size()) {
+                }
+            }
+            const CleanerService cleaner(std::make_shared<SafetyPolicy>(FilePath(home)));
+            const FakeDiskSpace diskSpace({0, 0});
+            const CleanupSummary summary = cleaner.clean({item(file, 2048)}, diskSpace);
+            if (summary.results.size() != 1)
+                return "no result";
+            const CleanupItemStatus expected = CleanupItemStatus::failure(QString::fromLatin1(c.message));
+            if (!(summary.results[0].status == expected))
+                return "the result says: " + summary.results[0].status.message().toStdString();
+            if (!QFileInfo(QFile::decodeName(file)).isFile())
+                return "the file moved";
+            const QDir info(QFile::decodeName(home + "/.local/share/Trash/info"));
+            if (!info.entryList(QDir::Files).isEmpty())
+                return "an info file was left in the Trash";
+            return {};
+        });
+        if (!report)
+            GTEST_SKIP() << "no private mount namespace here (needs root)";
+        EXPECT_EQ(*report, "");
+    }
 }

@@ -34,9 +34,16 @@ public:
         return std::nullopt;
     }
 
+    std::optional<PlatformError> folderWriteError(const FilePath& path) const override
+    {
+        return folderErrors.value(path.parent());
+    }
+
     mutable QSet<FilePath> existing;
     QHash<FilePath, PlatformError> trashErrors;
     QHash<FilePath, PlatformError> removeErrors;
+    // Per folder: the error of a file system that takes no change.
+    QHash<FilePath, std::optional<PlatformError>> folderErrors;
     mutable QList<FilePath> asked;
     mutable QList<FilePath> trashed;
     mutable QList<FilePath> removed;

@@ -235,19 +235,60 @@ TEST(CleanupHistoryLoading, OptionalValuesMayBeMissingOrNull)
               QList<StorageSnapshot>{(StorageSnapshot{QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC), 9})});
 }
 
-TEST(CleanupHistoryLoading, LongerStoredListsAreCutOnlyByTheNextRecord)
+// However long the stored lists are, the store reads the newest 100 events
+// and the latest 36 readings, and writes the history back cut at once; what
+// lies beyond is not read (a bad element there spoils nothing).
+TEST(CleanupHistoryLoading, LongerStoredListsAreCutOnReading)
+{
+    const struct {
+        int events;
+        int snapshots;
+    } cases[] = {{120, 50}, {100'000, 40}, {101, 37}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.events);
+        QJsonArray events;
+        for (int i = 0; i < c.events; ++i)
+            events.append(CleanupEvent{start.addSecs(-i), i + 1, 1, {QStringLiteral("Apps")}}.toJson());
+        events.append(QStringLiteral("not an event"));
+        QJsonArray snapshots;
+        snapshots.append(QStringLiteral("not a reading"));
+        for (int i = 0; i < c.snapshots; ++i)
+            snapshots.append(StorageSnapshot{start.addSecs(i), i}.toJson());
+        const QJsonObject object{{"totalReclaimedBytes", 120}, {"storageSnapshots", snapshots}, {"events", events}};
+        MemoryPreferences preferences;
+        preferences.setData(CleanupHistoryStore::storageKey, QJsonDocument(object).toJson());
+
+        CleanupHistoryStore store(preferences);
+        ASSERT_EQ(store.events().size(), 100);
+        EXPECT_EQ(store.events().first().bytesFreed, 1) << "the newest first";
+        EXPECT_EQ(store.events().last().bytesFreed, 100);
+        ASSERT_EQ(store.storageSnapshots().size(), 36);
+        EXPECT_EQ(store.storageSnapshots().last().freeBytes, c.snapshots - 1) << "the latest last";
+        EXPECT_EQ(store.totalReclaimedBytes(), 120);
+
+        const QJsonObject stored = storedObject(preferences);
+        EXPECT_EQ(stored.value("events").toArray().size(), 100);
+        EXPECT_EQ(stored.value("storageSnapshots").toArray().size(), 36);
+        EXPECT_EQ(CleanupHistoryStore(preferences).events(), store.events());
+
+        store.recordManualTrash(5, 1, QStringLiteral("Apps"), start.addSecs(1));
+        EXPECT_EQ(store.events().size(), 100);
+        EXPECT_EQ(store.events().first().bytesFreed, 5);
+    }
+}
+
+// Lists within the bounds are taken as stored and leave the stored value alone.
+TEST(CleanupHistoryLoading, ListsWithinTheBoundsAreNotWrittenBack)
 {
     QJsonArray events;
-    for (int i = 0; i < 120; ++i)
-        events.append(CleanupEvent{start.addSecs(-i), 1, 1, {QStringLiteral("Apps")}}.toJson());
-    QJsonObject object{{"totalReclaimedBytes", 120}, {"storageSnapshots", QJsonArray()}, {"events", events}};
+    for (int i = 0; i < 100; ++i)
+        events.append(CleanupEvent{start.addSecs(i), 1, 1, {}}.toJson());
+    const QByteArray json = QJsonDocument(QJsonObject{
+        {"totalReclaimedBytes", 100}, {"storageSnapshots", QJsonArray()}, {"events", events}}).toJson();
     MemoryPreferences preferences;
-    preferences.setData(CleanupHistoryStore::storageKey, QJsonDocument(object).toJson());
-
-    CleanupHistoryStore store(preferences);
-    EXPECT_EQ(store.events().size(), 120);
-
-    store.recordManualTrash(5, 1, QStringLiteral("Apps"), start.addSecs(1));
+    preferences.setData(CleanupHistoryStore::storageKey, json);
+    const CleanupHistoryStore store(preferences);
     EXPECT_EQ(store.events().size(), 100);
-    EXPECT_EQ(store.events().first().bytesFreed, 5);
+    EXPECT_EQ(store.events().first().date, start) << "not sorted";
+    EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), json);
 }

@@ -4,6 +4,8 @@
 #include "screens/apps/AppDetailSheet.h"
 #include "screens/apps/AppsView.h"
 #include "screens/apps/AppsListModel.h"
+#include "screens/apps/InstalledAppRowDelegate.h"
+#include "screens/common/RowFigureMotion.h"
 #include "screens/common/RowListView.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/TrashNoticeArea.h"
@@ -11,10 +13,13 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
 
 #include "design/KVChip.h"
+#include "design/KVColor.h"
+#include "design/KVMotion.h"
 #include "design/KVChipPicker.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVEmptyState.h"
@@ -145,6 +150,62 @@ TEST_F(AppsViewTest, SizesArriveOneByOneIntoTheSameRows)
     // Ctrl+R refreshes while enabled.
     sendKeyWith(focus(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(reloads, 1);
+}
+
+// As its size arrives a row's bar grows along the fill motion; a new size of
+// a measured application rolls in; only rows in sight move.
+TEST_F(AppsViewTest, ArrivingSizesGrowTheBarAndRollTheFigure)
+{
+    RowListView* list = view->list();
+    const auto* delegate = qobject_cast<const InstalledAppRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    // The painted fill of row 0's bar, in points.
+    const auto fill = [&] {
+        const QImage image = list->grab().toImage();
+        const QRect row = list->rowRect(0).adjusted(0, 0, 0, -RowDelegate::dividerHeight);
+        const QRect bar = InstalledAppRowDelegate::geometry(row, 0).bar;
+        const qreal ratio = image.devicePixelRatio();
+        int width = 0;
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            if (near(image.pixelColor(QPoint(x, bar.center().y()) * ratio), KVColor::categoryApplications, 8))
+                ++width;
+        return width;
+    };
+    const auto sizeArea = [&] {
+        const QRect row = list->rowRect(0).adjusted(0, 0, 0, -RowDelegate::dividerHeight);
+        const QRect size = InstalledAppRowDelegate::geometry(row, 0).chevron.adjusted(-80, 0, -20, 0);
+        return list->grab().toImage().copy(size);
+    };
+    const QRect fullBar =
+        InstalledAppRowDelegate::geometry(list->rowRect(0).adjusted(0, 0, 0, -RowDelegate::dividerHeight), 0).bar;
+    EXPECT_EQ(fill(), 0) << "nothing measured yet";
+
+    KVMotion::setAnimationsEnabled(true);
+    measure(0, 4'000'000'000);
+    EXPECT_EQ(fill(), 0) << "the bar starts from where it was";
+    ASSERT_TRUE(delegate->figureMotion()->isMoving());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return fill() > fullBar.width() / 5; }));
+    EXPECT_LT(fill(), fullBar.width() * 9 / 10) << "on its way";
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !delegate->figureMotion()->isMoving(); }));
+    EXPECT_NEAR(fill(), fullBar.width(), 2) << "the largest application's bar is full";
+
+    const QImage before = sizeArea();
+    apps[0].sizeBytes = 7'000'000'000;
+    push();
+    const QImage start = sizeArea();
+    EXPECT_EQ(start, before) << "the roll starts from the old figure";
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return sizeArea() != before; }));
+    const QImage rolling = sizeArea();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !delegate->figureMotion()->isMoving(); }));
+    const QImage after = sizeArea();
+    EXPECT_NE(after, before);
+    EXPECT_NE(rolling, after) << "the figure rolled rather than changed at once";
+
+    // A search shows its rows at once.
+    view->setQuery(QStringLiteral("Krita"));
+    list->grab();
+    EXPECT_FALSE(delegate->figureMotion()->isMoving());
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(AppsViewTest, TilesAndTheMissingRecentlyUsedChip)

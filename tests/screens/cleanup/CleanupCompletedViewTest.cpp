@@ -4,15 +4,19 @@
 
 #include "design/KVElidedLabel.h"
 #include "design/KVMetricBlock.h"
+#include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVStatusPill.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupOutcomeListModel.h"
 #include "screens/cleanup/CleanupOutcomeRowDelegate.h"
+#include "screens/common/RevealFrame.h"
 #include "screens/common/RowListView.h"
+#include "screens/common/WidgetOpacity.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -141,6 +145,44 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
     DesignTestSupport::click(view.removedToggle());
     EXPECT_FALSE(view.removedSection()->isVisible());
     EXPECT_EQ(view.removedToggle()->text(), "View what was removed");
+}
+
+// With animations on, the removed list fades in as the room for it opens
+// (the failed list moving down), and fades out as it closes.
+TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithTheStateMotion)
+{
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), succeeded(item("b", 10)),
+                                         succeeded(item("c", 10)), failed(item("d", 10))}),
+                              1000, std::nullopt);
+    DesignTestSupport::render(&view, QSize(712, 900));
+    const int failedAtRest = view.failedSection()->y();
+    KVMotion::setAnimationsEnabled(true);
+    for (const bool showing : {true, false}) {
+        DesignTestSupport::click(view.removedToggle());
+        RevealFrame* room = view.removedReveal();
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->isShown(), showing);
+        const int failedBefore = view.failedSection()->y();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return room->openPart() > 0.2 && room->openPart() < 0.8; }))
+            << showing;
+        EXPECT_TRUE(view.removedSection()->isVisible());
+        EXPECT_NEAR(WidgetOpacity::of(view.removedSection()), room->openPart(), 0.1) << "it fades as it moves";
+        EXPECT_LT(WidgetOpacity::of(view.removedSection()), 1.0);
+        ASSERT_TRUE(EventLoop::spinUntil([&] {
+            QApplication::processEvents();
+            return view.failedSection()->y() != failedBefore;
+        })) << "the failed list moves with the room";
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !room->isMoving(); }));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(view.removedSection()->isVisible(), showing);
+        EXPECT_EQ(view.removedSection()->graphicsEffect(), nullptr) << "at rest, drawn directly";
+        if (showing)
+            EXPECT_EQ(view.failedSection()->y(), failedAtRest + 24 + view.removedSection()->height());
+        else
+            EXPECT_EQ(view.failedSection()->y(), failedAtRest);
+    }
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(CleanupCompletedViewTest, ButtonsSendTheirRequests)

@@ -7,6 +7,7 @@
 #include "design/KVProgressBar.h"
 #include "design/KVMotion.h"
 #include "screens/cleanup/CleanupProgressView.h"
+#include "screens/common/StateCrossFade.h"
 
 #include <gtest/gtest.h>
 
@@ -91,25 +92,45 @@ TEST_F(CleanupProgressViewTest, FreedGrowsOnlyWithSuccessfulResults)
     EXPECT_EQ(view.lastItemLabel()->text(), "Skipped item-2.dmg");
 }
 
-// With animations on, reports move the bar towards the count; the last one
-// shows it full at once, so the fade to the summary starts from a full bar.
-TEST_F(CleanupProgressViewTest, TheLastReportShowsAFullBarAtOnce)
+// With animations on, reports move the bar and roll the figures; the last
+// one shows everything at once, so the fade to the summary starts from a
+// picture of the finished run ("6 of 6 items", "100%", a full bar, the bytes
+// freed), never from figures still on their way (or not yet started).
+TEST_F(CleanupProgressViewTest, TheLastReportShowsTheFinishedRunAtOnce)
 {
     KVMotion::setAnimationsEnabled(true);
-    CleaningProgress progress = planOf(4);
-    CleanupProgressView view(progress);
-    DesignTestSupport::render(&view, QSize(700, 400));
-    for (int i = 0; i < 3; ++i) {
+    CleaningProgress progress = planOf(6);
+    StateCrossFade frame;
+    auto* view = new CleanupProgressView(progress);
+    frame.setChild(view);
+    const QSize size(700, 400);
+    DesignTestSupport::render(&frame, size);
+    for (int i = 0; i < 5; ++i) {
         progress.results.append(succeeded(progress.plan.at(i)));
-        view.setProgress(progress);
+        view->setProgress(progress);
     }
-    EXPECT_EQ(view.bar()->fraction(), 0.75);
-    EXPECT_LT(view.bar()->shownFraction(), 0.75) << "on its way";
-    progress.results.append(succeeded(progress.plan.at(3)));
-    view.setProgress(progress);
-    EXPECT_EQ(view.bar()->shownFraction(), 1.0);
-    EXPECT_EQ(view.percentLabel()->text(), "100%");
+    EXPECT_EQ(view->bar()->fraction(), 5.0 / 6.0);
+    EXPECT_LT(view->bar()->shownFraction(), 5.0 / 6.0) << "on its way";
+    EXPECT_TRUE(view->countLabel()->isRolling()) << "on its way";
+
+    progress.results.append(succeeded(progress.plan.at(5)));
+    view->setProgress(progress);
+    EXPECT_EQ(view->countLabel()->text(), "6 of 6 items");
+    EXPECT_EQ(view->percentLabel()->text(), "100%");
+    EXPECT_EQ(view->freedBlock()->value(), "6 MB");
+    EXPECT_EQ(view->bar()->shownFraction(), 1.0);
+    for (const KVNumericText* figure : {view->countLabel(), view->percentLabel(), view->freedBlock()->valueText()})
+        EXPECT_FALSE(figure->isRolling()) << figure->text().toStdString();
+
+    // The summary comes in the same turn of the event loop: the picture that
+    // fades out is the picture of a view that never moved.
+    frame.setChild(new QWidget, KVMotion::state);
+    ASSERT_TRUE(frame.isFading());
+    const QImage pictured = frame.grab().toImage();
     KVMotion::setAnimationsEnabled(false);
+    CleanupProgressView finished(progress);
+    const QImage expected = DesignTestSupport::render(&finished, size);
+    EXPECT_EQ(pictured.convertToFormat(expected.format()), expected);
 }
 
 TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)

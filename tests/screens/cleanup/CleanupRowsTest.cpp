@@ -168,16 +168,33 @@ TEST_F(CleanupRowsTest, ItemRowsShowSizeAndSelection)
 
 TEST_F(CleanupRowsTest, ItemClickTogglesAndDoubleClickOpensWithoutToggling)
 {
-    show({CleanupTestItem{.name = "a.zip", .logicalSize = 10}.make()});
+    show({CleanupTestItem{.name = "a.zip", .logicalSize = 10}.make(),
+          CleanupTestItem{.name = "b.zip", .logicalSize = 10}.make()});
+    int toggles = 0;
+    QObject::connect(view.get(), &CleanupResultsView::toggleItemRequested, [&] { ++toggles; });
     const int row = rowOf(result.items[0]);
     RowListDriver::click(list(), row);
     EXPECT_TRUE(result.items[0].isSelected());
     RowListDriver::click(list(), row, RowListView::Part::checkbox);
     EXPECT_FALSE(result.items[0].isSelected()) << "the checkbox toggles once";
+    EXPECT_EQ(toggles, 2);
 
+    // Not even for a moment: the first click of the pair never toggles (the
+    // clean button's title would change twice).
     RowListDriver::doubleClick(list(), row);
+    EXPECT_EQ(toggles, 2);
+    EXPECT_FALSE(list()->hasPendingClick());
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return desktop.opened.size() == 1; }));
+    EXPECT_EQ(toggles, 2) << "nor after the double-click interval";
     EXPECT_FALSE(result.items[0].isSelected()) << "a double click leaves the selection as it was";
     EXPECT_EQ(desktop.opened, QList<FilePath>{result.items[0].url()});
+
+    // A click on one row and then at once on another: each a single click.
+    RowListDriver::pressAndRelease(list(), row, RowListView::Part::body);
+    RowListDriver::click(list(), rowOf(result.items[1]));
+    EXPECT_TRUE(result.items[0].isSelected());
+    EXPECT_TRUE(result.items[1].isSelected());
+    EXPECT_EQ(toggles, 4);
 }
 
 TEST_F(CleanupRowsTest, ItemMenuActsOnTheItemItWasOpenedFor)

@@ -297,6 +297,39 @@ TEST_F(CleanupViewTest, DoneShowsTheIdleViewWithTheDiskSpaceReadThen)
     EXPECT_EQ(viewModel->diskSpace().freeBytes, 55'000'000'000);
 }
 
+// A focused list keeps Space (the focused row's tick) and leaves Return to
+// the screen: the clean button on the results, "Done" on the completed view.
+TEST_F(CleanupViewTest, ReturnOnAFocusedRowIsTheScreensDefaultActionAndSpaceTicksTheRow)
+{
+    showResults(manyItems(3));
+    CleanupResultsView* results = screen->resultsView();
+    RowListView* list = results->list();
+    list->setFocus(Qt::TabFocusReason);
+    sendKey(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1) << "the first item, under its category";
+    sendKey(list, Qt::Key_Space);
+    EXPECT_FALSE(viewModel->state().reviewedResult()->items.at(0).isSelected());
+    EXPECT_EQ(results->cleanButtonWidget()->text(), "Clean 2 MB");
+    sendKey(list, Qt::Key_Return);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Confirming>());
+    ASSERT_NE(screen->confirmSheet(), nullptr);
+    EXPECT_EQ(results->cleanButtonWidget()->text(), "Clean 2 MB") << "the row kept its tick";
+    EXPECT_EQ(screen->confirmSheet()->titleLabel()->text(), "Clean 2 items?");
+
+    click(screen->confirmSheet()->confirmButton());
+    SteppedCleaner::Call& call = cleaner->call(0);
+    call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    auto* failedList = completed->failedSection()->findChild<RowListView*>();
+    ASSERT_NE(failedList, nullptr);
+    failedList->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(failedList->hasFocus());
+    sendKey(failedList, Qt::Key_Return);
+    EXPECT_TRUE(viewModel->state().is<CleaningState::Ready>()) << "Return acts as Done";
+}
+
 TEST_F(CleanupViewTest, ResultsAccessibleTree)
 {
     const QList<CleanItem> items = manyItems(2);

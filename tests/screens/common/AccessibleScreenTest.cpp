@@ -6,6 +6,7 @@
 #include "DesignTestSupport.h"
 
 #include "DesktopActionsRecorder.h"
+#include "ListRowValues.h"
 
 #include "design/KVAccessibility.h"
 #include "design/KVNavBar.h"
@@ -226,20 +227,6 @@ ListFacts factsOf(RowListView* list)
 const FilePath listsHome("/home/ann");
 const ManualClock listsClock(QDateTime(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc()));
 
-LargeFile largeFile(const char* name, qint64 size, LargeFileKind kind)
-{
-    return LargeFile(FilePath(QByteArray("/home/ann/Movies/") + name), std::nullopt, size, std::nullopt, kind);
-}
-
-InstalledApp installedApp(const char* name, qint64 size)
-{
-    InstalledApp app;
-    app.url = FilePath(QByteArray("/Applications/") + name + ".app");
-    app.name = QString::fromUtf8(name);
-    app.sizeBytes = size;
-    return app;
-}
-
 CleanItem foundItem(const char* name, CleanCategory category, bool selected)
 {
     return CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name), QString::fromUtf8(name),
@@ -265,9 +252,9 @@ protected:
 TEST_F(AccessibleListsTest, LargeFilesRowsFollowTheFiltersWithTheirTicks)
 {
     auto* view = new LargeFilesView(desktop.actions(), listsClock, listsHome);
-    const QList<LargeFile> files{largeFile("trip.mov", 9'000'000'000, LargeFileKind::video),
-                                 largeFile("backup.zip", 7'000'000'000, LargeFileKind::archive),
-                                 largeFile("talk.mp4", 3'000'000'000, LargeFileKind::video)};
+    const QList<LargeFile> files{largeFile("/home/ann/Movies/trip.mov", 9'000'000'000, LargeFileKind::video),
+                                 largeFile("/home/ann/Movies/backup.zip", 7'000'000'000, LargeFileKind::archive),
+                                 largeFile("/home/ann/Movies/talk.mp4", 3'000'000'000, LargeFileKind::video)};
     QSet<FilePath> selection{files.at(1).url};
     view->setInputs(LargeFilesStore::Ready{listsClock.now()}, files, 0, selection);
     show(view);

@@ -6,6 +6,7 @@
 #include "screens/common/ScreenKey.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -94,6 +95,47 @@ TEST_F(StateCrossFadeTest, DuringTheFadeOnlyTheNewChildIsLive)
     // Clicks go through the picture to the new child.
     QWidget* hit = window->childAt(window->mapFromGlobal(results->findChild<QPushButton*>()->mapToGlobal(QPoint(4, 4))));
     EXPECT_EQ(hit, results->findChild<QPushButton*>());
+}
+
+// A figure that grew just before the change (its layout still queued) is
+// pictured whole, as its view would show it laid out.
+TEST_F(StateCrossFadeTest, TheOldChildIsPicturedLaidOutForItsLastValues)
+{
+    const auto makeView = [](const QString& text) {
+        auto* widget = new QWidget;
+        auto* column = new QVBoxLayout(widget);
+        auto* card = new QWidget;
+        auto* row = new QHBoxLayout(card);
+        auto* figure = new QLabel(text);
+        // The same margins inside a window and as a window of its own.
+        column->setContentsMargins(4, 4, 4, 4);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->addWidget(figure);
+        row->addStretch(1);
+        column->addWidget(card);
+        column->addStretch(1);
+        return std::pair{widget, figure};
+    };
+    const QString grown = QStringLiteral("6 of 6 items, every one of them moved");
+    auto [running, figure] = makeView(QStringLiteral("0%"));
+    frame->setChild(running);
+    render(window.get(), QSize(400, 300));
+    const QSize size = running->size();
+
+    KVMotion::setAnimationsEnabled(true);
+    figure->setText(grown);
+    int presses = 0;
+    frame->setChild(view("Done", presses), KVMotion::state);
+    ASSERT_TRUE(frame->isFading());
+    ASSERT_EQ(frame->fadingArea(), QRect(QPoint(), size));
+    // At the start of the fade the picture covers the new child whole.
+    const QImage pictured = frame->grab().toImage();
+
+    KVMotion::setAnimationsEnabled(false);
+    QWidget* settled = makeView(grown).first;
+    const QImage expected = render(settled, size);
+    delete settled;
+    EXPECT_EQ(pictured.convertToFormat(expected.format()), expected);
 }
 
 TEST_F(StateCrossFadeTest, AnInstantChangeEndsARunningFade)

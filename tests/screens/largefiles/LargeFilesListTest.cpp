@@ -154,14 +154,18 @@ TEST_F(LargeFilesListTest, TheListIsOneFocusStopWalkedWithTheArrowKeys)
     EXPECT_LE(top.y() + last.height(), area->viewport()->height());
 }
 
-TEST_F(LargeFilesListTest, SpaceAndReturnTickTheFocusedRowOnDeliberatePressesOnly)
+TEST_F(LargeFilesListTest, SpaceTicksTheFocusedRowOnDeliberatePressesOnly)
 {
     RowListView* list = view->list();
     list->setFocus(Qt::TabFocusReason);
     sendKey(list, Qt::Key_Down);
     sendKey(list, Qt::Key_Space);
     EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
-    sendKey(list, Qt::Key_Return);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        sendKey(list, key);
+        EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "Return is the screen's, not the row's";
+    }
+    sendKey(list, Qt::Key_Space);
     EXPECT_TRUE(selection.isEmpty());
     holdKey(list, Qt::Key_Space, 5);
     EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "a held Space ticks once";

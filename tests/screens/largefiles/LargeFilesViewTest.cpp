@@ -6,11 +6,13 @@
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/common/MetricTileGrid.h"
 #include "screens/common/TrashNoticeArea.h"
+#include "screens/common/WidgetOpacity.h"
 
 #include "AccessibleTree.h"
 #include "ChipDriver.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
 
@@ -20,6 +22,7 @@
 #include "design/KVElidedLabel.h"
 #include "design/KVEmptyState.h"
 #include "design/KVMetricBlock.h"
+#include "design/KVMotion.h"
 #include "design/KVNotice.h"
 #include "design/KVPrimaryButtonStyle.h"
 #include "design/KVScreenHeader.h"
@@ -295,6 +298,31 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_FALSE(view->selectionBar()->isVisible());
 }
 
+// The bar comes in from the bottom edge as it fades in, and leaves the same
+// way; at rest it is drawn as it is, without a fade.
+TEST_F(LargeFilesViewTest, TheSelectionBarSlidesAndFadesInAndOut)
+{
+    KVActionBar* bar = view->selectionBar();
+    const QWidget* screen = bar->parentWidget();
+    const auto shownPart = [&] { return double(screen->height() - bar->y()) / bar->height(); };
+    const auto midway = [&] { return shownPart() > 0.15 && shownPart() < 0.85; };
+    KVMotion::setAnimationsEnabled(true);
+    for (const bool selecting : {true, false}) {
+        if (selecting)
+            tick("/home/ann/Videos/trip.mkv");
+        else
+            click(view->deselectAllButton());
+        ASSERT_TRUE(EventLoop::spinUntil(midway)) << selecting;
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_NEAR(WidgetOpacity::of(bar), shownPart(), 0.05) << "it fades as it moves";
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return shownPart() == (selecting ? 1.0 : 0.0); })) << selecting;
+        EventLoop::spinUntil([&] { return !bar->isVisible() || WidgetOpacity::of(bar) == 1.0; });
+        EXPECT_EQ(bar->isVisible(), selecting);
+        EXPECT_EQ(bar->graphicsEffect(), nullptr) << "at rest, drawn directly";
+    }
+    KVMotion::setAnimationsEnabled(false);
+}
+
 // The selection figures the screen keeps per change against a full count
 // over the store's values, after every step of each sequence.
 TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
@@ -375,8 +403,22 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
 TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
 {
     tick("/home/ann/Videos/trip.mkv");
-    RowListDriver::doubleClick(view->list(), 2);
-    EXPECT_EQ(desktop.opened, QList<FilePath>{files[2].url});
+    int selectionChanges = 0;
+    QObject::connect(view, &LargeFilesView::selectionChangeRequested, [&] { ++selectionChanges; });
+    for (const int row : {2, 0}) {
+        RowListDriver::doubleClick(view->list(), row);
+        EXPECT_EQ(selectionChanges, 0) << "the tick and the selection bar never flicker";
+        EXPECT_EQ(view->listModel()->index(row).data(Qt::CheckStateRole).toInt(),
+                  row == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return !view->list()->hasPendingClick(); }));
+    EXPECT_EQ(selectionChanges, 0) << "nor once the double-click interval has passed";
+    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].url, files[0].url}));
+    EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
+
+    // On the checkbox, two clicks are two ticks.
+    RowListDriver::doubleClick(view->list(), 1, RowListView::Part::checkbox);
+    EXPECT_EQ(selectionChanges, 2);
     EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
 }
 
@@ -499,6 +541,11 @@ TEST_F(LargeFilesViewTest, EmptyStatesByPhase)
         EXPECT_EQ(view->skeleton()->isVisible(), c.title.isEmpty());
         if (c.title.isEmpty()) {
             EXPECT_EQ(view->emptyState(), nullptr);
+            // Inset by 8 on every side within the panel's content, as the empty states are.
+            RowListDriver::settle();
+            const QWidget* content = view->list()->parentWidget();
+            const QRect skeleton(view->skeleton()->mapTo(content, QPoint()), view->skeleton()->size());
+            EXPECT_EQ(skeleton, content->rect().adjusted(8, 8, -8, -8));
             continue;
         }
         ASSERT_NE(view->emptyState(), nullptr);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <ostream>
 
@@ -20,6 +21,9 @@ void DesignTest::SetUpTestSuite()
     ASSERT_TRUE(KVTheme::install()) << "the embedded fonts did not load";
     // Keys act on deliberate presses only, as in the application.
     DeliberateKeys::install();
+    // A single click on a list row that opens on a double click waits out
+    // this interval before it acts: kept short so that tests run quickly.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickIntervalMs);
 }
 
 void DesignTest::SetUp()

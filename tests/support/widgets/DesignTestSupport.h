@@ -13,6 +13,9 @@
 // palette) and animations instant, so a hover or a new value shows at once.
 class DesignTest : public ::testing::Test {
 protected:
+    // The double-click interval of the tests, in milliseconds.
+    static constexpr int doubleClickIntervalMs = 60;
+
     static void SetUpTestSuite();
     void SetUp() override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventLoop.h"
+
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowListView.h"
 
@@ -8,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 // Drives a RowListView as a user would: clicks, double clicks and menus on
 // a row by its position in the list, and reads what the rows show.
@@ -46,17 +50,25 @@ inline void mouse(RowListView* list, QEvent::Type type, QPoint at, Qt::MouseButt
     QApplication::sendEvent(list->viewport(), &event);
 }
 
-inline void click(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
+inline void pressAndRelease(RowListView* list, int row, RowListView::Part part)
 {
     const QPoint at = pointIn(list, row, part);
     mouse(list, QEvent::MouseButtonPress, at, Qt::LeftButton);
     mouse(list, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
+// A click, and its effect: on the body of a row that opens on a double click
+// it acts once the double-click interval has passed.
+inline void click(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
+{
+    pressAndRelease(list, row, part);
+    EventLoop::spinUntil([list] { return !list->hasPendingClick(); });
+}
+
 // As Qt delivers a double click: press, release (a click), double-click, release.
 inline void doubleClick(RowListView* list, int row, RowListView::Part part = RowListView::Part::body)
 {
-    click(list, row, part);
+    pressAndRelease(list, row, part);
     const QPoint at = pointIn(list, row, part);
     mouse(list, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     mouse(list, QEvent::MouseButtonRelease, at, Qt::NoButton);
@@ -65,6 +77,46 @@ inline void doubleClick(RowListView* list, int row, RowListView::Part part = Row
 inline QMenu* openMenu(RowListView* list, int row)
 {
     return list->popUpMenu(list->model()->index(row, 0), list->viewport()->mapToGlobal(pointIn(list, row, RowListView::Part::body)));
+}
+
+// Lets the layouts take the last changes: each layout that changes size asks
+// the one around it in an event of its own, so a change inside a screen's
+// column takes a few turns of the event loop to reach the scroll area.
+inline void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+// Whether `list` shows exactly the rows its model holds: as tall as those
+// rows are by its delegate (the last row's divider left out), every row
+// inside it, and the list whole inside its parent.
+inline ::testing::AssertionResult showsEveryRow(const RowListView* list)
+{
+    const auto* delegate = qobject_cast<const RowDelegate*>(list->itemDelegate());
+    if (!list->model() || !delegate)
+        return ::testing::AssertionFailure() << "no model or no row delegate";
+    if (!list->isVisible())
+        return ::testing::AssertionFailure() << "the list is hidden";
+    const int rows = list->model()->rowCount();
+    int height = 0;
+    for (int row = 0; row < rows; ++row)
+        height += delegate->rowHeight(list->model()->index(row, 0));
+    if (rows > 0)
+        height -= delegate->lastRowTrim();
+    if (list->height() != height)
+        return ::testing::AssertionFailure()
+               << "the list is " << list->height() << " points tall, its " << rows << " rows " << height;
+    for (int row = 0; row < rows; ++row) {
+        QRect shown = list->rowRect(row);
+        if (row == rows - 1)
+            shown.setBottom(shown.bottom() - delegate->lastRowTrim());
+        if (shown.isEmpty() || !list->viewport()->rect().contains(shown))
+            return ::testing::AssertionFailure() << "row " << row << " of " << rows << " lies outside the list";
+    }
+    if (!list->parentWidget()->rect().contains(list->geometry()))
+        return ::testing::AssertionFailure() << "the list reaches out of its panel";
+    return ::testing::AssertionSuccess() << rows << " rows";
 }
 
 inline QAccessibleInterface* rowInterface(RowListView* list, int row)

@@ -1,0 +1,72 @@
+#include "AtomicFileWriter.h"
+
+#include "platform/FileDescriptor.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The error of a step that failed with `errnoValue`, e.g. "writing
+// /c/kuvro.json.Ab12Cd: No space left on device".
+PlatformError stepFailed(int errnoValue, const char* step, const FilePath& path)
+{
+    return PlatformError::posix(errnoValue, QStringLiteral("%1 %2: %3")
+                                                .arg(QLatin1String(step), path.toString(),
+                                                     QString::fromLocal8Bit(std::strerror(errnoValue))));
+}
+
+} // namespace
+
+int AtomicFileWriter::sync(int fd) const
+{
+    const int result = calls.sync ? calls.sync(fd) : ::fsync(fd);
+    // A file system that offers no sync has nothing more to give.
+    return result != 0 && errno == EINVAL ? 0 : result;
+}
+
+std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const QByteArray& content,
+                                                     const BeforeReplacing& beforeReplacing) const
+{
+    const FilePath folder = path.parent();
+    if (PosixFiles::makeFolders(folder.native(), 0700) != 0)
+        return stepFailed(errno, "creating the folder", folder);
+
+    QByteArray name = path.native() + ".XXXXXX";
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    const FilePath temporary(name);
+    if (!file.isValid())
+        return stepFailed(errno, "creating", temporary);
+
+    const auto failed = [&temporary](const char* step, const FilePath& at) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return stepFailed(error, step, at);
+    };
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(file.get(), old.st_mode & 07777) != 0)
+        return failed("setting the permissions of", temporary);
+    if (!PosixFiles::writeAll(file.get(), content, calls.write))
+        return failed("writing", temporary);
+    if (sync(file.get()) != 0)
+        return failed("syncing", temporary);
+    if (file.close() != 0)
+        return failed("closing", temporary);
+    if (beforeReplacing) {
+        if (std::optional<PlatformError> refused = beforeReplacing()) {
+            ::unlink(temporary.c_str());
+            return refused;
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return failed("renaming over", path);
+
+    FileDescriptor folderDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderDescriptor.isValid() || sync(folderDescriptor.get()) != 0)
+        return stepFailed(errno, "syncing the folder", folder);
+    return std::nullopt;
+}

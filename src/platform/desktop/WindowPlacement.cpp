@@ -1,0 +1,56 @@
+#include "platform/desktop/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace WindowPlacement {
+
+namespace {
+
+// One side's length: the preferred one when it fits in `room`, else the
+// room, but never below the minimum.
+int fittedLength(int preferred, int minimum, int room)
+{
+    return std::max(minimum, std::min(preferred, room));
+}
+
+// Where a window of `length` (frame included) starts in an area from `start`
+// of `extent`: centred when it fits, else at the start.
+int centredStart(int start, int extent, int length)
+{
+    return length <= extent ? start + (extent - length) / 2 : start;
+}
+
+} // namespace
+
+QRect usableArea(const QRect& available, bool reported)
+{
+    if (reported)
+        return available;
+    constexpr int half = panelAllowance / 2;
+    return available.marginsRemoved(QMargins(half, half, panelAllowance - half, panelAllowance - half));
+}
+
+QRect usableArea(const QScreen& screen)
+{
+    const QRect available = screen.availableGeometry();
+    const bool reported = available != screen.geometry()
+        || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return usableArea(available, reported);
+}
+
+QRect contentGeometry(const Request& request, const QRect& area)
+{
+    const QMargins& frame = request.frame;
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QSize size(fittedLength(request.preferred.width(), request.minimum.width(), area.width() - frameWidth),
+                     fittedLength(request.preferred.height(), request.minimum.height(), area.height() - frameHeight));
+    const QPoint frameTopLeft(centredStart(area.left(), area.width(), size.width() + frameWidth),
+                              centredStart(area.top(), area.height(), size.height() + frameHeight));
+    return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
+}
+
+} // namespace WindowPlacement

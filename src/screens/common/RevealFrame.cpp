@@ -1,0 +1,112 @@
+#include "screens/common/RevealFrame.h"
+
+#include "design/KVAnimation.h"
+#include "screens/common/WidgetOpacity.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+RevealFrame::RevealFrame(QWidget* content, int gapAbove, QWidget* parent)
+    : QWidget(parent), inner(content), gap(gapAbove)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    inner->setParent(this);
+    inner->show();
+    hide();
+}
+
+bool RevealFrame::isShown() const
+{
+    return target > 0.0;
+}
+
+double RevealFrame::openPart() const
+{
+    return motion ? std::clamp(motion->value(), 0.0, 1.0) : target;
+}
+
+bool RevealFrame::isMoving() const
+{
+    return motion && motion->isRunning();
+}
+
+void RevealFrame::setShown(bool shown)
+{
+    if (motion)
+        motion->jumpTo(shown ? 1.0 : 0.0);
+    target = shown ? 1.0 : 0.0;
+    step();
+}
+
+void RevealFrame::setShown(bool shown, KVMotion::Curve curve)
+{
+    const double wanted = shown ? 1.0 : 0.0;
+    if (wanted == target)
+        return;
+    if (!KVMotion::animationsEnabled()) {
+        setShown(shown);
+        return;
+    }
+    if (!motion) {
+        motion = new KVAnimation(curve, target, this);
+        connect(motion, &KVAnimation::valueChanged, this, &RevealFrame::step);
+        connect(motion, &KVAnimation::finished, this, &RevealFrame::step);
+    }
+    target = wanted;
+    step();
+    motion->setTarget(wanted);
+}
+
+void RevealFrame::step()
+{
+    const double open = openPart();
+    const bool atRest = !isMoving();
+    // Hidden once closed at rest, so that the column adds no spacing for it.
+    setVisible(!(atRest && open <= 0.0 && target == 0.0));
+    WidgetOpacity::set(inner, atRest ? 1.0 : open);
+    updateGeometry();
+}
+
+int RevealFrame::contentHeight(int width) const
+{
+    if (inner->hasHeightForWidth() && width > 0)
+        return inner->heightForWidth(width);
+    return inner->sizeHint().height();
+}
+
+QSize RevealFrame::sizeHint() const
+{
+    const int full = gap + contentHeight(width());
+    return QSize(inner->sizeHint().width(), int(std::lround(full * openPart())));
+}
+
+QSize RevealFrame::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+bool RevealFrame::event(QEvent* event)
+{
+    // The content asks for another size: it gets it, and the column hears.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeContent();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void RevealFrame::resizeEvent(QResizeEvent* event)
+{
+    placeContent();
+    QWidget::resizeEvent(event);
+}
+
+void RevealFrame::placeContent()
+{
+    // The content keeps its whole height under the gap; the frame shows as
+    // much of it as the room that is open.
+    inner->setGeometry(0, gap, width(), contentHeight(width()));
+}

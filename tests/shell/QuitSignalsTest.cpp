@@ -1,0 +1,90 @@
+#include "shell/QuitSignals.h"
+
+#include "EventLoop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the watchdog did, from its own thread.
+struct Ending {
+    std::atomic<int> lastWords = 0;
+    std::atomic<int> signal = 0;
+    // lastWords ran before the end.
+    std::atomic<bool> wordsFirst = false;
+
+    QuitSignals::Options options(std::chrono::milliseconds answerTime)
+    {
+        return {[this] { ++lastWords; },
+                answerTime,
+                [this](int number) {
+                    wordsFirst = lastWords > 0;
+                    signal = number;
+                }};
+    }
+
+    // Waits, as a main thread stuck in a long job would (no events handled),
+    // until the watchdog ended the program or a generous limit passed.
+    bool awaitEnd() const
+    {
+        const QDeadlineTimer limit(10'000);
+        while (signal == 0 && !limit.hasExpired())
+            std::this_thread::sleep_for(5ms);
+        return signal != 0;
+    }
+};
+
+} // namespace
+
+// The main thread never gets to the signal: the watchdog says its last
+// words and ends the program with that signal; the main thread's quit is
+// still asked for should it come back.
+TEST(QuitSignals, AStuckMainThreadDoesNotKeepTheProgramAlive)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Ending ending;
+        int quits = 0;
+        {
+            QuitSignals quitSignals(ending.options(100ms));
+            ASSERT_TRUE(quitSignals.isInstalled());
+            QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&quits] { ++quits; });
+            ::raise(signal);
+            ASSERT_TRUE(ending.awaitEnd());
+            EXPECT_EQ(ending.signal, signal);
+            EXPECT_EQ(ending.lastWords, 1);
+            EXPECT_TRUE(ending.wordsFirst);
+            EXPECT_EQ(quits, 0);
+            EXPECT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
+        }
+    }
+}
+
+// A main thread that takes the signal up quits on its own, however long the
+// quit then takes; a later signal it does not take up ends the program.
+TEST(QuitSignals, AnAnsweringMainThreadQuitsOnItsOwn)
+{
+    Ending ending;
+    int quits = 0;
+    QuitSignals quitSignals(ending.options(100ms));
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&quits] { ++quits; });
+    ::raise(SIGTERM);
+    ASSERT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
+    // Well past the answer time, with the main thread busy quitting.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(ending.signal, 0);
+    EXPECT_EQ(ending.lastWords, 0);
+
+    ::raise(SIGTERM);
+    ASSERT_TRUE(ending.awaitEnd());
+    EXPECT_EQ(ending.signal, SIGTERM);
+    EXPECT_EQ(ending.lastWords, 1);
+}

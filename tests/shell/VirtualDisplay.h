@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ReadyProcess.h"
+
+#include <QByteArray>
+#include <QStandardPaths>
+#include <QString>
+
+// An X display of the test's own: an Xvfb server on the first free display
+// number, which lives as long as the value.
+class VirtualDisplay {
+public:
+    static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+    static bool isInstalled() { return !program().isEmpty(); }
+
+    // Starts the server; false when it did not start or say its display.
+    bool start()
+    {
+        // With -displayfd the server picks a free display and writes its
+        // number once it accepts connections.
+        const QByteArray number = server.start(
+            program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+        if (number.isEmpty())
+            return false;
+        displayName = ':' + number;
+        return true;
+    }
+
+    // What DISPLAY holds for a program on this display.
+    const QByteArray& name() const { return displayName; }
+
+private:
+    ReadyProcess server;
+    QByteArray displayName;
+};
