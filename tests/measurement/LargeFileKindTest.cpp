@@ -1,6 +1,8 @@
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFileKind.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
@@ -55,8 +57,7 @@ TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
 
 TEST(LargeFileKind, RawValuesRoundTripAndNothingElseIsAccepted)
 {
-    for (const LargeFileKind kind : LargeFileKind::allCases())
-        EXPECT_EQ(LargeFileKind::fromRawValue(kind.rawValue()), kind);
+    CaseChecks::expectEveryCaseRoundTrips<LargeFileKind>();
     for (const char* raw : {"Video", "disk-image", "", "others"})
         EXPECT_FALSE(LargeFileKind::fromRawValue(QString::fromLatin1(raw)).has_value()) << raw;
 }

@@ -1,5 +1,6 @@
 #include "measurement/StorageCategory.h"
 
+#include "CaseChecks.h"
 #include "DataFile.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -9,13 +10,9 @@
 
 TEST(StorageCategory, EveryCaseRoundTripsThroughItsRawValueInDeclarationOrder)
 {
-    int position = 0;
-    for (StorageCategory category : StorageCategory::allCases()) {
-        EXPECT_EQ(int(category), position++) << category;
-        EXPECT_EQ(StorageCategory::fromRawValue(category.rawValue()), category);
+    CaseChecks::expectEveryCaseRoundTrips<StorageCategory>();
+    for (StorageCategory category : StorageCategory::allCases())
         EXPECT_EQ(category.id(), category.rawValue());
-    }
-    EXPECT_EQ(position, StorageCategory::caseCount);
 }
 
 TEST(StorageCategory, TheTextsOfEachCategory)

@@ -4,18 +4,17 @@
 #include "engine/scan/ScanRule.h"
 #include "engine/scan/ScanRuleInputs.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 TEST(CleanCategoryTest, EveryCaseRoundTripsThroughItsRawValueInDeclarationOrder)
 {
-    int position = 0;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        EXPECT_EQ(category.sortOrder(), position++) << category;
-        EXPECT_EQ(CleanCategory::fromRawValue(category.rawValue()), category);
-    }
-    EXPECT_EQ(position, CleanCategory::caseCount);
+    CaseChecks::expectEveryCaseRoundTrips<CleanCategory>();
+    for (const CleanCategory category : CleanCategory::allCases())
+        EXPECT_EQ(category.sortOrder(), int(category.value())) << category;
 }
 
 TEST(CleanCategoryTest, RawValuesAreTheStoredTitles)

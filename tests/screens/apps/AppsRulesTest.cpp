@@ -4,6 +4,8 @@
 
 #include "design/KVColor.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +41,7 @@ TEST(AppsSortTest, CasesTitlesAndRawValues)
     EXPECT_EQ(AppsSort(AppsSort::all).title(), "All");
     EXPECT_EQ(AppsSort(AppsSort::largest).title(), "Largest");
     EXPECT_EQ(AppsSort(AppsSort::recentlyUsed).title(), "Recently used");
-    for (const AppsSort sort : AppsSort::allCases())
-        EXPECT_EQ(AppsSort::fromRawValue(sort.rawValue()), sort);
+    CaseChecks::expectEveryCaseRoundTrips<AppsSort>();
     EXPECT_EQ(AppsSort::fromRawValue(2), AppsSort::recentlyUsed);
     EXPECT_FALSE(AppsSort::fromRawValue(AppsSort::caseCount));
     EXPECT_FALSE(AppsSort::fromRawValue(-1));

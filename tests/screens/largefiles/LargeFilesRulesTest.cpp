@@ -5,6 +5,8 @@
 
 #include "design/KVColor.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,8 +53,7 @@ TEST(LargeFileSizeFilterTest, ChipsInOrderWithInclusiveDecimalBounds)
             EXPECT_FALSE(c.filter.passes(c.bound - 1)) << c.title;
         }
     }
-    for (const LargeFileSizeFilter filter : LargeFileSizeFilter::allCases())
-        EXPECT_EQ(LargeFileSizeFilter::fromRawValue(filter.rawValue()), filter);
+    CaseChecks::expectEveryCaseRoundTrips<LargeFileSizeFilter>();
     EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(LargeFileSizeFilter::caseCount));
     EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(-1));
 }
