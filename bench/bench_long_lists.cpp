@@ -97,7 +97,7 @@ ScanResult scanResult(int count)
     result.duration = 4.0;
     const QDateTime modified(QDate(2026, 3, 4), QTime(9, 30), QTimeZone::utc());
     for (int i = 0; i < count; ++i) {
-        const CleanCategory category = CleanCategory::allCases().at(i % 4);
+        const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
         const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
         result.items.append(CleanItem(QUuid::createUuid(),
                                       FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,

@@ -175,7 +175,7 @@ public:
     {
         const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
         for (int i = 0; i < toggleItemCount; ++i) {
-            const CleanCategory category = CleanCategory::allCases().at(i % 4);
+            const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
             const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
             scanResult.items.append(CleanItem(QUuid::createUuid(),
                                               FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,

@@ -92,7 +92,7 @@ void BM_ScanningReport(benchmark::State& state)
     for (auto _ : state) {
         ++count;
         const ScanProgress report{QStringLiteral("Checking Heavy Files…"),
-                                  CleanCategory::allCases()[(count / 500) % 4],
+                                  CleanCategory::allCases()[(count / 500) % CleanCategory::caseCount],
                                   count,
                                   count * 1'000'000,
                                   double(count % 1000) / 1000,

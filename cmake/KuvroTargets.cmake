@@ -42,7 +42,9 @@ function(kuvro_tests name)
     set(ARG_MAIN core)
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS})
+  # Every source sees the same printers, so a value prints alike in every file.
+  target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS}
+                         -include ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
   target_link_libraries(${name} PRIVATE kuvro_test_main_${ARG_MAIN} ${ARG_LIBS}
                         GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}

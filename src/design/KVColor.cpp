@@ -1,5 +1,7 @@
 #include "design/KVColor.h"
 
+#include <QLatin1String>
+
 #include <algorithm>
 
 namespace KVColor {
@@ -26,6 +28,15 @@ QColor mix(const QColor& from, const QColor& to, double t)
                    static_cast<float>(channel(from.blueF(), to.blueF())),
                    static_cast<float>(alpha));
     return result;
+}
+
+QColor named(QStringView name)
+{
+    for (const NamedColor& token : namedColors) {
+        if (name == QLatin1String(token.name))
+            return token.color;
+    }
+    return QColor();
 }
 
 } // namespace KVColor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringView>
 
 // The colour tokens: the only colours views use, besides clear, black for
 // shadows and dimmers, and the opacities their own code applies at the point of
@@ -12,6 +13,7 @@
 //
 // Usage: painter.fillRect(r, KVColor::surface);
 //        KVColor::withOpacity(KVColor::accent, 0.28)  // an opacity a view applies
+//        KVColor::named(category.colorToken())        // a colour a model names
 namespace KVColor {
 
 // An sRGB colour from 0-255 components and an opacity between 0 and 1.
@@ -73,5 +75,44 @@ inline constexpr QColor categoryCaches = srgb(199, 125, 255);
 
 // The label of the primary button: plain white.
 inline constexpr QColor onAccent = srgb(255, 255, 255);
+
+// The tokens by name, for the tables outside the design library that name
+// the colour a thing is drawn in (a cleanup category's tint, a storage
+// category's colour): every token but the derived accentSoft. A token added
+// above is added here too.
+struct NamedColor {
+    const char* name;
+    QColor color;
+};
+inline constexpr NamedColor namedColors[] = {
+    {"background", background},
+    {"surface", surface},
+    {"surfaceRaised", surfaceRaised},
+    {"surfaceHover", surfaceHover},
+    {"border", border},
+    {"borderStrong", borderStrong},
+    {"textPrimary", textPrimary},
+    {"textSecondary", textSecondary},
+    {"textTertiary", textTertiary},
+    {"accent", accent},
+    {"accentPressed", accentPressed},
+    {"safe", safe},
+    {"warning", warning},
+    {"danger", danger},
+    {"blue", blue},
+    {"purple", purple},
+    {"categoryApplications", categoryApplications},
+    {"categoryDeveloper", categoryDeveloper},
+    {"categoryDocuments", categoryDocuments},
+    {"categoryMedia", categoryMedia},
+    {"categoryDownloads", categoryDownloads},
+    {"categoryOther", categoryOther},
+    {"categoryCaches", categoryCaches},
+    {"onAccent", onAccent},
+};
+
+// The token called `name` ("warning", "categoryMedia"), or an invalid
+// colour when no token has that name.
+QColor named(QStringView name);
 
 } // namespace KVColor

@@ -1,66 +1,55 @@
 #include "design/KVNavTab.h"
 
-std::optional<KVNavTab> KVNavTab::fromRawValue(const QString& rawValue)
+#include "engine/util/CaseTable.h"
+
+namespace {
+
+struct TabFacts {
+    KVNavTab::Case value;
+    const char* rawValue;
+    const char* systemImage;
+    const char* subtitle;
+};
+
+// One row per case, in the navigation bar's order.
+constexpr std::array<TabFacts, KVNavTab::caseCount> facts{{
+    {KVNavTab::overview, "Overview", "square.grid.2x2", "Storage, live system metrics and cleanup potential"},
+    {KVNavTab::storage, "Storage", "internaldrive", "Where your disk space goes, by category"},
+    {KVNavTab::cleanup, "Cleanup", "sparkles", "Scan for files that are safe to remove"},
+    {KVNavTab::largeFiles, "Large Files", "doc.zipper", "Files of 100 MB or more in your home folders"},
+    {KVNavTab::apps, "Apps", "app", "Installed applications and their sizes"},
+}};
+static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declaration order");
+
+const TabFacts& factsOf(KVNavTab tab)
 {
-    for (KVNavTab tab : allCases())
-        if (tab.rawValue() == rawValue)
-            return tab;
-    return std::nullopt;
+    return CaseTable::rowOf(facts, tab.id());
 }
 
-const std::array<KVNavTab, 5>& KVNavTab::allCases()
+} // namespace
+
+std::optional<KVNavTab> KVNavTab::fromRawValue(const QString& rawValue)
 {
-    static const std::array<KVNavTab, 5> tabs{overview, storage, cleanup, largeFiles, apps};
+    return CaseTable::fromRawValue<KVNavTab>(facts, rawValue);
+}
+
+const QList<KVNavTab>& KVNavTab::allCases()
+{
+    static const QList<KVNavTab> tabs = CaseTable::casesOf<KVNavTab>(facts);
     return tabs;
 }
 
 QString KVNavTab::rawValue() const
 {
-    switch (value) {
-    case overview:
-        return QStringLiteral("Overview");
-    case storage:
-        return QStringLiteral("Storage");
-    case cleanup:
-        return QStringLiteral("Cleanup");
-    case largeFiles:
-        return QStringLiteral("Large Files");
-    case apps:
-        return QStringLiteral("Apps");
-    }
-    return QString();
+    return QString::fromUtf8(factsOf(*this).rawValue);
 }
 
 QString KVNavTab::systemImage() const
 {
-    switch (value) {
-    case overview:
-        return QStringLiteral("square.grid.2x2");
-    case storage:
-        return QStringLiteral("internaldrive");
-    case cleanup:
-        return QStringLiteral("sparkles");
-    case largeFiles:
-        return QStringLiteral("doc.zipper");
-    case apps:
-        return QStringLiteral("app");
-    }
-    return QString();
+    return QString::fromUtf8(factsOf(*this).systemImage);
 }
 
 QString KVNavTab::subtitle() const
 {
-    switch (value) {
-    case overview:
-        return QStringLiteral("Storage, live system metrics and cleanup potential");
-    case storage:
-        return QStringLiteral("Where your disk space goes, by category");
-    case cleanup:
-        return QStringLiteral("Scan for files that are safe to remove");
-    case largeFiles:
-        return QStringLiteral("Files of 100 MB or more in your home folders");
-    case apps:
-        return QStringLiteral("Installed applications and their sizes");
-    }
-    return QString();
+    return QString::fromUtf8(factsOf(*this).subtitle);
 }

@@ -1,26 +1,29 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QList>
 #include <QString>
 
-#include <array>
 #include <optional>
 
-// The five screens of the main window, in the navigation bar's order. The raw
+// The screens of the main window, in the navigation bar's order. The raw
 // value is the tab's title; each tab also has a symbol and a one-line
-// explanation (the tab's tooltip).
+// explanation (the tab's tooltip), all in its row of the table in
+// KVNavTab.cpp.
 //
 // Usage: KVNavTab tab = KVNavTab::largeFiles; tab.rawValue() == "Large Files"
 class KVNavTab {
 public:
     enum Case { overview, storage, cleanup, largeFiles, apps };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = apps + 1;
 
     constexpr KVNavTab(Case tabCase) : value(tabCase) {}
 
     // The tab whose title is exactly `rawValue` (case-sensitive, no trimming).
     static std::optional<KVNavTab> fromRawValue(const QString& rawValue);
-    // All five tabs in order.
-    static const std::array<KVNavTab, 5>& allCases();
+    // Every tab, in order.
+    static const QList<KVNavTab>& allCases();
 
     QString rawValue() const;
     QString systemImage() const;

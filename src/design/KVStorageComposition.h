@@ -14,8 +14,8 @@
 //                                              composition.diskSpace().totalBytes);
 namespace KVStorageComposition {
 
-// The KVColor token named by `token`.
-QColor color(StorageComposition::ColorToken token);
+// The KVColor token named by `token` (a row's or a category's colour token).
+QColor color(const QString& token);
 
 // Every row, in order and zero-byte ones included, as a segment labelled with
 // the row's title, with its bytes and colour.

@@ -103,16 +103,44 @@ struct KindFacts {
 
 // One row per case, in declaration order.
 constexpr std::array<KindFacts, LargeFileKind::caseCount> facts{{
-    {LargeFileKind::video, "video", "Videos", true, [](const QString&, const QMimeType& type) { return isVideo(type); }},
-    {LargeFileKind::archive, "archive", "Archives", true,
-     [](const QString&, const QMimeType& type) { return isNamed(type, archiveTypes); }},
-    {LargeFileKind::diskImage, "diskImage", "Disk Images", true,
-     [](const QString& extension, const QMimeType& type) {
-         return diskImageExtensions.contains(extension) || isDiskImage(type);
-     }},
-    {LargeFileKind::other, "other", "Other", false, nullptr},
+    {
+        .value = LargeFileKind::video,
+        .rawValue = "video",
+        .title = "Videos",
+        .showsInRowSubtitle = true,
+        .matches = [](const QString&, const QMimeType& type) { return isVideo(type); },
+    },
+    {
+        .value = LargeFileKind::archive,
+        .rawValue = "archive",
+        .title = "Archives",
+        .showsInRowSubtitle = true,
+        .matches = [](const QString&, const QMimeType& type) { return isNamed(type, archiveTypes); },
+    },
+    {
+        .value = LargeFileKind::diskImage,
+        .rawValue = "diskImage",
+        .title = "Disk Images",
+        .showsInRowSubtitle = true,
+        .matches = [](const QString& extension, const QMimeType& type) {
+            return diskImageExtensions.contains(extension) || isDiskImage(type);
+        },
+    },
+    {
+        .value = LargeFileKind::other,
+        .rawValue = "other",
+        .title = "Other",
+        .showsInRowSubtitle = false,
+        .matches = nullptr,
+    },
 }};
-static_assert(CaseTable::followsCaseOrder(facts, &KindFacts::value), "one row per case, in declaration order");
+static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declaration order");
+
+constexpr bool givesEveryFact(const KindFacts& row)
+{
+    return row.rawValue && *row.rawValue && row.title && *row.title;
+}
+static_assert(std::all_of(facts.begin(), facts.end(), givesEveryFact), "every row gives every fact");
 
 // The order the kinds are tried in: a disk image first (some are typed as
 // archives too), then a video, then an archive.
@@ -132,29 +160,20 @@ static_assert(triesEveryKindThatMatches(), "every kind with a test is tried once
 
 const KindFacts& factsOf(LargeFileKind kind)
 {
-    return facts[static_cast<size_t>(kind.value())];
+    return CaseTable::rowOf(facts, kind.value());
 }
 
 } // namespace
 
 const QList<LargeFileKind>& LargeFileKind::allCases()
 {
-    static const QList<LargeFileKind> cases = [] {
-        QList<LargeFileKind> all;
-        for (const KindFacts& row : facts)
-            all.append(row.value);
-        return all;
-    }();
+    static const QList<LargeFileKind> cases = CaseTable::casesOf<LargeFileKind>(facts);
     return cases;
 }
 
 std::optional<LargeFileKind> LargeFileKind::fromRawValue(QStringView rawValue)
 {
-    for (const LargeFileKind kind : allCases()) {
-        if (kind.rawValue() == rawValue)
-            return kind;
-    }
-    return std::nullopt;
+    return CaseTable::fromRawValue<LargeFileKind>(facts, rawValue);
 }
 
 LargeFileKind LargeFileKind::classify(const FilePath& file)
@@ -167,7 +186,7 @@ LargeFileKind LargeFileKind::classify(const FilePath& file)
         type = QMimeType();
     const QString extension = file.lowercasedExtension();
     for (const Value kind : classifyOrder) {
-        if (facts[kind].matches(extension, type))
+        if (CaseTable::rowOf(facts, kind).matches(extension, type))
             return kind;
     }
     return other;

@@ -13,6 +13,7 @@
 // Every fact about a case (texts, how a file is recognised) is one row of the
 // table in LargeFileKind.cpp; a new case adds an enumerator here, raises
 // caseCount, and adds its row there (the build fails while they disagree).
+// Nothing else lists the cases.
 class LargeFileKind {
 public:
     enum Value { video, archive, diskImage, other };
@@ -21,7 +22,7 @@ public:
 
     constexpr LargeFileKind(Value value) : caseValue(value) {}
 
-    // All four, in declaration order.
+    // Every case, in declaration order.
     static const QList<LargeFileKind>& allCases();
     // The kind whose raw value equals `rawValue` exactly.
     static std::optional<LargeFileKind> fromRawValue(QStringView rawValue);

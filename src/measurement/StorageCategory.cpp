@@ -1,9 +1,12 @@
 #include "StorageCategory.h"
 
 #include "engine/util/CaseTable.h"
+#include "engine/util/ProseList.h"
 #include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace {
@@ -62,45 +65,98 @@ struct CategoryFacts {
     const char* title;
     const char* systemImage;
     const char* detail;
-    StorageColorToken colorToken;
+    const char* colorToken;
+    const char* folderWord;
     bool isListedOnAppsScreen;
     Folders folders;
 };
 
 using Kind = StandardFolders::Kind;
-using Token = StorageColorToken;
 
 // One row per case, in declaration order.
 constexpr std::array<CategoryFacts, StorageCategory::caseCount> facts{{
-    {StorageCategory::applications, "applications", "Applications", "app", "/Applications and ~/Applications",
-     Token::categoryApplications, true, {absolute("/Applications"), inHome("Applications")}},
-    {StorageCategory::downloads, "downloads", "Downloads", "arrow.down.circle", "~/Downloads", Token::categoryDownloads,
-     false, {standard(Kind::downloads)}},
-    {StorageCategory::documents, "documents", "Documents", "doc", "~/Documents and ~/Desktop", Token::categoryDocuments,
-     false, {standard(Kind::documents), standard(Kind::desktop)}},
-    {StorageCategory::media, "media", "Media", "photo.on.rectangle", "~/Pictures, ~/Videos and ~/Music",
-     Token::categoryMedia, false, {standard(Kind::pictures), standard(Kind::movies), standard(Kind::music)}},
-    {StorageCategory::developer, "developer", "Developer", "hammer", "~/Library/Developer", Token::categoryDeveloper,
-     false, {inHome("Library/Developer")}},
-    {StorageCategory::caches, "caches", "Caches & logs", "internaldrive",
-     "~/.cache, ~/Library/Caches and ~/Library/Logs", Token::categoryCaches, false,
-     {userCacheFolder(), inHome("Library/Caches"), inHome("Library/Logs")}},
+    {
+        .value = StorageCategory::applications,
+        .rawValue = "applications",
+        .title = "Applications",
+        .systemImage = "app",
+        .detail = "/Applications and ~/Applications",
+        .colorToken = "categoryApplications",
+        .folderWord = "Applications",
+        .isListedOnAppsScreen = true,
+        .folders = {absolute("/Applications"), inHome("Applications")},
+    },
+    {
+        .value = StorageCategory::downloads,
+        .rawValue = "downloads",
+        .title = "Downloads",
+        .systemImage = "arrow.down.circle",
+        .detail = "~/Downloads",
+        .colorToken = "categoryDownloads",
+        .folderWord = "Downloads",
+        .isListedOnAppsScreen = false,
+        .folders = {standard(Kind::downloads)},
+    },
+    {
+        .value = StorageCategory::documents,
+        .rawValue = "documents",
+        .title = "Documents",
+        .systemImage = "doc",
+        .detail = "~/Documents and ~/Desktop",
+        .colorToken = "categoryDocuments",
+        .folderWord = "Documents",
+        .isListedOnAppsScreen = false,
+        .folders = {standard(Kind::documents), standard(Kind::desktop)},
+    },
+    {
+        .value = StorageCategory::media,
+        .rawValue = "media",
+        .title = "Media",
+        .systemImage = "photo.on.rectangle",
+        .detail = "~/Pictures, ~/Videos and ~/Music",
+        .colorToken = "categoryMedia",
+        .folderWord = "media",
+        .isListedOnAppsScreen = false,
+        .folders = {standard(Kind::pictures), standard(Kind::movies), standard(Kind::music)},
+    },
+    {
+        .value = StorageCategory::developer,
+        .rawValue = "developer",
+        .title = "Developer",
+        .systemImage = "hammer",
+        .detail = "~/Library/Developer",
+        .colorToken = "categoryDeveloper",
+        .folderWord = "developer",
+        .isListedOnAppsScreen = false,
+        .folders = {inHome("Library/Developer")},
+    },
+    {
+        .value = StorageCategory::caches,
+        .rawValue = "caches",
+        .title = "Caches & logs",
+        .systemImage = "internaldrive",
+        .detail = "~/.cache, ~/Library/Caches and ~/Library/Logs",
+        .colorToken = "categoryCaches",
+        .folderWord = "cache",
+        .isListedOnAppsScreen = false,
+        .folders = {userCacheFolder(), inHome("Library/Caches"), inHome("Library/Logs")},
+    },
 }};
-static_assert(CaseTable::followsCaseOrder(facts, &CategoryFacts::value), "one row per case, in declaration order");
+static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declaration order");
 
-constexpr bool allCasesFollowTheTable()
+constexpr bool givesEveryFact(const CategoryFacts& row)
 {
-    for (size_t i = 0; i < facts.size(); ++i) {
-        if (StorageCategory::allCases()[i] != facts[i].value)
+    for (const char* text : {row.rawValue, row.title, row.systemImage, row.detail, row.colorToken, row.folderWord}) {
+        if (!text || !*text)
             return false;
     }
-    return true;
+    return row.folders.begin() != row.folders.end();
 }
-static_assert(allCasesFollowTheTable(), "allCases() lists every case in declaration order");
+static_assert(std::all_of(facts.begin(), facts.end(), givesEveryFact), "every row gives every fact");
 
 const CategoryFacts& factsOf(StorageCategory category)
 {
-    return facts[category];
+    return CaseTable::rowOf(facts, category.value());
 }
 
 // The folder of `folder` for `home`; none when it depends on a home folder
@@ -141,13 +197,15 @@ QList<FilePath> withoutNested(const QList<FilePath>& folders)
 
 } // namespace
 
+const QList<StorageCategory>& StorageCategory::allCases()
+{
+    static const QList<StorageCategory> all = CaseTable::casesOf<StorageCategory>(facts);
+    return all;
+}
+
 std::optional<StorageCategory> StorageCategory::fromRawValue(QStringView rawValue)
 {
-    for (StorageCategory category : allCases()) {
-        if (category.rawValue() == rawValue)
-            return category;
-    }
-    return std::nullopt;
+    return CaseTable::fromRawValue<StorageCategory>(facts, rawValue);
 }
 
 QString StorageCategory::rawValue() const
@@ -170,14 +228,27 @@ QString StorageCategory::detail() const
     return QString::fromLatin1(factsOf(*this).detail);
 }
 
-StorageColorToken StorageCategory::colorToken() const
+QString StorageCategory::colorToken() const
 {
-    return factsOf(*this).colorToken;
+    return QString::fromLatin1(factsOf(*this).colorToken);
 }
 
 bool StorageCategory::isListedOnAppsScreen() const
 {
     return factsOf(*this).isListedOnAppsScreen;
+}
+
+QString StorageCategory::folderWord() const
+{
+    return QString::fromLatin1(factsOf(*this).folderWord);
+}
+
+QString StorageCategory::folderList()
+{
+    QStringList words;
+    for (const StorageCategory category : allCases())
+        words.append(category.folderWord());
+    return ProseList::joined(words, u"and");
 }
 
 QList<FilePath> StorageCategory::locations() const

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "measurement/StorageColorToken.h"
 #include "platform/FilePath.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <optional>
 
 // The six groups of folders the storage breakdown sums, in their fixed order
@@ -15,8 +13,8 @@
 //
 // Every fact about a case (texts, symbol, colour token, folders) is one row
 // of the table in StorageCategory.cpp; a new case adds an enumerator here,
-// raises caseCount and extends allCases(), and adds its row there (the build
-// fails while they disagree).
+// raises caseCount, and adds its row there (the build fails while they
+// disagree). Nothing else lists the cases.
 class StorageCategory {
 public:
     enum Value : quint8 { applications, downloads, documents, media, developer, caches };
@@ -25,12 +23,10 @@ public:
 
     constexpr StorageCategory(Value value) : caseValue(value) {}
     constexpr operator Value() const { return caseValue; }
+    constexpr Value value() const { return caseValue; }
 
-    // The six categories in their order.
-    static constexpr std::array<StorageCategory, caseCount> allCases()
-    {
-        return {applications, downloads, documents, media, developer, caches};
-    }
+    // Every case, in declaration order.
+    static const QList<StorageCategory>& allCases();
     // The category whose raw value is exactly `rawValue` (case-sensitive).
     static std::optional<StorageCategory> fromRawValue(QStringView rawValue);
 
@@ -42,11 +38,18 @@ public:
     QString systemImage() const;
     // Display text naming the folders ("~" is never expanded).
     QString detail() const;
-    // The theme colour the category is drawn in.
-    StorageColorToken colorToken() const;
+    // The name of the theme colour the category is drawn in
+    // ("categoryMedia"); the design layer maps it to the colour.
+    QString colorToken() const;
     // Its contents are listed one by one on the Apps screen, which its
     // segment and its detail sheet lead to.
     bool isListedOnAppsScreen() const;
+    // The word for its folders where a sentence names every category's:
+    // "media" in "your Applications, Downloads, Documents, media, developer
+    // and cache folders".
+    QString folderWord() const;
+    // Every category's folder word, in category order, as running text.
+    static QString folderList();
 
     // The folders whose sizes make up the category, for the current user's
     // home folder; built anew on every call, existence not tested. The

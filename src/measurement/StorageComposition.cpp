@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+// The colour tokens of the rows outside the categories.
+const QString otherColor = QStringLiteral("categoryOther");
+const QString freeColor = QStringLiteral("safe");
+}
+
 StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                                        const std::set<StorageCategory>& measured,
                                        std::optional<StorageCategory> measuringCategory)
@@ -20,7 +26,7 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         if (size == sizes.end())
             continue;
         rowList.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
-                           color(category), fraction(size->second),
+                           category.colorToken(), fraction(size->second),
                            measuringCategory == category && !measured.contains(category)});
         categorySum = SaturatingMath::add(categorySum, size->second);
         ++categoryRows;
@@ -38,20 +44,20 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         if (complete) {
             rowList.append(Row{remainderId, QStringLiteral("System & other"),
                                QStringLiteral("The system, shared libraries and everything outside the folders above"),
-                               QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                               QStringLiteral("internaldrive"), remainder, otherColor,
                                fraction(remainder), false});
         } else {
             rowList.append(Row{remainderId, QStringLiteral("Not yet measured"),
                                QStringLiteral("Used space in folders that haven't been summed yet"),
-                               QStringLiteral("internaldrive"), remainder, ColorToken::categoryOther,
+                               QStringLiteral("internaldrive"), remainder, otherColor,
                                fraction(remainder), true});
         }
     } else {
         rowList.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
-                           ColorToken::categoryOther, fraction(used), measuringCategory.has_value()});
+                           otherColor, fraction(used), measuringCategory.has_value()});
     }
     rowList.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
-                       diskSpace.freeBytes, ColorToken::safe, fraction(diskSpace.freeBytes), false});
+                       diskSpace.freeBytes, freeColor, fraction(diskSpace.freeBytes), false});
 }
 
 QList<StorageComposition::Row> StorageComposition::categoryRows() const

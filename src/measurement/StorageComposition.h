@@ -2,7 +2,6 @@
 
 #include "engine/models/DiskSpaceInfo.h"
 #include "measurement/StorageCategory.h"
-#include "measurement/StorageColorToken.h"
 
 #include <QList>
 #include <QString>
@@ -16,16 +15,14 @@
 // the whole disk. A plain value, rebuilt on every render.
 class StorageComposition {
 public:
-    // The theme colour a row is drawn in.
-    using ColorToken = StorageColorToken;
-
     struct Row {
         QString id; // the category's raw value, "remainder" or "free"
         QString title;
         std::optional<QString> detail;
         QString systemImage;
         qint64 bytes = 0;
-        ColorToken color = ColorToken::categoryOther;
+        // The name of the theme colour the row is drawn in ("categoryOther").
+        QString color;
         double fraction = 0; // bytes of the whole disk
         bool isMeasuring = false;
 
@@ -50,8 +47,6 @@ public:
     // The category rows, largest first; equal sizes keep the category order.
     QList<Row> categoryRows() const;
 
-    // The category's colour token (StorageCategory::colorToken).
-    static ColorToken color(StorageCategory category) { return category.colorToken(); }
 
     friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
 

@@ -4,6 +4,7 @@
 
 #include "design/KVCheckBoxStyle.h"
 #include "engine/stores/AppSettings.h"
+#include "measurement/StorageCategory.h"
 
 #include <QCheckBox>
 #include <QStyle>
@@ -42,8 +43,8 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* pare
     KVCheckBoxStyle::apply(largeFiles);
     SettingsSection* launch = addSection(QStringLiteral("At launch"));
     launch->addRow(switchWithCaption(
-        measure, QStringLiteral("Sums your Applications, Downloads, Documents, media, developer and cache "
-                                "folders in the background. Results are cached for an hour.")));
+        measure, QStringLiteral("Sums your %1 folders in the background. Results are cached for an hour.")
+                     .arg(StorageCategory::folderList())));
     launch->addRow(largeFiles);
 
     SettingsSection* access = addSection(QStringLiteral("Folder access"));

@@ -207,15 +207,24 @@ TEST(SearchFieldRuleTest, ClearButtonShowsForAnyCharacter)
 
 TEST(NavTabTest, TitlesSymbolsAndOrder)
 {
-    const auto& tabs = KVNavTab::allCases();
-    ASSERT_EQ(tabs.size(), 5u);
-    QStringList titles;
-    for (KVNavTab tab : tabs)
-        titles << tab.rawValue();
-    EXPECT_EQ(titles, QStringList({"Overview", "Storage", "Cleanup", "Large Files", "Apps"}));
+    const struct {
+        KVNavTab tab;
+        const char* title;
+        const char* systemImage;
+    } cases[] = {
+        {KVNavTab::overview, "Overview", "square.grid.2x2"},
+        {KVNavTab::storage, "Storage", "internaldrive"},
+        {KVNavTab::cleanup, "Cleanup", "sparkles"},
+        {KVNavTab::largeFiles, "Large Files", "doc.zipper"},
+        {KVNavTab::apps, "Apps", "app"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KVNavTab::allCases().indexOf(c.tab), int(c.tab.id())) << "in declaration order";
+        EXPECT_EQ(c.tab.rawValue(), c.title);
+        EXPECT_EQ(c.tab.systemImage(), c.systemImage);
+    }
     EXPECT_EQ(KVNavTab(KVNavTab::largeFiles).subtitle(),
               QStringLiteral("Files of 100 MB or more in your home folders"));
-    EXPECT_EQ(KVNavTab(KVNavTab::overview).systemImage(), QStringLiteral("square.grid.2x2"));
 }
 
 TEST(NavTabTest, FromRawValueIsExact)

@@ -21,7 +21,7 @@ std::map<StorageCategory, qint64> everyCategory()
 
 std::set<StorageCategory> allMeasured()
 {
-    const auto cases = StorageCategory::allCases();
+    const QList<StorageCategory>& cases = StorageCategory::allCases();
     return std::set<StorageCategory>(cases.begin(), cases.end());
 }
 
@@ -31,16 +31,14 @@ TEST(StorageCompositionSegmentsTest, EveryRowBecomesASegmentInItsThemeColour)
 {
     const StorageComposition composition(DiskSpaceInfo{200 * GB, 500 * GB, std::nullopt},
                                          everyCategory(), allMeasured(), std::nullopt);
-    const std::vector<KVStorageSegment> expected{
-        {StorageCategory(StorageCategory::applications).title(), 10 * GB, KVColor::categoryApplications},
-        {StorageCategory(StorageCategory::downloads).title(), 11 * GB, KVColor::categoryDownloads},
-        {StorageCategory(StorageCategory::documents).title(), 12 * GB, KVColor::categoryDocuments},
-        {StorageCategory(StorageCategory::media).title(), 13 * GB, KVColor::categoryMedia},
-        {StorageCategory(StorageCategory::developer).title(), 14 * GB, KVColor::categoryDeveloper},
-        {StorageCategory(StorageCategory::caches).title(), 15 * GB, KVColor::categoryCaches},
-        {QStringLiteral("System & other"), 300 * GB - 75 * GB, KVColor::categoryOther},
-        {QStringLiteral("Free"), 200 * GB, KVColor::safe},
-    };
+    std::vector<KVStorageSegment> expected;
+    qint64 categorySum = 0;
+    for (const auto& [category, bytes] : everyCategory()) {
+        expected.push_back({category.title(), bytes, KVColor::named(category.colorToken())});
+        categorySum += bytes;
+    }
+    expected.push_back({QStringLiteral("System & other"), 300 * GB - categorySum, KVColor::categoryOther});
+    expected.push_back({QStringLiteral("Free"), 200 * GB, KVColor::safe});
     EXPECT_EQ(KVStorageComposition::segments(composition), expected);
 }
 

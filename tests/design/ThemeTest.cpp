@@ -76,6 +76,19 @@ TEST_F(ThemeTest, OnlyTheHairlinesAndTheSoftAccentAreTranslucent)
     EXPECT_NE(KVColor::textPrimary.rgb(), KVColor::onAccent.rgb());
 }
 
+TEST_F(ThemeTest, EveryTokenButTheDerivedOneCanBeNamed)
+{
+    for (const auto& [name, colour] : allColours()) {
+        const QColor named = KVColor::named(QString::fromLatin1(name));
+        if (std::string(name) == "accentSoft")
+            EXPECT_FALSE(named.isValid());
+        else
+            EXPECT_EQ(named, colour) << name;
+    }
+    for (const char* other : {"", "Warning", "warning ", "no.such.token", "accentSoft"})
+        EXPECT_FALSE(KVColor::named(QString::fromLatin1(other)).isValid()) << other;
+}
+
 TEST_F(ThemeTest, MixingFromClearKeepsTheTargetHue)
 {
     // Premultiplied mixing: half way from clear to a colour is that colour at
@@ -126,11 +139,12 @@ TEST_F(ThemeTest, EverySymbolNameHasAGlyphInTheEmbeddedIconFont)
     EXPECT_EQ(QFontInfo(font).family(), KVSymbol::family());
     const QRawFont raw = QRawFont::fromFont(font);
     ASSERT_TRUE(raw.isValid());
-    ASSERT_EQ(KVSymbol::names().size(), 34);
+    ASSERT_FALSE(KVSymbol::names().isEmpty());
     for (const QString& name : KVSymbol::names()) {
         const QString glyph = KVSymbol::glyph(name);
-        ASSERT_EQ(glyph.size(), 1) << name.toStdString();
-        EXPECT_TRUE(raw.supportsCharacter(glyph.at(0))) << name.toStdString();
+        ASSERT_EQ(glyph.size(), 1) << name;
+        EXPECT_TRUE(raw.supportsCharacter(glyph.at(0))) << name;
+        EXPECT_EQ(KVSymbol::names().count(name), 1) << name << " is in the table twice";
     }
     EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("no.such.symbol")).isEmpty());
     EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("Info.circle")).isEmpty());

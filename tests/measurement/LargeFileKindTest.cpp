@@ -1,6 +1,8 @@
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFileKind.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
@@ -49,21 +51,35 @@ TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LargeFileKind::classify(FilePath(QByteArray("/home/u/Downloads/") + c.name)).rawValue(),
-                  LargeFileKind(c.kind).rawValue());
+        EXPECT_EQ(LargeFileKind::classify(FilePath(QByteArray("/home/u/Downloads/") + c.name)), LargeFileKind(c.kind));
     }
 }
 
 TEST(LargeFileKind, RawValuesRoundTripAndNothingElseIsAccepted)
 {
-    QStringList titles;
-    for (const LargeFileKind kind : LargeFileKind::allCases()) {
-        EXPECT_EQ(LargeFileKind::fromRawValue(kind.rawValue()), kind);
-        titles << kind.title();
-    }
-    EXPECT_EQ(titles, QStringList({"Videos", "Archives", "Disk Images", "Other"}));
+    CaseChecks::expectEveryCaseRoundTrips<LargeFileKind>();
     for (const char* raw : {"Video", "disk-image", "", "others"})
         EXPECT_FALSE(LargeFileKind::fromRawValue(QString::fromLatin1(raw)).has_value()) << raw;
+}
+
+TEST(LargeFileKind, TheChipTitleOfEachKindAndWhetherRowsNameIt)
+{
+    const struct {
+        LargeFileKind kind;
+        const char* rawValue;
+        const char* title;
+        bool showsInRowSubtitle;
+    } cases[] = {
+        {LargeFileKind::video, "video", "Videos", true},
+        {LargeFileKind::archive, "archive", "Archives", true},
+        {LargeFileKind::diskImage, "diskImage", "Disk Images", true},
+        {LargeFileKind::other, "other", "Other", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.kind.rawValue(), c.rawValue);
+        EXPECT_EQ(c.kind.title(), c.title) << c.kind;
+        EXPECT_EQ(c.kind.showsInRowSubtitle(), c.showsInRowSubtitle) << c.kind;
+    }
 }
 
 TEST(LargeFile, IsNamedAfterItsPathUnlessGivenAName)

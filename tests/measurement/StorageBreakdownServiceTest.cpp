@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <tuple>
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Report = std::tuple<StorageCategory::Value, qint64, bool>;
+using Report = std::tuple<StorageCategory, qint64, bool>;
 
 // A clock whose uptime moves 300 ms at every look, so every look may report.
 class SteppingClock final : public Clock {
@@ -143,7 +144,7 @@ TEST_F(StorageBreakdownServiceTest, SumsFilesOfEveryFolderAndKeepsTheirLargestFi
         EXPECT_EQ(m.sizes.at(StorageCategory::applications), allocated(system) + allocated(user));
         EXPECT_EQ(m.details->at(StorageCategory::applications).largestChildren.size(), 2);
         EXPECT_EQ(m.sizes.at(StorageCategory::media), 0);
-        EXPECT_EQ(run.reports.back(), Report(StorageCategory::caches, 0, true));
+        EXPECT_EQ(run.reports.back(), Report(StorageCategory::allCases().last(), 0, true));
     }
 }
 
@@ -263,7 +264,7 @@ TEST_F(StorageBreakdownServiceTest, AWalkOfFewerThanFiveHundredEntriesMakesNoRun
         file("Downloads/f" + QByteArray::number(i), 0);
     SteppingClock stepping;
     const Run run = measure(service(1, &stepping));
-    EXPECT_EQ(run.reports.size(), 12u);
+    EXPECT_EQ(run.reports.size(), 2u * StorageCategory::caseCount) << "a start and a done report per category";
 }
 
 TEST_F(StorageBreakdownServiceTest, StopsWithinFiveHundredEntriesOrBeforeTheNextCategory)
@@ -363,7 +364,7 @@ TEST_F(StorageBreakdownServiceTest, CachesCountTheUserCacheFolderAndEveryByteOnc
         const Run run = measure(service());
         ASSERT_TRUE(run.measurement) << c.name;
         EXPECT_EQ(run.measurement->sizes.at(StorageCategory::caches), c.expected) << c.name;
-        EXPECT_EQ(run.reports.back(), Report(StorageCategory::caches, c.expected, true)) << c.name;
+        EXPECT_THAT(run.reports, ::testing::Contains(Report(StorageCategory::caches, c.expected, true))) << c.name;
     }
     // The cache folder is nobody else's: no other category counts it.
     const ScopedEnvironment unset("XDG_CACHE_HOME", std::nullopt);

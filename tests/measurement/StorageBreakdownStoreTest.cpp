@@ -66,7 +66,7 @@ StorageBreakdownMeasurement measurement(qint64 bytesEach, QDateTime at)
 }
 
 // Reports each category's start and done with `bytesEach`, up to `categories` of them.
-void reportCategories(const Progress& progress, qint64 bytesEach, int categories = 6)
+void reportCategories(const Progress& progress, qint64 bytesEach, int categories = StorageCategory::caseCount)
 {
     for (StorageCategory category : StorageCategory::allCases()) {
         if (categories-- == 0)
@@ -108,11 +108,11 @@ TEST_F(StorageBreakdownStoreTest, StartsIdleWithoutStoredDataAndMeasuresWhenAske
     EXPECT_EQ(store->generation(), 1u);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
     EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
-    EXPECT_EQ(store->measuredBytes(), 600);
+    EXPECT_EQ(store->measuredBytes(), 100 * StorageCategory::caseCount);
     EXPECT_EQ(store->unreadableFolders(), 1);
     EXPECT_EQ(store->protectedFolders(), 2);
     EXPECT_EQ(store->details(), *result.details);
-    EXPECT_EQ(store->completed().size(), 6u);
+    EXPECT_EQ(store->completed().size(), size_t(StorageCategory::caseCount));
     EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), result.toJson());
 }
 
@@ -186,9 +186,9 @@ TEST_F(StorageBreakdownStoreTest, AppliesReportsOfTheCurrentRunAsTheyCome)
     EXPECT_TRUE(store->hasPendingRun());
 
     // Every done report applied, the result not yet there.
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->completed().size() == 6; }));
-    EXPECT_EQ(store->measuringCategory(), StorageCategory::caches);
-    EXPECT_EQ(store->measuredBytes(), 42);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->completed().size() == size_t(StorageCategory::caseCount); }));
+    EXPECT_EQ(store->measuringCategory(), StorageCategory::allCases().last());
+    EXPECT_EQ(store->measuredBytes(), 7 * StorageCategory::caseCount);
     EXPECT_FALSE(store->measuredAt());
 
     afterReports.open();
@@ -239,13 +239,13 @@ TEST_F(StorageBreakdownStoreTest, ASecondRefreshStopsTheFirstAndOnlyItsOwnRunCou
     store->refresh();
     EXPECT_EQ(store->generation(), 2u);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
-    EXPECT_EQ(store->measuredBytes(), 6);
+    EXPECT_EQ(store->measuredBytes(), StorageCategory::caseCount);
 
     EXPECT_EQ(store->unfinishedRuns(), 1);
     firstGate.open();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return store->unfinishedRuns() == 0; }));
     EXPECT_EQ(service->sawStop(), (std::vector<bool>{false, true})); // the first run was asked to stop
-    EXPECT_EQ(store->measuredBytes(), 6);
+    EXPECT_EQ(store->measuredBytes(), StorageCategory::caseCount);
     EXPECT_EQ(store->sizes().at(StorageCategory::applications), 1);
     EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), second.toJson());
 }
@@ -264,12 +264,12 @@ TEST_F(StorageBreakdownStoreTest, AFailedRunKeepsItsReportsAndThePreviousFigures
     store->refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
     EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
-    EXPECT_EQ(store->sizes(), (std::map<StorageCategory, qint64>{{StorageCategory::applications, 8},
-                                                                 {StorageCategory::downloads, 8},
-                                                                 {StorageCategory::documents, 3},
-                                                                 {StorageCategory::media, 50},
-                                                                 {StorageCategory::developer, 50},
-                                                                 {StorageCategory::caches, 50}}));
+    // The run's reports over the previous figures.
+    std::map<StorageCategory, qint64> expected = previous.sizes;
+    expected.insert_or_assign(StorageCategory::applications, 8);
+    expected.insert_or_assign(StorageCategory::downloads, 8);
+    expected.insert_or_assign(StorageCategory::documents, 3);
+    EXPECT_EQ(store->sizes(), expected);
     EXPECT_EQ(store->completed(), (std::set<StorageCategory>{StorageCategory::applications, StorageCategory::downloads}));
     EXPECT_EQ(store->measuredAt(), previous.measuredAt);
     EXPECT_EQ(store->details(), *previous.details);

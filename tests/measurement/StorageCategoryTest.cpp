@@ -1,5 +1,6 @@
 #include "measurement/StorageCategory.h"
 
+#include "CaseChecks.h"
 #include "DataFile.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -7,22 +8,51 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-TEST(StorageCategory, AllCasesInTheirFixedOrderWithTheirTexts)
+TEST(StorageCategory, EveryCaseRoundTripsThroughItsRawValueInDeclarationOrder)
 {
-    const auto all = StorageCategory::allCases();
-    const QStringList raw{"applications", "downloads", "documents", "media", "developer", "caches"};
-    const QStringList titles{"Applications", "Downloads", "Documents", "Media", "Developer", "Caches & logs"};
-    ASSERT_EQ(all.size(), 6u);
-    for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(int(all[i]), int(i));
-        EXPECT_EQ(all[i].rawValue(), raw[qsizetype(i)]);
-        EXPECT_EQ(all[i].id(), raw[qsizetype(i)]);
-        EXPECT_EQ(all[i].title(), titles[qsizetype(i)]);
+    CaseChecks::expectEveryCaseRoundTrips<StorageCategory>();
+    for (StorageCategory category : StorageCategory::allCases())
+        EXPECT_EQ(category.id(), category.rawValue());
+}
+
+TEST(StorageCategory, TheTextsOfEachCategory)
+{
+    // The raw values are stored with the measured sizes, so they never change.
+    const struct {
+        StorageCategory category;
+        const char* rawValue;
+        const char* title;
+        const char* detail;
+        const char* systemImage;
+        const char* folderWord;
+    } cases[] = {
+        {StorageCategory::applications, "applications", "Applications", "/Applications and ~/Applications", "app",
+         "Applications"},
+        {StorageCategory::downloads, "downloads", "Downloads", "~/Downloads", "arrow.down.circle", "Downloads"},
+        {StorageCategory::documents, "documents", "Documents", "~/Documents and ~/Desktop", "doc", "Documents"},
+        {StorageCategory::media, "media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle",
+         "media"},
+        {StorageCategory::developer, "developer", "Developer", "~/Library/Developer", "hammer", "developer"},
+        {StorageCategory::caches, "caches", "Caches & logs", "~/.cache, ~/Library/Caches and ~/Library/Logs",
+         "internaldrive", "cache"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rawValue);
+        EXPECT_EQ(c.category.rawValue(), c.rawValue);
+        EXPECT_EQ(c.category.title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(c.category.detail(), QString::fromUtf8(c.detail));
+        EXPECT_EQ(c.category.systemImage(), c.systemImage);
+        EXPECT_EQ(c.category.folderWord(), c.folderWord);
     }
-    EXPECT_EQ(StorageCategory(StorageCategory::media).detail(), QStringLiteral("~/Pictures, ~/Videos and ~/Music"));
-    EXPECT_EQ(StorageCategory(StorageCategory::caches).detail(),
-              QStringLiteral("~/.cache, ~/Library/Caches and ~/Library/Logs"));
-    EXPECT_EQ(StorageCategory(StorageCategory::downloads).systemImage(), QStringLiteral("arrow.down.circle"));
+}
+
+TEST(StorageCategory, TheFolderListNamesEveryCategoryInOrder)
+{
+    QStringList words;
+    for (StorageCategory category : StorageCategory::allCases())
+        words.append(category.folderWord());
+    const QString last = words.takeLast();
+    EXPECT_EQ(StorageCategory::folderList(), words.join(", ") + " and " + last);
 }
 
 TEST(StorageCategory, FromRawValueIsExact)
@@ -30,7 +60,7 @@ TEST(StorageCategory, FromRawValueIsExact)
     EXPECT_EQ(StorageCategory::fromRawValue(u"caches"), StorageCategory::caches);
     EXPECT_EQ(StorageCategory::fromRawValue(u"media"), StorageCategory::media);
     for (const char16_t* other : {u"Applications", u"Media", u"caches ", u"", u"Caches & logs"})
-        EXPECT_FALSE(StorageCategory::fromRawValue(other)) << QString::fromUtf16(other).toStdString();
+        EXPECT_FALSE(StorageCategory::fromRawValue(other)) << QString::fromUtf16(other);
 }
 
 TEST(StorageCategory, LocationsBelowTheHomeFolderInOrder)

@@ -5,13 +5,12 @@
 
 namespace {
 
-using Color = StorageComposition::ColorToken;
 using Sizes = std::map<StorageCategory, qint64>;
 using Set = std::set<StorageCategory>;
 
 const DiskSpaceInfo disk{200'000'000'000, 500'000'000'000, QStringLiteral("Disk")};
 
-Sizes allSix(qint64 each)
+Sizes everyCategory(qint64 each)
 {
     Sizes sizes;
     for (StorageCategory category : StorageCategory::allCases())
@@ -21,7 +20,7 @@ Sizes allSix(qint64 each)
 
 Set allMeasured()
 {
-    const auto all = StorageCategory::allCases();
+    const QList<StorageCategory>& all = StorageCategory::allCases();
     return Set(all.begin(), all.end());
 }
 
@@ -33,6 +32,17 @@ QStringList ids(const QList<StorageComposition::Row>& rows)
     return out;
 }
 
+// The row `id`; fails the test when there is none.
+StorageComposition::Row rowWithId(const StorageComposition& composition, const QString& id)
+{
+    for (const auto& row : composition.rows()) {
+        if (row.id == id)
+            return row;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return {};
+}
+
 } // namespace
 
 TEST(StorageComposition, NothingSizedGivesUsedAndFree)
@@ -40,9 +50,9 @@ TEST(StorageComposition, NothingSizedGivesUsedAndFree)
     const StorageComposition idle(disk, {}, {}, std::nullopt);
     ASSERT_EQ(idle.rows().size(), 2);
     EXPECT_EQ(idle.rows()[0], (StorageComposition::Row{"remainder", "Used", std::nullopt, "internaldrive",
-                                                       300'000'000'000, Color::categoryOther, 0.6, false}));
+                                                       300'000'000'000, "categoryOther", 0.6, false}));
     EXPECT_EQ(idle.rows()[1], (StorageComposition::Row{"free", "Free", std::nullopt, "checkmark.circle",
-                                                       200'000'000'000, Color::safe, 0.4, false}));
+                                                       200'000'000'000, "safe", 0.4, false}));
     EXPECT_FALSE(idle.isComplete());
     EXPECT_EQ(idle.diskSpace(), disk);
 
@@ -50,34 +60,37 @@ TEST(StorageComposition, NothingSizedGivesUsedAndFree)
     EXPECT_TRUE(starting.rows()[0].isMeasuring);
 }
 
-TEST(StorageComposition, AllSixFinishedGivesSystemAndOther)
+TEST(StorageComposition, EveryCategoryFinishedGivesSystemAndOther)
 {
-    const StorageComposition done(disk, allSix(10'000'000'000), allMeasured(), std::nullopt);
-    EXPECT_EQ(ids(done.rows()),
-              QStringList({"applications", "downloads", "documents", "media", "developer", "caches", "remainder", "free"}));
+    const StorageComposition done(disk, everyCategory(10'000'000'000), allMeasured(), std::nullopt);
+    QStringList expectedIds;
+    for (StorageCategory category : StorageCategory::allCases())
+        expectedIds.append(category.rawValue());
+    EXPECT_EQ(ids(done.rows()), expectedIds + QStringList({"remainder", "free"}));
     EXPECT_TRUE(done.isComplete());
-    const auto& remainder = done.rows()[6];
+    const StorageComposition::Row remainder = rowWithId(done, "remainder");
     EXPECT_EQ(remainder.title, "System & other");
     EXPECT_EQ(remainder.detail, "The system, shared libraries and everything outside the folders above");
-    EXPECT_EQ(remainder.bytes, 240'000'000'000);
-    EXPECT_DOUBLE_EQ(remainder.fraction, 0.48);
+    const qint64 categorySum = StorageCategory::caseCount * 10'000'000'000;
+    EXPECT_EQ(remainder.bytes, 300'000'000'000 - categorySum);
+    EXPECT_DOUBLE_EQ(remainder.fraction, double(300'000'000'000 - categorySum) / 500'000'000'000);
     for (const auto& row : done.rows())
-        EXPECT_FALSE(row.isMeasuring) << row.id.toStdString();
-    const auto& media = done.rows()[3];
-    EXPECT_EQ(media, (StorageComposition::Row{"media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle",
-                                              10'000'000'000, Color::categoryMedia, 0.02, false}));
+        EXPECT_FALSE(row.isMeasuring) << row.id;
+    EXPECT_EQ(rowWithId(done, "media"),
+              (StorageComposition::Row{"media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle",
+                                       10'000'000'000, "categoryMedia", 0.02, false}));
 }
 
 TEST(StorageComposition, AMissingOrUnfinishedCategoryLeavesTheRemainderUnmeasured)
 {
     Set fiveMeasured = allMeasured();
     fiveMeasured.erase(StorageCategory::caches);
-    Sizes fiveSized = allSix(1);
+    Sizes fiveSized = everyCategory(1);
     fiveSized.erase(StorageCategory::developer);
     const struct {
         Sizes sizes;
         Set measured;
-    } cases[] = {{allSix(1), fiveMeasured}, {fiveSized, allMeasured()}};
+    } cases[] = {{everyCategory(1), fiveMeasured}, {fiveSized, allMeasured()}};
     for (const auto& c : cases) {
         const StorageComposition split(disk, c.sizes, c.measured, std::nullopt);
         EXPECT_FALSE(split.isComplete());

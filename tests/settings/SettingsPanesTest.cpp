@@ -15,6 +15,7 @@
 #include "engine/util/DateHelpers.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
+#include "measurement/StorageCategory.h"
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
 
@@ -87,6 +88,8 @@ TEST_F(SettingsPanesTest, GeneralSwitchesStartOnAndWriteTheirPreferences)
 {
     AppSettings settings(preferences);
     GeneralSettingsPane pane(settings);
+    EXPECT_EQ(labelStartingWith(&pane, "Sums your "), "Sums your " + StorageCategory::folderList() +
+                                                           " folders in the background. Results are cached for an hour.");
     EXPECT_TRUE(pane.measureSwitch()->isChecked());
     EXPECT_TRUE(pane.largeFilesSwitch()->isChecked());
     EXPECT_TRUE(preferences.values().isEmpty()) << "showing the pane writes nothing";
@@ -187,8 +190,12 @@ TEST_F(SettingsPanesTest, CleanupSwitchesMayAllBeTurnedOff)
     CleanupSettingsPane pane(settings);
     pane.checkSwitch(CleanCategory::heavyFiles)->click();
     EXPECT_FALSE(settings.isEnabled(CleanCategory::heavyFiles));
-    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
-              (QStringList{"Old Installers", "Old Downloads", "Safe Cache"}));
+    QStringList othersStored;
+    for (CleanCategory category : CleanCategory::allCases()) {
+        if (category != CleanCategory::heavyFiles)
+            othersStored.append(category.rawValue());
+    }
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey), othersStored);
     for (CleanCategory category : CleanCategory::allCases()) {
         if (pane.checkSwitch(category)->isChecked())
             pane.checkSwitch(category)->click();

@@ -1,7 +1,13 @@
 #include "CleanCategory.h"
 
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/OldDownloadsRule.h"
+#include "engine/scan/OldInstallerRule.h"
+#include "engine/scan/SafeCacheRule.h"
 #include "engine/util/CaseTable.h"
+#include "engine/util/ProseList.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -11,6 +17,7 @@ struct CategoryFacts {
     const char* rawValue;
     const char* shortTitle;
     const char* iconName;
+    const char* colorToken;
     const char* explanation;
     const char* restoreLine;
     const char* singularNoun;
@@ -18,31 +25,109 @@ struct CategoryFacts {
     const char* scanStartText;
     const char* singularFoundNoun;
     const char* pluralFoundNoun;
+    const char* findNoun;
+    const char* checkNoun;
+    const char* noMatchNoun;
+    std::shared_ptr<const ScanRule> (*makeRule)(const ScanRuleInputs& inputs);
 };
 
 // One row per case, in declaration order.
 constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
-    {CleanCategory::oldInstallers, "Old Installers", "Installers", "shippingbox.fill",
-     "Installers and packages older than 7 days. You already ran them.",
-     "Download them again from the source if you need them.", "installer", "installers",
-     "Looking for old installers…", "old installer", "old installers"},
-    {CleanCategory::oldDownloads, "Old Downloads", "Old Downloads", "arrow.down.circle.fill",
-     "Downloads untouched for 30+ days.", "Restore from the Trash any time before you empty it.", "download",
-     "downloads", "Checking Downloads…", "old download", "old downloads"},
-    {CleanCategory::heavyFiles, "Heavy Files", "Heavy Files", "scalemass.fill",
-     "Single files over 500 MB in Downloads, Desktop and Videos.",
-     "Restore from the Trash any time before you empty it.", "file", "files", "Finding heavy files…", "heavy file",
-     "heavy files"},
-    {CleanCategory::safeCache, "Safe Cache", "Caches", "internaldrive.fill",
-     "Caches on Kuvro's allow list. Rebuilt on demand.", "Apps rebuild them automatically.", "cache folder",
-     "cache folders", "Checking safe caches…", "cache folder", "cache folders"},
+    {
+        .value = CleanCategory::oldInstallers,
+        .rawValue = "Old Installers",
+        .shortTitle = "Installers",
+        .iconName = "shippingbox.fill",
+        .colorToken = "warning",
+        .explanation = "Installers and packages older than 7 days. You already ran them.",
+        .restoreLine = "Download them again from the source if you need them.",
+        .singularNoun = "installer",
+        .pluralNoun = "installers",
+        .scanStartText = "Looking for old installers…",
+        .singularFoundNoun = "old installer",
+        .pluralFoundNoun = "old installers",
+        .findNoun = "old installers",
+        .checkNoun = "installers",
+        .noMatchNoun = "old installers",
+        .makeRule = &OldInstallerRule::make,
+    },
+    {
+        .value = CleanCategory::oldDownloads,
+        .rawValue = "Old Downloads",
+        .shortTitle = "Old Downloads",
+        .iconName = "arrow.down.circle.fill",
+        .colorToken = "blue",
+        .explanation = "Downloads untouched for 30+ days.",
+        .restoreLine = "Restore from the Trash any time before you empty it.",
+        .singularNoun = "download",
+        .pluralNoun = "downloads",
+        .scanStartText = "Checking Downloads…",
+        .singularFoundNoun = "old download",
+        .pluralFoundNoun = "old downloads",
+        .findNoun = "downloads",
+        .checkNoun = "downloads",
+        .noMatchNoun = "stale downloads",
+        .makeRule = &OldDownloadsRule::make,
+    },
+    {
+        .value = CleanCategory::heavyFiles,
+        .rawValue = "Heavy Files",
+        .shortTitle = "Heavy Files",
+        .iconName = "scalemass.fill",
+        .colorToken = "purple",
+        .explanation = "Single files over 500 MB in Downloads, Desktop and Videos.",
+        .restoreLine = "Restore from the Trash any time before you empty it.",
+        .singularNoun = "file",
+        .pluralNoun = "files",
+        .scanStartText = "Finding heavy files…",
+        .singularFoundNoun = "heavy file",
+        .pluralFoundNoun = "heavy files",
+        .findNoun = "heavy files",
+        .checkNoun = "heavy files",
+        .noMatchNoun = "heavy files",
+        .makeRule = &HeavyFilesRule::make,
+    },
+    {
+        .value = CleanCategory::safeCache,
+        .rawValue = "Safe Cache",
+        .shortTitle = "Caches",
+        .iconName = "internaldrive.fill",
+        .colorToken = "safe",
+        .explanation = "Caches on Kuvro's allow list. Rebuilt on demand.",
+        .restoreLine = "Apps rebuild them automatically.",
+        .singularNoun = "cache folder",
+        .pluralNoun = "cache folders",
+        .scanStartText = "Checking safe caches…",
+        .singularFoundNoun = "cache folder",
+        .pluralFoundNoun = "cache folders",
+        .findNoun = "caches",
+        .checkNoun = "caches",
+        .noMatchNoun = "disposable caches",
+        .makeRule = &SafeCacheRule::make,
+    },
 }};
+static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declaration order");
 
-static_assert(CaseTable::followsCaseOrder(facts, &CategoryFacts::value), "one row per case, in declaration order");
+constexpr bool givesEveryFact(const CategoryFacts& row)
+{
+    for (const char* text : {row.rawValue, row.shortTitle, row.iconName, row.colorToken, row.explanation,
+                             row.restoreLine, row.singularNoun, row.pluralNoun, row.scanStartText,
+                             row.singularFoundNoun, row.pluralFoundNoun, row.findNoun, row.checkNoun, row.noMatchNoun}) {
+        if (!text || !*text)
+            return false;
+    }
+    return row.makeRule != nullptr;
+}
+static_assert(std::all_of(facts.begin(), facts.end(), givesEveryFact), "every row gives every fact");
+
+// The order the cleanup screen's introduction names the categories in.
+constexpr std::array<CleanCategory::Value, CleanCategory::caseCount> checkOrder{
+    CleanCategory::oldDownloads, CleanCategory::oldInstallers, CleanCategory::heavyFiles, CleanCategory::safeCache};
+static_assert(CaseTable::namesEveryCaseOnce(checkOrder), "the introduction names every category once");
 
 const CategoryFacts& factsOf(CleanCategory category)
 {
-    return facts[static_cast<size_t>(category.sortOrder())];
+    return CaseTable::rowOf(facts, category.value());
 }
 
 QString text(const char* utf8)
@@ -50,26 +135,27 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The categories' `noun` in `order`, as running text joined with `conjunction`.
+template <typename Order>
+QString listed(const Order& order, const char* CategoryFacts::*noun, QStringView conjunction)
+{
+    QStringList nouns;
+    for (const auto category : order)
+        nouns.append(text(factsOf(CleanCategory(category)).*noun));
+    return ProseList::joined(nouns, conjunction);
+}
+
 } // namespace
 
 const QList<CleanCategory>& CleanCategory::allCases()
 {
-    static const QList<CleanCategory> all = [] {
-        QList<CleanCategory> cases;
-        for (const CategoryFacts& row : facts)
-            cases.append(row.value);
-        return cases;
-    }();
+    static const QList<CleanCategory> all = CaseTable::casesOf<CleanCategory>(facts);
     return all;
 }
 
 std::optional<CleanCategory> CleanCategory::fromRawValue(QStringView rawValue)
 {
-    for (const CleanCategory category : allCases()) {
-        if (category.rawValue() == rawValue)
-            return category;
-    }
-    return std::nullopt;
+    return CaseTable::fromRawValue<CleanCategory>(facts, rawValue);
 }
 
 QString CleanCategory::rawValue() const
@@ -85,6 +171,11 @@ QString CleanCategory::shortTitle() const
 QString CleanCategory::iconName() const
 {
     return text(factsOf(*this).iconName);
+}
+
+QString CleanCategory::colorToken() const
+{
+    return text(factsOf(*this).colorToken);
 }
 
 QString CleanCategory::explanation() const
@@ -112,4 +203,39 @@ QString CleanCategory::foundNoun(qint64 count) const
 {
     const CategoryFacts& row = factsOf(*this);
     return text(count == 1 ? row.singularFoundNoun : row.pluralFoundNoun);
+}
+
+std::shared_ptr<const ScanRule> CleanCategory::makeRule(const ScanRuleInputs& inputs) const
+{
+    return factsOf(*this).makeRule(inputs);
+}
+
+QString CleanCategory::findNoun() const
+{
+    return text(factsOf(*this).findNoun);
+}
+
+QString CleanCategory::checkNoun() const
+{
+    return text(factsOf(*this).checkNoun);
+}
+
+QString CleanCategory::noMatchNoun() const
+{
+    return text(factsOf(*this).noMatchNoun);
+}
+
+QString CleanCategory::findList()
+{
+    return listed(allCases(), &CategoryFacts::findNoun, u"and");
+}
+
+QString CleanCategory::checkList()
+{
+    return listed(checkOrder, &CategoryFacts::checkNoun, u"and");
+}
+
+QString CleanCategory::noMatchList()
+{
+    return listed(allCases(), &CategoryFacts::noMatchNoun, u"or");
 }

@@ -3,16 +3,21 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
-// The four kinds of cleanup candidate, one per scan rule, in their fixed order,
-// which is also the order every list sorted by category follows. The raw value
-// is the display title and is stored in the settings and the cleanup history,
-// so it must never change.
+class ScanRule;
+struct ScanRuleInputs;
+
+// The kinds of cleanup candidate, one per scan rule, in their fixed order,
+// which is also the order every list sorted by category follows. The raw
+// value is the display title and is stored in the settings and the cleanup
+// history, so it must never change.
 //
-// Every fact about a case (its texts, symbol and nouns) is one row of the
-// table in CleanCategory.cpp; a new case adds an enumerator here, raises
-// caseCount, and adds its row there (the build fails while they disagree).
+// Every fact about a case (its rule, texts, symbol, tint and nouns) is one
+// row of the table in CleanCategory.cpp; a new case adds an enumerator here,
+// raises caseCount, and adds its row there (the build fails while they
+// disagree). Nothing else lists the cases.
 class CleanCategory {
 public:
     enum Value { oldInstallers, oldDownloads, heavyFiles, safeCache };
@@ -21,7 +26,7 @@ public:
 
     constexpr CleanCategory(Value value) : caseValue(value) {}
 
-    // All four, in declaration order.
+    // Every case, in declaration order.
     static const QList<CleanCategory>& allCases();
     // The category whose raw value equals `rawValue` exactly (case-sensitive).
     static std::optional<CleanCategory> fromRawValue(QStringView rawValue);
@@ -37,6 +42,9 @@ public:
     QString shortTitle() const;
     // Symbol name; the design layer maps it to a glyph.
     QString iconName() const;
+    // The name of the theme colour its symbol badge is tinted with
+    // ("warning"); the design layer maps it to the colour.
+    QString colorToken() const;
     constexpr int sortOrder() const { return static_cast<int>(caseValue); }
     // The rule description shown with the category.
     QString explanation() const;
@@ -49,6 +57,26 @@ public:
     // The noun of the scan's running count: "old installer" for exactly 1,
     // "old installers" otherwise.
     QString foundNoun(qint64 count) const;
+
+    // The rule that finds the category's candidates, built for a new scan.
+    std::shared_ptr<const ScanRule> makeRule(const ScanRuleInputs& inputs) const;
+
+    // Three sentences name every category, each in its own words.
+    // The invitation to a first scan: "old installers" in "Run Kuvro's scan
+    // to find old installers, downloads, heavy files and caches …".
+    QString findNoun() const;
+    // The cleanup screen's introduction: "installers" in "Kuvro checks
+    // downloads, installers, heavy files and caches, …".
+    QString checkNoun() const;
+    // The scan that found nothing: "stale downloads" in "No old installers,
+    // stale downloads, heavy files or disposable caches matched.".
+    QString noMatchNoun() const;
+    // Every category's noun of each sentence, listed as the sentence lists
+    // them: in category order, except that the introduction names old
+    // downloads first.
+    static QString findList();
+    static QString checkList();
+    static QString noMatchList();
 
     friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.caseValue == b.caseValue; }
     friend constexpr bool operator<(CleanCategory a, CleanCategory b) { return a.sortOrder() < b.sortOrder(); }

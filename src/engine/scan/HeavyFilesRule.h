@@ -3,6 +3,7 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "engine/scan/ScanEnvironment.h"
 #include "engine/scan/ScanRule.h"
+#include "engine/scan/ScanRuleInputs.h"
 #include "platform/HomeFolder.h"
 
 #include <QList>
@@ -23,6 +24,10 @@ public:
 
     // The Downloads, Desktop and Videos folders of `home`; none without a home folder.
     static QList<FilePath> defaultSearchDirectories(const std::optional<FilePath>& home = HomeFolder::path());
+
+    // The rule for a new scan: the default folders of the home folder and
+    // the default size.
+    static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
 
     CleanCategory category() const override { return CleanCategory::heavyFiles; }
     const QList<FilePath>& searchDirectories() const { return folders; }

@@ -2,6 +2,11 @@
 
 #include "engine/scan/FileAge.h"
 
+std::shared_ptr<const ScanRule> OldDownloadsRule::make(const ScanRuleInputs& inputs)
+{
+    return std::make_shared<const OldDownloadsRule>(inputs.downloads, inputs.downloadsDays, inputs.policy());
+}
+
 bool OldDownloadsRule::acceptsExtension(const QString& lowercasedExtension) const
 {
     return !FileAge::isInstallerExtension(lowercasedExtension);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scan/AgeScanRule.h"
+#include "engine/scan/ScanRuleInputs.h"
 
 // Files in Downloads untouched for a number of days, installers excluded.
 class OldDownloadsRule : public AgeScanRule {
@@ -10,6 +11,9 @@ public:
                      std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
         : AgeScanRule(std::move(searchDirectory), thresholdDays, std::move(safetyPolicy), std::move(referenceDate),
                       std::move(environment)) {}
+
+    // The rule for a new scan: Downloads, the old-downloads threshold.
+    static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
 
     CleanCategory category() const override { return CleanCategory::oldDownloads; }
 

@@ -3,6 +3,7 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "engine/scan/ScanEnvironment.h"
 #include "engine/scan/ScanRule.h"
+#include "engine/scan/ScanRuleInputs.h"
 #include "engine/scan/SkippedFolderLog.h"
 
 #include <QByteArray>
@@ -34,6 +35,9 @@ public:
     // and mesa_shader_cache. Two that are the same folder become one root
     // with both lists. None without a home folder.
     static QList<CacheRoot> defaultCacheRoots(const std::optional<FilePath>& home);
+
+    // The rule for a new scan: the default cache folders of the home folder.
+    static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
 
     CleanCategory category() const override { return CleanCategory::safeCache; }
     const QList<CacheRoot>& cacheRoots() const { return cacheFolders; }

@@ -1,18 +1,12 @@
 #include "AppSettings.h"
 
 #include "engine/safety/SafetyPolicy.h"
-#include "engine/scan/HeavyFilesRule.h"
-#include "engine/scan/OldDownloadsRule.h"
-#include "engine/scan/OldInstallerRule.h"
-#include "engine/scan/SafeCacheRule.h"
+#include "engine/scan/ScanRuleInputs.h"
 #include "engine/scan/ScanService.h"
-#include "engine/util/CaseTable.h"
 #include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
 
 #include <QStringList>
-#include <array>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -24,43 +18,6 @@ int thresholdOrDefault(std::optional<qint64> stored, int fallback)
         return fallback;
     return int(qMin<qint64>(*stored, std::numeric_limits<int>::max()));
 }
-
-// What the scan rules are built from: the current settings.
-struct RuleInputs {
-    std::optional<FilePath> home;
-    FilePath downloads;
-    int installerDays;
-    int downloadsDays;
-    // A new safety policy for the home folder, one per rule.
-    std::function<std::shared_ptr<const SafetyPolicy>()> policy;
-};
-
-struct RuleMaker {
-    CleanCategory::Value category;
-    std::shared_ptr<const ScanRule> (*make)(const RuleInputs& inputs);
-};
-
-// The rule of each category, in category order (the order the scan runs them).
-constexpr std::array<RuleMaker, CleanCategory::caseCount> ruleMakers{{
-    {CleanCategory::oldInstallers,
-     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
-         return std::make_shared<const OldInstallerRule>(inputs.downloads, inputs.installerDays, inputs.policy());
-     }},
-    {CleanCategory::oldDownloads,
-     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
-         return std::make_shared<const OldDownloadsRule>(inputs.downloads, inputs.downloadsDays, inputs.policy());
-     }},
-    {CleanCategory::heavyFiles,
-     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
-         return std::make_shared<const HeavyFilesRule>(HeavyFilesRule::defaultSearchDirectories(inputs.home),
-                                                       HeavyFilesRule::defaultMinSizeBytes, inputs.policy());
-     }},
-    {CleanCategory::safeCache,
-     [](const RuleInputs& inputs) -> std::shared_ptr<const ScanRule> {
-         return std::make_shared<const SafeCacheRule>(SafeCacheRule::defaultCacheRoots(inputs.home), inputs.policy());
-     }},
-}};
-static_assert(CaseTable::followsCaseOrder(ruleMakers, &RuleMaker::category), "one rule per category, in order");
 
 QSet<CleanCategory> readEnabledCategories(const Preferences& defaults)
 {
@@ -172,7 +129,7 @@ FilePath AppSettings::defaultDownloadsFolder() const
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
     const FilePath home = homeFolder.value_or(FilePath());
-    const RuleInputs inputs{
+    const ScanRuleInputs inputs{
         homeFolder,
         defaultDownloadsFolder(),
         installerAgeDays < 1 ? defaultInstallerDays : installerAgeDays,
@@ -180,9 +137,9 @@ std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
         [&] { return std::make_shared<const SafetyPolicy>(home); },
     };
     QList<std::shared_ptr<const ScanRule>> rules;
-    for (const RuleMaker& maker : ruleMakers) {
-        if (isEnabled(maker.category))
-            rules.append(maker.make(inputs));
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (isEnabled(category))
+            rules.append(category.makeRule(inputs));
     }
     return std::make_shared<const ScanService>(rules);
 }

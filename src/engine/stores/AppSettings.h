@@ -57,9 +57,9 @@ public:
     // Adds or removes one category, signals and writes the set once.
     void setEnabled(CleanCategory category, bool enabled);
 
-    // A new scan service with the enabled rules in the fixed order old
-    // installers, old downloads, heavy files, safe cache, built from the
-    // current values. A threshold below 1 counts as its default.
+    // A new scan service with the enabled categories' rules in category
+    // order, built from the current values. A threshold below 1 counts as
+    // its default.
     std::shared_ptr<const ScanServiceProtocol> makeScanService() const;
 
     // The folder the two age rules search: the user's Downloads folder

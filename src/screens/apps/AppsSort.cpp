@@ -1,29 +1,38 @@
 #include "AppsSort.h"
 
+#include "engine/util/CaseTable.h"
+
+#include <array>
+
+namespace {
+
+struct SortFacts {
+    AppsSort::Value value;
+    const char* title;
+};
+
+// One row per case, in chip order.
+constexpr std::array<SortFacts, AppsSort::caseCount> facts{{
+    {AppsSort::all, "All"},
+    {AppsSort::largest, "Largest"},
+    {AppsSort::recentlyUsed, "Recently used"},
+}};
+static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declaration order");
+
+} // namespace
+
 const QList<AppsSort>& AppsSort::allCases()
 {
-    static const QList<AppsSort> cases = {all, largest, recentlyUsed};
+    static const QList<AppsSort> cases = CaseTable::casesOf<AppsSort>(facts);
     return cases;
 }
 
 std::optional<AppsSort> AppsSort::fromRawValue(int rawValue)
 {
-    for (AppsSort sort : allCases()) {
-        if (sort.rawValue() == rawValue)
-            return sort;
-    }
-    return std::nullopt;
+    return CaseTable::fromRawValue<AppsSort>(facts, rawValue);
 }
 
 QString AppsSort::title() const
 {
-    switch (caseValue) {
-    case all:
-        return QStringLiteral("All");
-    case largest:
-        return QStringLiteral("Largest");
-    case recentlyUsed:
-        return QStringLiteral("Recently used");
-    }
-    return {};
+    return QString::fromUtf8(CaseTable::rowOf(facts, caseValue).title);
 }

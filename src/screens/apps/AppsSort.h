@@ -5,15 +5,19 @@
 
 #include <optional>
 
-// The orders of the Apps screen's list, in chip order.
+// The orders of the Apps screen's list, in chip order. Each case's title is
+// its row of the table in AppsSort.cpp.
 class AppsSort {
 public:
     enum Value { all = 0, largest = 1, recentlyUsed = 2 };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = recentlyUsed + 1;
 
     constexpr AppsSort(Value value) : caseValue(value) {}
 
+    // Every case, in chip order.
     static const QList<AppsSort>& allCases();
-    // The order whose raw value is `rawValue`; none outside 0 to 2.
+    // The order whose raw value is `rawValue`; none for any other number.
     static std::optional<AppsSort> fromRawValue(int rawValue);
 
     constexpr Value value() const { return caseValue; }

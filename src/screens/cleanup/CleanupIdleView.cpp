@@ -56,8 +56,9 @@ QWidget* CleanupIdleView::makeIntroduction()
     texts->addWidget(KVText::label(QStringLiteral("A read-only scan, then your call"), KVFont::headline(),
                                    KVColor::textPrimary));
     texts->addWidget(new KVWrappingLabel(
-        QStringLiteral("Kuvro checks downloads, installers, heavy files and caches, then lists everything it found. "
-                       "Nothing moves to the Trash until you review the list and confirm."),
+        QStringLiteral("Kuvro checks %1, then lists everything it found. "
+                       "Nothing moves to the Trash until you review the list and confirm.")
+            .arg(CleanCategory::checkList()),
         KVFont::body(), KVColor::textSecondary));
     texts->addWidget(new KVWrappingLabel(
         QStringLiteral("Takes under a minute · Trash can be restored · Caches rebuild themselves"), KVFont::caption(),

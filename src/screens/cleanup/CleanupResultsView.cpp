@@ -212,8 +212,8 @@ QWidget* CleanupResultsView::buildNothingToClean()
     return new KVPanel(false, summaryPadding,
                        new KVEmptyState(QStringLiteral("checkmark.circle"), KVColor::safe,
                                         QStringLiteral("Nothing to clean"),
-                                        QStringLiteral("No old installers, stale downloads, heavy files or "
-                                                       "disposable caches matched. Scan again any time.")));
+                                        QStringLiteral("No %1 matched. Scan again any time.")
+                                            .arg(CleanCategory::noMatchList())));
 }
 
 void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming)

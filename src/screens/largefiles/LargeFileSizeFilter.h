@@ -8,14 +8,17 @@
 
 // The size chips of the Large Files screen. A file passes a chip when its
 // size is at least the chip's bound: the bounds are decimal byte counts and
-// inclusive, although the titles read "> 500 MB".
+// inclusive, although the titles read "> 500 MB". Each case's title and
+// bound are its row of the table in LargeFileSizeFilter.cpp.
 class LargeFileSizeFilter {
 public:
     enum Value { all = 0, over500MB = 1, over1GB = 2, over5GB = 3 };
+    // The number of cases: the last enumerator + 1.
+    static constexpr int caseCount = over5GB + 1;
 
     constexpr LargeFileSizeFilter(Value value) : caseValue(value) {}
 
-    // All four, in chip order.
+    // Every case, in chip order.
     static const QList<LargeFileSizeFilter>& allCases();
     // The filter whose raw value is `rawValue`, or none.
     static std::optional<LargeFileSizeFilter> fromRawValue(int rawValue);

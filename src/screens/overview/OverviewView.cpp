@@ -24,6 +24,7 @@
 #include "design/KVStorageComposition.h"
 #include "design/KVText.h"
 #include "design/KVWrappingLabel.h"
+#include "engine/models/CleanCategory.h"
 #include "engine/util/ByteFormatter.h"
 #include "screens/common/ColumnGrid.h"
 #include "screens/common/FreeSpaceLevel.h"
@@ -236,8 +237,9 @@ QWidget* OverviewView::makePotentialPanel()
     KVSecondaryButtonStyle::apply(start);
     connect(start, &QPushButton::clicked, this, &OverviewView::scanRequested);
     notScanned = new KVEmptyState(QStringLiteral("sparkles"), KVColor::accent, QStringLiteral("Not scanned yet"),
-                                  QStringLiteral("Run Kuvro's scan to find old installers, downloads, heavy files "
-                                                 "and caches that are safe to remove. The scan is read-only."),
+                                  QStringLiteral("Run Kuvro's scan to find %1 that are safe to remove. "
+                                                 "The scan is read-only.")
+                                      .arg(CleanCategory::findList()),
                                     start);
 
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Cleanup potential"), pill),

@@ -247,7 +247,7 @@ void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<Sto
 
 QColor StorageCategoryDetailSheet::color(StorageCategory category)
 {
-    return KVStorageComposition::color(StorageComposition::color(category));
+    return KVStorageComposition::color(category.colorToken());
 }
 
 bool StorageCategoryDetailSheet::showsLists(const std::optional<StorageCategoryDetail>& detail)

@@ -1,20 +1,38 @@
 #include "engine/models/CleanCategory.h"
 #include "engine/models/CleanupStrategy.h"
+#include "engine/safety/SafetyPolicy.h"
+#include "engine/scan/ScanRule.h"
+#include "engine/scan/ScanRuleInputs.h"
+
+#include "CaseChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-TEST(CleanCategoryTest, RawValuesAreTheStoredTitlesInDeclarationOrder)
+TEST(CleanCategoryTest, EveryCaseRoundTripsThroughItsRawValueInDeclarationOrder)
 {
-    const QStringList expected{"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"};
-    QStringList rawValues;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        EXPECT_EQ(category.sortOrder(), rawValues.size());
-        rawValues.append(category.rawValue());
-        EXPECT_EQ(CleanCategory::fromRawValue(category.rawValue()), category);
+    CaseChecks::expectEveryCaseRoundTrips<CleanCategory>();
+    for (const CleanCategory category : CleanCategory::allCases())
+        EXPECT_EQ(category.sortOrder(), int(category.value())) << category;
+}
+
+TEST(CleanCategoryTest, RawValuesAreTheStoredTitles)
+{
+    // Stored in the settings and the cleanup history: they never change.
+    const struct {
+        CleanCategory category;
+        const char* rawValue;
+    } cases[] = {
+        {CleanCategory::oldInstallers, "Old Installers"},
+        {CleanCategory::oldDownloads, "Old Downloads"},
+        {CleanCategory::heavyFiles, "Heavy Files"},
+        {CleanCategory::safeCache, "Safe Cache"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.category.rawValue(), c.rawValue);
+        EXPECT_EQ(c.category.displayName(), c.rawValue);
     }
-    EXPECT_EQ(rawValues, expected);
 }
 
 TEST(CleanCategoryTest, FromRawValueIsExactAndCaseSensitive)
@@ -37,8 +55,9 @@ TEST(CleanCategoryTest, ItemNounIsSingularOnlyForExactlyOne)
 
 TEST(CleanCategoryTest, SortsInCategoryOrder)
 {
-    QList<CleanCategory> categories{CleanCategory::safeCache, CleanCategory::oldInstallers,
-                                    CleanCategory::heavyFiles, CleanCategory::oldDownloads};
+    QList<CleanCategory> categories = CleanCategory::allCases();
+    std::reverse(categories.begin(), categories.end());
+    std::swap(categories.first(), categories[categories.size() / 2]);
     std::sort(categories.begin(), categories.end());
     EXPECT_EQ(categories, CleanCategory::allCases());
 }
@@ -69,7 +88,75 @@ TEST(CleanCategoryTest, RuleAndRestoreTextsPerCategory)
          "Apps rebuild them automatically."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.category.explanation(), QString::fromUtf8(c.explanation)) << c.category.rawValue().toStdString();
-        EXPECT_EQ(c.category.restoreLine(), QString::fromUtf8(c.restoreLine)) << c.category.rawValue().toStdString();
+        EXPECT_EQ(c.category.explanation(), QString::fromUtf8(c.explanation)) << c.category;
+        EXPECT_EQ(c.category.restoreLine(), QString::fromUtf8(c.restoreLine)) << c.category;
     }
+}
+
+TEST(CleanCategoryTest, TheWordsOfTheSentencesThatNameEveryCategory)
+{
+    const struct {
+        CleanCategory category;
+        const char* findNoun;
+        const char* checkNoun;
+        const char* noMatchNoun;
+    } cases[] = {
+        {CleanCategory::oldInstallers, "old installers", "installers", "old installers"},
+        {CleanCategory::oldDownloads, "downloads", "downloads", "stale downloads"},
+        {CleanCategory::heavyFiles, "heavy files", "heavy files", "heavy files"},
+        {CleanCategory::safeCache, "caches", "caches", "disposable caches"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.category.findNoun(), c.findNoun);
+        EXPECT_EQ(c.category.checkNoun(), c.checkNoun);
+        EXPECT_EQ(c.category.noMatchNoun(), c.noMatchNoun);
+    }
+}
+
+namespace {
+
+// The items of a list in running text: "a, b and c" gives a, b, c.
+QStringList itemsOf(QString list, const QString& conjunction)
+{
+    const QString last = QLatin1Char(' ') + conjunction + QLatin1Char(' ');
+    const qsizetype lastJoin = list.lastIndexOf(last);
+    if (lastJoin >= 0)
+        list.replace(lastJoin, last.size(), QStringLiteral(", "));
+    return list.split(QStringLiteral(", "));
+}
+
+QStringList nouns(const QList<CleanCategory>& categories, QString (CleanCategory::*noun)() const)
+{
+    QStringList words;
+    for (const CleanCategory category : categories)
+        words.append((category.*noun)());
+    return words;
+}
+
+} // namespace
+
+TEST(CleanCategoryTest, TheSentencesNameEveryCategoryInCategoryOrderButTheIntroductionStartsWithDownloads)
+{
+    const QList<CleanCategory>& all = CleanCategory::allCases();
+    EXPECT_EQ(itemsOf(CleanCategory::findList(), "and"), nouns(all, &CleanCategory::findNoun));
+    EXPECT_EQ(itemsOf(CleanCategory::noMatchList(), "or"), nouns(all, &CleanCategory::noMatchNoun));
+    QList<CleanCategory> downloadsFirst = all;
+    downloadsFirst.move(downloadsFirst.indexOf(CleanCategory::oldDownloads), 0);
+    EXPECT_EQ(itemsOf(CleanCategory::checkList(), "and"), nouns(downloadsFirst, &CleanCategory::checkNoun));
+}
+
+TEST(CleanCategoryTest, EveryCategoryMakesARuleThatFindsThatCategory)
+{
+    const FilePath home("/home/ann");
+    int policies = 0;
+    const ScanRuleInputs inputs{home, home.appending("Downloads"), 7, 30, [&] {
+                                    ++policies;
+                                    return std::make_shared<const SafetyPolicy>(home);
+                                }};
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const std::shared_ptr<const ScanRule> rule = category.makeRule(inputs);
+        ASSERT_NE(rule, nullptr) << category;
+        EXPECT_EQ(rule->category(), category);
+    }
+    EXPECT_EQ(policies, CleanCategory::caseCount) << "a policy of its own for each rule";
 }

@@ -40,12 +40,11 @@ TEST(AppSettings, EmptyStoreGivesDefaultsAndWritesNothing)
     const AppSettings settings(preferences, home);
     EXPECT_EQ(settings.oldDownloadsThresholdDays(), 30);
     EXPECT_EQ(settings.installerThresholdDays(), 7);
-    EXPECT_EQ(settings.enabledCategories().size(), 4);
+    EXPECT_EQ(settings.enabledCategories().size(), CleanCategory::caseCount);
     EXPECT_TRUE(settings.measuresStorageAtLaunch());
     EXPECT_TRUE(settings.scansLargeFilesAutomatically());
     EXPECT_TRUE(preferences.values().isEmpty());
-    EXPECT_EQ(ruleOrder(settings), (QList<CleanCategory>{CleanCategory::oldInstallers, CleanCategory::oldDownloads,
-                                                         CleanCategory::heavyFiles, CleanCategory::safeCache}));
+    EXPECT_EQ(ruleOrder(settings), CleanCategory::allCases());
 }
 
 TEST(AppSettings, StoredValuesAndTheirFallbacks)
@@ -80,7 +79,7 @@ TEST(AppSettings, StoredValuesAndTheirFallbacks)
 
     MemoryPreferences notAnArray;
     notAnArray.setRaw(AppSettings::enabledCategoriesKey, QByteArray("Heavy Files"));
-    EXPECT_EQ(AppSettings(notAnArray, home).enabledCategories().size(), 4);
+    EXPECT_EQ(AppSettings(notAnArray, home).enabledCategories().size(), CleanCategory::caseCount);
 }
 
 TEST(AppSettings, SettersSignalAndWriteEveryTime)
@@ -99,12 +98,15 @@ TEST(AppSettings, SettersSignalAndWriteEveryTime)
     EXPECT_EQ(AppSettings(preferences, home).oldDownloadsThresholdDays(), 60);
 
     settings.setEnabled(CleanCategory::oldDownloads, false);
-    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
-              (QStringList{"Old Installers", "Heavy Files", "Safe Cache"}));
+    QStringList othersStored;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (category != CleanCategory::oldDownloads)
+            othersStored.append(category.rawValue());
+    }
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey), othersStored) << "in category order";
     settings.setEnabled(CleanCategory::oldDownloads, true);
     EXPECT_EQ(categorySignals, 2);
-    EXPECT_EQ(ruleOrder(settings), (QList<CleanCategory>{CleanCategory::oldInstallers, CleanCategory::oldDownloads,
-                                                         CleanCategory::heavyFiles, CleanCategory::safeCache}));
+    EXPECT_EQ(ruleOrder(settings), CleanCategory::allCases()) << "the order is the categories', not the switches'";
 
     settings.setMeasuresStorageAtLaunch(false);
     settings.setScansLargeFilesAutomatically(false);

@@ -4,6 +4,8 @@
 
 #include "design/KVColor.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,12 +36,14 @@ QStringList names(const QList<InstalledApp>& apps)
 
 TEST(AppsSortTest, CasesTitlesAndRawValues)
 {
-    ASSERT_EQ(AppsSort::allCases(), (QList<AppsSort>{AppsSort::all, AppsSort::largest, AppsSort::recentlyUsed}));
+    EXPECT_EQ(AppsSort::allCases().mid(0, 3),
+              (QList<AppsSort>{AppsSort::all, AppsSort::largest, AppsSort::recentlyUsed}));
     EXPECT_EQ(AppsSort(AppsSort::all).title(), "All");
     EXPECT_EQ(AppsSort(AppsSort::largest).title(), "Largest");
     EXPECT_EQ(AppsSort(AppsSort::recentlyUsed).title(), "Recently used");
+    CaseChecks::expectEveryCaseRoundTrips<AppsSort>();
     EXPECT_EQ(AppsSort::fromRawValue(2), AppsSort::recentlyUsed);
-    EXPECT_FALSE(AppsSort::fromRawValue(3));
+    EXPECT_FALSE(AppsSort::fromRawValue(AppsSort::caseCount));
     EXPECT_FALSE(AppsSort::fromRawValue(-1));
 }
 

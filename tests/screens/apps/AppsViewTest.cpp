@@ -11,6 +11,7 @@
 #include "screens/common/TrashNoticeArea.h"
 
 #include "AccessibleTree.h"
+#include "ChipDriver.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
@@ -238,7 +239,7 @@ TEST_F(AppsViewTest, SearchAndOrder)
     emit view->searchField()->lineEdit()->textEdited("  IN ");
     EXPECT_EQ(rowNames(view), (QStringList{"Inkscape"}));
     EXPECT_EQ(view->shownLabel()->text(), "1 shown");
-    click(view->sortChips()->chip(1));
+    ChipDriver::click(view->sortChips(), AppsSort::largest);
     view->setQuery("");
     EXPECT_EQ(rowNames(view), (QStringList{"Darktable", "Inkscape", "Blender", "Krita"}));
 

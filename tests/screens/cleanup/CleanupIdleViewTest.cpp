@@ -145,15 +145,19 @@ TEST_F(CleanupIdleViewTest, ShowsTheEmptyStateUntilAScanIsRecorded)
     EXPECT_EQ(view->metricBlocks()[3]->value(), "0 B");
 }
 
-TEST_F(CleanupIdleViewTest, ListsAllFourChecksWithoutStatusInTwoColumns)
+TEST_F(CleanupIdleViewTest, ListsEveryCheckWithoutStatusInTwoColumns)
 {
-    ASSERT_EQ(view->cards().size(), 4);
-    for (qsizetype i = 0; i < 4; ++i) {
-        EXPECT_EQ(view->cards()[i]->category(), CleanCategory::allCases()[i]);
+    ASSERT_EQ(view->cards().size(), CleanCategory::allCases().size());
+    for (qsizetype i = 0; i < view->cards().size(); ++i) {
+        const CleanCategory category = CleanCategory::allCases()[i];
+        EXPECT_EQ(view->cards()[i]->category(), category);
+        EXPECT_EQ(view->cards()[i]->descriptionLabel()->text(), category.explanation());
         EXPECT_FALSE(view->cards()[i]->statusPill()->isVisible());
     }
-    EXPECT_EQ(view->cards()[2]->descriptionLabel()->text(),
-              "Single files over 500 MB in Downloads, Desktop and Videos.");
+    EXPECT_EQ(labelStartingWith(view, "Kuvro checks "),
+              "Kuvro checks " + CleanCategory::checkList() +
+                  ", then lists everything it found. Nothing moves to the Trash until you review the list and "
+                  "confirm.");
     EXPECT_EQ(view->width(), 712);
     EXPECT_EQ(view->cardGrid()->columns(), 2);
     EXPECT_EQ(view->metricGrid()->columns(), 2);

@@ -124,10 +124,15 @@ TEST_F(CleanupResultsViewTest, NothingToCleanShowsThePanelNoticeAndChecks)
     ASSERT_NE(view->nothingToCleanPanel(), nullptr);
     EXPECT_TRUE(view->nothingToCleanPanel()->isVisible());
     EXPECT_FALSE(view->foundSection()->isVisible());
+    EXPECT_EQ(labelStartingWith(view->nothingToCleanPanel(), "No "),
+              "No " + CleanCategory::noMatchList() + " matched. Scan again any time.");
     const QList<CleanupCategoryCard*> cards = view->checksGrid()->findChildren<CleanupCategoryCard*>();
-    ASSERT_EQ(cards.size(), 4);
-    for (CleanupCategoryCard* card : cards)
+    QList<CleanCategory> checked;
+    for (CleanupCategoryCard* card : cards) {
+        checked.append(card->category());
         EXPECT_EQ(card->status(), CleanupCategoryCard::Status::done);
+    }
+    EXPECT_EQ(checked, CleanCategory::allCases());
     EXPECT_EQ(view->checksGrid()->columns(), 2) << "760 wide";
     view->resize(600, view->height());
     EXPECT_EQ(view->checksGrid()->columns(), 1);

@@ -29,30 +29,23 @@ TEST(CleanupScanningRules, ReportTable)
         const char* space;
         QColor spaceTint;
         Rules::Checking checking;
-        std::vector<Status> cards;
     };
     const Case cases[] = {
         {"starting", std::nullopt, std::nullopt, 0, 0, std::nullopt, "Starting", 0, "Preparing…", "0", "0 B",
-         KVColor::textPrimary, {"Preparing", "magnifyingglass"},
-         {Status::waiting, Status::waiting, Status::waiting, Status::waiting}},
+         KVColor::textPrimary, {"Preparing", "magnifyingglass"}},
         {"old downloads running", 0.25, FilePath("/home/ann/Downloads/setup.dmg"), 1234, 2'500'000'000,
          CleanCategory::oldDownloads, "25%", 0.25, "~/Downloads/setup.dmg", "1234", "2.5 GB", KVColor::safe,
-         {"Old Downloads", "arrow.down.circle.fill"},
-         {Status::done, Status::checking, Status::waiting, Status::waiting}},
+         {"Old Downloads", "arrow.down.circle.fill"}},
         {"safe cache running", 0.9, FilePath("/var/cache/x"), 7, 1, CleanCategory::safeCache, "90%", 0.9,
-         "/var/cache/x", "7", "1 byte", KVColor::safe, {"Caches", "internaldrive.fill"},
-         {Status::done, Status::done, Status::done, Status::checking}},
-        // The last report of a scan: every rule has run; the last one's card
-        // still reads "Checking" until the results replace the view.
+         "/var/cache/x", "7", "1 byte", KVColor::safe, {"Caches", "internaldrive.fill"}},
+        // The last report of a scan: every rule has run; the last one still
+        // counts as checking until the results replace the view.
         {"done", 1.0, std::nullopt, 40, 9'100'000'000, CleanCategory::safeCache, "100%", 1.0, "Preparing…", "40",
-         "9.1 GB", KVColor::safe, {"Caches", "internaldrive.fill"},
-         {Status::done, Status::done, Status::done, Status::checking}},
+         "9.1 GB", KVColor::safe, {"Caches", "internaldrive.fill"}},
         {"installers running", 0.0, std::nullopt, 0, 0, CleanCategory::oldInstallers, "0%", 0.0, "Preparing…", "0",
-         "0 B", KVColor::textPrimary, {"Installers", "shippingbox.fill"},
-         {Status::checking, Status::waiting, Status::waiting, Status::waiting}},
+         "0 B", KVColor::textPrimary, {"Installers", "shippingbox.fill"}},
         {"heavy files, fraction past the end", 1.4, FilePath("/home/ann"), 2, -5, CleanCategory::heavyFiles, "100%",
-         1.4, "~", "2", "0 B", KVColor::textPrimary, {"Heavy Files", "scalemass.fill"},
-         {Status::done, Status::done, Status::checking, Status::waiting}},
+         1.4, "~", "2", "0 B", KVColor::textPrimary, {"Heavy Files", "scalemass.fill"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -63,12 +56,23 @@ TEST(CleanupScanningRules, ReportTable)
         EXPECT_EQ(Rules::potentialSpace(test.bytes), QString::fromUtf8(test.space));
         EXPECT_EQ(Rules::potentialSpaceTint(test.bytes), test.spaceTint);
         EXPECT_EQ(Rules::checking(test.current), test.checking);
-        std::vector<Status> cards;
-        for (CleanCategory category : CleanCategory::allCases())
-            cards.push_back(Rules::cardStatus(category, test.current));
-        EXPECT_EQ(cards, test.cards);
     }
     QLocale::setDefault(QLocale::c());
+}
+
+// A card's status follows its place in the category order, whatever the
+// categories are: done before the running one, waiting after it.
+TEST(CleanupScanningRules, CardsBeforeTheRunningCategoryAreDoneAndAfterItWaiting)
+{
+    const QList<CleanCategory>& all = CleanCategory::allCases();
+    for (const CleanCategory category : all)
+        EXPECT_EQ(Rules::cardStatus(category, std::nullopt), Status::waiting) << category;
+    for (qsizetype running = 0; running < all.size(); ++running) {
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const Status expected = i < running ? Status::done : i == running ? Status::checking : Status::waiting;
+            EXPECT_EQ(Rules::cardStatus(all[i], all[running]), expected) << all[i] << " while " << all[running] << " runs";
+        }
+    }
 }
 
 TEST(CleanupScanningRules, ColumnRules)

@@ -39,12 +39,20 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    QStringList pills() const
+    // The card of `category`; fails the test when there is none.
+    CleanupCategoryCard* cardOf(CleanCategory category) const
     {
-        QStringList texts;
-        for (CleanupCategoryCard* card : view->cards())
-            texts << card->statusPill()->text();
-        return texts;
+        for (CleanupCategoryCard* each : view->cards()) {
+            if (each->category() == category)
+                return each;
+        }
+        ADD_FAILURE() << "no card for " << category;
+        return nullptr;
+    }
+    QString pill(CleanCategory category) const
+    {
+        CleanupCategoryCard* shown = cardOf(category);
+        return shown ? shown->statusPill()->text() : QString();
     }
 
     std::unique_ptr<QMainWindow> window;
@@ -62,7 +70,9 @@ TEST_F(CleanupScanningViewTest, TheStartingReport)
     EXPECT_EQ(view->figures()[0]->value(), "0");
     EXPECT_EQ(view->figures()[1]->value(), "0 B");
     EXPECT_EQ(view->figures()[2]->value(), "Preparing");
-    EXPECT_EQ(pills(), (QStringList{"Waiting", "Waiting", "Waiting", "Waiting"}));
+    EXPECT_EQ(view->cards().size(), CleanCategory::allCases().size());
+    for (CleanCategory category : CleanCategory::allCases())
+        EXPECT_EQ(pill(category), "Waiting") << category;
 }
 
 TEST_F(CleanupScanningViewTest, ReportsUpdateTheViewInPlace)
@@ -73,8 +83,10 @@ TEST_F(CleanupScanningViewTest, ReportsUpdateTheViewInPlace)
                                    2'500'000'000, 0.8, FilePath("/var/tmp/cache")});
     EXPECT_EQ(view->cards(), cards);
     EXPECT_EQ(view->figures(), figures);
-    EXPECT_EQ(pills(), (QStringList{"Done", "Done", "Done", "Checking"}));
-    EXPECT_EQ(view->cards()[3]->statusPill()->tone(), KVStatusPill::Tone::accent);
+    for (CleanCategory done : {CleanCategory::oldInstallers, CleanCategory::oldDownloads, CleanCategory::heavyFiles})
+        EXPECT_EQ(pill(done), "Done") << done;
+    EXPECT_EQ(pill(CleanCategory::safeCache), "Checking");
+    EXPECT_EQ(cardOf(CleanCategory::safeCache)->statusPill()->tone(), KVStatusPill::Tone::accent);
     EXPECT_EQ(view->figures()[0]->value(), "12345");
     EXPECT_EQ(view->figures()[1]->value(), "2.5 GB");
     EXPECT_EQ(view->figures()[2]->value(), "Caches");

@@ -91,7 +91,7 @@ TEST_F(CleanupViewTest, ContentWidthFollowsTheWindow)
     EXPECT_EQ(CleanupView::contentWidth(1120), 1072);
     EXPECT_EQ(CleanupView::contentWidth(1600), 1072);
     for (const int window : {760, 1120, 1600}) {
-        screen->resize(window, 700);
+        screen->resize(window, 2000); // tall enough that nothing scrolls
         QApplication::processEvents();
         EXPECT_EQ(screen->currentView()->width(), CleanupView::contentWidth(window)) << window;
     }

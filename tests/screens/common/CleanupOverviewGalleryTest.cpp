@@ -137,13 +137,13 @@ TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
 
     const Row documents{QStringLiteral("documents"), QStringLiteral("Documents"),
                         QStringLiteral("~/Documents and ~/Desktop"), QStringLiteral("doc"), 124 * gb,
-                        StorageComposition::ColorToken::categoryDocuments, 0.124, false};
+                        QStringLiteral("categoryDocuments"), 0.124, false};
     Row measuring = documents;
     measuring.bytes = 3'250'000'000;
     measuring.isMeasuring = true;
     measuring.fraction = 0.00325;
     const Row free{StorageComposition::freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
-                   268 * gb, StorageComposition::ColorToken::safe, 0.268, false};
+                   268 * gb, QStringLiteral("safe"), 0.268, false};
     auto* hoveredRow = new StorageCategoryRow(documents, false, true);
     DesignTestSupport::enter(hoveredRow);
     auto* focusedRow = new StorageCategoryRow(documents, true, true);

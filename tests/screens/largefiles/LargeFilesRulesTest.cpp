@@ -5,6 +5,8 @@
 
 #include "design/KVColor.h"
 
+#include "CaseChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,10 +42,8 @@ TEST(LargeFileSizeFilterTest, ChipsInOrderWithInclusiveDecimalBounds)
                           {LargeFileSizeFilter::over500MB, 1, "> 500 MB", 500'000'000},
                           {LargeFileSizeFilter::over1GB, 2, "> 1 GB", 1'000'000'000},
                           {LargeFileSizeFilter::over5GB, 3, "> 5 GB", 5'000'000'000}};
-    ASSERT_EQ(LargeFileSizeFilter::allCases().size(), 4);
-    for (int i = 0; i < 4; ++i) {
-        const Case& c = cases[i];
-        EXPECT_EQ(LargeFileSizeFilter::allCases().at(i), c.filter);
+    for (const Case& c : cases) {
+        EXPECT_EQ(LargeFileSizeFilter::allCases().indexOf(c.filter), c.raw) << "chip order is raw value order";
         EXPECT_EQ(c.filter.rawValue(), c.raw);
         EXPECT_EQ(LargeFileSizeFilter::fromRawValue(c.raw), c.filter);
         EXPECT_EQ(c.filter.title(), QString::fromUtf8(c.title));
@@ -53,7 +53,8 @@ TEST(LargeFileSizeFilterTest, ChipsInOrderWithInclusiveDecimalBounds)
             EXPECT_FALSE(c.filter.passes(c.bound - 1)) << c.title;
         }
     }
-    EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(4));
+    CaseChecks::expectEveryCaseRoundTrips<LargeFileSizeFilter>();
+    EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(LargeFileSizeFilter::caseCount));
     EXPECT_FALSE(LargeFileSizeFilter::fromRawValue(-1));
 }
 

@@ -9,6 +9,7 @@
 #include "screens/common/WidgetOpacity.h"
 
 #include "AccessibleTree.h"
+#include "ChipDriver.h"
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
 #include "EventLoop.h"
@@ -222,22 +223,23 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     tick("/home/ann/Videos/trip.mkv");
     tick("/home/ann/Documents/data.bin");
     struct Case {
-        int sizeChip;
-        int kindChip;
+        LargeFileSizeFilter size;
+        std::optional<LargeFileKind> kind;
         QStringList rows;
     };
     const Case cases[] = {
-        {0, 0, {"trip.mkv", "backup.zip", "disk.iso", "data.bin"}},
-        {2, 0, {"trip.mkv", "backup.zip", "disk.iso"}},
-        {3, 0, {"trip.mkv"}},
-        {0, 2, {"backup.zip"}},
-        {1, 4, {"data.bin"}},
-        {2, 1, {"trip.mkv"}},
+        {LargeFileSizeFilter::all, std::nullopt, {"trip.mkv", "backup.zip", "disk.iso", "data.bin"}},
+        {LargeFileSizeFilter::over1GB, std::nullopt, {"trip.mkv", "backup.zip", "disk.iso"}},
+        {LargeFileSizeFilter::over5GB, std::nullopt, {"trip.mkv"}},
+        {LargeFileSizeFilter::all, LargeFileKind::archive, {"backup.zip"}},
+        {LargeFileSizeFilter::over500MB, LargeFileKind::other, {"data.bin"}},
+        {LargeFileSizeFilter::over1GB, LargeFileKind::video, {"trip.mkv"}},
     };
     for (const Case& c : cases) {
-        click(view->sizeChips()->chip(c.sizeChip));
-        click(view->kindChips()->chip(c.kindChip));
-        EXPECT_EQ(rowNames(view), c.rows) << c.sizeChip << "/" << c.kindChip;
+        SCOPED_TRACE(::testing::PrintToString(c.size) + " / " + ::testing::PrintToString(c.kind));
+        ChipDriver::click(view->sizeChips(), c.size);
+        ChipDriver::click(view->kindChips(), c.kind);
+        EXPECT_EQ(rowNames(view), c.rows);
         EXPECT_EQ(view->shownLabel()->text(), QString("%1 shown").arg(c.rows.size()));
         // Hidden ticked files still count.
         EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
@@ -247,8 +249,8 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     EXPECT_EQ(selection.size(), 2) << "filters never change the selection";
 
     // "> 5 GB" with "Archives": nothing matches; "Show all" restores both chips.
-    click(view->sizeChips()->chip(3));
-    click(view->kindChips()->chip(2));
+    ChipDriver::click(view->sizeChips(), LargeFileSizeFilter::over5GB);
+    ChipDriver::click(view->kindChips(), LargeFileKind::archive);
     EXPECT_EQ(view->listModel()->rowCount(), 0);
     ASSERT_NE(view->emptyState(), nullptr);
     auto* empty = view->emptyState()->findChild<KVEmptyState*>();
@@ -369,12 +371,14 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
             RowListDriver::click(view->list(), row);
         };
     };
-    const auto filter = [this](int sizeChip, int kindChip) {
-        return [this, sizeChip, kindChip] {
-            click(view->sizeChips()->chip(sizeChip));
-            click(view->kindChips()->chip(kindChip));
+    const auto filter = [this](LargeFileSizeFilter size, std::optional<LargeFileKind> kind) {
+        return [this, size, kind] {
+            ChipDriver::click(view->sizeChips(), size);
+            ChipDriver::click(view->kindChips(), kind);
         };
     };
+    const LargeFileSizeFilter anySize = LargeFileSizeFilter::all;
+    const std::optional<LargeFileKind> anyKind;
     const Step deselectAll = [this] { click(view->deselectAllButton()); };
     const auto exclude = [this](const char* path) { return [this, path] { storeRemove({FilePath(path)}); }; };
     const auto storeTicks = [this](const char* path) { return [this, path] { tick(path); }; };
@@ -395,8 +399,9 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
     };
     const Case cases[] = {
         {"ticks and unticks", {clickRow(backup), clickRow(trip), clickRow(backup), clickRow(data), clickRow(trip)}},
-        {"filters keep hidden ticks", {clickRow(trip), clickRow(iso), filter(3, 0), clickRow(trip), filter(0, 3),
-                                       clickRow(iso), filter(0, 0), clickRow(data)}},
+        {"filters keep hidden ticks", {clickRow(trip), clickRow(iso), filter(LargeFileSizeFilter::over5GB, anyKind),
+                                       clickRow(trip), filter(anySize, LargeFileKind::diskImage), clickRow(iso),
+                                       filter(anySize, anyKind), clickRow(data)}},
         {"deselect all", {clickRow(trip), clickRow(backup), deselectAll, clickRow(iso)}},
         {"removed files", {clickRow(trip), clickRow(iso), exclude(iso), clickRow(data), exclude(trip), clickRow(data)}},
         {"the store's own ticks", {clickRow(trip), storeTicks("/home/ann/gone.bin"), clickRow(backup),
@@ -409,8 +414,8 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
         files = initialFiles;
         selection.clear();
         push();
-        click(view->sizeChips()->chip(0));
-        click(view->kindChips()->chip(0));
+        ChipDriver::click(view->sizeChips(), anySize);
+        ChipDriver::click(view->kindChips(), anyKind);
         int index = 0;
         for (const Step& step : c.steps) {
             step();
@@ -489,7 +494,7 @@ TEST_F(LargeFilesViewTest, PartialMoveShowsBothNoticesAndLeavesTheFailedFileTick
     tick("/home/ann/Videos/trip.mkv");
     tick("/home/ann/Downloads/backup.zip");
     tick("/home/ann/Documents/data.bin");
-    click(view->sizeChips()->chip(3)); // the other two are hidden now
+    ChipDriver::click(view->sizeChips(), LargeFileSizeFilter::over5GB); // the other two are hidden now
     click(view->moveToTrashButton());
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->lines().size(), 3u) << "hidden ticked files are moved too";

@@ -15,6 +15,7 @@
 #include "design/KVStatusPill.h"
 #include "screens/common/ColumnGrid.h"
 #include "screens/overview/OverviewRules.h"
+#include "engine/models/CleanCategory.h"
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QAccessible>
@@ -373,6 +374,9 @@ TEST_F(OverviewViewTest, CleanupPotentialWithAndWithoutAScan)
     EXPECT_EQ(view->potentialPill()->tone(), KVStatusPill::Tone::neutral);
     EXPECT_FALSE(view->reclaimableView()->isVisible());
     EXPECT_TRUE(view->notScannedView()->isVisible());
+    EXPECT_EQ(view->notScannedView()->messageLabel()->text(),
+              "Run Kuvro's scan to find " + CleanCategory::findList() +
+                  " that are safe to remove. The scan is read-only.");
     click(view->startScanButton());
     EXPECT_EQ(scans, 1);
 }

@@ -34,11 +34,17 @@ inline StorageData data(const std::map<StorageCategory, qint64>& sizes, std::opt
     return result;
 }
 
+// A size for every category: these six their own, any other 1 GB.
 inline std::map<StorageCategory, qint64> allSizes()
 {
-    return {{StorageCategory::applications, 42 * GB}, {StorageCategory::downloads, 18 * GB},
-            {StorageCategory::documents, 64 * GB},    {StorageCategory::media, 95 * GB},
-            {StorageCategory::developer, 12 * GB},    {StorageCategory::caches, 7 * GB}};
+    const std::map<StorageCategory, qint64> known{
+        {StorageCategory::applications, 42 * GB}, {StorageCategory::downloads, 18 * GB},
+        {StorageCategory::documents, 64 * GB},    {StorageCategory::media, 95 * GB},
+        {StorageCategory::developer, 12 * GB},    {StorageCategory::caches, 7 * GB}};
+    std::map<StorageCategory, qint64> sizes;
+    for (StorageCategory category : StorageCategory::allCases())
+        sizes.emplace(category, known.contains(category) ? known.at(category) : 1 * GB);
+    return sizes;
 }
 
 inline MeasuredItem item(const char* path, qint64 bytes, bool folder = false)

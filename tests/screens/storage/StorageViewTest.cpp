@@ -37,6 +37,17 @@ QStringList rowTitles(const StorageView& view)
     return titles;
 }
 
+// The row titled `title`; fails the test when there is none.
+StorageCategoryRow* rowTitled(const StorageView& view, const QString& title)
+{
+    for (StorageCategoryRow* row : view.categoryRows()) {
+        if (row->row().title == title)
+            return row;
+    }
+    ADD_FAILURE() << "no row titled " << title << " among " << rowTitles(view).join(", ");
+    return nullptr;
+}
+
 } // namespace
 
 // The screen in a window, as the root view shows it, with its actions recorded.
@@ -129,8 +140,10 @@ TEST_F(StorageViewTest, ReadyShowsTheFiguresAndRefreshesOnCtrlR)
     EXPECT_EQ(view->summaryCaptions()[1]->text(), QStringLiteral("Plenty of room."));
     EXPECT_EQ(view->summaryCaptions()[2]->text(), QStringLiteral("Capacity of Macintosh HD"));
     EXPECT_EQ(view->header()->subtitleLabel()->text(), QStringLiteral("Macintosh HD"));
-    EXPECT_EQ(rowTitles(*view), (QStringList{"Applications", "Downloads", "Documents", "Media", "Developer",
-                                             "Caches & logs", "System & other", "Free"}));
+    QStringList titles;
+    for (StorageCategory category : StorageCategory::allCases())
+        titles.append(category.title());
+    EXPECT_EQ(rowTitles(*view), titles + QStringList({"System & other", "Free"}));
     ASSERT_EQ(view->largestLines().size(), 3);
     EXPECT_FALSE(view->largestPlaceholder()->isVisible());
     ctrlR();
@@ -179,7 +192,8 @@ TEST_F(StorageViewTest, TheBarHasOneSegmentPerRow)
 {
     show(data(allSizes()));
     const auto& segments = view->storageBar()->segments();
-    ASSERT_EQ(segments.size(), size_t(8));
+    ASSERT_EQ(segments.size(), size_t(view->categoryRows().size()));
+    EXPECT_EQ(segments.size(), size_t(StorageCategory::caseCount + 2)) << "every category, the rest, the free space";
     EXPECT_EQ(segments.front().label, QStringLiteral("Applications"));
     EXPECT_EQ(segments.front().bytes, 42 * GB);
     EXPECT_EQ(segments.back().label, QStringLiteral("Free"));
@@ -220,7 +234,7 @@ TEST_F(StorageViewTest, TheLowerPartHasTwoColumnsFromAnOfferedWidthOf688)
 TEST_F(StorageViewTest, ARowASegmentOrALineOpensItsCategory)
 {
     show(data(allSizes()));
-    click(view->categoryRows()[2]); // Documents
+    click(rowTitled(*view, "Documents"));
     EXPECT_EQ(focusChanges, (QList<std::optional<StorageCategory>>{StorageCategory::documents}));
     ASSERT_NE(view->detailSheet(), nullptr);
     EXPECT_EQ(view->detailSheet()->titleLabel()->text(), QStringLiteral("Documents"));
@@ -228,8 +242,8 @@ TEST_F(StorageViewTest, ARowASegmentOrALineOpensItsCategory)
 
     view->setFocusedCategory(std::nullopt);
     focusChanges.clear();
-    click(view->categoryRows()[6]); // System & other
-    click(view->categoryRows()[7]); // Free
+    click(rowTitled(*view, "System & other"));
+    click(rowTitled(*view, "Free"));
     emit view->storageBar()->segmentSelected(KVStorageSegment{QStringLiteral("Free"), 180 * GB, KVColor::safe});
     emit view->storageBar()->segmentSelected(KVStorageSegment{QStringLiteral("System & other"), 1, KVColor::safe});
     EXPECT_TRUE(focusChanges.isEmpty());
@@ -316,9 +330,9 @@ TEST_F(StorageViewTest, AccessibleTree)
     EXPECT_EQ(refresh->text(QAccessible::Name), QStringLiteral("Refresh"));
     EXPECT_TRUE(refresh->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
-    QAccessibleInterface* documents = QAccessible::queryAccessibleInterface(view->categoryRows()[2]);
+    QAccessibleInterface* documents = QAccessible::queryAccessibleInterface(rowTitled(*view, "Documents"));
     EXPECT_EQ(documents->text(QAccessible::Name), QStringLiteral("Documents, 64 GB, 13% of the disk"));
-    QAccessibleInterface* free = QAccessible::queryAccessibleInterface(view->categoryRows()[7]);
+    QAccessibleInterface* free = QAccessible::queryAccessibleInterface(rowTitled(*view, "Free"));
     EXPECT_EQ(free->text(QAccessible::Name), QStringLiteral("Free, 180 GB, 36% of the disk"));
 
     ready.isMeasuring = true;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -208,6 +209,15 @@ QAction* menuAction(const QWidget* menu, const QString& text)
     return nullptr;
 }
 
+QString labelStartingWith(const QWidget* root, const QString& start)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().startsWith(start))
+            return label->text();
+    }
+    return QString();
+}
+
 QStringList menuTitles(const QWidget* menu)
 {
     QStringList titles;
@@ -218,17 +228,4 @@ QStringList menuTitles(const QWidget* menu)
 
 } // namespace DesignTestSupport
 
-void PrintTo(const QColor& color, std::ostream* os)
-{
-    *os << color.name(QColor::HexArgb).toStdString();
-}
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-std::ostream& operator<<(std::ostream& os, const QString& text)
-{
-    return os << text.toStdString();
-}

@@ -83,6 +83,10 @@ void doubleClick(QWidget* widget);
 // Moves the pointer over `widget` to `position` (mouse tracking on).
 void moveTo(QWidget* widget, QPointF position);
 
+// The text of the first label below `root` whose text starts with `start`;
+// empty when there is none.
+QString labelStartingWith(const QWidget* root, const QString& start);
+
 // The action of `menu` titled `text`, or nullptr.
 QAction* menuAction(const QWidget* menu, const QString& text);
 // The titles of the actions of `menu` in order, a separator as "-".
@@ -90,7 +94,3 @@ QStringList menuTitles(const QWidget* menu);
 
 } // namespace DesignTestSupport
 
-// Prints colours and texts readably in failed expectations.
-void PrintTo(const QColor& color, std::ostream* os);
-void PrintTo(const QString& text, std::ostream* os);
-std::ostream& operator<<(std::ostream& os, const QString& text);

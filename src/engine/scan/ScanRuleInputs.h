@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/safety/SafetyPolicyProtocol.h"
+#include "platform/FilePath.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the scan rules of a new scan are built from: the user's folders and
+// the current settings. Each category builds its own rule from these
+// (CleanCategory::makeRule).
+struct ScanRuleInputs {
+    std::optional<FilePath> home;
+    // The folder the two age rules search (empty: they walk nothing).
+    FilePath downloads;
+    int installerDays = 0;
+    int downloadsDays = 0;
+    // A new safety policy for the home folder, one per rule.
+    std::function<std::shared_ptr<const SafetyPolicyProtocol>()> policy;
+};
