@@ -42,6 +42,7 @@ void PreferencesFileWriter::submit(QByteArray content)
         std::lock_guard lock(mutex);
         waiting = std::move(content);
         failed.reset();
+        handedOverSinceFinish = true;
     }
     wake.notify_one();
 }
@@ -49,7 +50,11 @@ void PreferencesFileWriter::submit(QByteArray content)
 void PreferencesFileWriter::finish()
 {
     std::unique_lock lock(mutex);
-    if (!waiting && !writing && failed) {
+    // Content handed over since the last finish() has had its try (or is
+    // having it): only a failure from before is tried once more.
+    const bool retry = !handedOverSinceFinish;
+    handedOverSinceFinish = false;
+    if (retry && !waiting && !writing && failed) {
         waiting = std::move(failed);
         failed.reset();
         wake.notify_one();

@@ -39,8 +39,9 @@ public:
 
     // Hands over the file's next content; returns at once.
     void submit(QByteArray content);
-    // Waits until what was handed over is written (or has failed), trying
-    // content whose write failed once more: for the way out of the process.
+    // Waits until what was handed over is written (or has failed); content
+    // whose write failed before the last submit() or finish() is tried once
+    // more: for the way out of the process.
     void finish();
 
     // Writes done and failed so far (a move aside that failed counts as a
@@ -67,6 +68,7 @@ private:
     std::optional<QByteArray> waiting;
     std::optional<QByteArray> failed;
     bool writing = false;
+    bool handedOverSinceFinish = false;
     bool ending = false;
     int writes = 0;
     int failures = 0;

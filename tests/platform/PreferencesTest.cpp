@@ -159,7 +159,14 @@ struct FillingDisk {
 // Collects the warnings logged while it lives.
 class LoggedWarnings {
 public:
-    LoggedWarnings() { previous = qInstallMessageHandler(&LoggedWarnings::collect); }
+    LoggedWarnings()
+    {
+        {
+            std::lock_guard lock(mutex);
+            collected.clear();
+        }
+        previous = qInstallMessageHandler(&LoggedWarnings::collect);
+    }
     ~LoggedWarnings() { qInstallMessageHandler(previous); }
     QStringList lines() const
     {
@@ -234,11 +241,12 @@ TEST(Preferences, JsonFileThatCannotBeWrittenWholeStaysAsItWas)
         EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files), QStringList{"kuvro.json"});
         disk.full = false;
     }
-    const QStringList lines = warnings.lines();
-    ASSERT_FALSE(lines.isEmpty());
+    // Other warnings (from Qt itself on a busy machine) may come between.
+    const QString prefix = QStringLiteral("Could not write the preferences file ") + file;
+    const QStringList lines = warnings.lines().filter(prefix);
+    ASSERT_FALSE(lines.isEmpty()) << warnings.lines().join(u'\n').toStdString();
     const QString& logged = lines.first();
-    EXPECT_TRUE(logged.startsWith(QStringLiteral("Could not write the preferences file ") + file))
-        << logged.toStdString();
+    EXPECT_TRUE(logged.startsWith(prefix)) << logged.toStdString();
     EXPECT_TRUE(logged.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << logged.toStdString();
     // The store going away tries once more, now with room on the disk.
     EXPECT_EQ(JsonFilePreferences::decode(readFile(file)).value("changed"), PreferenceValue(qint64(1)));
