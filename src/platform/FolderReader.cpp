@@ -122,7 +122,7 @@ void FolderReader::read(PendingFolder& pending)
             std::optional<DirectoryEntry::Kind> kind = WalkRules::kindOf(entry->type);
             struct statx status;
             if (!kind || *kind == DirectoryEntry::Kind::regularFile) {
-                if (!WalkRules::readStatus(fd, name, status))
+                if (!WalkRules::readStatus(fd, name, status, WalkRules::factsWithoutBirthTime))
                     continue; // gone since it was listed: it counts nowhere
                 kind = WalkRules::kindOfMode(status.stx_mode);
             }

@@ -14,7 +14,8 @@
 // Reads the folders of a parallel walk for one worker: opens each as the
 // walk rules say (WalkRules), lists it with getdents64, hands its regular
 // files to the worker's visitor and its subfolders on as pending folders.
-// Only regular files (and entries the listing gives no type) are stat'ed.
+// Only regular files (and entries the listing gives no type) are stat'ed,
+// for their sizes and dates but not their birth time.
 // The folder's descriptor is held open for its subfolders while the budget
 // of held folders allows. One reader per worker, used on that worker's
 // thread only.

@@ -120,17 +120,22 @@ inline DirectoryEntry::Kind kindOfMode(unsigned int mode)
 // `other` when it cannot be read.
 DirectoryEntry::Kind kindByStatus(int folder, const char* name);
 
+// What a stat is asked for: everything FileFacts holds, or all but the birth
+// time, which makes a stat on ext4 cost a good part more (a walk that stats
+// every file and whose callers have no use for it leaves it out).
+constexpr unsigned int allFacts = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+constexpr unsigned int factsWithoutBirthTime = allFacts & ~STATX_BTIME;
+
 // The one stat of an entry: statx of `name` inside `folder` (AT_FDCWD with a
-// whole path), the link itself rather than its target, no automount; the
-// sizes, the type and the dates. False, with errno set, when it failed.
-inline bool readStatus(int folder, const char* name, struct statx& status)
+// whole path), the link itself rather than its target, no automount, asking
+// for `fields`. False, with errno set, when it failed.
+inline bool readStatus(int folder, const char* name, struct statx& status, unsigned int fields = allFacts)
 {
-    constexpr unsigned int facts = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
-    return ::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, facts, &status) == 0;
+    return ::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, fields, &status) == 0;
 }
 
 // The facts `status` gives about an entry whose last path component is
-// `name`; what the file system did not report stays unset.
+// `name`; what was not asked for or not reported stays unset.
 FileFacts factsFrom(const struct statx& status, QByteArrayView name);
 
 // readStatus() and factsFrom() together; none when the stat failed.
