@@ -1,5 +1,7 @@
 #include "RawTreeWalk.h"
 
+#include "platform/ListingRecords.h"
+
 #include <QByteArray>
 #include <condition_variable>
 #include <cstddef>
@@ -9,7 +11,6 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -17,13 +18,6 @@
 namespace RawTreeWalk {
 namespace {
 
-struct EntryHead {
-    ino64_t inode;
-    off64_t offset;
-    unsigned short recordLength;
-    unsigned char type;
-};
-constexpr size_t nameOffset = offsetof(EntryHead, type) + 1;
 constexpr size_t bufferSize = 64 * 1024;
 
 class Walk {
@@ -87,14 +81,10 @@ private:
         if (fd < 0)
             return;
         ++totals.folders;
-        for (;;) {
-            const long length = ::syscall(SYS_getdents64, fd, buffer, bufferSize);
-            if (length <= 0)
-                break;
-            for (long offset = 0; offset < length;) {
-                const auto* head = reinterpret_cast<const EntryHead*>(buffer + offset);
-                const char* name = buffer + offset + nameOffset;
-                offset += head->recordLength;
+        ListingRecords records(buffer, bufferSize);
+        while (records.fill(fd) > 0) {
+            while (const ListingRecords::Record* record = records.next()) {
+                const char* name = record->name;
                 if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                     continue;
                 struct statx facts {};

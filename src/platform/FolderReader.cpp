@@ -1,5 +1,6 @@
 #include "FolderReader.h"
 
+#include "ListingRecords.h"
 #include "WalkRules.h"
 
 #include <algorithm>
@@ -8,20 +9,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-// The head of a record getdents64 fills in; the entry's name, ending in a
-// NUL byte, follows it.
-struct DirectoryEntry64 {
-    ino64_t inode;
-    off64_t offset;
-    unsigned short recordLength;
-    unsigned char type;
-};
-constexpr size_t entryNameOffset = offsetof(DirectoryEntry64, type) + 1;
 
 constexpr size_t listingBufferSize = 64 * 1024;
 
@@ -92,8 +82,9 @@ void FolderReader::read(PendingFolder& pending)
     const int interval = std::max(1, options.checkInterval);
     HeldFolder* shared = nullptr;
     bool stopped = false;
+    ListingRecords records(buffer.get(), listingBufferSize);
     while (!stopped) {
-        const long length = ::syscall(SYS_getdents64, fd, buffer.get(), listingBufferSize);
+        const long length = records.fill(fd);
         if (length == 0)
             break;
         if (length < 0) {
@@ -102,10 +93,8 @@ void FolderReader::read(PendingFolder& pending)
             walkVisitor.folderError(FilePath(pending.path), PlatformError::posix(errno));
             break;
         }
-        for (long offset = 0; offset < length;) {
-            const auto* entry = reinterpret_cast<const DirectoryEntry64*>(buffer.get() + offset);
-            const char* name = buffer.get() + offset + entryNameOffset;
-            offset += entry->recordLength;
+        while (const ListingRecords::Record* entry = records.next()) {
+            const char* name = entry->name;
             if (WalkRules::passesOver(name, options.skipsHiddenNames))
                 continue;
             if (stopToken.stop_requested()) {
