@@ -21,7 +21,7 @@ public:
         unsigned char type;
     };
 
-    ListingRecords(char* buffer, size_t capacity) : buffer(buffer), capacity(capacity) {}
+    ListingRecords(char* memory, size_t size) : buffer(memory), capacity(size) {}
 
     // Reads the next records of `fd`: their length in bytes, 0 at the end
     // of the listing, -1 with errno set when the listing failed.
