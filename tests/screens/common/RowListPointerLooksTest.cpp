@@ -36,7 +36,7 @@ protected:
     }
 };
 
-class RowListMotionTest : public DesignTest {
+class RowListPointerLooksTest : public DesignTest {
 protected:
     void SetUp() override
     {
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(RowListMotionTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRowsItMoves)
+TEST_F(RowListPointerLooksTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRowsItMoves)
 {
     KVMotion::setAnimationsEnabled(true);
     PaintLog log(list.viewport());
@@ -116,7 +116,7 @@ TEST_F(RowListMotionTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRowsItMov
                                                        << "+" << painted.boundingRect().height();
 }
 
-TEST_F(RowListMotionTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesignsCheckbox)
+TEST_F(RowListPointerLooksTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesignsCheckbox)
 {
     // Row 0 is unticked (the box's fill shows in its middle), row 1 ticked
     // (the accent shows below the check mark).
@@ -156,7 +156,7 @@ TEST_F(RowListMotionTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesignsCheck
     EXPECT_EQ(toggles, 2) << "each release on the box it was pressed on toggles once";
 }
 
-TEST_F(RowListMotionTest, TheCheckboxHighlightEasesAndStaysInItsBox)
+TEST_F(RowListPointerLooksTest, TheCheckboxHighlightEasesAndStaysInItsBox)
 {
     KVMotion::setAnimationsEnabled(true);
     moveTo(4, RowListView::Part::body);
