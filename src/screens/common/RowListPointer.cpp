@@ -6,6 +6,18 @@
 
 #include <utility>
 
+namespace {
+
+// The events of the left button are the pointer's; the others are left to
+// the list's parent.
+bool takesButton(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+    return event->isAccepted();
+}
+
+} // namespace
+
 RowListPointer::RowListPointer(HitTest hitTest, QObject* parent)
     : QObject(parent), hits(std::move(hitTest)), clicks(new RowClickRule([this] { clickPendingRow(); }, this))
 {
@@ -37,11 +49,8 @@ void RowListPointer::setCheckboxDown(bool down)
 
 void RowListPointer::press(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    if (!takesButton(event))
         return;
-    }
-    event->accept();
     clicks->press();
     const QPoint point = event->position().toPoint();
     const QModelIndex row = hits.rowAt(point);
@@ -59,11 +68,8 @@ void RowListPointer::startPress(const QModelIndex& row, RowPart part)
 
 void RowListPointer::release(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    if (!takesButton(event))
         return;
-    }
-    event->accept();
     setCheckboxDown(false);
     const int row = std::exchange(pressed, -1);
     if (row >= 0)
@@ -86,11 +92,8 @@ void RowListPointer::release(QMouseEvent* event)
 
 void RowListPointer::doubleClick(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    if (!takesButton(event))
         return;
-    }
-    event->accept();
     const QPoint point = event->position().toPoint();
     const QModelIndex row = hits.rowAt(point);
     const RowPart part = partAt(row, point);

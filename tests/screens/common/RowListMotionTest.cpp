@@ -22,6 +22,13 @@ namespace {
 
 constexpr int rowHeight = 30;
 
+// Rows that come or go together.
+struct Block {
+    const char* what;
+    int start;
+    int count;
+};
+
 class RowListMotionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,6 +49,14 @@ protected:
     }
 
     void TearDown() override { KVMotion::setAnimationsEnabled(false); }
+
+    // Eight rows at rest, nothing settled yet.
+    void startOver()
+    {
+        model.setRowCount(8);
+        relayout();
+        settled = 0;
+    }
 
     void relayout()
     {
@@ -100,17 +115,10 @@ protected:
 
 TEST_F(RowListMotionTest, RowsRevealedGrowInAndFadeInFromNothingToTheirHeight)
 {
-    struct Case {
-        const char* what;
-        int start;
-        int count;
-    };
-    const Case cases[] = {{"at the top", 0, 1}, {"in the middle", 3, 2}, {"at the end", 8, 3}};
-    for (const Case& each : cases) {
+    const Block blocks[] = {{"at the top", 0, 1}, {"in the middle", 3, 2}, {"at the end", 8, 3}};
+    for (const Block& each : blocks) {
         SCOPED_TRACE(each.what);
-        model.setRowCount(8);
-        relayout();
-        settled = 0;
+        startOver();
         insert(each.start, each.count);
         const int first = each.start;
         const int after = each.start + each.count;
@@ -138,17 +146,10 @@ TEST_F(RowListMotionTest, RowsRevealedGrowInAndFadeInFromNothingToTheirHeight)
 
 TEST_F(RowListMotionTest, RowsClosedLeaveAGapWhereTheyWereThatShrinksToNothing)
 {
-    struct Case {
-        const char* what;
-        int start;
-        int count;
-    };
-    const Case cases[] = {{"at the top", 0, 2}, {"in the middle", 3, 2}, {"at the end", 6, 2}};
-    for (const Case& each : cases) {
+    const Block blocks[] = {{"at the top", 0, 2}, {"in the middle", 3, 2}, {"at the end", 6, 2}};
+    for (const Block& each : blocks) {
         SCOPED_TRACE(each.what);
-        model.setRowCount(8);
-        relayout();
-        settled = 0;
+        startOver();
         QPixmap picture(100, each.count * rowHeight);
         picture.fill(Qt::red);
         remove(each.start, each.count, picture);
@@ -226,9 +227,7 @@ TEST_F(RowListMotionTest, MotionsWhoseRowsWentEndWhenTheRowsArePlaced)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        model.setRowCount(8);
-        relayout();
-        settled = 0;
+        startOver();
         each.start();
         ASSERT_TRUE(motion.movesRows());
         each.rowsGo();
