@@ -3,12 +3,12 @@
 #include "design/DeliberateKeys.h"
 #include "design/KVMotion.h"
 
-#include "screens/common/RowClickRule.h"
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowHoverMotion.h"
-#include "screens/common/RowKeys.h"
+#include "screens/common/RowKeyAction.h"
 #include "screens/common/RowListAccessible.h"
 #include "screens/common/RowListMotion.h"
+#include "screens/common/RowListPointer.h"
 #include "screens/common/RowRoles.h"
 
 #include <QAccessible>
@@ -39,9 +39,15 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 RowListView::RowListView(QWidget* parent)
     : QAbstractItemView(parent),
       motion(new RowListMotion(this)),
+      pointer(new RowListPointer({[this](const QPoint& point) { return indexAt(point); },
+                                  [this](const QModelIndex& row, const QPoint& point) { return partAt(row, point); },
+                                  [](const QModelIndex& row) {
+                                      return row.data(RowRoles::opensOnDoubleClick).toBool();
+                                  }},
+                                 this)),
       rowHover(new RowHoverMotion(this)),
       boxHover(new RowHoverMotion(this)),
-      clicks(new RowClickRule([this] { clickPendingRow(); }, this))
+      announcer(this)
 {
     connect(motion, &RowListMotion::stepped, this, &RowListView::motionStepped);
     connect(motion, &RowListMotion::rowsSettled, this, [this] {
@@ -72,6 +78,18 @@ RowListView::RowListView(QWidget* parent)
             [this](const QModelIndex& index) { viewport()->update(rowRect(index.row())); });
     connect(boxHover, &RowHoverMotion::stepped, this,
             [this](const QModelIndex& index) { viewport()->update(checkboxArea(index)); });
+    connect(pointer, &RowListPointer::activated, this, &RowListView::activate);
+    connect(pointer, &RowListPointer::opened, this, &RowListView::rowOpened);
+    connect(pointer, &RowListPointer::pointed, this, [this](const QModelIndex& row, const QModelIndex& checkbox) {
+        rowHover->setHovered(row);
+        boxHover->setHovered(checkbox);
+    });
+    connect(pointer, &RowListPointer::pressStarted, this, &RowListView::startPress);
+    connect(pointer, &RowListPointer::pressEnded, this, [this](int row) { viewport()->update(rowRect(row)); });
+    connect(pointer, &RowListPointer::checkboxDownChanged, this, [this](int row) {
+        if (model())
+            viewport()->update(checkboxArea(model()->index(row, 0, rootIndex())));
+    });
 }
 
 RowListView::~RowListView() = default;
@@ -115,7 +133,7 @@ double RowListView::checkboxHighlight(const QModelIndex& index) const
 
 bool RowListView::isCheckboxDown(const QModelIndex& index) const
 {
-    return pressedDown && index.isValid() && index.row() == pressedRow;
+    return index.isValid() && pointer->isCheckboxDown(index.row());
 }
 
 double RowListView::expansion(const QModelIndex& index) const
@@ -218,11 +236,11 @@ void RowListView::setModel(QAbstractItemModel* newModel)
     if (newModel) {
         connect(newModel, &QAbstractItemModel::layoutChanged, this, [this] {
             relayout();
-            notifyRowsChanged();
+            announcer.reordered();
         });
         connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this] {
             relayout();
-            notifyRowsChanged();
+            announcer.reordered();
         });
     }
     relayout();
@@ -233,7 +251,7 @@ void RowListView::reset()
     QAbstractItemView::reset();
     clearMotions();
     relayout();
-    notifyRowsChanged();
+    announcer.reordered();
 }
 
 QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
@@ -289,7 +307,7 @@ void RowListView::rowsInserted(const QModelIndex& parent, int start, int end)
     relayout();
     if (changesMove && parent == rootIndex())
         revealInserted(start, end);
-    notifyRowsChanged();
+    announcer.reordered();
 }
 
 void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
@@ -313,18 +331,7 @@ void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     // Only the rows in sight are painted again.
     const QRect changed = rowRect(topLeft.row()).united(rowRect(bottomRight.row()));
     viewport()->update(changed.intersected(viewport()->rect()));
-    if (QAccessible::isActive() && bottomRight.row() - topLeft.row() < 64)
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-            announce(QAccessible::NameChanged, row);
-            QAccessible::State states;
-            states.checked = true;
-            states.selected = true;
-            states.expanded = true;
-            states.collapsed = true;
-            QAccessibleStateChangeEvent event(this, states);
-            event.setChild(row);
-            QAccessible::updateAccessibility(&event);
-        }
+    announcer.changed(topLeft.row(), bottomRight.row());
 }
 
 void RowListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -334,7 +341,7 @@ void RowListView::currentChanged(const QModelIndex& current, const QModelIndex& 
     if (current.isValid() && isVisible())
         scrollTo(current);
     if (current.isValid() && hasFocus())
-        announce(QAccessible::Focus, current.row());
+        announcer.focused(current.row());
 }
 
 void RowListView::updateGeometries()
@@ -364,9 +371,7 @@ void RowListView::relayout()
     placeMovingRows();
     tellLayout();
     viewport()->update();
-    // Rows moved under a pointer that stayed.
-    if (pointer)
-        pointerAt(*pointer);
+    pointer->rowsMoved();
 }
 
 void RowListView::placeMovingRows()
@@ -441,24 +446,6 @@ void RowListView::clearMotions()
     layout.placeMoving({}, {});
 }
 
-void RowListView::notifyRowsChanged()
-{
-    if (!QAccessible::isActive())
-        return;
-    // Rows came, went or moved: readers ask for the children again.
-    QAccessibleEvent event(this, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
-}
-
-void RowListView::announce(QAccessible::Event kind, int row)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(this, kind);
-    event.setChild(row);
-    QAccessible::updateAccessibility(&event);
-}
-
 QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
 {
     QStyleOptionViewItem option;
@@ -472,7 +459,7 @@ QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
             option.state |= QStyle::State_MouseOver;
         if (hasFocus() && window()->focusWidget() == this && index == currentIndex())
             option.state |= QStyle::State_HasFocus;
-        if (row == pressedRow)
+        if (row == pointer->pressedRow())
             option.state |= QStyle::State_Sunken;
     }
     option.viewItemPosition =
@@ -528,143 +515,54 @@ QRect RowListView::checkboxArea(const QModelIndex& index) const
         .intersected(rowRect(row));
 }
 
-RowListView::Part RowListView::partAt(int row, const QPoint& point) const
+RowPart RowListView::partAt(const QModelIndex& row, const QPoint& point) const
 {
-    if (!model() || row < 0)
-        return Part::body;
-    const QRect box = checkboxArea(model()->index(row, 0, rootIndex()));
-    return box.isValid() && box.contains(point) ? Part::checkbox : Part::body;
+    const QRect box = checkboxArea(row);
+    return box.isValid() && box.contains(point) ? RowPart::checkbox : RowPart::body;
 }
 
-void RowListView::pointerAt(const QPoint& point)
+void RowListView::startPress(int row)
 {
-    const int row = rowAt(point.y());
-    const QModelIndex index = row < 0 || !model() ? QModelIndex() : model()->index(row, 0, rootIndex());
-    rowHover->setHovered(index);
-    boxHover->setHovered(index.isValid() && partAt(row, point) == Part::checkbox ? index : QModelIndex());
-    // A checkbox held down shows pressed while the pointer stays on it.
-    if (pressedRow >= 0 && pressedPart == Part::checkbox)
-        setPressedDown(row == pressedRow && partAt(row, point) == Part::checkbox);
-}
-
-void RowListView::setPressedDown(bool down)
-{
-    if (down == pressedDown)
-        return;
-    pressedDown = down;
-    if (model() && pressedRow >= 0)
-        viewport()->update(checkboxArea(model()->index(pressedRow, 0, rootIndex())));
-}
-
-void RowListView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    clicks->press();
-    const QPoint point = event->position().toPoint();
-    const int row = rowAt(point.y());
-    startPress(row, row >= 0 ? partAt(row, point) : Part::body);
-}
-
-void RowListView::startPress(int row, Part part)
-{
-    pressedRow = row;
-    pressedPart = part;
-    setPressedDown(pressedRow >= 0 && pressedPart == Part::checkbox);
-    if (pressedRow >= 0) {
-        // The pressed row becomes the one the keys start from, without the focus.
-        selectionModel()->setCurrentIndex(model()->index(pressedRow, 0, rootIndex()), QItemSelectionModel::NoUpdate);
-        viewport()->update(rowRect(pressedRow));
-    }
-}
-
-void RowListView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    setPressedDown(false);
-    const int row = std::exchange(pressedRow, -1);
+    // The pressed row becomes the one the keys start from, without the focus.
+    selectionModel()->setCurrentIndex(model()->index(row, 0, rootIndex()), QItemSelectionModel::NoUpdate);
     viewport()->update(rowRect(row));
-    const QPoint point = event->position().toPoint();
-    const bool onPressed = row >= 0 && rowAt(point.y()) == row && partAt(row, point) == pressedPart;
-    const bool opens = onPressed && pressedPart == Part::body && opensOnDoubleClick(row);
-    switch (clicks->release(onPressed, opens)) {
-    case RowClickRule::Release::nothing:
-        return;
-    case RowClickRule::Release::waitForSecond:
-        pendingClick = QPersistentModelIndex(model()->index(row, 0, rootIndex()));
-        return;
-    case RowClickRule::Release::click:
-        activate(row, pressedPart);
-        return;
-    }
-}
-
-void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const QPoint point = event->position().toPoint();
-    const int row = rowAt(point.y());
-    const Part part = row >= 0 ? partAt(row, point) : Part::body;
-    const bool onPending = hasPendingClick() && pendingClick.row() == row && part == Part::body;
-    if (!clicks->secondPress(onPending)) {
-        startPress(row, part);
-        return;
-    }
-    // The first click never acted: the row opens and its tick stays as it was.
-    pendingClick = QPersistentModelIndex();
-    setPressedDown(false);
-    pressedRow = -1;
-    emit rowOpened(row);
-}
-
-bool RowListView::opensOnDoubleClick(int row) const
-{
-    return model()->index(row, 0, rootIndex()).data(RowRoles::opensOnDoubleClick).toBool();
 }
 
 bool RowListView::hasPendingClick() const
 {
-    return clicks->hasWaitingClick() && pendingClick.isValid();
+    return pointer->hasPendingClick();
 }
 
-void RowListView::clickPendingRow()
+void RowListView::mousePressEvent(QMouseEvent* event)
 {
-    const QPersistentModelIndex row = std::exchange(pendingClick, QPersistentModelIndex());
-    if (row.isValid())
-        activate(row.row(), Part::body);
+    pointer->press(event);
+}
+
+void RowListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    pointer->release(event);
+}
+
+void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    pointer->doubleClick(event);
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent* event)
 {
-    pointer = event->position().toPoint();
-    pointerAt(*pointer);
-    event->accept();
+    pointer->move(event);
 }
 
 void RowListView::leaveEvent(QEvent* event)
 {
-    pointer.reset();
-    pointerAt(QPoint(-1, -1));
+    pointer->leave();
     QAbstractItemView::leaveEvent(event);
 }
 
 bool RowListView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave) {
-        pointer.reset();
-        pointerAt(QPoint(-1, -1));
-    }
+    if (event->type() == QEvent::Leave)
+        pointer->leave();
     return QAbstractItemView::viewportEvent(event);
 }
 
@@ -672,12 +570,10 @@ bool RowListView::event(QEvent* event)
 {
     // The focused list takes Space and the menu keys before any screen key
     // does; Return stays the screen's.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (RowKeys::isSpace(key) || RowKeys::isMenu(key)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride
+        && RowKeyAction::takesBeforeShortcuts(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QAbstractItemView::event(event);
 }
@@ -687,48 +583,53 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     // Space and the menu keys get here on deliberate presses only
     // (DeliberateKeys): a held key acts once.
     const QModelIndex current = currentIndex();
-    if (RowKeys::isSpace(event)) {
-        event->accept();
-        clicks->actOnWaitingClick();
-        if (!current.isValid())
-            return;
-        activate(current.row(), current.data(Qt::CheckStateRole).isValid() ? Part::checkbox : Part::body);
+    RowKeyAction::Facts facts;
+    facts.listHasRows = model() && model()->rowCount(rootIndex()) > 0;
+    facts.hasFocusedRow = current.isValid();
+    facts.hasCheckbox = current.data(Qt::CheckStateRole).isValid();
+    facts.isExpandable = current.data(RowRoles::expanded).isValid();
+    facts.arePressable = rowsPressable;
+    const RowKeyAction action = RowKeyAction::of(*event, facts);
+    using Does = RowKeyAction::Does;
+    if (action.does == Does::passOn) {
+        QAbstractItemView::keyPressEvent(event);
         return;
     }
-    if (RowKeys::isReturn(event)) {
-        // No screen key took it. A row that is pressed rather than ticked
-        // (it has no checkbox) takes it as a click; a tick is Space's alone.
-        if (current.isValid() && rowsPressable && !current.data(Qt::CheckStateRole).isValid()) {
-            event->accept();
-            activate(current.row(), Part::body);
-            return;
-        }
+    if (action.does == Does::leave) {
         event->ignore();
         return;
     }
-    if (RowKeys::isMenu(event)) {
-        event->accept();
-        if (!current.isValid())
-            return;
-        const QRect rect = rowRect(current.row());
-        popUpMenu(current, viewport()->mapToGlobal(QPoint(rect.left() + 16, rect.bottom())));
+    event->accept();
+    if (action.endsWaitingClick)
+        pointer->actOnWaitingClick();
+    switch (action.does) {
+    case Does::passOn:
+    case Does::leave:
+    case Does::nothing:
         return;
-    }
-    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
-        && RowKeys::modifiers(event) == Qt::NoModifier) {
-        event->accept();
-        const QVariant expanded = current.data(RowRoles::expanded);
-        if (current.isValid() && expanded.isValid())
-            emit expansionRequested(current.row(), event->key() == Qt::Key_Right);
+    case Does::pressBody:
+        activate(current.row(), Part::body);
         return;
-    }
-    if (!currentIndex().isValid() && model() && model()->rowCount(rootIndex()) > 0
-        && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
-        event->accept();
+    case Does::pressCheckbox:
+        activate(current.row(), Part::checkbox);
+        return;
+    case Does::openMenu:
+        popUpMenu(current, menuPosition(current.row()));
+        return;
+    case Does::collapse:
+    case Does::expand:
+        emit expansionRequested(current.row(), action.does == Does::expand);
+        return;
+    case Does::focusFirstRow:
         setCurrentIndex(model()->index(0, 0, rootIndex()));
         return;
     }
-    QAbstractItemView::keyPressEvent(event);
+}
+
+QPoint RowListView::menuPosition(int row) const
+{
+    const QRect rect = rowRect(row);
+    return viewport()->mapToGlobal(QPoint(rect.left() + 16, rect.bottom()));
 }
 
 void RowListView::contextMenuEvent(QContextMenuEvent* event)
@@ -739,8 +640,7 @@ void RowListView::contextMenuEvent(QContextMenuEvent* event)
         row = indexAt(viewport()->mapFromGlobal(event->globalPos()));
     } else {
         row = currentIndex();
-        const QRect rect = rowRect(row.row());
-        at = viewport()->mapToGlobal(QPoint(rect.left() + 16, rect.bottom()));
+        at = menuPosition(row.row());
     }
     if (popUpMenu(row, at))
         event->accept();
@@ -755,7 +655,7 @@ void RowListView::focusInEvent(QFocusEvent* event)
         selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
     else if (currentIndex().isValid()) {
         scrollTo(currentIndex());
-        announce(QAccessible::Focus, currentIndex().row());
+        announcer.focused(currentIndex().row());
     }
     viewport()->update(rowRect(currentIndex().row()));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "screens/common/RowLayout.h"
+#include "screens/common/RowListAnnouncer.h"
 #include "screens/common/RowMenu.h"
+#include "screens/common/RowPart.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,11 +12,9 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
-#include <vector>
 
-class RowClickRule;
 class RowListMotion;
+class RowListPointer;
 class RowHoverMotion;
 
 // A long list of the screens drawn from a model: one row per model row, as
@@ -66,11 +66,23 @@ class RowHoverMotion;
 // Assistive technology sees a list (or a tree, setRowRole(TreeItem)) named by
 // the view's accessible name, whose children are the rows in visual order with
 // the names, states and Press (and Toggle) actions the model gives.
+//
+// The view is the item view: it takes the model's changes, places the rows,
+// paints them and hands its events on. The jobs are done apart:
+//  - RowLayout: where the rows stand, at rest and moving (no widget);
+//  - RowListMotion: the rows growing in, going and turning;
+//  - RowListPointer: the mouse, turned into clicks, double clicks, hover and
+//    the checkbox held down (with RowClickRule, shared with ClickableRow);
+//    RowHoverMotion eases the highlights it asks for;
+//  - RowKeyAction: what a key does to the focused row (no widget; RowKeys);
+//  - RowMenu: the row's context menu;
+//  - RowListAccessible: the rows as assistive technology reads them, and
+//    RowListAnnouncer: what it is told when they change.
 class RowListView : public QAbstractItemView {
     Q_OBJECT
 
 public:
-    enum class Part { body, checkbox };
+    using Part = RowPart;
 
     explicit RowListView(QWidget* parent = nullptr);
     ~RowListView() override;
@@ -192,16 +204,11 @@ private:
     QStyleOptionViewItem rowOption(int row, bool plain) const;
     void revealInserted(int start, int end);
     void closeRemoved(int start, int end);
-    void startPress(int row, Part part);
-    bool opensOnDoubleClick(int row) const;
-    // Acts on the single click that waited for a second one (RowClickRule).
-    void clickPendingRow();
-    void pointerAt(const QPoint& point);
-    void setPressedDown(bool down);
+    void startPress(int row);
+    // Where a menu opened from the keyboard shows: at the row's lower left.
+    QPoint menuPosition(int row) const;
     QRect checkboxArea(const QModelIndex& index) const;
-    Part partAt(int row, const QPoint& point) const;
-    void announce(QAccessible::Event kind, int row);
-    void notifyRowsChanged();
+    RowPart partAt(const QModelIndex& row, const QPoint& point) const;
 
     RowLayout layout;
     // The height the layout was last told (sizeHint()).
@@ -215,14 +222,8 @@ private:
     RowMenu rowMenu;
     QAccessible::Role rowRole = QAccessible::ListItem;
     bool rowsPressable = true;
+    RowListPointer* pointer;
     RowHoverMotion* rowHover;
     RowHoverMotion* boxHover;
-    // The pointer in the viewport, while it is over the list.
-    std::optional<QPoint> pointer;
-    int pressedRow = -1;
-    Part pressedPart = Part::body;
-    bool pressedDown = false;
-    RowClickRule* clicks;
-    // The row of a single click waiting out the double-click interval.
-    QPersistentModelIndex pendingClick;
+    RowListAnnouncer announcer;
 };

@@ -1,174 +1,284 @@
-// The pointer's looks on a painted list: the row highlight and the checkbox
-// highlight ease in and out as the row widgets' did, repainting only the rows
-// that move, and the checkbox shows pressed while the button holds it.
-#include "screens/common/RowListView.h"
-#include "screens/largefiles/LargeFileRowDelegate.h"
-#include "screens/largefiles/LargeFilesListModel.h"
+// The motions of a list's rows without a list: a model of rows 30 points tall
+// laid out by a RowLayout, changed as the list changes them (the motion told
+// before rows go and after rows came, the layout placed again after every
+// change and every step), with animations on.
+#include "screens/common/RowListMotion.h"
+#include "screens/common/RowRoles.h"
 
-#include "DesignTestSupport.h"
 #include "EventLoop.h"
-#include "RowListDriver.h"
 
-#include "design/KVColor.h"
 #include "design/KVMotion.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPaintEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
 
-using namespace DesignTestSupport;
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
-// Every region the list's rows were painted in.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget* watched) { watched->installEventFilter(this); }
+constexpr int rowHeight = 30;
 
-    QList<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions << static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
+// Rows that come or go together.
+struct Block {
+    const char* what;
+    int start;
+    int count;
 };
 
-class RowListMotionTest : public DesignTest {
+class RowListMotionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DesignTest::SetUp();
-        model = new LargeFilesListModel(FilePath("/home/ann"), &list);
-        QList<LargeFile> files;
-        for (int i = 0; i < 8; ++i)
-            files << LargeFile(FilePath(QByteArray("/home/ann/Movies/clip-") + QByteArray::number(i) + ".mov"),
-                               std::nullopt, 9'000'000'000 - i * 1'000'000LL, std::nullopt, LargeFileKind::video);
-        model->setFiles(files, {files.at(1).url});
-        list.setItemDelegate(new LargeFileRowDelegate(&list));
-        list.setModel(model);
-        render(&list, QSize(600, list.sizeHint().height()));
+        KVMotion::setAnimationsEnabled(true);
+        for (int row = 0; row < 8; ++row)
+            model.appendRow(new QStandardItem(QString("row %1").arg(row)));
+        relayout();
+        QObject::connect(&motion, &RowListMotion::stepped, [this] {
+            motion.place(layout);
+            for (const auto& watch : onStep)
+                watch();
+        });
+        QObject::connect(&motion, &RowListMotion::rowsSettled, [this] {
+            ++settled;
+            motion.place(layout);
+        });
     }
 
     void TearDown() override { KVMotion::setAnimationsEnabled(false); }
 
-    QModelIndex index(int row) const { return model->index(row); }
-
-    void moveTo(int row, RowListView::Part part)
+    // Eight rows at rest, nothing settled yet.
+    void startOver()
     {
-        const QPoint at = RowListDriver::pointIn(&list, row, part);
-        QMouseEvent event(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &event);
+        model.setRowCount(8);
+        relayout();
+        settled = 0;
     }
 
-    void press(int row, RowListView::Part part)
+    void relayout()
     {
-        buttons = Qt::LeftButton;
-        RowListDriver::mouse(&list, QEvent::MouseButtonPress, RowListDriver::pointIn(&list, row, part), buttons);
+        layout.setUniformRows(model.rowCount(), rowHeight);
+        motion.place(layout);
     }
 
-    void release(int row, RowListView::Part part)
+    // Rows come at `start`, growing in.
+    void insert(int start, int count)
     {
-        buttons = Qt::NoButton;
-        RowListDriver::mouse(&list, QEvent::MouseButtonRelease, RowListDriver::pointIn(&list, row, part), buttons);
+        for (int row = start; row < start + count; ++row)
+            model.insertRow(row, new QStandardItem(QString("new %1").arg(row)));
+        relayout();
+        motion.reveal(QPersistentModelIndex(model.index(start, 0)),
+                      QPersistentModelIndex(model.index(start + count - 1, 0)), start);
+        motion.place(layout);
     }
 
-    // The colour of the checkbox of `row` at `offset` from its box's corner.
-    QColor boxColour(int row, QPoint offset)
+    // Rows from `start` go, closing their gap under `picture`.
+    void remove(int start, int count, const QPixmap& picture = {})
     {
-        const auto* delegate = static_cast<const LargeFileRowDelegate*>(list.itemDelegate());
-        const QRect control = delegate->checkboxRect(list.rowRect(row), index(row));
-        const QPoint corner = control.topLeft() + QPoint((NativeCheckbox::side - NativeCheckbox::boxSide) / 2,
-                                                         (NativeCheckbox::side - NativeCheckbox::boxSide) / 2);
-        return list.viewport()->grab().toImage().pixelColor(corner + offset);
+        const int height = layout.naturalTop(start + count) - layout.naturalTop(start);
+        const QPersistentModelIndex before = start > 0 ? QPersistentModelIndex(model.index(start - 1, 0)) : QPersistentModelIndex();
+        motion.close(start, start + count - 1, before, height, picture, 0);
+        model.removeRows(start, count);
+        relayout();
     }
 
-    RowListView list;
-    LargeFilesListModel* model = nullptr;
-    Qt::MouseButtons buttons = Qt::NoButton;
+    // The rows end at rest: as tall as they are, one under the other, opaque.
+    ::testing::AssertionResult atRest() const
+    {
+        if (motion.isMoving() || layout.isShownMoving())
+            return ::testing::AssertionFailure() << "still moving";
+        for (int row = 0; row <= model.rowCount(); ++row) {
+            if (layout.top(row) != row * rowHeight)
+                return ::testing::AssertionFailure() << "row " << row << " stands at " << layout.top(row);
+            if (row < model.rowCount() && motion.opacity(row) != 1.0)
+                return ::testing::AssertionFailure() << "row " << row << " is drawn at " << motion.opacity(row);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    bool waitForRest()
+    {
+        return EventLoop::spinUntil([this] { return !motion.isMoving(); });
+    }
+
+    QStandardItemModel model;
+    RowLayout layout;
+    RowListMotion motion;
+    int settled = 0;
+    std::vector<std::function<void()>> onStep;
 };
 
 } // namespace
 
-TEST_F(RowListMotionTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRowsItMoves)
+TEST_F(RowListMotionTest, RowsRevealedGrowInAndFadeInFromNothingToTheirHeight)
 {
-    KVMotion::setAnimationsEnabled(true);
-    PaintLog log(list.viewport());
+    const Block blocks[] = {{"at the top", 0, 1}, {"in the middle", 3, 2}, {"at the end", 8, 3}};
+    for (const Block& each : blocks) {
+        SCOPED_TRACE(each.what);
+        startOver();
+        insert(each.start, each.count);
+        const int first = each.start;
+        const int after = each.start + each.count;
+        EXPECT_TRUE(motion.isMoving());
+        EXPECT_TRUE(motion.movesRows());
+        EXPECT_TRUE(motion.turningRows().empty()) << "nothing turns";
+        EXPECT_EQ(motion.opacity(first), 0.0);
+        EXPECT_EQ(layout.shownHeight(first), 0) << "starts collapsed";
+        EXPECT_EQ(layout.top(after), first * rowHeight) << "the rows after start where the new ones start";
+        EXPECT_EQ(motion.opacity(first - 1), 1.0) << "the rows that were there stay opaque";
 
-    moveTo(2, RowListView::Part::body);
-    EXPECT_EQ(list.hoveredRow(), 2);
-    EXPECT_LT(list.rowHighlight(index(2)), 1.0) << "the highlight eases in, it does not jump";
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.rowHighlight(index(2)) == 1.0; }));
-
-    moveTo(5, RowListView::Part::body);
-    EXPECT_EQ(list.rowHighlight(index(2)), 1.0) << "the row left fades from where it was";
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return list.rowHighlight(index(5)) == 1.0 && list.rowHighlight(index(2)) == 0.0; }));
-    EXPECT_EQ(list.rowHighlight(index(3)), 0.0) << "rows the pointer never reached stay at rest";
-
-    const QRegion moved = QRegion(list.rowRect(2)) + QRegion(list.rowRect(5));
-    ASSERT_GT(log.regions.size(), 4) << "eased over several frames";
-    for (const QRegion& painted : log.regions)
-        EXPECT_EQ(painted.subtracted(moved), QRegion()) << "painted beyond the two rows: " << painted.boundingRect().y()
-                                                       << "+" << painted.boundingRect().height();
+        bool partway = false;
+        onStep = {[&] {
+            const int shown = layout.top(after) - layout.top(first);
+            partway = partway || (shown > 0 && shown < each.count * rowHeight && motion.opacity(first) > 0.0);
+        }};
+        ASSERT_TRUE(waitForRest());
+        onStep.clear();
+        EXPECT_TRUE(partway) << "the rows grow in over several steps";
+        EXPECT_EQ(settled, 1);
+        EXPECT_TRUE(atRest());
+        EXPECT_EQ(layout.shownHeight(first), rowHeight);
+    }
 }
 
-TEST_F(RowListMotionTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesignsCheckbox)
+TEST_F(RowListMotionTest, RowsClosedLeaveAGapWhereTheyWereThatShrinksToNothing)
 {
-    // Row 0 is unticked (the box's fill shows in its middle), row 1 ticked
-    // (the accent shows below the check mark).
-    const QPoint middle(NativeCheckbox::boxSide / 2, NativeCheckbox::boxSide / 2);
-    const QPoint belowMark(NativeCheckbox::boxSide - 3, NativeCheckbox::boxSide - 3);
+    const Block blocks[] = {{"at the top", 0, 2}, {"in the middle", 3, 2}, {"at the end", 6, 2}};
+    for (const Block& each : blocks) {
+        SCOPED_TRACE(each.what);
+        startOver();
+        QPixmap picture(100, each.count * rowHeight);
+        picture.fill(Qt::red);
+        remove(each.start, each.count, picture);
+        const int gapTop = each.start * rowHeight;
+        const int gap = each.count * rowHeight;
+        EXPECT_TRUE(motion.movesRows());
+        EXPECT_EQ(layout.top(each.start), gapTop + gap) << "the rows after the gap stay where they were";
+        EXPECT_EQ(layout.totalHeight(), 8 * rowHeight);
+        EXPECT_EQ(layout.rowAt(gapTop + gap / 2), -1) << "no row in the gap";
+        if (each.start > 0) {
+            EXPECT_EQ(layout.rowAt(gapTop - 1), each.start - 1);
+        }
+
+        // The picture of the rows going shows in the gap, and nowhere else.
+        QImage painted(100, 8 * rowHeight, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        motion.paintGoing(painter, layout, 100, painted.rect());
+        painter.end();
+        EXPECT_EQ(painted.pixelColor(50, gapTop + gap / 2), QColor(Qt::red));
+        if (gapTop + gap < painted.height()) {
+            EXPECT_EQ(painted.pixelColor(50, gapTop + gap).alpha(), 0);
+        }
+        if (gapTop > 0) {
+            EXPECT_EQ(painted.pixelColor(50, gapTop - 1).alpha(), 0);
+        }
+
+        bool partway = false;
+        onStep = {[&] {
+            const int shown = layout.top(each.start) - gapTop;
+            partway = partway || (shown > 0 && shown < gap);
+        }};
+        ASSERT_TRUE(waitForRest());
+        onStep.clear();
+        EXPECT_TRUE(partway) << "the gap shrinks over several steps";
+        EXPECT_EQ(settled, 1);
+        EXPECT_TRUE(atRest());
+        EXPECT_EQ(layout.totalHeight(), 6 * rowHeight);
+    }
+}
+
+TEST_F(RowListMotionTest, RowsThatComeBackWhileGoingAndGoWhileComingTakeUpTheMotionWhereItIs)
+{
+    // Closing partway, the rows come back: they grow from the gap's height.
+    remove(3, 2);
+    ASSERT_TRUE(EventLoop::spinUntil([this] { return layout.top(3) > 3 * rowHeight && layout.top(3) < 5 * rowHeight; }));
+    const int gap = layout.top(3) - 3 * rowHeight;
+    insert(3, 2);
+    EXPECT_NEAR(layout.top(5) - layout.top(3), gap, 1) << "the rows grow from the gap that was left";
+    EXPECT_GT(motion.opacity(3), 0.0);
+    EXPECT_LT(motion.opacity(3), 1.0);
+
+    // Growing, they go again: the gap starts as tall as they had grown.
+    const int grown = layout.top(5) - layout.top(3);
+    remove(3, 2);
+    EXPECT_NEAR(layout.top(3) - 3 * rowHeight, grown, 1);
+    // And back once more, to grow to the end.
+    insert(3, 2);
+    EXPECT_NEAR(layout.top(5) - layout.top(3), grown, 1);
+    ASSERT_TRUE(waitForRest());
+    EXPECT_EQ(settled, 1) << "one motion from start to end";
+    EXPECT_TRUE(atRest());
+}
+
+TEST_F(RowListMotionTest, MotionsWhoseRowsWentEndWhenTheRowsArePlaced)
+{
     struct Case {
         const char* what;
-        std::function<void()> act;
-        int row;
-        QPoint at;
-        QColor colour;
+        std::function<void()> start;
+        std::function<void()> rowsGo;
     };
     const Case cases[] = {
-        {"at rest", [] {}, 0, middle, KVColor::surfaceRaised},
-        {"pointer on the row, not the box", [&] { moveTo(0, RowListView::Part::body); }, 0, middle,
-         KVColor::surfaceRaised},
-        {"pointer on the box", [&] { moveTo(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surfaceHover},
-        {"pressed", [&] { press(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surface},
-        {"held, pointer moved off the box", [&] { moveTo(0, RowListView::Part::body); }, 0, middle,
-         KVColor::surfaceRaised},
-        {"held, pointer back on the box", [&] { moveTo(0, RowListView::Part::checkbox); }, 0, middle,
-         KVColor::surface},
-        {"released", [&] { release(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surfaceHover},
-        {"ticked at rest", [&] { moveTo(3, RowListView::Part::body); }, 1, belowMark, KVColor::accent},
-        {"ticked, pressed", [&] { press(1, RowListView::Part::checkbox); }, 1, belowMark, KVColor::accentPressed},
-        {"ticked, released", [&] { release(1, RowListView::Part::checkbox); }, 1, belowMark, KVColor::accent},
+        {"rows growing in", [this] { insert(3, 2); }, [this] { model.removeRows(3, 2); }},
+        {"a gap after a row that went", [this] { remove(3, 2); }, [this] { model.removeRows(2, 1); }},
     };
-    int toggles = 0;
-    QObject::connect(&list, &RowListView::rowActivated, [&](int, RowListView::Part part) {
-        EXPECT_EQ(part, RowListView::Part::checkbox);
-        ++toggles;
-    });
     for (const Case& each : cases) {
-        each.act();
-        EXPECT_PRED2(sameColour, boxColour(each.row, each.at), each.colour) << each.what;
+        SCOPED_TRACE(each.what);
+        startOver();
+        each.start();
+        ASSERT_TRUE(motion.movesRows());
+        each.rowsGo();
+        relayout();
+        EXPECT_FALSE(motion.movesRows());
+        EXPECT_FALSE(motion.isMoving());
+        EXPECT_TRUE(atRest());
     }
-    EXPECT_EQ(toggles, 2) << "each release on the box it was pressed on toggles once";
+    EXPECT_EQ(settled, 0) << "motions dropped never settle";
 }
 
-TEST_F(RowListMotionTest, TheCheckboxHighlightEasesAndStaysInItsBox)
+TEST_F(RowListMotionTest, ARowsExpansionTurnsAndTurnsBackFromWhereItIs)
 {
-    KVMotion::setAnimationsEnabled(true);
-    moveTo(4, RowListView::Part::body);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.rowHighlight(index(4)) == 1.0; }));
-    PaintLog log(list.viewport());
-    moveTo(4, RowListView::Part::checkbox);
-    EXPECT_LT(list.checkboxHighlight(index(4)), 1.0);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.checkboxHighlight(index(4)) == 1.0; }));
-    EXPECT_EQ(list.rowHighlight(index(4)), 1.0) << "the row stays highlighted under its checkbox";
-    const auto* delegate = static_cast<const LargeFileRowDelegate*>(list.itemDelegate());
-    const QRect box = delegate->checkboxRect(list.rowRect(4), index(4));
-    ASSERT_FALSE(log.regions.isEmpty());
-    for (const QRegion& painted : log.regions)
-        EXPECT_EQ(painted.subtracted(QRegion(box)), QRegion()) << "only the box is painted again";
+    const QPersistentModelIndex row(model.index(2, 0));
+    model.setData(row, true, RowRoles::expanded);
+    EXPECT_EQ(motion.expansion(row), 1.0) << "at rest: as the model says";
+    motion.turn(row, true);
+    EXPECT_EQ(motion.expansion(row), 0.0) << "turning open starts closed";
+    EXPECT_TRUE(motion.isMoving());
+    EXPECT_FALSE(motion.movesRows()) << "a turn moves no row";
+    EXPECT_EQ(motion.turningRows(), std::vector<int>{2});
+    EXPECT_EQ(motion.expansion(model.index(3, 0)), 0.0) << "other rows do not turn";
+
+    double partway = 0.0;
+    ASSERT_TRUE(EventLoop::spinUntil([&] {
+        partway = motion.expansion(row);
+        return partway > 0.0 && partway < 1.0;
+    }));
+    model.setData(row, false, RowRoles::expanded);
+    motion.turn(row, false);
+    EXPECT_EQ(motion.turningRows(), std::vector<int>{2}) << "the same turn, turned back";
+    EXPECT_NEAR(motion.expansion(row), partway, 0.1) << "from where it was";
+    ASSERT_TRUE(waitForRest());
+    EXPECT_EQ(motion.expansion(row), 0.0);
+    EXPECT_TRUE(motion.turningRows().empty());
+    EXPECT_EQ(settled, 0) << "no row grew or closed";
+}
+
+TEST_F(RowListMotionTest, ClearEndsEveryMotionAtOnce)
+{
+    const QPersistentModelIndex turning(model.index(0, 0));
+    model.setData(turning, true, RowRoles::expanded);
+    motion.turn(turning, true);
+    insert(2, 2);
+    remove(6, 1);
+    ASSERT_TRUE(motion.movesRows());
+    motion.clear();
+    motion.place(layout);
+    EXPECT_FALSE(motion.movesRows());
+    EXPECT_TRUE(motion.turningRows().empty());
+    EXPECT_EQ(motion.expansion(turning), 1.0);
+    EXPECT_TRUE(atRest());
+    EXPECT_EQ(settled, 0);
 }
