@@ -4,6 +4,7 @@
 #include "screens/common/RowListPointer.h"
 
 #include "EventLoop.h"
+#include "RowPartPrinter.h"
 
 #include <QMouseEvent>
 #include <QStandardItemModel>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventLoop.h"
+#include "RowPartPrinter.h"
 
 #include "screens/common/RowDelegate.h"
 #include "screens/common/RowListView.h"
