@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 #include <vector>

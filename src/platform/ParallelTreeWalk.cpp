@@ -7,7 +7,6 @@
 #include "WalkScheduler.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
