@@ -138,8 +138,7 @@ bool entersFolderNamed(QByteArrayView name, bool skipsPackages)
 DirectoryEntry::Kind kindByStatus(int folder, const char* name)
 {
     struct statx status {};
-    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0
-        || !(status.stx_mask & STATX_TYPE))
+    if (!readStatus(folder, name, status, STATX_TYPE) || !(status.stx_mask & STATX_TYPE))
         return DirectoryEntry::Kind::other;
     return kindOfMode(status.stx_mode);
 }
