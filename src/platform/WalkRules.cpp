@@ -19,10 +19,7 @@ QDateTime dateOf(const struct statx_timestamp& time)
 
 FolderOpening goneOrFailed(int error)
 {
-    FolderOpening opening;
-    opening.outcome = isGone(error) ? FolderOpening::Outcome::gone : FolderOpening::Outcome::failed;
-    opening.error = error;
-    return opening;
+    return {.outcome = isGone(error) ? FolderOpening::Outcome::gone : FolderOpening::Outcome::failed, .error = error};
 }
 
 } // namespace
@@ -45,11 +42,7 @@ FolderOpening openStart(const char* path, const Opener& open)
         ::close(descriptor);
         return goneOrFailed(error);
     }
-    FolderOpening opening;
-    opening.outcome = FolderOpening::Outcome::opened;
-    opening.descriptor = descriptor;
-    opening.device = status.st_dev;
-    return opening;
+    return {.outcome = FolderOpening::Outcome::opened, .descriptor = descriptor, .device = status.st_dev};
 }
 
 FolderOpening openChild(int parent, const char* name, dev_t device, const Opener& open)
@@ -70,11 +63,7 @@ FolderOpening openChild(int parent, const char* name, dev_t device, const Opener
         return {FolderOpening::Outcome::otherDevice};
     if (descriptor < 0)
         return goneOrFailed(-descriptor);
-    FolderOpening opening;
-    opening.outcome = FolderOpening::Outcome::opened;
-    opening.descriptor = descriptor;
-    opening.device = device;
-    return opening;
+    return {.outcome = FolderOpening::Outcome::opened, .descriptor = descriptor, .device = device};
 }
 
 int openWithin(int parent, const char* name, dev_t device, const Opener& open)
