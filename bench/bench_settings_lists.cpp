@@ -21,8 +21,6 @@
 // < 100 ms at 10,000 rules (at 100,000 the store's encoding of the whole
 // list for saving, about 0.6 s, is most of it); the launch read < 1 s.
 
-#include "design/KVMotion.h"
-#include "design/KVTheme.h"
 #include "engine/stores/AppSettings.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
@@ -34,8 +32,8 @@
 #include "settings/SettingsWindow.h"
 #include "WidgetBenchmarks.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,8 +42,6 @@
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 

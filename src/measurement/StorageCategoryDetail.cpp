@@ -1,5 +1,7 @@
 #include "StorageCategoryDetail.h"
 
+#include "engine/util/StoredJson.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -12,22 +14,6 @@ QJsonArray itemsToJson(const QList<MeasuredItem>& items)
             array.append(*json);
     }
     return array;
-}
-
-std::optional<QList<MeasuredItem>> itemsFromJson(const QJsonValue& json)
-{
-    if (!json.isArray())
-        return std::nullopt;
-    const QJsonArray array = json.toArray();
-    const qsizetype count = std::min<qsizetype>(array.size(), StorageCategoryDetail::maximumItems);
-    QList<MeasuredItem> items;
-    for (qsizetype i = 0; i < count; ++i) {
-        auto item = MeasuredItem::fromJson(array.at(i));
-        if (!item)
-            return std::nullopt;
-        items.append(std::move(*item));
-    }
-    return items;
 }
 
 } // namespace
@@ -45,6 +31,10 @@ std::optional<StorageCategoryDetail> StorageCategoryDetail::fromJson(const QJson
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.toObject();
+    // Only the first maximumItems of each list are read.
+    const auto itemsFromJson = [](const QJsonValue& items) {
+        return StoredJson::toList<MeasuredItem>(items, maximumItems, StoredJson::Keep::first);
+    };
     auto files = itemsFromJson(object.value(QStringLiteral("largestFiles")));
     auto children = itemsFromJson(object.value(QStringLiteral("largestChildren")));
     if (!files || !children)

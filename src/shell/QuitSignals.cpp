@@ -43,10 +43,6 @@ void closePair(int (&pair)[2])
 
 } // namespace
 
-QuitSignals::QuitSignals(QObject* parent) : QuitSignals(Options(), parent)
-{
-}
-
 QuitSignals::QuitSignals(Options options, QObject* parent) : QObject(parent), settings(std::move(options))
 {
     if (signalSockets[0] != -1)

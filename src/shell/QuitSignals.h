@@ -36,7 +36,6 @@ public:
         std::function<void(int signal)> end;
     };
 
-    explicit QuitSignals(QObject* parent = nullptr);
     explicit QuitSignals(Options options, QObject* parent = nullptr);
     ~QuitSignals() override;
 

@@ -28,32 +28,6 @@ bool readOptional(const QJsonObject& object, const QString& key, Decode decode, 
     return out.has_value();
 }
 
-// Which end of a stored list is kept when it is longer than the store keeps.
-enum class Keep { first, last };
-
-// A stored list, cut to its first or last `limit` elements before they are
-// decoded (the elements cut away are not looked at); `cut` is set when the
-// stored list was longer.
-template <typename T>
-std::optional<QList<T>> readList(const QJsonValue& value, qsizetype limit, Keep keep, bool& cut)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    const QJsonArray array = value.toArray();
-    const qsizetype count = std::min(array.size(), limit);
-    const qsizetype from = keep == Keep::first ? 0 : array.size() - count;
-    cut = cut || array.size() > limit;
-    QList<T> list;
-    list.reserve(count);
-    for (qsizetype i = from; i < from + count; ++i) {
-        std::optional<T> decoded = T::fromJson(array.at(i));
-        if (!decoded)
-            return std::nullopt;
-        list.append(std::move(*decoded));
-    }
-    return list;
-}
-
 template <typename T>
 QJsonArray writeList(const QList<T>& list)
 {
@@ -171,10 +145,10 @@ std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QB
     const QJsonObject object = document.object();
     History history;
     const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
-    const auto snapshots =
-        readList<StorageSnapshot>(object.value(storageSnapshotsKey), maximumSnapshots, Keep::last, cut);
+    const auto snapshots = StoredJson::toList<StorageSnapshot>(object.value(storageSnapshotsKey), maximumSnapshots,
+                                                               StoredJson::Keep::last, &cut);
     const auto readEvents = [&cut](const QJsonValue& value) {
-        return readList<CleanupEvent>(value, maximumEvents, Keep::first, cut);
+        return StoredJson::toList<CleanupEvent>(value, maximumEvents, StoredJson::Keep::first, &cut);
     };
     std::optional<QList<CleanupEvent>> events;
     const bool optionalsDecode =

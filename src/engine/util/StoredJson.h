@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <optional>
 
 // The value forms of the JSON the stores keep in the preferences: dates as
@@ -26,5 +29,33 @@ std::optional<qint64> toWholeNumber(const QJsonValue& value);
 
 // True when `key` is missing or null: the form of an unset optional field.
 bool isUnset(const QJsonObject& object, const QString& key);
+
+// Which end of a stored list is read when it holds more than is kept.
+enum class Keep { first, last };
+
+// The array `value` as a list of T (each element by T::fromJson), read only
+// as far as it is kept: its first or last `limit` elements, the others not
+// looked at. Absent when it is not an array or an element read does not
+// decode. `cut`, when given, is set when the array held more than `limit`.
+template <typename T>
+std::optional<QList<T>> toList(const QJsonValue& value, qsizetype limit, Keep keep, bool* cut = nullptr)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray array = value.toArray();
+    const qsizetype count = std::min(array.size(), limit);
+    const qsizetype from = keep == Keep::first ? 0 : array.size() - count;
+    if (cut && array.size() > limit)
+        *cut = true;
+    QList<T> list;
+    list.reserve(count);
+    for (qsizetype i = from; i < from + count; ++i) {
+        std::optional<T> decoded = T::fromJson(array.at(i));
+        if (!decoded)
+            return std::nullopt;
+        list.append(std::move(*decoded));
+    }
+    return list;
+}
 
 } // namespace StoredJson
