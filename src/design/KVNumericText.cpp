@@ -82,7 +82,7 @@ void KVNumericText::setText(const QString& text)
 void KVNumericText::showText(const QString& text)
 {
     setText(text);
-    if (roll->value() < 1.0) {
+    if (isRolling()) {
         roll->jumpTo(1.0);
         update(rollArea());
     }
