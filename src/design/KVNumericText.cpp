@@ -82,7 +82,7 @@ void KVNumericText::setText(const QString& text)
 void KVNumericText::showText(const QString& text)
 {
     setText(text);
-    if (roll->value() < 1.0) {
+    if (isRolling()) {
         roll->jumpTo(1.0);
         update(rollArea());
     }
@@ -274,8 +274,10 @@ void KVNumericText::paintRoll(QPainter& painter, const QRect& box, const QString
     }
     painter.setClipRect(line, Qt::IntersectClip);
     const double opacity = painter.opacity();
+    const int previousOrigin = originOf(previous);
+    const int textOrigin = originOf(text);
     for (const Part& part : rollParts(previous, text, metrics)) {
-        const int origin = originOf(part.motion == Motion::leaves ? previous : text);
+        const int origin = part.motion == Motion::leaves ? previousOrigin : textOrigin;
         painter.setOpacity(opacity * rollOpacity(part.motion, progress));
         painter.drawText(QPointF(origin + part.x, baseline + rollShift(part.motion, progress, metrics.height())),
                          part.text);

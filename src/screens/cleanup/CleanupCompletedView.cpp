@@ -186,6 +186,11 @@ QLabel* CleanupCompletedView::subtitleLabel() const
     return header->subtitleLabel();
 }
 
+QWidget* CleanupCompletedView::removedSection() const
+{
+    return removedFrame ? removedFrame->content() : nullptr;
+}
+
 void CleanupCompletedView::setShowsRemoved(bool shows)
 {
     if (shows == removedShown)
@@ -193,10 +198,9 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
     removedShown = shows;
     toggle->setText(removedToggleTitle(shows));
     if (shows && !removedFrame) {
-        removedList = buildRemovedSection();
         // Between the summary card and the failed list, the column's spacing
         // above it coming and going with it.
-        removedFrame = new RevealFrame(removedList, sectionSpacing);
+        removedFrame = new RevealFrame(buildRemovedSection(), sectionSpacing);
         cardBlockColumn->addWidget(removedFrame);
     }
     if (removedFrame)

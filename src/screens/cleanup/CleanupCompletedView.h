@@ -65,7 +65,7 @@ public:
     KVMetricBlock* freedBlock() const { return freed; }
     // The removed list (nullptr until first shown) and the failed list
     // (nullptr when nothing failed).
-    QWidget* removedSection() const { return removedList; }
+    QWidget* removedSection() const;
     // The room the removed list comes and goes in (nullptr until first shown).
     RevealFrame* removedReveal() const { return removedFrame; }
     QWidget* failedSection() const { return failedList; }
@@ -92,7 +92,7 @@ private:
     QVBoxLayout* column;
     // The summary card and, under it, the removed list.
     QVBoxLayout* cardBlockColumn;
-    QWidget* removedList = nullptr;
+    // The removed list's room (its content the list), once first shown.
     RevealFrame* removedFrame = nullptr;
     QWidget* failedList = nullptr;
     bool removedShown = false;

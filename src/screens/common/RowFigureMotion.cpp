@@ -57,31 +57,27 @@ void RowFigureMotion::forgetRowsAtRest()
 {
     // Rows that left the list go; so do the rows painted longest ago once
     // there are many, if their figures rest.
-    const auto gone = [](const Row& row) { return !row.index.isValid(); };
-    const auto drop = [](const Row& row) {
-        row.fill->deleteLater();
-        row.roll->deleteLater();
+    const auto dropRowsThat = [this](const auto& condition) {
+        std::erase_if(rows, [&condition](const Row& row) {
+            if (!condition(row))
+                return false;
+            row.fill->deleteLater();
+            row.roll->deleteLater();
+            return true;
+        });
     };
-    std::for_each(rows.begin(), rows.end(), [&](const Row& row) {
-        if (gone(row))
-            drop(row);
-    });
-    std::erase_if(rows, gone);
+    dropRowsThat([](const Row& row) { return !row.index.isValid(); });
     if (rows.size() < mostRows)
         return;
     std::vector<quint64> stamps;
+    stamps.reserve(rows.size());
     for (const Row& row : rows)
         stamps.push_back(row.painted);
     std::nth_element(stamps.begin(), stamps.begin() + stamps.size() / 2, stamps.end());
     const quint64 oldHalf = stamps[stamps.size() / 2];
-    const auto stale = [oldHalf](const Row& row) {
+    dropRowsThat([oldHalf](const Row& row) {
         return row.painted < oldHalf && !row.fill->isRunning() && !row.roll->isRunning();
-    };
-    std::for_each(rows.begin(), rows.end(), [&](const Row& row) {
-        if (stale(row))
-            drop(row);
     });
-    std::erase_if(rows, stale);
 }
 
 bool RowFigureMotion::isMoving() const

@@ -102,10 +102,9 @@ void RowListPointer::doubleClick(QMouseEvent* event)
         startPress(row, part);
         return;
     }
-    // The first click never acted: the row opens and stays as it was.
+    // The first click never acted: the row opens and stays as it was. (No
+    // press holds: the waiting click's release ended it.)
     pendingClick = QPersistentModelIndex();
-    setCheckboxDown(false);
-    pressed = -1;
     emit opened(row.row());
 }
 

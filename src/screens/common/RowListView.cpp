@@ -11,17 +11,14 @@
 #include "screens/common/RowListPointer.h"
 #include "screens/common/RowRoles.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -50,11 +47,7 @@ RowListView::RowListView(QWidget* parent)
       announcer(this)
 {
     connect(motion, &RowListMotion::stepped, this, &RowListView::motionStepped);
-    connect(motion, &RowListMotion::rowsSettled, this, [this] {
-        placeMovingRows();
-        tellLayout();
-        viewport()->update();
-    });
+    connect(motion, &RowListMotion::rowsSettled, this, &RowListView::showMovingRows);
     DeliberateKeys::install();
     RowListAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -249,7 +242,8 @@ void RowListView::setModel(QAbstractItemModel* newModel)
 void RowListView::reset()
 {
     QAbstractItemView::reset();
-    clearMotions();
+    // relayout() then places the rows at rest.
+    motion->clear();
     relayout();
     announcer.reordered();
 }
@@ -368,22 +362,22 @@ void RowListView::relayout()
             return rowDelegate ? rowDelegate->rowHeight(index) : itemDelegate()->sizeHint(option, index).height();
         });
     }
-    placeMovingRows();
-    tellLayout();
-    viewport()->update();
+    showMovingRows();
     pointer->rowsMoved();
 }
 
-void RowListView::placeMovingRows()
+void RowListView::showMovingRows()
 {
     motion->place(layout);
+    tellLayout();
+    viewport()->update();
 }
 
 void RowListView::revealInserted(int start, int end)
 {
     motion->reveal(QPersistentModelIndex(model()->index(start, 0, rootIndex())),
                    QPersistentModelIndex(model()->index(end, 0, rootIndex())), start);
-    placeMovingRows();
+    motion->place(layout);
 }
 
 void RowListView::closeRemoved(int start, int end)
@@ -425,9 +419,7 @@ void RowListView::motionStepped()
             viewport()->update(rowRect(row));
         return;
     }
-    placeMovingRows();
-    tellLayout();
-    viewport()->update();
+    showMovingRows();
 }
 
 void RowListView::tellLayout()
@@ -438,12 +430,6 @@ void RowListView::tellLayout()
         return;
     toldHeight = height;
     updateGeometry();
-}
-
-void RowListView::clearMotions()
-{
-    motion->clear();
-    layout.placeMoving({}, {});
 }
 
 QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const

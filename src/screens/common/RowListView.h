@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QPersistentModelIndex>
-#include <QPointer>
 
 #include <functional>
 
@@ -198,9 +197,10 @@ private:
     // number or their heights) and tells the layout the list's new height.
     void relayout();
     void tellLayout();
-    void placeMovingRows();
+    // Shows the rows where the motions have them now, and tells the layout
+    // the list's height.
+    void showMovingRows();
     void motionStepped();
-    void clearMotions();
     QStyleOptionViewItem rowOption(int row, bool plain) const;
     void revealInserted(int start, int end);
     void closeRemoved(int start, int end);
