@@ -4,17 +4,12 @@
 
 namespace KVStorageComposition {
 
-QColor color(const QString& token)
-{
-    return KVColor::named(token);
-}
-
 std::vector<KVStorageSegment> segments(const StorageComposition& composition)
 {
     std::vector<KVStorageSegment> result;
     result.reserve(static_cast<size_t>(composition.rows().size()));
     for (const StorageComposition::Row& row : composition.rows())
-        result.push_back({row.title, row.bytes, color(row.color)});
+        result.push_back({row.title, row.bytes, KVColor::named(row.color)});
     return result;
 }
 

@@ -3,19 +3,15 @@
 #include "design/KVStorageSegment.h"
 #include "measurement/StorageComposition.h"
 
-#include <QColor>
-
 #include <vector>
 
-// The storage composition as the design system draws it: the theme colour
-// of each of its colour tokens, and its rows as storage-bar segments.
+// The storage composition as the design system draws it: its rows as
+// storage-bar segments, each in the theme colour its token names
+// (KVColor::named).
 //
 // Usage: auto* bar = new KVSegmentedStorageBar(KVStorageComposition::segments(composition),
 //                                              composition.diskSpace().totalBytes);
 namespace KVStorageComposition {
-
-// The KVColor token named by `token` (a row's or a category's colour token).
-QColor color(const QString& token);
 
 // Every row, in order and zero-byte ones included, as a segment labelled with
 // the row's title, with its bytes and colour.

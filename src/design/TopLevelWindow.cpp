@@ -1,5 +1,6 @@
 #include "design/TopLevelWindow.h"
 
+#include "platform/desktop/QtPlatform.h"
 #include "platform/desktop/WindowPlacement.h"
 
 #include <QCursor>
@@ -79,7 +80,7 @@ void refuseMaximize(QWidget& window, Restacking restacking)
 
 Restacking restackingOf(const QString& platformName)
 {
-    return platformName.startsWith(QLatin1String("wayland")) ? Restacking::mapAgain : Restacking::raise;
+    return QtPlatform::isWayland(platformName) ? Restacking::mapAgain : Restacking::raise;
 }
 
 void bringForward(QWidget& window, const QWidget* asker)

@@ -1,5 +1,7 @@
 #include "shell/LaunchFeedback.h"
 
+#include "platform/desktop/QtPlatform.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/private/qtx11extras_p.h>
@@ -9,8 +11,7 @@ LaunchFeedback::Steps LaunchFeedback::steps(const LaunchActivation& activation, 
     Steps todo;
     if (platformName == u"xcb")
         todo.startupId = activation.startupId();
-    // "wayland", and the "wayland-egl" variant.
-    else if (platformName.startsWith(u"wayland"))
+    else if (QtPlatform::isWayland(platformName))
         todo.activationToken = activation.activationToken();
     return todo;
 }

@@ -46,12 +46,15 @@ int find(const QString& file)
         return 2;
     }
     shot = shot.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = KVColor::background.rgb();
+    // By colour alone, the alpha byte left out.
+    const auto isBackground = [background = KVColor::background.rgb() & 0xffffff](QRgb pixel) {
+        return (pixel & 0xffffff) == background;
+    };
     int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
     for (int y = 0; y < shot.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
         for (int x = 0; x < shot.width(); ++x) {
-            if ((line[x] & 0xffffff) != (background & 0xffffff))
+            if (!isBackground(line[x]))
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -65,7 +68,7 @@ int find(const QString& file)
     for (int y = top; y <= bottom; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
         for (int x = left; x <= right; ++x)
-            painted += (line[x] & 0xffffff) != (background & 0xffffff);
+            painted += !isBackground(line[x]);
     }
     const qint64 area = qint64(right - left + 1) * (bottom - top + 1);
     std::printf("%d %d %d %d %d\n", right - left + 1, bottom - top + 1, left, top, int(painted * 100 / area));

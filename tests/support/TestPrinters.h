@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <concepts>
 #include <ostream>
 
 class QColor;
@@ -28,10 +27,7 @@ concept CaseOfTable = requires(const Case& value) {
 template <CaseOfTable Case>
 void PrintTo(const Case& value, std::ostream* os)
 {
-    if constexpr (std::convertible_to<decltype(value.rawValue()), QString>)
-        *os << QString(value.rawValue()).toStdString();
-    else
-        *os << value.rawValue();
+    *os << value.rawValue();
 }
 
 template <CaseOfTable Case>

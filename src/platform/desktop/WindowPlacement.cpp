@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowPlacement.h"
 
+#include "platform/desktop/QtPlatform.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -37,7 +39,7 @@ QRect usableArea(const QScreen& screen)
 {
     const QRect available = screen.availableGeometry();
     const bool reported = available != screen.geometry()
-        || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        || !QtPlatform::isWayland(QGuiApplication::platformName());
     return usableArea(available, reported);
 }
 

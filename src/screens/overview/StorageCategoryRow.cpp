@@ -6,7 +6,6 @@
 #include "design/KVIconBadge.h"
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
-#include "design/KVStorageComposition.h"
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
 
@@ -26,14 +25,14 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
     : ClickableRow(nullptr, parent),
       shownRow(row),
       compactLayout(compact),
-      badge(new KVIconBadge(row.systemImage, KVStorageComposition::color(row.color))),
+      badge(new KVIconBadge(row.systemImage, KVColor::named(row.color))),
       title(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
       detail(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
       measuring(KVText::label(QStringLiteral("Measuring"), KVFont::caption(), KVColor::textTertiary)),
       sizeFigure(new KVNumericText(ByteFormatter::format(row.bytes), KVFont::body(), KVColor::textPrimary)),
       share(KVText::label(ByteFormatter::percent(row.fraction), KVFont::caption(), KVColor::textTertiary)),
       chevronLabel(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
-      bar(new KVProgressBar(row.fraction, KVStorageComposition::color(row.color)))
+      bar(new KVProgressBar(row.fraction, KVColor::named(row.color)))
 {
     auto* rowBody = new QWidget;
     auto* column = new QVBoxLayout(rowBody);
@@ -75,7 +74,7 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
 void StorageCategoryRow::setRow(const StorageComposition::Row& row)
 {
     shownRow = row;
-    const QColor color = KVStorageComposition::color(row.color);
+    const QColor color = KVColor::named(row.color);
     badge->setSystemImage(row.systemImage);
     badge->setTint(color);
     title->setText(row.title);

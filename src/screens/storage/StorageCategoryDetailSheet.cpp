@@ -11,7 +11,6 @@
 #include "design/KVSecondaryButtonStyle.h"
 #include "design/KVSectionHeader.h"
 #include "design/KVSheetActions.h"
-#include "design/KVStorageComposition.h"
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/PathFormatter.h"
@@ -247,7 +246,7 @@ void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<Sto
 
 QColor StorageCategoryDetailSheet::color(StorageCategory category)
 {
-    return KVStorageComposition::color(category.colorToken());
+    return KVColor::named(category.colorToken());
 }
 
 bool StorageCategoryDetailSheet::showsLists(const std::optional<StorageCategoryDetail>& detail)

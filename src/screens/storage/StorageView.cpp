@@ -264,7 +264,7 @@ void StorageView::updateLargest()
             auto* rank = KVText::label(QString::number(i + 1), KVFont::captionMedium(), KVColor::textTertiary);
             rank->setFixedWidth(rankWidth);
             line->addWidget(rank, 0, Qt::AlignVCenter);
-            auto* badge = new KVIconBadge(row.systemImage, KVStorageComposition::color(row.color));
+            auto* badge = new KVIconBadge(row.systemImage, KVColor::named(row.color));
             badge->setObjectName(QStringLiteral("badge"));
             line->addWidget(badge, 0, Qt::AlignVCenter);
             auto* title = KVText::label(QString(), KVFont::body(), KVColor::textPrimary);
@@ -283,7 +283,7 @@ void StorageView::updateLargest()
         ClickableRow* line = lineRows[i];
         auto* badge = line->findChild<KVIconBadge*>(QStringLiteral("badge"));
         badge->setSystemImage(row.systemImage);
-        badge->setTint(KVStorageComposition::color(row.color));
+        badge->setTint(KVColor::named(row.color));
         line->findChild<QLabel*>(QStringLiteral("title"))->setText(row.title);
         line->findChild<QLabel*>(QStringLiteral("size"))->setText(ByteFormatter::format(row.bytes));
     }
