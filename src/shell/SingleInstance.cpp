@@ -1,11 +1,20 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/UnixSocketConnection.h"
+#include "platform/UnixSocketRequest.h"
+#include "platform/UnixSocketServer.h"
+#include "platform/desktop/SessionBus.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStandardPaths>
 #include <QVariantMap>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +30,7 @@ const QString startupIdKey = QStringLiteral("desktop-startup-id");
 const QString activationTokenKey = QStringLiteral("activation-token");
 const QString unknownMethodError = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 
-// Over the local socket, the request is lines: any of "startup-id <id>" and
+// Over the socket, the request is lines: any of "startup-id <id>" and
 // "activation-token <token>", then "new-window", which the running copy
 // answers with "ok". Copies on both sides of the hand-over skip lines they do
 // not know, so each still opens a window for the other.
@@ -84,17 +93,43 @@ private:
     SingleInstance& instance;
 };
 
+// Why nothing can be written in `folder`, as the system says it ("No space
+// left on device"); empty when a probe file can be written there.
+QString writeFailure(const QString& folder)
+{
+    QByteArray probe = QFile::encodeName(folder) + "/.kuvro-probe-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int failure = 0;
+    if (::write(descriptor, "x", 1) != 1)
+        failure = errno;
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
+}
+
+// A lock that only a copy that is running holds: one left by a process that
+// has ended counts as free, however long ago it was taken.
+std::unique_ptr<QLockFile> makeLock(const QString& path)
+{
+    auto made = std::make_unique<QLockFile>(path);
+    made->setStaleLockTime(0);
+    return made;
+}
+
 } // namespace
 
 SingleInstance::Options SingleInstance::sessionOptions()
 {
     Options options;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        options.bus = bus;
+    // No bus is started for Kuvro where the session offers none.
+    if (SessionBus::isOffered()) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected())
+            options.bus = bus;
+    }
     options.runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (options.runtimeFolder.isEmpty())
-        options.runtimeFolder = QDir::tempPath();
     return options;
 }
 
@@ -104,31 +139,86 @@ SingleInstance::SingleInstance(Options options, QObject* parent) : QObject(paren
 
 SingleInstance::~SingleInstance()
 {
-    if (ownsName && instanceOptions.bus) {
-        instanceOptions.bus->unregisterObject(objectPath);
-        instanceOptions.bus->unregisterService(instanceOptions.name);
-    }
-    if (server)
-        server->close();
+    giveUpName();
 }
 
 SingleInstance::Role SingleInstance::claim(const LaunchActivation& launch)
 {
-    if (instanceOptions.bus && instanceOptions.bus->isConnected())
-        return claimOnBus(*instanceOptions.bus, launch);
-    instanceOptions.bus.reset();
-    return claimWithLockFile(launch);
-}
-
-SingleInstance::Role SingleInstance::claimOnBus(QDBusConnection& bus, const LaunchActivation& launch)
-{
-    // Registering is the test: it fails when another connection owns the name.
-    if (bus.registerService(instanceOptions.name)) {
+    if (instanceOptions.bus && !instanceOptions.bus->isConnected())
+        instanceOptions.bus.reset();
+    if (instanceOptions.bus) {
+        // Registering is the test: it fails when another connection owns the name.
+        if (!instanceOptions.bus->registerService(instanceOptions.name))
+            return askOnBus(*instanceOptions.bus, launch);
         ownsName = true;
-        adaptor = std::make_unique<SingleInstanceAdaptor>(*this);
-        bus.registerObject(objectPath, adaptor.get(), QDBusConnection::ExportScriptableSlots);
+    }
+    if (instanceOptions.runtimeFolder.isEmpty()) {
+        giveUpName();
+        folderProblem = QStringLiteral("Kuvro can't start: this session has no runtime folder for it.");
+        return Role::runtimeFolderUnusable;
+    }
+    QDir().mkpath(instanceOptions.runtimeFolder);
+    lock = makeLock(lockPath(QStringLiteral(".lock")));
+    if (lock->tryLock(0)) {
+        serve();
         return Role::primary;
     }
+    if (noteFolderProblem(*lock)) {
+        giveUpName();
+        return Role::runtimeFolderUnusable;
+    }
+    lock.reset();
+    // Another copy runs here, also when this one is on a bus of its own
+    // (another login on this machine, one runtime folder): it opens the window.
+    const Role asked = askOverSocket(launch);
+    if (asked == Role::secondary || !ownsName) {
+        giveUpName();
+        return asked;
+    }
+    // A copy holds the lock without answering (it hangs): on a bus of its own
+    // this copy still runs, once that copy's work is done.
+    return Role::primary;
+}
+
+void SingleInstance::serve()
+{
+    if (instanceOptions.bus) {
+        adaptor = std::make_unique<SingleInstanceAdaptor>(*this);
+        instanceOptions.bus->registerObject(objectPath, adaptor.get(), QDBusConnection::ExportScriptableSlots);
+    }
+    server = std::make_unique<UnixSocketServer>();
+    connect(server.get(), &UnixSocketServer::newConnection, this, [this](UnixSocketConnection* socket) {
+        // The values of the request this connection is sending.
+        struct Pending {
+            QByteArray startupId;
+            QByteArray activationToken;
+        };
+        connect(socket, &UnixSocketConnection::readyRead, this, [this, socket, pending = Pending()]() mutable {
+            while (socket->canReadLine()) {
+                const QByteArray line = socket->readLine(maximumLineLength);
+                if (!line.endsWith('\n')) {
+                    socket->abort();
+                    return;
+                }
+                if (line == newWindowRequest) {
+                    emit newWindowRequested(LaunchActivation(pending.startupId, pending.activationToken));
+                    pending = Pending();
+                    socket->write(acknowledgement);
+                } else if (line.startsWith(startupIdLine)) {
+                    pending.startupId = line.sliced(startupIdLine.size()).chopped(1);
+                } else if (line.startsWith(activationTokenLine)) {
+                    pending.activationToken = line.sliced(activationTokenLine.size()).chopped(1);
+                }
+            }
+            if (socket->bytesAvailable() >= maximumLineLength)
+                socket->abort();
+        });
+    });
+    server->listen(socketPath());
+}
+
+SingleInstance::Role SingleInstance::askOnBus(QDBusConnection& bus, const LaunchActivation& launch)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, openWindowMethod);
     call << platformData(launch);
     QDBusMessage reply = bus.call(call, QDBus::Block, requestTimeoutMilliseconds);
@@ -139,86 +229,57 @@ SingleInstance::Role SingleInstance::claimOnBus(QDBusConnection& bus, const Laun
     return reply.type() == QDBusMessage::ReplyMessage ? Role::secondary : Role::unreachable;
 }
 
-SingleInstance::Role SingleInstance::claimWithLockFile(const LaunchActivation& launch)
+SingleInstance::Role SingleInstance::askOverSocket(const LaunchActivation& launch)
 {
-    QDir().mkpath(instanceOptions.runtimeFolder);
-    lock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".lock")));
-    // A lock left by a copy that is no longer running counts as free.
-    if (lock->tryLock(0)) {
-        server = std::make_unique<QLocalServer>();
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        QLocalServer::removeServer(socketPath());
-        connect(server.get(), &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* socket = server->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                // The values of the request this connection is sending.
-                struct Pending {
-                    QByteArray startupId;
-                    QByteArray activationToken;
-                };
-                connect(socket, &QLocalSocket::readyRead, this, [this, socket, pending = Pending()]() mutable {
-                    while (socket->canReadLine()) {
-                        const QByteArray line = socket->readLine(maximumLineLength);
-                        if (!line.endsWith('\n')) {
-                            socket->abort();
-                            return;
-                        }
-                        if (line == newWindowRequest) {
-                            emit newWindowRequested(LaunchActivation(pending.startupId, pending.activationToken));
-                            pending = Pending();
-                            socket->write(acknowledgement);
-                        } else if (line.startsWith(startupIdLine)) {
-                            pending.startupId = line.sliced(startupIdLine.size()).chopped(1);
-                        } else if (line.startsWith(activationTokenLine)) {
-                            pending.activationToken = line.sliced(activationTokenLine.size()).chopped(1);
-                        }
-                    }
-                    if (socket->bytesAvailable() >= maximumLineLength)
-                        socket->abort();
-                });
-            }
-        });
-        server->listen(socketPath());
-        return Role::primary;
-    }
-    lock.reset();
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(requestTimeoutMilliseconds))
-        return Role::unreachable;
     // The running copy answers once it has taken the request.
-    socket.write(socketRequest(launch));
-    if (!socket.waitForBytesWritten(requestTimeoutMilliseconds))
-        return Role::unreachable;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(requestTimeoutMilliseconds))
-            return Role::unreachable;
+    const std::optional<QByteArray> answer =
+        UnixSocketRequest::send(socketPath(), socketRequest(launch), requestTimeoutMilliseconds);
+    return answer == acknowledgement ? Role::secondary : Role::unreachable;
+}
+
+void SingleInstance::giveUpName()
+{
+    if (ownsName && instanceOptions.bus) {
+        if (adaptor)
+            instanceOptions.bus->unregisterObject(objectPath);
+        instanceOptions.bus->unregisterService(instanceOptions.name);
     }
-    const bool taken = socket.readLine() == acknowledgement;
-    socket.disconnectFromServer();
-    return taken ? Role::secondary : Role::unreachable;
+    ownsName = false;
+    adaptor.reset();
 }
 
 void SingleInstance::release()
 {
-    if (ownsName && instanceOptions.bus) {
-        instanceOptions.bus->unregisterObject(objectPath);
-        instanceOptions.bus->unregisterService(instanceOptions.name);
-        ownsName = false;
-    }
+    giveUpName();
     if (server)
         server->close();
     if (lock)
         lock->unlock();
 }
 
-bool SingleInstance::awaitPreviousCopy(int timeoutMilliseconds)
+SingleInstance::PreviousCopy SingleInstance::awaitPreviousCopy(int timeoutMilliseconds)
 {
+    if (instanceOptions.runtimeFolder.isEmpty())
+        return PreviousCopy::runtimeFolderUnusable;
     QDir().mkpath(instanceOptions.runtimeFolder);
     if (!workLock)
-        workLock = std::make_unique<QLockFile>(lockPath(QStringLiteral(".work.lock")));
-    // A lock left by a copy that is no longer running counts as free.
-    return workLock->isLocked() || workLock->tryLock(timeoutMilliseconds);
+        workLock = makeLock(lockPath(QStringLiteral(".work.lock")));
+    if (workLock->isLocked() || workLock->tryLock(timeoutMilliseconds))
+        return PreviousCopy::gone;
+    return noteFolderProblem(*workLock) ? PreviousCopy::runtimeFolderUnusable : PreviousCopy::stillWorking;
+}
+
+bool SingleInstance::noteFolderProblem(const QLockFile& lockFile)
+{
+    if (lockFile.error() == QLockFile::LockFailedError || lockFile.error() == QLockFile::NoError)
+        return false;
+    const QString folder = QDir::toNativeSeparators(instanceOptions.runtimeFolder);
+    QString reason = writeFailure(instanceOptions.runtimeFolder);
+    if (reason.isEmpty())
+        reason = lockFile.error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
+                                                                : QStringLiteral("the lock file could not be written");
+    folderProblem = QStringLiteral("Kuvro can't start: its runtime folder %1 can't be written (%2).").arg(folder, reason);
+    return true;
 }
 
 QString SingleInstance::lockPath(const QString& suffix) const
@@ -226,9 +287,9 @@ QString SingleInstance::lockPath(const QString& suffix) const
     return QDir(instanceOptions.runtimeFolder).filePath(instanceOptions.name + suffix);
 }
 
-QString SingleInstance::socketPath() const
+QByteArray SingleInstance::socketPath() const
 {
-    return lockPath(QStringLiteral(".socket"));
+    return QFile::encodeName(lockPath(QStringLiteral(".socket")));
 }
 
 #include "SingleInstance.moc"

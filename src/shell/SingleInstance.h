@@ -3,17 +3,21 @@
 #include "shell/LaunchActivation.h"
 
 #include <QDBusConnection>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+class UnixSocketServer;
 #include <optional>
 
 // Keeps Kuvro to one running copy per user session, so two processes never
-// share one preferences file. The first copy owns a name on the session bus
-// (or, without a bus, a lock file and a local socket in the runtime folder);
-// a later copy asks it to open a new main window and then exits. The request
+// share one preferences file. The running copy owns a name on the session bus
+// when there is one, and in every case a lock file in the runtime folder and
+// a socket beside it; a later copy asks it, over the bus or the socket, to
+// open a new main window and then exits. A later copy on another bus (another
+// login on the same machine) still meets the lock file and asks over the
+// socket. The request
 // carries the later copy's launch activation (its startup id and activation
 // token), so the window the running copy opens ends that launch.
 //
@@ -34,6 +38,19 @@ public:
         secondary,
         // Another copy holds the name or the lock but did not take the request.
         unreachable,
+        // The runtime folder cannot be written (full, read-only, not this
+        // user's): see runtimeFolderProblem().
+        runtimeFolderUnusable,
+    };
+
+    // What awaitPreviousCopy() found.
+    enum class PreviousCopy {
+        // None runs (any more): this copy holds the work lock.
+        gone,
+        // One still runs after the wait.
+        stillWorking,
+        // The work lock cannot be made: see runtimeFolderProblem().
+        runtimeFolderUnusable,
     };
 
     static inline const QString defaultName = QStringLiteral("com.solvantrek.kuvro");
@@ -45,12 +62,13 @@ public:
         QString name = defaultName;
         // The session bus; absent: use the lock file in `runtimeFolder`.
         std::optional<QDBusConnection> bus;
-        // Where the lock file and socket live.
+        // Where the lock files and the socket live: a folder of this user's
+        // alone. Empty when the session has none.
         QString runtimeFolder;
     };
 
-    // The session bus when connected, else the lock file in the user's
-    // runtime folder.
+    // The session bus when the session offers one, and the user's runtime
+    // folder.
     static Options sessionOptions();
 
     explicit SingleInstance(Options options, QObject* parent = nullptr);
@@ -66,8 +84,12 @@ public:
 
     // For the running copy: waits, at most `timeoutMilliseconds`, until a copy
     // that released the name before has ended, and then holds the work lock
-    // until this object goes. False when that copy still runs.
-    bool awaitPreviousCopy(int timeoutMilliseconds);
+    // until this object goes.
+    PreviousCopy awaitPreviousCopy(int timeoutMilliseconds);
+
+    // Why the runtime folder could not be used, in a sentence for the user
+    // that names the folder; empty while nothing failed.
+    QString runtimeFolderProblem() const { return folderProblem; }
 
     // Whether the bus carries this copy's requests (false: the lock file does).
     bool usesBus() const { return instanceOptions.bus.has_value(); }
@@ -79,15 +101,21 @@ signals:
     void newWindowRequested(const LaunchActivation& launch);
 
 private:
-    Role claimOnBus(QDBusConnection& bus, const LaunchActivation& launch);
-    Role claimWithLockFile(const LaunchActivation& launch);
-    QString socketPath() const;
+    Role askOnBus(QDBusConnection& bus, const LaunchActivation& launch);
+    Role askOverSocket(const LaunchActivation& launch);
+    void serve();
+    void giveUpName();
+    // Notes why the runtime folder failed for `lockFile`; false when it did
+    // not (the lock is only held by another copy).
+    bool noteFolderProblem(const QLockFile& lockFile);
+    QByteArray socketPath() const;
     QString lockPath(const QString& suffix) const;
 
     Options instanceOptions;
     bool ownsName = false;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<QLockFile> workLock;
-    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<UnixSocketServer> server;
     std::unique_ptr<QObject> adaptor;
+    QString folderProblem;
 };

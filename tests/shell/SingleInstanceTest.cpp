@@ -140,20 +140,20 @@ TEST(SingleInstance, ALaunchWhileTheRunningCopyEndsWaitsForItThenRuns)
     TempDir runtime;
     auto first = std::make_unique<SingleInstance>(lockFileOptions(runtime));
     ASSERT_EQ(first->claim(), SingleInstance::Role::primary);
-    ASSERT_TRUE(first->awaitPreviousCopy(0));
+    ASSERT_EQ(first->awaitPreviousCopy(0), SingleInstance::PreviousCopy::gone);
     first->release(); // the last window closed; moves still running
 
     SingleInstance next(lockFileOptions(runtime));
     EXPECT_EQ(next.claim(), SingleInstance::Role::primary) << "no request to a copy that no longer answers";
-    EXPECT_FALSE(next.awaitPreviousCopy(50)) << "the first copy still works";
+    EXPECT_EQ(next.awaitPreviousCopy(50), SingleInstance::PreviousCopy::stillWorking) << "the first copy still works";
 
     // The launch waits (as main() does, bounded) while the first copy ends.
-    std::optional<bool> waited;
+    std::optional<SingleInstance::PreviousCopy> waited;
     std::thread launch([&] { waited = next.awaitPreviousCopy(10'000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     first.reset();
     launch.join();
-    EXPECT_EQ(waited, true);
+    EXPECT_EQ(waited, SingleInstance::PreviousCopy::gone);
 
     // And it is the running copy from then on: a third launch asks it.
     int requests = 0;
@@ -177,7 +177,7 @@ TEST(SingleInstance, AWorkLockLeftByAnEndedProcessIsFree)
     lock.close();
     SingleInstance copy(lockFileOptions(runtime));
     ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
-    EXPECT_TRUE(copy.awaitPreviousCopy(1000));
+    EXPECT_EQ(copy.awaitPreviousCopy(1000), SingleInstance::PreviousCopy::gone);
 }
 
 const QString testName = QStringLiteral("com.solvantrek.kuvro.test");
