@@ -70,8 +70,11 @@ TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
     KuvroApp app(env.build(), AppConfiguration());
     // The windows are shown as on X11, where each takes its launch's startup id.
     QList<QByteArray> startupIds;
+    // And the window for the later launch takes the X server's time as its user time.
+    int userTimesTaken = 0;
     app.setLaunchFeedback(LaunchFeedback({QStringLiteral("xcb"),
-                                          [&](const QByteArray& id) { startupIds.append(id); }, [](QWidget&) {}}));
+                                          [&](QWidget&, const QByteArray& id) { startupIds.append(id); },
+                                          [&] { ++userTimesTaken; }, [](QWidget&) {}}));
     app.openWindow(KVNavTab::overview, LaunchActivation("first_TIME1", ""));
     SingleInstance first(lockFileOptions(runtime));
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
@@ -89,6 +92,7 @@ TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
     EXPECT_NE(&app.windows().last()->rootView()->viewModel(), &app.windows().first()->rootView()->viewModel());
     EXPECT_TRUE(app.windows().last()->isVisible());
     EXPECT_EQ(startupIds, (QList<QByteArray>{"first_TIME1", "second_TIME2"}));
+    EXPECT_EQ(userTimesTaken, 1);
 }
 
 TEST(SingleInstance, TheNameIsFreeAgainWhenTheFirstCopyEnds)

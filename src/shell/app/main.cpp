@@ -1,3 +1,4 @@
+#include "design/DarkFrame.h"
 #include "design/DeliberateKeys.h"
 #include "platform/JsonFilePreferences.h"
 #include "platform/desktop/SessionBus.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     }
 
     ApplicationStyle::install();
+    // A dark frame around every window where the desktop offers one.
+    DarkFrame::install();
     // Before the first window: every key binding acts on deliberate presses only.
     DeliberateKeys::install();
     AppResources::initialize();
