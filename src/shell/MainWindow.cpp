@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QShowEvent>
 
 MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,
@@ -16,9 +18,20 @@ MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& link
     QPalette colors = palette();
     colors.setColor(QPalette::Window, KVColor::background);
     setPalette(colors);
-    setCentralWidget(root);
+    // On a screen too small for the root view's minimum the window fits the
+    // screen and the root view scrolls inside it; elsewhere the scroll area
+    // is the root view's size and shows no bars.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setPalette(colors);
+    scroller->setWidget(root);
+    setCentralWidget(scroller);
     resize(preferredSize);
     MainMenus::install(*this, links, commands);
+    // The window's own minimum is the root view's and the menu bar's, as if
+    // nothing scrolled: TopLevelWindow::place lowers it where the screen is smaller.
+    setMinimumSize(root->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
 MainWindow::~MainWindow() = default;
