@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "design/KVColor.h"
+#include "design/KVScrollIndicators.h"
 #include "shell/AppRootView.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,10 @@ MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& link
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setPalette(colors);
+    scroller->viewport()->setAutoFillBackground(false);
+    KVScrollIndicators::apply(scroller);
+    // No focus stop of its own: Tab goes on to the controls inside.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(root);
     setCentralWidget(scroller);
     resize(preferredSize);
