@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QVariantMap>
 #include <cerrno>
 #include <cstdlib>
@@ -107,6 +108,26 @@ QString writeFailure(const QString& folder)
     ::close(descriptor);
     ::unlink(probe.constData());
     return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
+}
+
+// The host name in the lock file at `path` when the lock was taken on another
+// machine: QLockFile writes the process id, the program, the host name, the
+// machine's id and its boot id, a line each. The machine's id decides (a
+// machine may change its host name); a file without one is judged by name.
+std::optional<QString> otherMachineHolding(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    if (lines.size() < 3 || lines.at(2).isEmpty())
+        return std::nullopt;
+    const QString hostName = QString::fromUtf8(lines.at(2));
+    const QByteArray ownId = QSysInfo::machineUniqueId();
+    const bool elsewhere = lines.size() > 3 && !lines.at(3).isEmpty() && !ownId.isEmpty()
+        ? lines.at(3) != ownId
+        : hostName != QSysInfo::machineHostName();
+    return elsewhere ? std::optional<QString>(hostName) : std::nullopt;
 }
 
 // A lock that only a copy that is running holds: one left by a process that
@@ -264,7 +285,16 @@ SingleInstance::PreviousCopy SingleInstance::awaitPreviousCopy(int timeoutMillis
     QDir().mkpath(instanceOptions.runtimeFolder);
     if (!workLock)
         workLock = makeLock(lockPath(QStringLiteral(".work.lock")));
-    if (workLock->isLocked() || workLock->tryLock(timeoutMilliseconds))
+    if (workLock->isLocked() || workLock->tryLock(0))
+        return PreviousCopy::gone;
+    // A copy on another machine cannot be seen to end from here: nothing to wait for.
+    if (workLock->error() == QLockFile::LockFailedError) {
+        if (const std::optional<QString> machine = otherMachineHolding(lockPath(QStringLiteral(".work.lock")))) {
+            workLockMachine = *machine;
+            return PreviousCopy::runningElsewhere;
+        }
+    }
+    if (workLock->error() == QLockFile::LockFailedError && workLock->tryLock(timeoutMilliseconds))
         return PreviousCopy::gone;
     return noteFolderProblem(*workLock) ? PreviousCopy::runtimeFolderUnusable : PreviousCopy::stillWorking;
 }

@@ -49,6 +49,9 @@ public:
         gone,
         // One still runs after the wait.
         stillWorking,
+        // One runs on another machine that shares this runtime folder (a
+        // network home): its lock is never taken for stale. See otherMachine().
+        runningElsewhere,
         // The work lock cannot be made: see runtimeFolderProblem().
         runtimeFolderUnusable,
     };
@@ -87,6 +90,10 @@ public:
     // until this object goes.
     PreviousCopy awaitPreviousCopy(int timeoutMilliseconds);
 
+    // The machine whose copy holds the work lock, when awaitPreviousCopy()
+    // found it running elsewhere.
+    QString otherMachine() const { return workLockMachine; }
+
     // Why the runtime folder could not be used, in a sentence for the user
     // that names the folder; empty while nothing failed.
     QString runtimeFolderProblem() const { return folderProblem; }
@@ -118,4 +125,5 @@ private:
     std::unique_ptr<UnixSocketServer> server;
     std::unique_ptr<QObject> adaptor;
     QString folderProblem;
+    QString workLockMachine;
 };

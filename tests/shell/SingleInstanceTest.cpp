@@ -7,6 +7,7 @@
 #include "shell/SingleInstance.h"
 
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -178,6 +179,58 @@ TEST(SingleInstance, AWorkLockLeftByAnEndedProcessIsFree)
     QFile lock(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock")));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write("999999999\nkuvro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    SingleInstance copy(lockFileOptions(runtime));
+    ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
+    EXPECT_EQ(copy.awaitPreviousCopy(1000), SingleInstance::PreviousCopy::gone);
+}
+
+// A copy on another machine that shares the runtime folder (a network home)
+// holds the work lock: its process cannot be looked for from here, so the
+// lock is never taken for stale, however old it is, and there is nothing to
+// wait for.
+TEST(SingleInstance, AWorkLockOfACopyOnAnotherMachineIsNeverBroken)
+{
+    TempDir runtime;
+    const QString path = QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock"));
+    const QByteArray otherId = QByteArray(QSysInfo::machineUniqueId()).replace('0', '1').replace('a', 'b') + "ff";
+    struct Case {
+        int age;
+        QByteArray contents;
+    };
+    // Without the machine's id (older lock files) the host name tells.
+    const Case cases[] = {
+        {0, "12345\nkuvro\nanother-machine\n"},
+        {20, "12345\nkuvro\nanother-machine\n" + otherId + "\nboot\n"},
+        {3600, "12345\nkuvro\nanother-machine\n"},
+    };
+    for (const auto& [age, contents] : cases) {
+        QFile lock(path);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(contents);
+        lock.close();
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+        lock.close();
+
+        SingleInstance copy(lockFileOptions(runtime));
+        ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
+        EXPECT_EQ(copy.awaitPreviousCopy(100), SingleInstance::PreviousCopy::runningElsewhere) << age;
+        EXPECT_EQ(copy.otherMachine(), QStringLiteral("another-machine"));
+        EXPECT_TRUE(QFile::exists(path)) << age;
+    }
+}
+
+// The same machine under another host name (the name changed since) is this
+// machine: its copy's lock is free once that copy has ended.
+TEST(SingleInstance, AWorkLockOfAnEndedCopyOnThisMachineRenamedIsFree)
+{
+    if (QSysInfo::machineUniqueId().isEmpty())
+        GTEST_SKIP() << "this machine has no id";
+    TempDir runtime;
+    QFile lock(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("999999999\nkuvro\nold-name\n" + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
     lock.close();
     SingleInstance copy(lockFileOptions(runtime));
     ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);

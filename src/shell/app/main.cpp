@@ -89,6 +89,10 @@ int main(int argc, char** argv)
     case SingleInstance::PreviousCopy::stillWorking:
         std::fputs("Kuvro is still finishing its last work; try again in a moment.\n", stderr);
         return 1;
+    case SingleInstance::PreviousCopy::runningElsewhere:
+        std::fprintf(stderr, "Kuvro is already running on %s with this home folder.\n",
+                     instance.otherMachine().toLocal8Bit().constData());
+        return 1;
     case SingleInstance::PreviousCopy::runtimeFolderUnusable:
         std::fprintf(stderr, "%s\n", instance.runtimeFolderProblem().toLocal8Bit().constData());
         return 1;
