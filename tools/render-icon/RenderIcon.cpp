@@ -5,7 +5,6 @@
 // Usage: kuvro_render_icon <icon.svg> <output folder> <name.png> <size>...
 // writes <output folder>/<size>x<size>/<name.png> for each size.
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -17,9 +16,8 @@ int main(int argc, char** argv)
         std::fputs("usage: kuvro_render_icon <icon.svg> <output folder> <name.png> <size>...\n", stderr);
         return 2;
     }
-    // Drawing needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // The icon is shapes only: drawing it into an image needs no application
+    // object, so no display and no runtime folder.
     QSvgRenderer icon(QString::fromLocal8Bit(argv[1]));
     if (!icon.isValid()) {
         std::fprintf(stderr, "kuvro_render_icon: cannot read %s\n", argv[1]);
