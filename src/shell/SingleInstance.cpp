@@ -6,9 +6,11 @@
 #include "platform/desktop/SessionBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QVariantMap>
@@ -30,21 +32,31 @@ const QString newWindowMethod = QStringLiteral("NewWindow");
 const QString startupIdKey = QStringLiteral("desktop-startup-id");
 const QString activationTokenKey = QStringLiteral("activation-token");
 const QString unknownMethodError = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+// The display of the later copy, and the error the running copy answers a
+// launch on another display with (it opens nothing; that copy runs beside).
+const QString displayKey = QStringLiteral("display");
+const QString otherDisplayError = QStringLiteral("com.solvantrek.kuvro.Error.OtherDisplay");
 
-// Over the socket, the request is lines: any of "startup-id <id>" and
-// "activation-token <token>", then "new-window", which the running copy
-// answers with "ok". Copies on both sides of the hand-over skip lines they do
-// not know, so each still opens a window for the other.
+// Over the socket, the request is lines: any of "startup-id <id>",
+// "activation-token <token>" and "display <display>", then "new-window",
+// which the running copy answers with "ok", or, for a launch on another
+// display, with "elsewhere" (and opens nothing). Copies on both sides of the
+// hand-over skip lines they do not know, so each still opens a window for the
+// other.
 const QByteArray newWindowRequest = QByteArrayLiteral("new-window\n");
 const QByteArray startupIdLine = QByteArrayLiteral("startup-id ");
 const QByteArray activationTokenLine = QByteArrayLiteral("activation-token ");
+const QByteArray displayLine = QByteArrayLiteral("display ");
 const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
+const QByteArray otherDisplayAnswer = QByteArrayLiteral("elsewhere\n");
 // Longer than any line a copy sends; a longer one ends the connection.
 constexpr qsizetype maximumLineLength = 512;
 
-QVariantMap platformData(const LaunchActivation& launch)
+QVariantMap platformData(const LaunchActivation& launch, const QByteArray& display)
 {
     QVariantMap data;
+    if (!display.isEmpty())
+        data.insert(displayKey, QString::fromUtf8(display));
     if (launch.startupId())
         data.insert(startupIdKey, QString::fromLatin1(*launch.startupId()));
     if (launch.activationToken())
@@ -64,9 +76,11 @@ LaunchActivation launchFrom(const QVariantMap& data)
     return LaunchActivation(platformValue(data, startupIdKey), platformValue(data, activationTokenKey));
 }
 
-QByteArray socketRequest(const LaunchActivation& launch)
+QByteArray socketRequest(const LaunchActivation& launch, const QByteArray& display)
 {
     QByteArray request;
+    if (!display.isEmpty())
+        request += displayLine + display + '\n';
     if (launch.startupId())
         request += startupIdLine + *launch.startupId() + '\n';
     if (launch.activationToken())
@@ -75,23 +89,30 @@ QByteArray socketRequest(const LaunchActivation& launch)
 }
 
 // The object the running copy shows on the bus.
-class SingleInstanceAdaptor : public QObject {
+class SingleInstanceAdaptor : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.solvantrek.kuvro.Application")
 
 public:
-    explicit SingleInstanceAdaptor(SingleInstance& owner) : instance(owner) {}
+    SingleInstanceAdaptor(SingleInstance& owner, const QByteArray& display) : instance(owner), ownDisplay(display) {}
 
 public slots:
     // The request of copies from before the hand-over.
     Q_SCRIPTABLE void NewWindow() { emit instance.newWindowRequested(LaunchActivation()); }
     Q_SCRIPTABLE void OpenWindow(const QVariantMap& platformData)
     {
+        // A copy from before displays were named gets its window.
+        const QVariant display = platformData.value(displayKey);
+        if (display.typeId() == QMetaType::QString && display.toString().toUtf8() != ownDisplay) {
+            sendErrorReply(otherDisplayError, QStringLiteral("Kuvro runs on another display here."));
+            return;
+        }
         emit instance.newWindowRequested(launchFrom(platformData));
     }
 
 private:
     SingleInstance& instance;
+    QByteArray ownDisplay;
 };
 
 // Why nothing can be written in `folder`, as the system says it ("No space
@@ -151,7 +172,23 @@ SingleInstance::Options SingleInstance::sessionOptions()
             options.bus = bus;
     }
     options.runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    options.display = displayOf(QGuiApplication::platformName(), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
     return options;
+}
+
+QByteArray SingleInstance::displayOf(QStringView platformName, QByteArray x11Display, const QByteArray& waylandDisplay)
+{
+    if (platformName == u"xcb") {
+        // ":0.0" and ":0" are one display.
+        const qsizetype colon = x11Display.lastIndexOf(':');
+        const qsizetype dot = x11Display.lastIndexOf('.');
+        if (colon >= 0 && dot > colon)
+            x11Display.truncate(dot);
+        return "x11 " + x11Display;
+    }
+    if (platformName.startsWith(u"wayland"))
+        return "wayland " + (waylandDisplay.isEmpty() ? QByteArrayLiteral("wayland-0") : waylandDisplay);
+    return {};
 }
 
 SingleInstance::SingleInstance(Options options, QObject* parent) : QObject(parent), instanceOptions(std::move(options))
@@ -192,6 +229,11 @@ SingleInstance::Role SingleInstance::claim(const LaunchActivation& launch)
     // Another copy runs here, also when this one is on a bus of its own
     // (another login on this machine, one runtime folder): it opens the window.
     const Role asked = askOverSocket(launch);
+    if (asked == Role::beside) {
+        // Later launches on this copy's own bus still come to it.
+        serveOnBus();
+        return asked;
+    }
     if (asked == Role::secondary || !ownsName) {
         giveUpName();
         return asked;
@@ -201,18 +243,24 @@ SingleInstance::Role SingleInstance::claim(const LaunchActivation& launch)
     return Role::primary;
 }
 
+void SingleInstance::serveOnBus()
+{
+    if (!ownsName || !instanceOptions.bus)
+        return;
+    adaptor = std::make_unique<SingleInstanceAdaptor>(*this, instanceOptions.display);
+    instanceOptions.bus->registerObject(objectPath, adaptor.get(), QDBusConnection::ExportScriptableSlots);
+}
+
 void SingleInstance::serve()
 {
-    if (instanceOptions.bus) {
-        adaptor = std::make_unique<SingleInstanceAdaptor>(*this);
-        instanceOptions.bus->registerObject(objectPath, adaptor.get(), QDBusConnection::ExportScriptableSlots);
-    }
+    serveOnBus();
     server = std::make_unique<UnixSocketServer>();
     connect(server.get(), &UnixSocketServer::newConnection, this, [this](UnixSocketConnection* socket) {
         // The values of the request this connection is sending.
         struct Pending {
             QByteArray startupId;
             QByteArray activationToken;
+            std::optional<QByteArray> display;
         };
         connect(socket, &UnixSocketConnection::readyRead, this, [this, socket, pending = Pending()]() mutable {
             while (socket->canReadLine()) {
@@ -222,9 +270,16 @@ void SingleInstance::serve()
                     return;
                 }
                 if (line == newWindowRequest) {
-                    emit newWindowRequested(LaunchActivation(pending.startupId, pending.activationToken));
+                    // A copy from before displays were named gets its window.
+                    if (pending.display && *pending.display != instanceOptions.display) {
+                        socket->write(otherDisplayAnswer);
+                    } else {
+                        emit newWindowRequested(LaunchActivation(pending.startupId, pending.activationToken));
+                        socket->write(acknowledgement);
+                    }
                     pending = Pending();
-                    socket->write(acknowledgement);
+                } else if (line.startsWith(displayLine)) {
+                    pending.display = line.sliced(displayLine.size()).chopped(1);
                 } else if (line.startsWith(startupIdLine)) {
                     pending.startupId = line.sliced(startupIdLine.size()).chopped(1);
                 } else if (line.startsWith(activationTokenLine)) {
@@ -241,8 +296,10 @@ void SingleInstance::serve()
 SingleInstance::Role SingleInstance::askOnBus(QDBusConnection& bus, const LaunchActivation& launch)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, openWindowMethod);
-    call << platformData(launch);
+    call << platformData(launch, instanceOptions.display);
     QDBusMessage reply = bus.call(call, QDBus::Block, requestTimeoutMilliseconds);
+    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == otherDisplayError)
+        return Role::beside;
     if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == unknownMethodError) {
         call = QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, newWindowMethod);
         reply = bus.call(call, QDBus::Block, requestTimeoutMilliseconds);
@@ -254,7 +311,9 @@ SingleInstance::Role SingleInstance::askOverSocket(const LaunchActivation& launc
 {
     // The running copy answers once it has taken the request.
     const std::optional<QByteArray> answer =
-        UnixSocketRequest::send(socketPath(), socketRequest(launch), requestTimeoutMilliseconds);
+        UnixSocketRequest::send(socketPath(), socketRequest(launch, instanceOptions.display), requestTimeoutMilliseconds);
+    if (answer == otherDisplayAnswer)
+        return Role::beside;
     return answer == acknowledgement ? Role::secondary : Role::unreachable;
 }
 

@@ -36,6 +36,10 @@ public:
         primary,
         // Another copy runs and has been asked for a new window.
         secondary,
+        // Another copy runs here, but on another display (a second login of
+        // the same user): a window of its would not be seen on this one, so
+        // this process runs beside it, with a window of its own.
+        beside,
         // Another copy holds the name or the lock but did not take the request.
         unreachable,
         // The runtime folder cannot be written (full, read-only, not this
@@ -68,11 +72,19 @@ public:
         // Where the lock files and the socket live: a folder of this user's
         // alone. Empty when the session has none.
         QString runtimeFolder;
+        // The display this copy shows its windows on (displayOf()); a running
+        // copy opens windows only for launches on its own display.
+        QByteArray display;
     };
 
-    // The session bus when the session offers one, and the user's runtime
-    // folder.
+    // The session bus when the session offers one, the user's runtime
+    // folder and the display of this process's windows.
     static Options sessionOptions();
+
+    // The display a program on the Qt platform `platformName` shows its
+    // windows on, from the variable that names it (DISPLAY, with no screen
+    // number, or WAYLAND_DISPLAY); empty for other platforms.
+    static QByteArray displayOf(QStringView platformName, QByteArray x11Display, const QByteArray& waylandDisplay);
 
     explicit SingleInstance(Options options, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -111,6 +123,7 @@ private:
     Role askOnBus(QDBusConnection& bus, const LaunchActivation& launch);
     Role askOverSocket(const LaunchActivation& launch);
     void serve();
+    void serveOnBus();
     void giveUpName();
     // Notes why the runtime folder failed for `lockFile`; false when it did
     // not (the lock is only held by another copy).

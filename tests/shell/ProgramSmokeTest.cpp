@@ -287,6 +287,36 @@ TEST_F(ProgramSmokeTest, ALaunchOnAnotherBusHandsOverToTheCopyRunningBesideIt)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// One user on two X displays with one runtime folder and no bus (each display
+// would once have started a bus of its own): a launch on the second display
+// runs beside the copy on the first, with its own window there, instead of
+// handing over a window the user could not see.
+TEST_F(ProgramSmokeTest, ALaunchOnAnotherDisplayRunsBesideTheCopyOnTheFirst)
+{
+    if (!VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay otherDisplay;
+    ASSERT_TRUE(display.start());
+    ASSERT_TRUE(otherDisplay.start());
+    X11Inspector firstScreen(display.name());
+    X11Inspector secondScreen(otherDisplay.name());
+    ASSERT_TRUE(firstScreen.isConnected() && secondScreen.isConnected());
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    startOnX11(first, display, QStringLiteral("kuvro-first_TIME1"));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return firstScreen.mappedWindowsNamed("Kuvro").size() == 1; }));
+    startOnX11(second, otherDisplay, QStringLiteral("kuvro-second_TIME2"));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return secondScreen.mappedWindowsNamed("Kuvro").size() == 1; }));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(firstScreen.mappedWindowsNamed("Kuvro").size(), 1);
+
+    for (QProcess* process : {&second, &first}) {
+        process->terminate();
+        ASSERT_TRUE(finished(*process));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+}
+
 // A runtime folder that cannot be written stops the launch with the reason,
 // whichever way the copy would have been found.
 TEST_F(ProgramSmokeTest, AFullRuntimeFolderIsNamedAsTheReasonTheLaunchStops)

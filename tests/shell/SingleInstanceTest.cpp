@@ -237,6 +237,55 @@ TEST(SingleInstance, AWorkLockOfAnEndedCopyOnThisMachineRenamedIsFree)
     EXPECT_EQ(copy.awaitPreviousCopy(1000), SingleInstance::PreviousCopy::gone);
 }
 
+TEST(SingleInstance, TheDisplayOfEachPlatform)
+{
+    struct Case {
+        const char* platform;
+        QByteArray x11;
+        QByteArray wayland;
+        QByteArray display;
+    };
+    const Case cases[] = {
+        {"xcb", ":0", "wayland-0", "x11 :0"},
+        {"xcb", ":0.0", "", "x11 :0"},
+        {"xcb", ":1.2", "", "x11 :1"},
+        {"xcb", "localhost:10.0", "", "x11 localhost:10"},
+        {"xcb", "host.example:0", "", "x11 host.example:0"},
+        {"wayland", ":0", "wayland-1", "wayland wayland-1"},
+        {"wayland-egl", "", "", "wayland wayland-0"},
+        {"offscreen", ":0", "wayland-0", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SingleInstance::displayOf(QString::fromLatin1(c.platform), c.x11, c.wayland), c.display)
+            << c.platform << " " << c.x11.toStdString();
+}
+
+// One user logged in twice on one machine, with one runtime folder: a launch
+// on the other display runs beside the running copy (whose window it could
+// not see); a launch on the same display hands over as ever.
+TEST(SingleInstance, ALaunchOnAnotherDisplayRunsBesideTheRunningCopy)
+{
+    TempDir runtime;
+    SingleInstance::Options firstDisplay = lockFileOptions(runtime);
+    firstDisplay.display = "x11 :0";
+    SingleInstance running(firstDisplay);
+    ASSERT_EQ(running.claim(), SingleInstance::Role::primary);
+    int requests = 0;
+    QObject::connect(&running, &SingleInstance::newWindowRequested, [&] { ++requests; });
+
+    SingleInstance::Options secondDisplay = lockFileOptions(runtime);
+    secondDisplay.display = "x11 :1";
+    std::optional<SingleInstance::Role> other;
+    std::optional<SingleInstance::Role> same;
+    ASSERT_TRUE(runAsAnotherCopy([&] {
+        other = SingleInstance(secondDisplay).claim();
+        same = SingleInstance(firstDisplay).claim();
+    }));
+    EXPECT_EQ(other, SingleInstance::Role::beside);
+    EXPECT_EQ(same, SingleInstance::Role::secondary);
+    EXPECT_EQ(requests, 1);
+}
+
 const QString testName = QStringLiteral("com.solvantrek.kuvro.test");
 
 enum class Route { lockFile, bus };
@@ -259,29 +308,30 @@ protected:
     }
 
     // A copy's options; on the bus each copy has a connection of its own.
-    SingleInstance::Options options()
+    SingleInstance::Options options(const QByteArray& display = {})
     {
         SingleInstance::Options copy;
         copy.name = testName;
         copy.runtimeFolder = QString::fromUtf8(runtime.path());
+        copy.display = display;
         if (GetParam() == Route::bus)
             copy.bus = bus.connect(QStringLiteral("copy-%1").arg(++connections));
         return copy;
     }
 
     // Starts the running copy, which records the launches it is asked for.
-    void startRunningCopy()
+    void startRunningCopy(const QByteArray& display = {})
     {
-        running = std::make_unique<SingleInstance>(options());
+        running = std::make_unique<SingleInstance>(options(display));
         ASSERT_EQ(running->claim(), SingleInstance::Role::primary);
         QObject::connect(running.get(), &SingleInstance::newWindowRequested,
                          [this](const LaunchActivation& launch) { requests.append(launch); });
     }
 
-    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch)
+    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch, const QByteArray& display = {})
     {
         std::optional<SingleInstance::Role> role;
-        SingleInstance::Options copyOptions = options();
+        SingleInstance::Options copyOptions = options(display);
         EXPECT_TRUE(runAsAnotherCopy([&] {
             SingleInstance copy(copyOptions);
             role = copy.claim(launch);
@@ -341,6 +391,17 @@ TEST_P(HandOver, TheRunningCopyGetsTheValuesOfEachLaterLaunch)
         EXPECT_EQ(launchAnotherCopy(launch), SingleInstance::Role::secondary);
 
     EXPECT_EQ(requests, QList<LaunchActivation>(std::begin(launches), std::end(launches)));
+}
+
+// A launch on another display (one user logged in twice, on one bus or one
+// runtime folder) is not given a window it could not see: it runs beside.
+TEST_P(HandOver, ALaunchOnAnotherDisplayIsLeftToRunBeside)
+{
+    startRunningCopy("x11 :0");
+    EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME1", ""), "x11 :1"), SingleInstance::Role::beside);
+    EXPECT_EQ(requests, QList<LaunchActivation>());
+    EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME2", ""), "x11 :0"), SingleInstance::Role::secondary);
+    EXPECT_EQ(requests, QList<LaunchActivation>{LaunchActivation("launcher_TIME2", "")});
 }
 
 // The values come from another process: the running copy keeps only plain

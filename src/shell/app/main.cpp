@@ -69,8 +69,10 @@ int main(int argc, char** argv)
 
     // One running copy per session: a later launch asks it for a window.
     SingleInstance instance(SingleInstance::sessionOptions());
-    switch (instance.claim(launch)) {
+    const SingleInstance::Role role = instance.claim(launch);
+    switch (role) {
     case SingleInstance::Role::primary:
+    case SingleInstance::Role::beside:
         break;
     case SingleInstance::Role::secondary:
         return 0;
@@ -82,8 +84,10 @@ int main(int argc, char** argv)
         return 1;
     }
     // A copy that was ending when this one started finishes its last moves
-    // first: the preferences are one copy's at a time.
-    switch (instance.awaitPreviousCopy(previousCopyWaitMilliseconds)) {
+    // first: the preferences are one copy's at a time. (A copy beside one on
+    // another display shares them with it.)
+    const bool beside = role == SingleInstance::Role::beside;
+    switch (beside ? SingleInstance::PreviousCopy::gone : instance.awaitPreviousCopy(previousCopyWaitMilliseconds)) {
     case SingleInstance::PreviousCopy::gone:
         break;
     case SingleInstance::PreviousCopy::stillWorking:
