@@ -17,7 +17,8 @@ class UnixSocketServer;
 // a socket beside it; a later copy asks it, over the bus or the socket, to
 // open a new main window and then exits. A later copy on another bus (another
 // login on the same machine) still meets the lock file and asks over the
-// socket. The request
+// socket. A later copy on another display is not given a window there (its
+// user would not see it): it runs beside the running copy. The request
 // carries the later copy's launch activation (its startup id and activation
 // token), so the window the running copy opens ends that launch.
 //
