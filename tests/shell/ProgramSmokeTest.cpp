@@ -194,9 +194,10 @@ TEST_F(ProgramSmokeTest, TheCommandLineIsAnsweredWithoutADisplay)
 }
 
 // On a 1024x600 screen above a panel of 40 pixels, every window lies inside
-// the part the panel leaves free, carries the dark-frame hint and the startup
-// id of the launch it ends; the window opened for a later launch carries a
-// user time from after that launch began.
+// the part the panel leaves free, carries the dark-frame hints (KDE's where
+// its Breeze Dark colour scheme is installed) and the startup id of the
+// launch it ends; the window opened for a later launch carries a user time
+// from after that launch began.
 TEST_F(ProgramSmokeTest, OnX11EachWindowFitsTheWorkAreaAndCarriesItsHints)
 {
     if (!VirtualDisplay::isInstalled())
@@ -207,6 +208,7 @@ TEST_F(ProgramSmokeTest, OnX11EachWindowFitsTheWorkAreaAndCarriesItsHints)
     const QRect workArea(0, 0, 1024, 560);
     x11.announceWorkArea(workArea);
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const QByteArray colorScheme = home.makeFile(".local/share/color-schemes/BreezeDark.colors");
 
     startOnX11(first, display, QStringLiteral("kuvro-first_TIME10"));
     QList<quint32> windows;
@@ -226,6 +228,7 @@ TEST_F(ProgramSmokeTest, OnX11EachWindowFitsTheWorkAreaAndCarriesItsHints)
         EXPECT_TRUE(workArea.contains(geometry))
             << geometry.x() << "," << geometry.y() << " " << geometry.width() << "x" << geometry.height();
         EXPECT_EQ(x11.text(window, "_GTK_THEME_VARIANT"), QByteArray("dark"));
+        EXPECT_EQ(x11.text(window, "_KDE_NET_WM_COLOR_SCHEME"), colorScheme);
     }
     EXPECT_EQ(x11.text(firstWindow, "_NET_STARTUP_ID"), QByteArray("kuvro-first_TIME10"));
     EXPECT_EQ(x11.text(secondWindow, "_NET_STARTUP_ID"), QByteArray("kuvro-second_TIME20"));
@@ -248,8 +251,15 @@ TEST_F(ProgramSmokeTest, WithoutASessionBusNoBusDaemonIsStarted)
         GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(display.start());
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // No colour schemes installed, whatever the machine has.
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromUtf8(home.makeDir("system-data")));
     startOnX11(first, display, QStringLiteral("kuvro-first_TIME1"));
     ASSERT_TRUE(EventLoop::spinUntil([&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); }));
+    // Without KDE's dark colour scheme installed the window names none.
+    X11Inspector x11(display.name());
+    QList<quint32> windows;
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return (windows = x11.mappedWindowsNamed("Kuvro")).size() == 1; }));
+    EXPECT_EQ(x11.text(windows.first(), "_KDE_NET_WM_COLOR_SCHEME"), std::nullopt);
 
     startOnX11(second, display, QStringLiteral("kuvro-second_TIME2"));
     ASSERT_TRUE(finished(second));
