@@ -3,6 +3,7 @@
 #include "platform/desktop/QtPlatform.h"
 #include "platform/desktop/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,10 +23,13 @@ QScreen* screenFor(const QWidget* launcher)
     return QGuiApplication::primaryScreen();
 }
 
-QMargins frameFor(const QWidget* launcher)
+// The frame the desktop gave another open window of the kind of `window`.
+QMargins frameFor(const QWidget& window)
 {
-    if (launcher && launcher->isVisible()) {
-        if (const QWindow* handle = launcher->window()->windowHandle(); handle && !handle->frameMargins().isNull())
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !other->isVisible() || other->metaObject() != window.metaObject())
+            continue;
+        if (const QWindow* handle = other->windowHandle(); handle && !handle->frameMargins().isNull())
             return handle->frameMargins();
     }
     return WindowPlacement::assumedFrame;
@@ -33,16 +37,20 @@ QMargins frameFor(const QWidget* launcher)
 
 } // namespace
 
-void place(QWidget& window, QSize preferred, const QWidget* launcher)
+void place(QWidget& window, QSize preferred, const QWidget* launcher, Overflow overflow)
 {
     QScreen* screen = screenFor(launcher);
     if (!screen) {
         window.resize(preferred);
         return;
     }
-    const QMargins frame = frameFor(launcher);
-    const WindowPlacement::Request request{preferred, window.minimumSizeHint().expandedTo(window.minimumSize()), frame};
+    const QMargins frame = frameFor(window);
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const bool scrolls = overflow == Overflow::scroll;
+    const WindowPlacement::Request request{preferred, minimum, frame, scrolls};
     const QRect content = WindowPlacement::contentGeometry(request, WindowPlacement::usableArea(*screen));
+    if (scrolls)
+        window.setMinimumSize(minimum.boundedTo(content.size()));
     window.setScreen(screen);
     window.resize(content.size());
     // A top-level widget's position is its frame's.

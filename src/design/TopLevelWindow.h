@@ -9,14 +9,25 @@ class QWidget;
 // window) open and come forward on the desktop, X11 and Wayland alike.
 namespace TopLevelWindow {
 
+// What a window does on a screen too small for its minimum.
+enum class Overflow {
+    // It keeps its minimum, past the screen's edge if need be (a window of
+    // fixed size).
+    keepMinimum,
+    // Its content scrolls: the window fits the screen, its minimum lowered
+    // to the size it opens at.
+    scroll,
+};
+
 // Sizes and places `window`, before it is shown, by WindowPlacement: on the
 // screen of `launcher` (the window it was asked for from) when there is one,
 // else on the screen under the pointer, else on the primary screen. Its
 // minimum is the larger of its minimum size and its layout's minimum. The
-// frame is taken from the launcher when the desktop has told it, else
-// assumed. (Wayland compositors place windows themselves: there only the
-// size counts.)
-void place(QWidget& window, QSize preferred, const QWidget* launcher);
+// frame is that of another open window of the same kind when the desktop has
+// told it (a main window opened from the settings window takes a main
+// window's frame, not the settings window's), else assumed. (Wayland
+// compositors place windows themselves: there only the size counts.)
+void place(QWidget& window, QSize preferred, const QWidget* launcher, Overflow overflow = Overflow::keepMinimum);
 
 // How a window that is open behind others comes in front. X11 lets a client
 // raise its window and activate it (_NET_ACTIVE_WINDOW). Wayland lets it do

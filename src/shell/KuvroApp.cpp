@@ -38,14 +38,16 @@ KuvroApp::~KuvroApp()
     delete openSettings.data();
 }
 
-MainWindow* KuvroApp::openWindow(KVNavTab tab, const LaunchActivation& launch)
+MainWindow* KuvroApp::openWindow(KVNavTab tab, const LaunchActivation& launch, LaunchFeedback::Origin origin)
 {
     auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
-    // On the screen of the window it was asked from (New Window), else under the pointer.
-    TopLevelWindow::place(*window, MainWindow::preferredSize, QApplication::activeWindow());
+    // On the screen of the window it was asked from (New Window), else under
+    // the pointer; never taller or wider than the screen's free part.
+    TopLevelWindow::place(*window, MainWindow::preferredSize, QApplication::activeWindow(),
+                          TopLevelWindow::Overflow::scroll);
     mainWindows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
     mainWindows.append(window);
-    launchFeedback.show(*window, launch);
+    launchFeedback.show(*window, launch, origin);
     return window;
 }
 
@@ -90,5 +92,7 @@ void KuvroApp::quit()
 void KuvroApp::listen(SingleInstance& instance)
 {
     connect(&instance, &SingleInstance::newWindowRequested, this,
-            [this](const LaunchActivation& launch) { openWindow(KVNavTab::overview, launch); });
+            [this](const LaunchActivation& launch) {
+                openWindow(KVNavTab::overview, launch, LaunchFeedback::Origin::laterLaunch);
+            });
 }

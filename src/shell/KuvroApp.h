@@ -29,8 +29,10 @@ public:
     const AppConfiguration& links() const { return appLinks; }
 
     // A new main window on the Overview (or `tab`), shown for `launch` when a
-    // launch asked for it.
-    MainWindow* openWindow(KVNavTab tab = KVNavTab::overview, const LaunchActivation& launch = LaunchActivation());
+    // launch asked for it (a later one that handed over, for `origin`
+    // laterLaunch).
+    MainWindow* openWindow(KVNavTab tab = KVNavTab::overview, const LaunchActivation& launch = LaunchActivation(),
+                           LaunchFeedback::Origin origin = LaunchFeedback::Origin::thisProcess);
     // The main windows still open, oldest first.
     QList<MainWindow*> windows() const;
 

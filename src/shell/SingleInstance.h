@@ -3,17 +3,22 @@
 #include "shell/LaunchActivation.h"
 
 #include <QDBusConnection>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+class UnixSocketServer;
 #include <optional>
 
 // Keeps Kuvro to one running copy per user session, so two processes never
-// share one preferences file. The first copy owns a name on the session bus
-// (or, without a bus, a lock file and a local socket in the runtime folder);
-// a later copy asks it to open a new main window and then exits. The request
+// share one preferences file. The running copy owns a name on the session bus
+// when there is one, and in every case a lock file in the runtime folder and
+// a socket beside it; a later copy asks it, over the bus or the socket, to
+// open a new main window and then exits. A later copy on another bus (another
+// login on the same machine) still meets the lock file and asks over the
+// socket. A later copy on another display is not given a window there (its
+// user would not see it): it runs beside the running copy. The request
 // carries the later copy's launch activation (its startup id and activation
 // token), so the window the running copy opens ends that launch.
 //
@@ -32,8 +37,28 @@ public:
         primary,
         // Another copy runs and has been asked for a new window.
         secondary,
+        // Another copy runs here, but on another display (a second login of
+        // the same user): a window of its would not be seen on this one, so
+        // this process runs beside it, with a window of its own.
+        beside,
         // Another copy holds the name or the lock but did not take the request.
         unreachable,
+        // The runtime folder cannot be written (full, read-only, not this
+        // user's): see runtimeFolderProblem().
+        runtimeFolderUnusable,
+    };
+
+    // What awaitPreviousCopy() found.
+    enum class PreviousCopy {
+        // None runs (any more): this copy holds the work lock.
+        gone,
+        // One still runs after the wait.
+        stillWorking,
+        // One runs on another machine that shares this runtime folder (a
+        // network home): its lock is never taken for stale. See otherMachine().
+        runningElsewhere,
+        // The work lock cannot be made: see runtimeFolderProblem().
+        runtimeFolderUnusable,
     };
 
     static inline const QString defaultName = QStringLiteral("com.solvantrek.kuvro");
@@ -45,13 +70,22 @@ public:
         QString name = defaultName;
         // The session bus; absent: use the lock file in `runtimeFolder`.
         std::optional<QDBusConnection> bus;
-        // Where the lock file and socket live.
+        // Where the lock files and the socket live: a folder of this user's
+        // alone. Empty when the session has none.
         QString runtimeFolder;
+        // The display this copy shows its windows on (displayOf()); a running
+        // copy opens windows only for launches on its own display.
+        QByteArray display;
     };
 
-    // The session bus when connected, else the lock file in the user's
-    // runtime folder.
+    // The session bus when the session offers one, the user's runtime
+    // folder and the display of this process's windows.
     static Options sessionOptions();
+
+    // The display a program on the Qt platform `platformName` shows its
+    // windows on, from the variable that names it (DISPLAY, with no screen
+    // number, or WAYLAND_DISPLAY); empty for other platforms.
+    static QByteArray displayOf(QStringView platformName, QByteArray x11Display, const QByteArray& waylandDisplay);
 
     explicit SingleInstance(Options options, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -66,8 +100,16 @@ public:
 
     // For the running copy: waits, at most `timeoutMilliseconds`, until a copy
     // that released the name before has ended, and then holds the work lock
-    // until this object goes. False when that copy still runs.
-    bool awaitPreviousCopy(int timeoutMilliseconds);
+    // until this object goes.
+    PreviousCopy awaitPreviousCopy(int timeoutMilliseconds);
+
+    // The machine whose copy holds the work lock, when awaitPreviousCopy()
+    // found it running elsewhere.
+    QString otherMachine() const { return workLockMachine; }
+
+    // Why the runtime folder could not be used, in a sentence for the user
+    // that names the folder; empty while nothing failed.
+    QString runtimeFolderProblem() const { return folderProblem; }
 
     // Whether the bus carries this copy's requests (false: the lock file does).
     bool usesBus() const { return instanceOptions.bus.has_value(); }
@@ -79,15 +121,23 @@ signals:
     void newWindowRequested(const LaunchActivation& launch);
 
 private:
-    Role claimOnBus(QDBusConnection& bus, const LaunchActivation& launch);
-    Role claimWithLockFile(const LaunchActivation& launch);
-    QString socketPath() const;
+    Role askOnBus(QDBusConnection& bus, const LaunchActivation& launch);
+    Role askOverSocket(const LaunchActivation& launch);
+    void serve();
+    void serveOnBus();
+    void giveUpName();
+    // Notes why the runtime folder failed for `lockFile`; false when it did
+    // not (the lock is only held by another copy).
+    bool noteFolderProblem(const QLockFile& lockFile);
+    QByteArray socketPath() const;
     QString lockPath(const QString& suffix) const;
 
     Options instanceOptions;
     bool ownsName = false;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<QLockFile> workLock;
-    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<UnixSocketServer> server;
     std::unique_ptr<QObject> adaptor;
+    QString folderProblem;
+    QString workLockMachine;
 };

@@ -12,7 +12,8 @@ using WindowPlacement::usableArea;
 // A main window (menu bar included in its sizes) and the fixed-size settings
 // window, each under a title bar of 38 and borders of 4.
 const QMargins frame{4, 38, 4, 4};
-const Request mainWindow{QSize(1100, 760), QSize(760, 545), frame};
+// The main window's content scrolls below its minimum.
+const Request mainWindow{QSize(1100, 760), QSize(760, 545), frame, true};
 const Request settingsWindow{QSize(556, 472), QSize(556, 472), frame};
 
 struct Case {
@@ -45,15 +46,32 @@ TEST(WindowPlacement, OpensAtThePreferredSizeWhereItFitsAndShrinksToTheScreenOth
     }
 }
 
-// Where even the minimum does not fit, the minimum holds and the window
-// starts at the area's edge, its title bar on screen; the other side is
-// still fitted and centred.
-TEST(WindowPlacement, KeepsTheMinimumAndTheTitleBarOnAScreenTooSmallForIt)
+// Where even the minimum does not fit, a window whose content scrolls fills
+// the area, frame and all, and no more.
+TEST(WindowPlacement, AWindowThatScrollsNeverLeavesAnAreaTooSmallForItsMinimum)
 {
     const Case cases[] = {
-        {"1920x1080 at 2", mainWindow, QRect(0, 0, 960, 540), QRect(4, 38, 952, 545)},
-        {"1366x768 at 2, under a top bar", mainWindow, QRect(0, 16, 683, 368), QRect(4, 54, 760, 545)},
+        {"1920x1080 at 2", mainWindow, QRect(0, 0, 960, 540), QRect(4, 38, 952, 498)},
+        {"1366x768 at 2, under a top bar", mainWindow, QRect(0, 16, 683, 368), QRect(4, 54, 675, 326)},
+        {"1024x600 above a panel of 40", mainWindow, QRect(0, 0, 1024, 560), QRect(4, 38, 1016, 518)},
+        {"1024x600 beside a left panel of 48", mainWindow, QRect(48, 0, 976, 600), QRect(52, 38, 968, 558)},
+    };
+    for (const Case& c : cases) {
+        const QRect content = contentGeometry(c.request, c.area);
+        EXPECT_EQ(content, c.content) << c.screen;
+        EXPECT_TRUE(c.area.contains(content.marginsAdded(frame))) << c.screen;
+    }
+    // An area smaller than the frame still gives content of a pixel.
+    EXPECT_EQ(contentGeometry(mainWindow, QRect(0, 0, 6, 30)).size(), QSize(1, 1));
+}
+
+// A window of fixed size keeps its minimum and starts at the area's edge,
+// its title bar on screen; the other side is still fitted and centred.
+TEST(WindowPlacement, AFixedWindowKeepsItsMinimumAndItsTitleBarOnAScreenTooSmallForIt)
+{
+    const Case cases[] = {
         {"800x480 settings", settingsWindow, QRect(0, 0, 800, 480), QRect(122, 38, 556, 472)},
+        {"640x400 settings", settingsWindow, QRect(0, 0, 640, 400), QRect(42, 38, 556, 472)},
     };
     for (const Case& c : cases) {
         const QRect content = contentGeometry(c.request, c.area);

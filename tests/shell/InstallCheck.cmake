@@ -1,29 +1,56 @@
 # Installs the build into a fresh folder, as `cmake --install` does, and checks
 # what a packager, a desktop menu or a software centre sees: the program
-# carries no debug information; the desktop entry, the icon and the AppStream
+# keeps its debug information (for a debug-symbol package) and
+# `cmake --install --strip` takes it away; kuvro(1) is there; the desktop entry, the icon and the AppStream
 # metainfo all carry the program's one id; desktop-file-validate and
 # appstreamcli validate pass them without a word (errors, warnings, hints and
 # pedantic notes alike); the newest release the metainfo names is the version
 # the build says it is.
 #
-# Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DVERSION=... -P InstallCheck.cmake
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${installed}")
+# Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DVERSION=... -DDEBUG_INFO=ON|OFF
+#              -P InstallCheck.cmake
+# DEBUG_INFO says whether the build type compiles with debug information.
+
+# Installs into PREFIX, with `extra` arguments, and answers the installed
+# program's section headers in `sections`.
+function(install_and_read_sections sections)
+  file(REMOVE_RECURSE "${PREFIX}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${ARGN}
+                  RESULT_VARIABLE installed OUTPUT_QUIET)
+  if(NOT installed EQUAL 0)
+    message(FATAL_ERROR "cmake --install ${ARGN} failed: ${installed}")
+  endif()
+  set(program "${PREFIX}/bin/kuvro")
+  if(NOT EXISTS "${program}")
+    message(FATAL_ERROR "no program at ${program}")
+  endif()
+  execute_process(COMMAND readelf --section-headers --wide "${program}" OUTPUT_VARIABLE read_sections
+                  RESULT_VARIABLE read)
+  if(NOT read EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${program}")
+  endif()
+  set(${sections} "${read_sections}" PARENT_SCOPE)
+endfunction()
+
+install_and_read_sections(stripped --strip)
+if(stripped MATCHES "\\.debug_info|\\.symtab")
+  message(FATAL_ERROR "cmake --install --strip left the program's symbols in place")
+endif()
+install_and_read_sections(sections)
+if(NOT sections MATCHES "\\.symtab")
+  message(FATAL_ERROR "cmake --install stripped the program")
+endif()
+if(DEBUG_INFO AND NOT sections MATCHES "\\.debug_info")
+  message(FATAL_ERROR "cmake --install left out the program's debug information")
 endif()
 
-set(program "${PREFIX}/bin/kuvro")
-if(NOT EXISTS "${program}")
-  message(FATAL_ERROR "no program at ${program}")
+set(manual "${PREFIX}/share/man/man1/kuvro.1")
+if(NOT EXISTS "${manual}")
+  message(FATAL_ERROR "no manual page at ${manual}")
 endif()
-execute_process(COMMAND readelf --section-headers --wide "${program}" OUTPUT_VARIABLE sections RESULT_VARIABLE read)
-if(NOT read EQUAL 0)
-  message(FATAL_ERROR "readelf could not read ${program}")
-endif()
-if(sections MATCHES "\\.debug_info|\\.symtab")
-  message(FATAL_ERROR "the installed program is not stripped")
+file(READ "${manual}" manual_text)
+if(NOT manual_text MATCHES "\"Kuvro ${VERSION}\"")
+  message(FATAL_ERROR "the manual page does not name version ${VERSION}")
 endif()
 
 # Runs a validator and fails with what it said unless it passed without a word.
@@ -60,6 +87,24 @@ set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/${ID}.svg")
 if(NOT EXISTS "${icon}")
   message(FATAL_ERROR "no icon at ${icon}")
 endif()
+# Beside it, PNG renderings of the sizes they are filed under.
+foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
+  set(png "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${ID}.png")
+  if(NOT EXISTS "${png}")
+    message(FATAL_ERROR "no icon at ${png}")
+  endif()
+  # The signature, then the header chunk's width and height (4 bytes each).
+  file(READ "${png}" header LIMIT 24 HEX)
+  math(EXPR expected_side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${expected_side}" 2 -1 side_digits)
+  string(LENGTH "${side_digits}" digits)
+  math(EXPR padding "8 - ${digits}")
+  string(REPEAT "0" ${padding} zeros)
+  set(side "${zeros}${side_digits}")
+  if(NOT header STREQUAL "89504e470d0a1a0a0000000d49484452${side}${side}")
+    message(FATAL_ERROR "${png} is not a ${size}x${size} PNG image (${header})")
+  endif()
+endforeach()
 
 file(READ "${metainfo}" component)
 string(REGEX MATCH "<id>[^<]*</id>" component_id "${component}")

@@ -7,6 +7,7 @@
 #include "shell/SingleInstance.h"
 
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -70,8 +71,11 @@ TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
     KuvroApp app(env.build(), AppConfiguration());
     // The windows are shown as on X11, where each takes its launch's startup id.
     QList<QByteArray> startupIds;
+    // And the window for the later launch takes the X server's time as its user time.
+    int userTimesTaken = 0;
     app.setLaunchFeedback(LaunchFeedback({QStringLiteral("xcb"),
-                                          [&](const QByteArray& id) { startupIds.append(id); }, [](QWidget&) {}}));
+                                          [&](QWidget&, const QByteArray& id) { startupIds.append(id); },
+                                          [&] { ++userTimesTaken; }, [](QWidget&) {}}));
     app.openWindow(KVNavTab::overview, LaunchActivation("first_TIME1", ""));
     SingleInstance first(lockFileOptions(runtime));
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
@@ -89,6 +93,7 @@ TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
     EXPECT_NE(&app.windows().last()->rootView()->viewModel(), &app.windows().first()->rootView()->viewModel());
     EXPECT_TRUE(app.windows().last()->isVisible());
     EXPECT_EQ(startupIds, (QList<QByteArray>{"first_TIME1", "second_TIME2"}));
+    EXPECT_EQ(userTimesTaken, 1);
 }
 
 TEST(SingleInstance, TheNameIsFreeAgainWhenTheFirstCopyEnds)
@@ -140,20 +145,20 @@ TEST(SingleInstance, ALaunchWhileTheRunningCopyEndsWaitsForItThenRuns)
     TempDir runtime;
     auto first = std::make_unique<SingleInstance>(lockFileOptions(runtime));
     ASSERT_EQ(first->claim(), SingleInstance::Role::primary);
-    ASSERT_TRUE(first->awaitPreviousCopy(0));
+    ASSERT_EQ(first->awaitPreviousCopy(0), SingleInstance::PreviousCopy::gone);
     first->release(); // the last window closed; moves still running
 
     SingleInstance next(lockFileOptions(runtime));
     EXPECT_EQ(next.claim(), SingleInstance::Role::primary) << "no request to a copy that no longer answers";
-    EXPECT_FALSE(next.awaitPreviousCopy(50)) << "the first copy still works";
+    EXPECT_EQ(next.awaitPreviousCopy(50), SingleInstance::PreviousCopy::stillWorking) << "the first copy still works";
 
     // The launch waits (as main() does, bounded) while the first copy ends.
-    std::optional<bool> waited;
+    std::optional<SingleInstance::PreviousCopy> waited;
     std::thread launch([&] { waited = next.awaitPreviousCopy(10'000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     first.reset();
     launch.join();
-    EXPECT_EQ(waited, true);
+    EXPECT_EQ(waited, SingleInstance::PreviousCopy::gone);
 
     // And it is the running copy from then on: a third launch asks it.
     int requests = 0;
@@ -177,7 +182,108 @@ TEST(SingleInstance, AWorkLockLeftByAnEndedProcessIsFree)
     lock.close();
     SingleInstance copy(lockFileOptions(runtime));
     ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
-    EXPECT_TRUE(copy.awaitPreviousCopy(1000));
+    EXPECT_EQ(copy.awaitPreviousCopy(1000), SingleInstance::PreviousCopy::gone);
+}
+
+// A copy on another machine that shares the runtime folder (a network home)
+// holds the work lock: its process cannot be looked for from here, so the
+// lock is never taken for stale, however old it is, and there is nothing to
+// wait for.
+TEST(SingleInstance, AWorkLockOfACopyOnAnotherMachineIsNeverBroken)
+{
+    TempDir runtime;
+    const QString path = QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock"));
+    const QByteArray otherId = QByteArray(QSysInfo::machineUniqueId()).replace('0', '1').replace('a', 'b') + "ff";
+    struct Case {
+        int age;
+        QByteArray contents;
+    };
+    // Without the machine's id (older lock files) the host name tells.
+    const Case cases[] = {
+        {0, "12345\nkuvro\nanother-machine\n"},
+        {20, "12345\nkuvro\nanother-machine\n" + otherId + "\nboot\n"},
+        {3600, "12345\nkuvro\nanother-machine\n"},
+    };
+    for (const auto& [age, contents] : cases) {
+        QFile lock(path);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(contents);
+        lock.close();
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+        lock.close();
+
+        SingleInstance copy(lockFileOptions(runtime));
+        ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
+        EXPECT_EQ(copy.awaitPreviousCopy(100), SingleInstance::PreviousCopy::runningElsewhere) << age;
+        EXPECT_EQ(copy.otherMachine(), QStringLiteral("another-machine"));
+        EXPECT_TRUE(QFile::exists(path)) << age;
+    }
+}
+
+// The same machine under another host name (the name changed since) is this
+// machine: its copy's lock is free once that copy has ended.
+TEST(SingleInstance, AWorkLockOfAnEndedCopyOnThisMachineRenamedIsFree)
+{
+    if (QSysInfo::machineUniqueId().isEmpty())
+        GTEST_SKIP() << "this machine has no id";
+    TempDir runtime;
+    QFile lock(QString::fromUtf8(runtime.file("com.solvantrek.kuvro.test.work.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("999999999\nkuvro\nold-name\n" + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+    lock.close();
+    SingleInstance copy(lockFileOptions(runtime));
+    ASSERT_EQ(copy.claim(), SingleInstance::Role::primary);
+    EXPECT_EQ(copy.awaitPreviousCopy(1000), SingleInstance::PreviousCopy::gone);
+}
+
+TEST(SingleInstance, TheDisplayOfEachPlatform)
+{
+    struct Case {
+        const char* platform;
+        QByteArray x11;
+        QByteArray wayland;
+        QByteArray display;
+    };
+    const Case cases[] = {
+        {"xcb", ":0", "wayland-0", "x11 :0"},
+        {"xcb", ":0.0", "", "x11 :0"},
+        {"xcb", ":1.2", "", "x11 :1"},
+        {"xcb", "localhost:10.0", "", "x11 localhost:10"},
+        {"xcb", "host.example:0", "", "x11 host.example:0"},
+        {"wayland", ":0", "wayland-1", "wayland wayland-1"},
+        {"wayland-egl", "", "", "wayland wayland-0"},
+        {"offscreen", ":0", "wayland-0", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SingleInstance::displayOf(QString::fromLatin1(c.platform), c.x11, c.wayland), c.display)
+            << c.platform << " " << c.x11.toStdString();
+}
+
+// One user logged in twice on one machine, with one runtime folder: a launch
+// on the other display runs beside the running copy (whose window it could
+// not see); a launch on the same display hands over as ever.
+TEST(SingleInstance, ALaunchOnAnotherDisplayRunsBesideTheRunningCopy)
+{
+    TempDir runtime;
+    SingleInstance::Options firstDisplay = lockFileOptions(runtime);
+    firstDisplay.display = "x11 :0";
+    SingleInstance running(firstDisplay);
+    ASSERT_EQ(running.claim(), SingleInstance::Role::primary);
+    int requests = 0;
+    QObject::connect(&running, &SingleInstance::newWindowRequested, [&] { ++requests; });
+
+    SingleInstance::Options secondDisplay = lockFileOptions(runtime);
+    secondDisplay.display = "x11 :1";
+    std::optional<SingleInstance::Role> other;
+    std::optional<SingleInstance::Role> same;
+    ASSERT_TRUE(runAsAnotherCopy([&] {
+        other = SingleInstance(secondDisplay).claim();
+        same = SingleInstance(firstDisplay).claim();
+    }));
+    EXPECT_EQ(other, SingleInstance::Role::beside);
+    EXPECT_EQ(same, SingleInstance::Role::secondary);
+    EXPECT_EQ(requests, 1);
 }
 
 const QString testName = QStringLiteral("com.solvantrek.kuvro.test");
@@ -202,29 +308,30 @@ protected:
     }
 
     // A copy's options; on the bus each copy has a connection of its own.
-    SingleInstance::Options options()
+    SingleInstance::Options options(const QByteArray& display = {})
     {
         SingleInstance::Options copy;
         copy.name = testName;
         copy.runtimeFolder = QString::fromUtf8(runtime.path());
+        copy.display = display;
         if (GetParam() == Route::bus)
             copy.bus = bus.connect(QStringLiteral("copy-%1").arg(++connections));
         return copy;
     }
 
     // Starts the running copy, which records the launches it is asked for.
-    void startRunningCopy()
+    void startRunningCopy(const QByteArray& display = {})
     {
-        running = std::make_unique<SingleInstance>(options());
+        running = std::make_unique<SingleInstance>(options(display));
         ASSERT_EQ(running->claim(), SingleInstance::Role::primary);
         QObject::connect(running.get(), &SingleInstance::newWindowRequested,
                          [this](const LaunchActivation& launch) { requests.append(launch); });
     }
 
-    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch)
+    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch, const QByteArray& display = {})
     {
         std::optional<SingleInstance::Role> role;
-        SingleInstance::Options copyOptions = options();
+        SingleInstance::Options copyOptions = options(display);
         EXPECT_TRUE(runAsAnotherCopy([&] {
             SingleInstance copy(copyOptions);
             role = copy.claim(launch);
@@ -284,6 +391,17 @@ TEST_P(HandOver, TheRunningCopyGetsTheValuesOfEachLaterLaunch)
         EXPECT_EQ(launchAnotherCopy(launch), SingleInstance::Role::secondary);
 
     EXPECT_EQ(requests, QList<LaunchActivation>(std::begin(launches), std::end(launches)));
+}
+
+// A launch on another display (one user logged in twice, on one bus or one
+// runtime folder) is not given a window it could not see: it runs beside.
+TEST_P(HandOver, ALaunchOnAnotherDisplayIsLeftToRunBeside)
+{
+    startRunningCopy("x11 :0");
+    EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME1", ""), "x11 :1"), SingleInstance::Role::beside);
+    EXPECT_EQ(requests, QList<LaunchActivation>());
+    EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME2", ""), "x11 :0"), SingleInstance::Role::secondary);
+    EXPECT_EQ(requests, QList<LaunchActivation>{LaunchActivation("launcher_TIME2", "")});
 }
 
 // The values come from another process: the running copy keeps only plain

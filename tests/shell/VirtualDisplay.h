@@ -3,6 +3,7 @@
 #include "ReadyProcess.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 
@@ -13,14 +14,16 @@ public:
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
     static bool isInstalled() { return !program().isEmpty(); }
 
-    // Starts the server; false when it did not start or say its display.
-    bool start()
+    // Starts the server with one screen of `size`; false when it did not
+    // start or say its display.
+    bool start(QSize size = QSize(1280, 800))
     {
         // With -displayfd the server picks a free display and writes its
         // number once it accepts connections.
         const QByteArray number = server.start(
             program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
         if (number.isEmpty())
             return false;
         displayName = ':' + number;

@@ -12,10 +12,12 @@ namespace WindowPlacement {
 namespace {
 
 // One side's length: the preferred one when it fits in `room`, else the
-// room, but never below the minimum.
-int fittedLength(int preferred, int minimum, int room)
+// room, but never below the minimum; for content that scrolls, never past
+// the room either (nor below one pixel).
+int fittedLength(int preferred, int minimum, int room, bool scrolls)
 {
-    return std::max(minimum, std::min(preferred, room));
+    const int length = std::max(minimum, std::min(preferred, room));
+    return scrolls ? std::max(1, std::min(length, room)) : length;
 }
 
 // Where a window of `length` (frame included) starts in an area from `start`
@@ -48,8 +50,10 @@ QRect contentGeometry(const Request& request, const QRect& area)
     const QMargins& frame = request.frame;
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
-    const QSize size(fittedLength(request.preferred.width(), request.minimum.width(), area.width() - frameWidth),
-                     fittedLength(request.preferred.height(), request.minimum.height(), area.height() - frameHeight));
+    const bool scrolls = request.scrollsBelowMinimum;
+    const QSize size(
+        fittedLength(request.preferred.width(), request.minimum.width(), area.width() - frameWidth, scrolls),
+        fittedLength(request.preferred.height(), request.minimum.height(), area.height() - frameHeight, scrolls));
     const QPoint frameTopLeft(centredStart(area.left(), area.width(), size.width() + frameWidth),
                               centredStart(area.top(), area.height(), size.height() + frameHeight));
     return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);

@@ -19,6 +19,10 @@ struct Request {
     QSize preferred;
     QSize minimum;
     QMargins frame;
+    // Whether the content scrolls below its minimum: the window then never
+    // grows past the area to keep it. A window that does not keeps its
+    // minimum, on screen or not.
+    bool scrollsBelowMinimum = false;
 };
 
 // The frame assumed while the desktop has not said what it adds: a title bar
@@ -41,9 +45,10 @@ QRect usableArea(const QScreen& screen);
 
 // The window's content geometry in `area`. Each side takes the preferred
 // length, shrunk to what fits in `area` with the frame, but never below the
-// minimum. The window, frame included, is centred in `area`; a window that
-// is longer than `area` even at its minimum starts at the area's top or left
-// edge instead, so that its title bar and top-left corner stay on screen.
+// minimum, unless the content scrolls below it: then never past what fits.
+// The window, frame included, is centred in `area`; a window that is longer
+// than `area` even at its minimum starts at the area's top or left edge
+// instead, so that its title bar and top-left corner stay on screen.
 QRect contentGeometry(const Request& request, const QRect& area);
 
 } // namespace WindowPlacement

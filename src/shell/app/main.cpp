@@ -1,9 +1,12 @@
+#include "design/DarkFrame.h"
 #include "design/DeliberateKeys.h"
 #include "platform/JsonFilePreferences.h"
+#include "platform/desktop/SessionBus.h"
 #include "settings/AppConfiguration.h"
 #include "settings/AppResources.h"
 #include "settings/ApplicationStyle.h"
 #include "shell/AppEnvironment.h"
+#include "shell/CommandLine.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/KuvroApp.h"
 #include "shell/LaunchActivation.h"
@@ -12,18 +15,46 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <QThreadPool>
 #include <cstdio>
 
 namespace {
+
 constexpr int previousCopyWaitMilliseconds = 30'000;
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // --help, --version and words Kuvro does not know end here, before the
+    // display or the running copy is touched.
+    const CommandLine::Outcome command = CommandLine::read(argumentsOf(argc, argv), QStringLiteral(KUVRO_VERSION));
+    switch (command.action) {
+    case CommandLine::Action::run:
+        break;
+    case CommandLine::Action::showHelp:
+    case CommandLine::Action::showVersion:
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::refuse:
+        std::fputs(command.text.toLocal8Bit().constData(), stderr);
+        return CommandLine::usageErrorStatus;
+    }
+
     // Before the X11 plugin takes the startup id: the first window, here or
     // in the copy that already runs, ends this launch.
     const LaunchActivation launch = LaunchActivation::takeFromEnvironment();
+    // Where the session offers no bus, neither Kuvro nor Qt starts one.
+    SessionBus::keepFromAutoLaunching();
     QApplication application(argc, argv);
     // Qt's raster engine shares a large fill out to the global thread pool
     // and waits for it; the pool's threads stay once made, so a fade never
@@ -38,23 +69,42 @@ int main(int argc, char** argv)
 
     // One running copy per session: a later launch asks it for a window.
     SingleInstance instance(SingleInstance::sessionOptions());
-    switch (instance.claim(launch)) {
+    const SingleInstance::Role role = instance.claim(launch);
+    switch (role) {
     case SingleInstance::Role::primary:
+    case SingleInstance::Role::beside:
         break;
     case SingleInstance::Role::secondary:
         return 0;
     case SingleInstance::Role::unreachable:
         std::fputs("Kuvro is already running but did not answer.\n", stderr);
         return 1;
+    case SingleInstance::Role::runtimeFolderUnusable:
+        std::fprintf(stderr, "%s\n", instance.runtimeFolderProblem().toLocal8Bit().constData());
+        return 1;
     }
     // A copy that was ending when this one started finishes its last moves
-    // first: the preferences are one copy's at a time.
-    if (!instance.awaitPreviousCopy(previousCopyWaitMilliseconds)) {
+    // first: the preferences are one copy's at a time. (A copy beside one on
+    // another display shares them with it.)
+    const bool beside = role == SingleInstance::Role::beside;
+    switch (beside ? SingleInstance::PreviousCopy::gone : instance.awaitPreviousCopy(previousCopyWaitMilliseconds)) {
+    case SingleInstance::PreviousCopy::gone:
+        break;
+    case SingleInstance::PreviousCopy::stillWorking:
         std::fputs("Kuvro is still finishing its last work; try again in a moment.\n", stderr);
+        return 1;
+    case SingleInstance::PreviousCopy::runningElsewhere:
+        std::fprintf(stderr, "Kuvro is already running on %s with this home folder.\n",
+                     instance.otherMachine().toLocal8Bit().constData());
+        return 1;
+    case SingleInstance::PreviousCopy::runtimeFolderUnusable:
+        std::fprintf(stderr, "%s\n", instance.runtimeFolderProblem().toLocal8Bit().constData());
         return 1;
     }
 
     ApplicationStyle::install();
+    // A dark frame around every window where the desktop offers one.
+    DarkFrame::install();
     // Before the first window: every key binding acts on deliberate presses only.
     DeliberateKeys::install();
     AppResources::initialize();
