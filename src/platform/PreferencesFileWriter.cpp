@@ -307,7 +307,8 @@ PreferencesFileWriter::Values PreferencesFileWriter::merged(const Values& theirs
 
 void PreferencesFileWriter::removeLeftovers() const
 {
-    const auto resolved = LinkTarget::resolve(FilePath(QFile::encodeName(filePath)));
+    const FilePath path(QFile::encodeName(filePath));
+    const auto resolved = LinkTarget::resolve(path);
     const FilePath* target = std::get_if<FilePath>(&resolved);
     if (!target)
         return;
@@ -315,19 +316,27 @@ void PreferencesFileWriter::removeLeftovers() const
     const WriteLock lock(*target, WriteLock::Wait::never);
     if (!lock.held())
         return;
-    const FilePath folder = target->parent();
-    FileDescriptor listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing.isValid())
-        return;
-    const QByteArray name = target->lastComponent();
-    for (const QByteArray& entry : namesIn(folder)) {
-        struct stat facts {};
-        if (!AtomicFileWriter::isTemporaryName(entry, name)
-            || ::fstatat(listing.get(), entry.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
+    // Beside the file the writes replace, and beside a link to it (where
+    // writes went before links were followed).
+    QList<FilePath> places{*target};
+    if (*target != path)
+        places.append(path);
+    for (const FilePath& place : places) {
+        const FilePath folder = place.parent();
+        FileDescriptor listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!listing.isValid())
             continue;
-        if (::unlinkat(listing.get(), entry.constData(), 0) == 0)
-            qWarning().noquote() << "Removed" << folder.appending(QByteArrayView(entry)).toString()
-                                 << "- a preferences file whose write was cut short";
+        const QByteArray name = place.lastComponent();
+        for (const QByteArray& entry : namesIn(folder)) {
+            struct stat facts {};
+            if (!AtomicFileWriter::isTemporaryName(entry, name)
+                || ::fstatat(listing.get(), entry.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(facts.st_mode))
+                continue;
+            if (::unlinkat(listing.get(), entry.constData(), 0) == 0)
+                qWarning().noquote() << "Removed" << folder.appending(QByteArrayView(entry)).toString()
+                                     << "- a preferences file whose write was cut short";
+        }
     }
 }
 

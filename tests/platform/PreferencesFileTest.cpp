@@ -168,6 +168,10 @@ TEST(PreferencesFile, ALinkIsFollowedAndStays)
         }
         EXPECT_TRUE(S_ISLNK(modeOf(link)));
         EXPECT_EQ(storedInteger(target, "new"), 2);
+        // A left-over beside the link (from a write before links were
+        // followed) goes at the next launch too.
+        ASSERT_TRUE(writeFile(link + ".Ab12Cd", "{"));
+        JsonFilePreferences(QFile::decodeName(link), {0, {}}).setInteger("again", 1);
         EXPECT_EQ(namesIn(tmp.file("config/solvantrek")), QStringList{"kuvro.json"});
         EXPECT_EQ(namesIn(tmp.file("dotfiles/kuvro")), QStringList{"kuvro.json"});
     }
