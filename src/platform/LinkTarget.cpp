@@ -47,9 +47,9 @@ std::variant<FilePath, int> realFolder(const FilePath& entry)
 std::variant<FilePath, int> resolve(const FilePath& path)
 {
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0)
-        return errno == ENOENT ? std::variant<FilePath, int>(path) : std::variant<FilePath, int>(errno);
-    if (!S_ISLNK(entry.st_mode))
+    // Nothing there, or nothing that can be looked at: no link to follow
+    // (a writer meets the reason itself).
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
         return path;
     FilePath current = path;
     for (int followed = 0; followed < maximumLinks; ++followed) {

@@ -9,7 +9,7 @@
 // (relative ones from their own folder, at most 40 in a row) to the entry
 // they lead to.
 //
-//  - `path` is no link, or is missing: `path` itself.
+//  - `path` is no link, is missing or cannot be looked at: `path` itself.
 //  - The links end at a regular file, or at nothing in an existing folder:
 //    that entry, to be replaced (or made) in its own folder; the links stay.
 //  - The links end at something else (a device, a pipe, a folder): `path`

@@ -247,7 +247,9 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
         return writeFailed(PlatformError::posix(errno, QStringLiteral("creating the folder %1: %2")
                                                       .arg(folder.toString(), errorText(errno))));
 
-    const WriteLock lock(target, WriteLock::Wait::briefly);
+    // Beside the path itself: the user's own folder, also when the file is
+    // a link into another (a dotfile manager's).
+    const WriteLock lock(path, WriteLock::Wait::briefly);
     // The file as it is now: another copy may have written it since.
     const BoundedFileRead current = BoundedFileRead::read(target, sizeBound);
     Values theirs = image;
@@ -313,7 +315,7 @@ void PreferencesFileWriter::removeLeftovers() const
     if (!target)
         return;
     // A copy writing now holds the lock: its new file is not a leftover.
-    const WriteLock lock(*target, WriteLock::Wait::never);
+    const WriteLock lock(path, WriteLock::Wait::never);
     if (!lock.held())
         return;
     // Beside the file the writes replace, and beside a link to it (where

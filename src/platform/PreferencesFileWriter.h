@@ -19,7 +19,7 @@
 // changes the preferences never waits for the disk. It is handed the changes
 // (the keys changed since the last hand-over, each with the value it
 // replaced), and each write, under an advisory lock on "<name>.lock" beside
-// the file (flock), reads the file as it is now and puts the changes over
+// the path (flock), reads the file as it is now and puts the changes over
 // it: another copy of the program on the same home (another login) keeps
 // what it stored. A key both copies changed takes this copy's value, or the
 // two joined by the key's merge. Changes handed over while a write runs are

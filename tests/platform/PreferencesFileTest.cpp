@@ -173,7 +173,10 @@ TEST(PreferencesFile, ALinkIsFollowedAndStays)
         ASSERT_TRUE(writeFile(link + ".Ab12Cd", "{"));
         JsonFilePreferences(QFile::decodeName(link), {0, {}}).setInteger("again", 1);
         EXPECT_EQ(namesIn(tmp.file("config/solvantrek")), QStringList{"kuvro.json"});
-        EXPECT_EQ(namesIn(tmp.file("dotfiles/kuvro")), QStringList{"kuvro.json"});
+        // Nothing but the file in the folder it is kept in (no lock file in
+        // a dotfile manager's folder).
+        EXPECT_EQ(QDir(QFile::decodeName(tmp.file("dotfiles/kuvro"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"kuvro.json"});
     }
 }
 
