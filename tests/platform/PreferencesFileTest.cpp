@@ -382,6 +382,26 @@ TEST(PreferencesFile, TwoCopiesKeepBothCopiesChanges)
     EXPECT_EQ(after.value("first"), PreferenceValue(qint64(1)));
 }
 
+// The two copies' writers run at the same moment: the lock beside the file
+// makes each read-merge-write whole, so no change is lost between them.
+TEST(PreferencesFile, TwoCopiesWritingAtOnceLoseNothing)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    {
+        JsonFilePreferences one(file, {0, {}});
+        JsonFilePreferences two(file, {0, {}});
+        for (int i = 0; i < 40; ++i) {
+            one.setInteger(QStringLiteral("one %1").arg(i), i);
+            two.setInteger(QStringLiteral("two %1").arg(i), i);
+            // Both writers get their change at once and race for the file.
+            EventLoop::spinUntil([&] { return !one.hasPendingWrite() && !two.hasPendingWrite(); });
+        }
+    }
+    const auto stored = JsonFilePreferences::decode(readFile(tmp.file("kuvro.json")));
+    EXPECT_EQ(stored.size(), 80);
+}
+
 // A full disk, a read-only one, a folder the user may not write: the save
 // fails, the old file stays as it was, the reason is reported with the
 // folder, and a later save that lands ends the problem.
