@@ -2,6 +2,8 @@
 
 #include "platform/FileDescriptor.h"
 
+#include <QDebug>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,18 @@ PlatformError stepFailed(int errnoValue, const char* step, const FilePath& path)
 }
 
 } // namespace
+
+bool AtomicFileWriter::isTemporaryName(QByteArrayView name, QByteArrayView fileName)
+{
+    // mkostemp's six characters are letters and digits.
+    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName) || name[fileName.size()] != '.')
+        return false;
+    for (const char c : name.sliced(fileName.size() + 1)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
 
 int AtomicFileWriter::sync(int fd) const
 {
@@ -47,8 +61,9 @@ std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const
         ::unlink(temporary.c_str());
         return stepFailed(error, step, at);
     };
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(file.get(), old.st_mode & 07777) != 0)
+    // Owner read-write whatever the file it replaces allowed: a file the
+    // user cannot read must not pass that on to its successor.
+    if (::fchmod(file.get(), S_IRUSR | S_IWUSR) != 0)
         return failed("setting the permissions of", temporary);
     if (!PosixFiles::writeAll(file.get(), content, calls.write))
         return failed("writing", temporary);
@@ -65,8 +80,10 @@ std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return failed("renaming over", path);
 
+    // The new file is in place: a folder that will not sync only leaves the
+    // rename less sure to survive a power cut, which is said in the log.
     FileDescriptor folderDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderDescriptor.isValid() || sync(folderDescriptor.get()) != 0)
-        return stepFailed(errno, "syncing the folder", folder);
+        qWarning().noquote() << stepFailed(errno, "syncing the folder", folder).description;
     return std::nullopt;
 }

@@ -14,14 +14,15 @@
 // part of one, and a write the disk refuses is known:
 //
 //  1. the content goes unbuffered into a new file beside the target
-//     ("<name>.XXXXXX", mode 0600, or the old file's mode), every byte's
+//     ("<name>.XXXXXX", mode 0600 whatever the old file's), every byte's
 //     write(2) checked, so a full disk is seen before anything is replaced;
 //  2. the new file is synced (fsync) and closed, both checked;
 //  3. a step of the caller's may run (keeping the old file under another
 //     name), then the new file is renamed over the target;
-//  4. the folder is synced, so the rename itself survives a crash.
+//  4. the folder is synced, so the rename itself survives a crash; a
+//     folder that will not sync is logged, and the write has landed.
 //
-// A step that fails leaves the old file as it was, removes the new one and
+// A step before the rename that fails leaves the old file as it was, removes the new one and
 // answers the error: a POSIX error whose description names the step, the
 // file and the reason. A file system that cannot sync at all (EINVAL) is
 // taken as it is. The missing folders of the target are made (mode 0700).
@@ -42,6 +43,10 @@ public:
 
     AtomicFileWriter() = default;
     explicit AtomicFileWriter(FileOperations operations) : calls(std::move(operations)) {}
+
+    // The name of a new file of write() for `path` ("<name>.XXXXXX"): what a
+    // write cut short leaves behind.
+    static bool isTemporaryName(QByteArrayView name, QByteArrayView fileName);
 
     // Puts `content` at `path`: nothing on success, else what failed.
     std::optional<PlatformError> write(const FilePath& path, const QByteArray& content,

@@ -1,64 +1,15 @@
 #include "JsonFilePreferences.h"
 
+#include "platform/BoundedFileRead.h"
+#include "platform/LinkTarget.h"
+#include "platform/MainThread.h"
+#include "platform/PreferencesJson.h"
+
+#include <QDebug>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 
-namespace {
-
-const QString dataTag = QStringLiteral("data");
-const QString integerTag = QStringLiteral("integer");
-const QString booleanTag = QStringLiteral("boolean");
-const QString stringArrayTag = QStringLiteral("stringArray");
-
-QJsonObject encodeValue(const PreferenceValue& value)
-{
-    QJsonObject object;
-    if (const auto* data = std::get_if<QByteArray>(&value))
-        object.insert(dataTag, QString::fromLatin1(data->toBase64()));
-    else if (const auto* integer = std::get_if<qint64>(&value))
-        object.insert(integerTag, QString::number(*integer)); // text: exact beyond 2^53
-    else if (const auto* boolean = std::get_if<bool>(&value))
-        object.insert(booleanTag, *boolean);
-    else if (const auto* strings = std::get_if<QStringList>(&value))
-        object.insert(stringArrayTag, QJsonArray::fromStringList(*strings));
-    return object;
-}
-
-std::optional<PreferenceValue> decodeValue(const QJsonValue& json)
-{
-    const QJsonObject object = json.toObject();
-    if (object.size() != 1)
-        return std::nullopt;
-    const QString tag = object.begin().key();
-    const QJsonValue value = object.begin().value();
-    if (tag == dataTag && value.isString()) {
-        auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            return PreferenceValue(*decoded);
-    } else if (tag == integerTag && value.isString()) {
-        bool ok = false;
-        const qint64 integer = value.toString().toLongLong(&ok);
-        if (ok)
-            return PreferenceValue(integer);
-    } else if (tag == booleanTag && value.isBool()) {
-        return PreferenceValue(value.toBool());
-    } else if (tag == stringArrayTag && value.isArray()) {
-        QStringList strings;
-        for (const QJsonValue& element : value.toArray()) {
-            if (!element.isString())
-                return std::nullopt;
-            strings.append(element.toString());
-        }
-        return PreferenceValue(strings);
-    }
-    return std::nullopt;
-}
-
-} // namespace
+#include <cstring>
 
 QString JsonFilePreferences::standardFilePath()
 {
@@ -74,30 +25,37 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePref
 {
 }
 
-// What the file at `path` holds; `unreadable` when it is there but cannot be
-// read, holds nothing (empty or blank: a write that never landed, not a first
-// launch) or does not parse. Such a file is named in the log.
+// What the file at `path` holds; `unreadable` when something is there that is
+// not used (see the class). Such a file is named in the log.
 JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
     const auto unusable = [&path](const QString& why) {
         qWarning().noquote() << "The preferences file" << path << why
                              << "- it is not used, and it is kept aside at the next save";
-        return Loaded{{}, true};
+        return Loaded{{}, std::nullopt, true};
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return unusable(QStringLiteral("could not be read (%1)").arg(file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return unusable(QStringLiteral("could not be read (%1)").arg(file.errorString()));
-    if (content.trimmed().isEmpty())
+    const auto resolved = LinkTarget::resolve(FilePath(QFile::encodeName(path)));
+    if (const int* error = std::get_if<int>(&resolved)) {
+        qWarning().noquote() << "The preferences file" << path << "is a link that cannot be followed ("
+                                 + QString::fromLocal8Bit(std::strerror(*error))
+                                 + ") - it is not used, and it is not replaced";
+        return Loaded{{}, std::nullopt, true};
+    }
+    const BoundedFileRead file = BoundedFileRead::read(std::get<FilePath>(resolved), PreferencesFileWriter::sizeBound);
+    switch (file.outcome) {
+    case BoundedFileRead::Outcome::missing:
+        return {};
+    case BoundedFileRead::Outcome::unusable:
+        return unusable(file.reason);
+    case BoundedFileRead::Outcome::read:
+        break;
+    }
+    if (file.content.trimmed().isEmpty())
         return unusable(QStringLiteral("is empty"));
-    auto values = JsonFilePreferences::parse(content);
+    auto values = parse(file.content);
     if (!values)
         return unusable(QStringLiteral("does not parse"));
-    return {std::move(*values), false};
+    return {std::move(*values), file.content, false};
 }
 
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options)
@@ -106,9 +64,17 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
 }
 
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
-    : MemoryPreferences(std::move(loaded.values)), storePath(filePath), unreadableAtLoad(loaded.unreadable)
+    : MemoryPreferences(loaded.values),
+      storePath(filePath),
+      unreadableAtLoad(loaded.unreadable),
+      handedOver(loaded.values)
 {
-    writer = std::make_unique<PreferencesFileWriter>(storePath, unreadableAtLoad, std::move(options.fileOperations));
+    PreferencesFileWriter::Report report = [this](const std::optional<PreferencesSaveState::Problem>& problem) {
+        MainThread::post(&saveStatus, [this, problem] { saveStatus.report(problem); });
+    };
+    writer = std::make_unique<PreferencesFileWriter>(
+        storePath, std::move(loaded.values), std::move(loaded.content),
+        PreferencesFileWriter::Options{std::move(options.fileOperations), std::move(report)});
     timer.setSingleShot(true);
     timer.setInterval(options.writeDelayMilliseconds);
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] { handOver(); });
@@ -135,35 +101,44 @@ void JsonFilePreferences::changed()
         timer.start();
 }
 
+void JsonFilePreferences::setMerge(const QString& key, PreferenceMerge merge)
+{
+    writer->setMerge(key, std::move(merge));
+}
+
 void JsonFilePreferences::handOver()
 {
-    writer->submit(encode(values()));
-}
-
-QByteArray JsonFilePreferences::encode(const QHash<QString, PreferenceValue>& values)
-{
-    QJsonObject root;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        root.insert(it.key(), encodeValue(it.value()));
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-std::optional<QHash<QString, PreferenceValue>> JsonFilePreferences::parse(const QByteArray& json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    QHash<QString, PreferenceValue> values;
-    const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (auto value = decodeValue(it.value()))
-            values.insert(it.key(), std::move(*value));
+    // Only what changed here since the last hand-over goes: the writer puts
+    // it over the file as it finds it.
+    const Values& now = values();
+    PreferencesFileWriter::Changes changes;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto before = handedOver.constFind(it.key());
+        if (before == handedOver.cend())
+            changes.insert(it.key(), {it.value(), std::nullopt});
+        else if (*before != it.value())
+            changes.insert(it.key(), {it.value(), *before});
     }
-    return values;
+    for (auto it = handedOver.cbegin(); it != handedOver.cend(); ++it) {
+        if (!now.contains(it.key()))
+            changes.insert(it.key(), {std::nullopt, it.value()});
+    }
+    handedOver = now;
+    if (!changes.isEmpty())
+        writer->submit(std::move(changes));
 }
 
-QHash<QString, PreferenceValue> JsonFilePreferences::decode(const QByteArray& json)
+QByteArray JsonFilePreferences::encode(const Values& values)
 {
-    return parse(json).value_or(QHash<QString, PreferenceValue>());
+    return PreferencesJson::encode(values);
+}
+
+std::optional<JsonFilePreferences::Values> JsonFilePreferences::parse(const QByteArray& json)
+{
+    return PreferencesJson::parse(json);
+}
+
+JsonFilePreferences::Values JsonFilePreferences::decode(const QByteArray& json)
+{
+    return parse(json).value_or(Values());
 }

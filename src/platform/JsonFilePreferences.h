@@ -3,6 +3,7 @@
 #include "platform/MemoryPreferences.h"
 #include "platform/PreferenceValue.h"
 #include "platform/PreferencesFileWriter.h"
+#include "platform/PreferencesSaveState.h"
 
 #include <QHash>
 #include <QString>
@@ -14,16 +15,21 @@
 // {"key": {"integer": "30"}, "other": {"data": "<base64>"}}.
 //
 // The file is read once, at construction; from then on the values live in
-// memory. A change is seen by every read at once and schedules one write of
-// the whole file on a worker thread `writeDelay` later, so a burst of changes
-// is one write and the calling thread never waits for the disk. flush() (and
+// memory. A change is seen by every read at once and schedules one write on a
+// worker thread `writeDelay` later, so a burst of changes is one write and
+// the calling thread never waits for the disk. The write puts the keys
+// changed here over what the file holds then, so another copy of the program
+// on the same home keeps its own changes (PreferencesFileWriter). flush() (and
 // the destructor) write what is pending and wait for it: the way out of the
-// process calls it.
+// process calls it. How the saves go is in saveState().
 //
-// A missing file counts as empty. So does one that cannot be read, holds
-// nothing (empty or blank) or does not parse, but that file is named in the
-// log and kept: it is moved aside before the first write over it (see
-// PreferencesFileWriter). Entries that do not decode are skipped.
+// The file is read without blocking and only when it is a regular file of
+// at most PreferencesFileWriter::sizeBound bytes; a symbolic link is followed
+// to its file. A missing file counts as empty. So does one that is no regular
+// file, is larger, cannot be read, holds nothing (empty or blank) or does not
+// parse, but that file is named in the log and kept: it is moved aside before
+// the first write over it. Entries that do not decode are kept as they were
+// found (UnreadablePreference) and written back unchanged.
 // Lives on one thread with an event loop (the main thread).
 class JsonFilePreferences : public MemoryPreferences {
 public:
@@ -32,6 +38,8 @@ public:
         // Stand in for the system calls of the file writing (tests).
         AtomicFileWriter::FileOperations fileOperations;
     };
+
+    using Values = QHash<QString, PreferenceValue>;
 
     // The standard location: organisation "solvantrek", application "kuvro"
     // ($XDG_CONFIG_HOME/solvantrek/kuvro.json).
@@ -43,8 +51,7 @@ public:
     ~JsonFilePreferences() override;
 
     QString filePath() const { return storePath; }
-    // The file at construction was there but could not be read, was empty or
-    // did not parse.
+    // The file at construction was there but was not used (see above).
     bool wasUnreadable() const { return unreadableAtLoad; }
     // A change has not been handed to the writer yet.
     bool hasPendingWrite() const { return timer.isActive(); }
@@ -59,11 +66,15 @@ public:
     int writeCount() const { return writer->writeCount(); }
     int failedWriteCount() const { return writer->failureCount(); }
 
-    // The JSON form of a set of values, and back. parse() answers absent
-    // when the text is not a JSON object; decode() counts that as empty.
-    static QByteArray encode(const QHash<QString, PreferenceValue>& values);
-    static std::optional<QHash<QString, PreferenceValue>> parse(const QByteArray& json);
-    static QHash<QString, PreferenceValue> decode(const QByteArray& json);
+    void setMerge(const QString& key, PreferenceMerge merge) override;
+    PreferencesSaveState* saveState() override { return &saveStatus; }
+
+    // The JSON form of a set of values, and back (PreferencesJson). parse()
+    // answers absent when the text is not a JSON object; decode() counts
+    // that as empty.
+    static QByteArray encode(const Values& values);
+    static std::optional<Values> parse(const QByteArray& json);
+    static Values decode(const QByteArray& json);
 
     // $XDG_CONFIG_HOME/solvantrek/kuvro.json, or ~/.config/… without it.
     static QString standardFilePath();
@@ -71,7 +82,9 @@ public:
 private:
     // What the file held at construction.
     struct Loaded {
-        QHash<QString, PreferenceValue> values;
+        Values values;
+        // The bytes read, when the file was used.
+        std::optional<QByteArray> content;
         bool unreadable = false;
     };
     static Loaded load(const QString& filePath);
@@ -82,6 +95,10 @@ private:
 
     QString storePath;
     bool unreadableAtLoad;
+    // The values as last handed to the writer: what a change is told from.
+    Values handedOver;
     QTimer timer;
+    PreferencesSaveState saveStatus;
+    // Last: its thread ends before the rest goes.
     std::unique_ptr<PreferencesFileWriter> writer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PreferenceEntries.h"
 #include "platform/PreferenceValue.h"
 #include "platform/Preferences.h"
 
@@ -7,7 +8,8 @@
 
 // Preferences held in memory: for tests and for anything that must not touch
 // the user's stored values, and the values a stored file holds while the
-// program runs. setRaw stores a value of any type under a key, which lets
+// program runs. An entry that could not be read (UnreadablePreference) that
+// a change replaces is kept aside first (PreferenceEntries). setRaw stores a value of any type under a key, which lets
 // tests plant values of the wrong type.
 class MemoryPreferences : public Preferences {
 public:
@@ -26,13 +28,22 @@ public:
     void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
     void remove(const QString& key) override
     {
-        if (stored.remove(key))
+        if (PreferenceEntries::replace(stored, key, std::nullopt, QDateTime::currentDateTime()))
             changed();
     }
+    void keepAside(const QString& key) override
+    {
+        const qsizetype before = stored.size();
+        PreferenceEntries::keepAside(stored, key, QDateTime::currentDateTime());
+        if (stored.size() != before)
+            changed();
+    }
+    void setMerge(const QString&, PreferenceMerge) override {}
 
+    // Every call counts as a change, also one that stores the same value.
     void setRaw(const QString& key, PreferenceValue value)
     {
-        stored.insert(key, std::move(value));
+        PreferenceEntries::replace(stored, key, std::move(value), QDateTime::currentDateTime());
         changed();
     }
     const QHash<QString, PreferenceValue>& values() const { return stored; }

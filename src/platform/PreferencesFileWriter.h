@@ -1,46 +1,81 @@
 #pragma once
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/PreferenceMerge.h"
+#include "platform/PreferenceValue.h"
+#include "platform/PreferencesSaveState.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-// Writes the whole preferences file on a thread of its own, so the thread
-// that changes the preferences never waits for the disk. Only the newest
-// content matters: content handed over while a write runs replaces any
-// content still waiting, and is written next. Each write replaces the file
-// as a whole (AtomicFileWriter): a full or failing disk leaves the old file
-// as it was.
+// Writes the preferences file on a thread of its own, so the thread that
+// changes the preferences never waits for the disk. It is handed the changes
+// (the keys changed since the last hand-over, each with the value it
+// replaced), and each write, under an advisory lock on "<name>.lock" beside
+// the path (flock), reads the file as it is now and puts the changes over
+// it: another copy of the program on the same home (another login) keeps
+// what it stored. A key both copies changed takes this copy's value, or the
+// two joined by the key's merge. Changes handed over while a write runs are
+// written next, together. Each write replaces the file as a whole
+// (AtomicFileWriter): a full or failing disk leaves the old file as it was.
 //
-// A file the preferences could not use when they were loaded (unreadable,
-// empty or not parsing) is kept: once the first write's content is whole on
-// disk, and just before it takes that file's place, the writer moves it
+// The file at the path may be a symbolic link: the file it leads to is
+// replaced in its own folder, and the link stays (LinkTarget). A link that
+// cannot be followed is not replaced: the write fails.
+//
+// A file found unusable (unreadable, not a regular file, larger than
+// sizeBound, empty or not parsing) is kept: once the write's content is whole
+// on disk, and just before it takes that file's place, the writer moves it
 // aside, beside it, under "<name>.unreadable-<date>-<time>" (never over an
 // earlier one, a counter is added when the name is taken) and logs one line
-// naming it; a write that fails before that leaves it where it was, so the
-// next launch finds it again. A failed move or write is logged; the content
-// stays the newest until newer content arrives, and is tried again with it
-// or at finish().
+// naming it, unless an earlier copy there holds the same bytes; a write that
+// fails before that leaves it where it was, so the next launch finds it again.
+//
+// A failed write is logged and reported; its changes stay and are tried again
+// with the next ones or at finish(). Before its first write the writer
+// removes the new files a write cut short left beside the file.
 class PreferencesFileWriter {
 public:
-    // `keepExistingFile`: the file at `path` was not used; it is moved aside
-    // by the first write that lands. `operations` stand in for the system calls of
-    // the file writing (tests).
-    PreferencesFileWriter(QString path, bool keepExistingFile, AtomicFileWriter::FileOperations operations = {});
+    using Values = QHash<QString, PreferenceValue>;
+    // A key's new value (absent: removed) and the value it replaced here.
+    struct Change {
+        std::optional<PreferenceValue> value;
+        std::optional<PreferenceValue> base;
+    };
+    using Changes = QHash<QString, Change>;
+    // After each write, on the writer's thread: its problem, or none.
+    using Report = std::function<void(const std::optional<PreferencesSaveState::Problem>&)>;
+
+    struct Options {
+        // Stand in for the system calls of the file writing (tests).
+        AtomicFileWriter::FileOperations operations;
+        Report report;
+    };
+
+    // The largest file read: anything larger is kept aside, not loaded.
+    static constexpr qint64 sizeBound = 16 * 1024 * 1024;
+
+    // `loaded` and `loadedContent`: what the file held when the preferences
+    // were read (empty and none when it was missing or unusable).
+    PreferencesFileWriter(QString path, Values loaded, std::optional<QByteArray> loadedContent, Options options = {});
     // finish(), then the thread ends.
     ~PreferencesFileWriter();
     PreferencesFileWriter(const PreferencesFileWriter&) = delete;
     PreferencesFileWriter& operator=(const PreferencesFileWriter&) = delete;
 
-    // Hands over the file's next content; returns at once.
-    void submit(QByteArray content);
-    // Waits until what was handed over is written (or has failed); content
-    // whose write failed before the last submit() or finish() is tried once
+    // Hands over changes; returns at once.
+    void submit(Changes changes);
+    // How the key's value is joined with another copy's (see PreferenceMerge).
+    void setMerge(const QString& key, PreferenceMerge merge);
+    // Waits until what was handed over is written (or has failed); changes
+    // whose write failed before the last submit() or finish() are tried once
     // more: for the way out of the process.
     void finish();
 
@@ -52,21 +87,33 @@ public:
     // "<path>.unreadable-2026-12-16-223715" for a local time of 22:37:15 on
     // 16 December 2026; with a counter above 1, "…-223715-2".
     static QString asideName(const QString& path, const QDateTime& localTime, int counter);
+    // `later` put over `earlier`: each key's newest value, with its oldest base.
+    static Changes combined(Changes earlier, const Changes& later);
 
 private:
     void run();
-    // Moves the file at the path aside under a free asideName().
-    std::optional<PlatformError> moveAside();
+    // One write of `changes`: nothing, or what failed.
+    std::optional<PreferencesSaveState::Problem> write(const Changes& changes);
+    // The file's values now, the changes put over them.
+    Values merged(const Values& theirs, const Changes& changes) const;
+    // Removes the new files writes cut short left in the file's folder.
+    void removeLeftovers() const;
 
     const QString filePath;
     const AtomicFileWriter fileWriter;
-    bool keepExisting;
+    const Report report;
+
+    // The writer thread's own: the values it last wrote (or read at load)
+    // and their bytes, to know the file unchanged since.
+    Values image;
+    std::optional<QByteArray> imageContent;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::optional<QByteArray> waiting;
-    std::optional<QByteArray> failed;
+    QHash<QString, PreferenceMerge> merges;
+    std::optional<Changes> waiting;
+    std::optional<Changes> failed;
     bool writing = false;
     bool handedOverSinceFinish = false;
     bool ending = false;

@@ -16,7 +16,8 @@ class RootTopBar;
 class QVBoxLayout;
 
 // The content of a main window: the navigation bar above the screen of the
-// selected tab. It owns the window's own cleanup state, watches the shared
+// selected tab, and between them the notice of settings that cannot be saved
+// (SaveProblemNotice) while there is one. It owns the window's own cleanup state, watches the shared
 // stores and feeds the shown screen plain values and callbacks; it holds the
 // monitor while the window is on screen, starts the storage measurement when
 // the window appears, the large-files scan and the applications listing when

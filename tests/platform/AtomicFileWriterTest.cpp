@@ -40,7 +40,9 @@ QByteArray newContent(qsizetype size)
 
 } // namespace
 
-TEST(AtomicFileWriter, ReplacesTheFileWholeAndKeepsItsPermissions)
+// The new file is the owner's alone, whatever the old one allowed: a mode
+// the user cannot read with must not pass on to every later file.
+TEST(AtomicFileWriter, ReplacesTheFileWholeOwnerOnly)
 {
     TempDir tmp;
     const QByteArray path = tmp.file("config/solvantrek/kuvro.json");
@@ -51,13 +53,15 @@ TEST(AtomicFileWriter, ReplacesTheFileWholeAndKeepsItsPermissions)
     ASSERT_EQ(::stat(tmp.file("config/solvantrek").constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 
-    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
-    const QByteArray content = newContent(300'000);
-    ASSERT_FALSE(AtomicFileWriter().write(FilePath(path), content));
-    EXPECT_EQ(readFile(path), content);
-    struct stat file {};
-    ASSERT_EQ(::stat(path.constData(), &file), 0);
-    EXPECT_EQ(file.st_mode & 0777, 0640u);
+    for (const mode_t old : {mode_t(0640), mode_t(0000), mode_t(0644)}) {
+        ASSERT_EQ(::chmod(path.constData(), old), 0);
+        const QByteArray content = newContent(300'000 + old);
+        ASSERT_FALSE(AtomicFileWriter().write(FilePath(path), content));
+        EXPECT_EQ(readFile(path), content);
+        struct stat file {};
+        ASSERT_EQ(::stat(path.constData(), &file), 0);
+        EXPECT_EQ(file.st_mode & 07777, 0600u) << old;
+    }
     EXPECT_EQ(namesIn(tmp.file("config/solvantrek")), QStringList{"kuvro.json"}) << "nothing left beside it";
 }
 

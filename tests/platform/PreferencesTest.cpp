@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,14 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+}
+
+// The files in `folder` but the writer's lock file.
+QStringList filesIn(const QString& folder, QDir::SortFlags sort = QDir::NoSort)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files, sort);
+    names.removeAll(QStringLiteral("kuvro.json.lock"));
+    return names;
 }
 
 void writeEveryType(Preferences& preferences)
@@ -238,7 +248,7 @@ TEST(Preferences, JsonFileThatCannotBeWrittenWholeStaysAsItWas)
         EXPECT_EQ(preferences.writeCount(), 2);
         EXPECT_EQ(preferences.failedWriteCount(), 2);
         EXPECT_EQ(readFile(file), good);
-        EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files), QStringList{"kuvro.json"});
+        EXPECT_EQ(filesIn(QFile::decodeName(tmp.path())), QStringList{"kuvro.json"});
         disk.full = false;
     }
     // Other warnings (from Qt itself on a busy machine) may come between.
@@ -306,7 +316,7 @@ TEST(Preferences, JsonFileThatDoesNotParseOrIsEmptyIsKeptBesideTheNewOne)
             preferences.flush();
         }
 
-        const QStringList names = QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files, QDir::Name);
+        const QStringList names = filesIn(QFile::decodeName(tmp.path()), QDir::Name);
         ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
         int kept = 0;
         int earlier = 0;
@@ -340,11 +350,11 @@ TEST(Preferences, AFileNotUsedStaysInPlaceUntilItsSuccessorLands)
         EXPECT_TRUE(preferences.wasUnreadable());
         preferences.setInteger("new", 5);
         ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
-        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"kuvro.json"});
+        EXPECT_EQ(filesIn(folder.path()), QStringList{"kuvro.json"});
         EXPECT_TRUE(JsonFilePreferences(file, {0, {}}).wasUnreadable()) << "a launch now finds it again";
         disk.full = false;
     }
-    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    const QStringList names = filesIn(folder.path(), QDir::Name);
     ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
     EXPECT_TRUE(names[1].startsWith(QStringLiteral("kuvro.json.unreadable-")));
     EXPECT_EQ(readFile(folder.filePath(names[1])), QByteArray());
@@ -362,7 +372,7 @@ TEST(Preferences, JsonFileThatIsGoodIsWrittenOverInPlace)
         EXPECT_EQ(preferences.boolean("old"), true);
         preferences.setInteger("new", 5);
     }
-    EXPECT_EQ(QDir(QFile::decodeName(tmp.path())).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(filesIn(QFile::decodeName(tmp.path())).size(), 1);
     const auto stored = JsonFilePreferences::decode(readFile(file));
     EXPECT_EQ(stored.value("new"), PreferenceValue(qint64(5)));
     EXPECT_EQ(stored.value("old"), PreferenceValue(true));
@@ -375,12 +385,11 @@ TEST(Preferences, AsideNameCarriesDateTimeAndCounter)
     EXPECT_EQ(PreferencesFileWriter::asideName("/c/kuvro.json", at, 3), "/c/kuvro.json.unreadable-2026-12-16-223715-3");
 }
 
-TEST(Preferences, JsonFileThatDoesNotParseCountsAsEmpty)
+TEST(Preferences, EntriesThatDoNotDecodeAreKeptAsFound)
 {
     TempDir tmp;
     const QByteArray path = tmp.file("kuvro.json");
     const struct { const char* content; const char* key; } cases[] = {
-        {"not json at all", "a"},
         {R"({"a": {"integer": "twelve"}})", "a"},
         {R"({"a": {"boolean": "yes"}})", "a"},
         {R"({"a": {"data": "!!notbase64"}})", "a"},
@@ -392,11 +401,22 @@ TEST(Preferences, JsonFileThatDoesNotParseCountsAsEmpty)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(c.content);
         out.close();
-        JsonFilePreferences preferences(QFile::decodeName(path));
-        EXPECT_FALSE(preferences.contains(c.key)) << c.content;
+        const auto stored = QJsonDocument::fromJson(c.content).object().value(c.key);
+        {
+            JsonFilePreferences preferences(QFile::decodeName(path), {0, {}});
+            EXPECT_FALSE(preferences.wasUnreadable()) << c.content;
+            EXPECT_TRUE(preferences.contains(c.key)) << c.content;
+            EXPECT_EQ(preferences.integer(c.key), std::nullopt) << c.content;
+            EXPECT_EQ(preferences.boolean(c.key), std::nullopt) << c.content;
+            EXPECT_EQ(preferences.data(c.key), std::nullopt) << c.content;
+            EXPECT_EQ(preferences.stringArray(c.key), std::nullopt) << c.content;
+            preferences.setInteger("other", 1);
+        }
+        EXPECT_EQ(QJsonDocument::fromJson(readFile(QFile::decodeName(path))).object().value(c.key), stored)
+            << c.content;
     }
-    // Good entries survive beside bad ones.
+    // Good entries load beside bad ones.
     const auto values = JsonFilePreferences::decode(R"({"bad": {"integer": "x"}, "good": {"boolean": true}})");
-    EXPECT_EQ(values.size(), 1);
-    EXPECT_TRUE(values.contains("good"));
+    EXPECT_EQ(values.value("good"), PreferenceValue(true));
+    EXPECT_EQ(values.value("bad"), PreferenceValue(UnreadablePreference{QJsonObject{{"integer", "x"}}}));
 }

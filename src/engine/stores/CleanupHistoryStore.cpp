@@ -18,25 +18,6 @@ const QString lastCleanableBytesKey = QStringLiteral("lastCleanableBytes");
 const QString storageSnapshotsKey = QStringLiteral("storageSnapshots");
 const QString eventsKey = QStringLiteral("events");
 
-// An optional field: unset when missing or null, else it must decode.
-template <typename T, typename Decode>
-bool readOptional(const QJsonObject& object, const QString& key, Decode decode, std::optional<T>& out)
-{
-    if (StoredJson::isUnset(object, key))
-        return true;
-    out = decode(object.value(key));
-    return out.has_value();
-}
-
-template <typename T>
-QJsonArray writeList(const QList<T>& list)
-{
-    QJsonArray array;
-    for (const T& element : list)
-        array.append(element.toJson());
-    return array;
-}
-
 // |a − b| without overflow.
 quint64 distance(qint64 a, qint64 b)
 {
@@ -48,9 +29,13 @@ quint64 distance(qint64 a, qint64 b)
 CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
     : QObject(parent), preferenceStore(defaults)
 {
+    preferenceStore.setMerge(storageKey, &CleanupHistoryStore::merge);
     const std::optional<QByteArray> stored = preferenceStore.data(storageKey);
-    if (!stored)
+    if (!stored) {
+        // Something of another type (or unreadable) is kept before it goes.
+        keepStoredAside = preferenceStore.contains(storageKey);
         return;
+    }
     bool cut = false;
     if (std::optional<History> history = decode(*stored, cut)) {
         record = std::move(*history);
@@ -58,11 +43,15 @@ CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
         // the next launch reads no more than it keeps.
         if (cut)
             save();
+    } else {
+        keepStoredAside = true;
     }
 }
 
 void CleanupHistoryStore::recordScan(qint64 cleanableBytes, const QDateTime& date)
 {
+    touch(lastScanDateKey);
+    touch(lastCleanableBytesKey);
     record.lastScanDate = date;
     record.lastCleanableBytes = cleanableBytes;
     commit();
@@ -73,6 +62,9 @@ void CleanupHistoryStore::recordCleanup(const CleanupSummary& summary, const QDa
     const qint64 freed = summary.totalBytesFreed();
     if (freed < 1)
         return;
+    touch(lastCleanDateKey);
+    touch(lastReclaimedBytesKey);
+    touch(totalReclaimedBytesKey);
     record.lastCleanDate = date;
     record.lastReclaimedBytes = freed;
     record.totalReclaimedBytes = SaturatingMath::add(record.totalReclaimedBytes, freed);
@@ -96,6 +88,7 @@ void CleanupHistoryStore::recordManualTrash(qint64 bytes, qint64 itemCount, cons
 {
     if (bytes < 1 || itemCount < 1)
         return;
+    touch(totalReclaimedBytesKey);
     record.totalReclaimedBytes = SaturatingMath::add(record.totalReclaimedBytes, bytes);
     addEvent({date, bytes, itemCount, QStringList{source}});
     commit();
@@ -103,77 +96,207 @@ void CleanupHistoryStore::recordManualTrash(qint64 bytes, qint64 itemCount, cons
 
 void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTime& date)
 {
-    if (!record.storageSnapshots.isEmpty()) {
-        const StorageSnapshot& last = record.storageSnapshots.last();
+    const QList<StorageSnapshot>& snapshots = record.storageSnapshots.values();
+    if (!snapshots.isEmpty()) {
+        const StorageSnapshot& last = snapshots.last();
         const bool movedEnough = distance(last.freeBytes, freeBytes) >= quint64(snapshotChangeBytes);
-        const bool longEnough = last.date.msecsTo(date) >= snapshotIntervalSeconds * 1000;
-        if (!movedEnough && !longEnough)
+        const qint64 sinceLast = last.date.msecsTo(date);
+        const bool longEnough = sinceLast >= snapshotIntervalSeconds * 1000;
+        // A last reading dated after this one came from a clock that was
+        // ahead: stale, like one that is too old.
+        const bool fromLater = sinceLast < 0;
+        if (!movedEnough && !longEnough && !fromLater)
             return;
     }
+    touch(storageSnapshotsKey);
     record.storageSnapshots.append({date, freeBytes});
-    if (record.storageSnapshots.size() > maximumSnapshots)
-        record.storageSnapshots.remove(0, record.storageSnapshots.size() - maximumSnapshots);
+    record.storageSnapshots.keep(maximumSnapshots, StoredJson::Keep::last);
     commit();
 }
 
 void CleanupHistoryStore::save()
 {
-    QJsonObject object{
-        {totalReclaimedBytesKey, record.totalReclaimedBytes},
-        {storageSnapshotsKey, writeList(record.storageSnapshots)},
-        {eventsKey, writeList(record.events)},
+    if (keepStoredAside) {
+        preferenceStore.keepAside(storageKey);
+        keepStoredAside = false;
+    }
+    QJsonObject object = record.stored;
+    // A field that did not decode stays as it was found.
+    const auto put = [&](const QString& key, const std::optional<QJsonValue>& value) {
+        if (record.unreadableFields.contains(key))
+            return;
+        if (value)
+            object.insert(key, *value);
+        else
+            object.remove(key);
     };
-    if (record.lastCleanDate)
-        object.insert(lastCleanDateKey, StoredJson::fromDate(*record.lastCleanDate));
-    if (record.lastReclaimedBytes)
-        object.insert(lastReclaimedBytesKey, *record.lastReclaimedBytes);
-    if (record.lastScanDate)
-        object.insert(lastScanDateKey, StoredJson::fromDate(*record.lastScanDate));
-    if (record.lastCleanableBytes)
-        object.insert(lastCleanableBytesKey, *record.lastCleanableBytes);
+    const auto date = [](const std::optional<QDateTime>& value) -> std::optional<QJsonValue> {
+        return value ? std::optional<QJsonValue>(StoredJson::fromDate(*value)) : std::nullopt;
+    };
+    const auto number = [](const std::optional<qint64>& value) -> std::optional<QJsonValue> {
+        return value ? std::optional<QJsonValue>(QJsonValue(*value)) : std::nullopt;
+    };
+    put(totalReclaimedBytesKey, QJsonValue(record.totalReclaimedBytes));
+    put(storageSnapshotsKey, QJsonValue(record.storageSnapshots.toJson()));
+    put(eventsKey, QJsonValue(record.events.toJson()));
+    put(lastCleanDateKey, date(record.lastCleanDate));
+    put(lastReclaimedBytesKey, number(record.lastReclaimedBytes));
+    put(lastScanDateKey, date(record.lastScanDate));
+    put(lastCleanableBytesKey, number(record.lastCleanableBytes));
+    record.stored = object;
     preferenceStore.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// Optional fields may be missing or null; "totalReclaimedBytes" and
-// "storageSnapshots" are required; missing "events" means none. Only the
-// newest maximumEvents events and maximumSnapshots readings are read.
+// Every field may be missing or null (unset; no events, no readings, a
+// total of 0). Only the newest maximumEvents events and maximumSnapshots
+// readings are read.
 std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data, bool& cut)
 {
     const QJsonDocument document = QJsonDocument::fromJson(data);
     if (!document.isObject())
         return std::nullopt;
-    const QJsonObject object = document.object();
     History history;
-    const auto total = StoredJson::toWholeNumber(object.value(totalReclaimedBytesKey));
-    const auto snapshots = StoredJson::toList<StorageSnapshot>(object.value(storageSnapshotsKey), maximumSnapshots,
-                                                               StoredJson::Keep::last, &cut);
-    const auto readEvents = [&cut](const QJsonValue& value) {
-        return StoredJson::toList<CleanupEvent>(value, maximumEvents, StoredJson::Keep::first, &cut);
+    history.stored = document.object();
+    const QJsonObject& object = history.stored;
+    const auto read = [&](const QString& key, auto decode, auto& out) {
+        if (StoredJson::isUnset(object, key))
+            return;
+        if (auto value = decode(object.value(key)))
+            out = std::move(*value);
+        else
+            history.unreadableFields.insert(key);
     };
-    std::optional<QList<CleanupEvent>> events;
-    const bool optionalsDecode =
-        readOptional(object, lastCleanDateKey, StoredJson::toDate, history.lastCleanDate)
-        && readOptional(object, lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes)
-        && readOptional(object, lastScanDateKey, StoredJson::toDate, history.lastScanDate)
-        && readOptional(object, lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes)
-        && readOptional(object, eventsKey, readEvents, events);
-    if (!optionalsDecode || !total || !snapshots)
-        return std::nullopt;
-    history.totalReclaimedBytes = *total;
-    history.storageSnapshots = *snapshots;
-    history.events = events.value_or(QList<CleanupEvent>());
+    read(lastCleanDateKey, StoredJson::toDate, history.lastCleanDate);
+    read(lastReclaimedBytesKey, StoredJson::toWholeNumber, history.lastReclaimedBytes);
+    read(totalReclaimedBytesKey, StoredJson::toWholeNumber, history.totalReclaimedBytes);
+    read(lastScanDateKey, StoredJson::toDate, history.lastScanDate);
+    read(lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes);
+    read(storageSnapshotsKey, [&cut](const QJsonValue& value) {
+        return StoredEntries<StorageSnapshot>::read(value, maximumSnapshots, StoredJson::Keep::last, &cut);
+    }, history.storageSnapshots);
+    read(eventsKey, [&cut](const QJsonValue& value) {
+        return StoredEntries<CleanupEvent>::read(value, maximumEvents, StoredJson::Keep::first, &cut);
+    }, history.events);
     return history;
 }
 
 void CleanupHistoryStore::addEvent(CleanupEvent event)
 {
+    touch(eventsKey);
     record.events.prepend(std::move(event));
-    if (record.events.size() > maximumEvents)
-        record.events.resize(maximumEvents);
+    record.events.keep(maximumEvents, StoredJson::Keep::first);
+}
+
+void CleanupHistoryStore::touch(const QString& key)
+{
+    if (record.unreadableFields.remove(key))
+        keepStoredAside = true;
 }
 
 void CleanupHistoryStore::commit()
 {
     save();
     emit changed();
+}
+
+namespace {
+
+// The stored history object in `value`: empty for none, absent for one that
+// is no JSON object.
+std::optional<QJsonObject> storedObject(const std::optional<PreferenceValue>& value)
+{
+    if (!value)
+        return QJsonObject();
+    const auto* data = std::get_if<QByteArray>(&*value);
+    if (!data)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*data);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// `theirs` with the elements of `mine` that `base` does not have, ordered by
+// their "date" (newest first or oldest first) and cut to `limit` at the end
+// that is kept. An element whose date does not read counts as the oldest.
+QJsonArray joinedList(const QJsonValue& base, const QJsonValue& mine, const QJsonValue& theirs, bool newestFirst,
+                      qsizetype limit)
+{
+    const QJsonArray before = base.toArray();
+    QJsonArray joined = theirs.toArray();
+    for (const QJsonValue& element : mine.toArray()) {
+        if (!before.contains(element) && !joined.contains(element))
+            joined.append(element);
+    }
+    QList<QJsonValue> elements(joined.begin(), joined.end());
+    const auto dateOf = [](const QJsonValue& element) {
+        return StoredJson::toDate(element.toObject().value(QStringLiteral("date")));
+    };
+    std::stable_sort(elements.begin(), elements.end(), [&](const QJsonValue& a, const QJsonValue& b) {
+        const auto one = dateOf(a);
+        const auto two = dateOf(b);
+        // Unreadable dates last when newest first, first otherwise.
+        if (!one || !two)
+            return newestFirst ? one && !two : !one && two;
+        return newestFirst ? *one > *two : *one < *two;
+    });
+    if (elements.size() > limit) {
+        if (newestFirst)
+            elements.resize(limit);
+        else
+            elements.remove(0, elements.size() - limit);
+    }
+    QJsonArray result;
+    for (const QJsonValue& element : elements)
+        result.append(element);
+    return result;
+}
+
+} // namespace
+
+std::optional<PreferenceValue> CleanupHistoryStore::merge(const std::optional<PreferenceValue>& base,
+                                                          const std::optional<PreferenceValue>& mine,
+                                                          const std::optional<PreferenceValue>& theirs)
+{
+    const auto before = storedObject(base);
+    const auto own = storedObject(mine);
+    const auto other = storedObject(theirs);
+    if (!mine || !before || !own || !other)
+        return mine;
+    QJsonObject joined = *other;
+    // A pair of fields this copy changed is taken when its date is not
+    // older than the other copy's.
+    const auto latest = [&](const QString& dateKey, const QString& valueKey) {
+        if (own->value(dateKey) == before->value(dateKey))
+            return;
+        const auto mineDate = StoredJson::toDate(own->value(dateKey));
+        const auto theirDate = StoredJson::toDate(other->value(dateKey));
+        if (mineDate && theirDate && *mineDate < *theirDate)
+            return;
+        for (const QString& key : {dateKey, valueKey}) {
+            if (own->contains(key))
+                joined.insert(key, own->value(key));
+            else
+                joined.remove(key);
+        }
+    };
+    latest(lastCleanDateKey, lastReclaimedBytesKey);
+    latest(lastScanDateKey, lastCleanableBytesKey);
+    // The total grows by what this copy added to it.
+    const QJsonValue ownTotal = own->value(totalReclaimedBytesKey);
+    if (ownTotal != before->value(totalReclaimedBytesKey)) {
+        const auto mineTotal = StoredJson::toWholeNumber(ownTotal);
+        const auto baseTotal = StoredJson::toWholeNumber(before->value(totalReclaimedBytesKey)).value_or(0);
+        const auto theirTotal = StoredJson::toWholeNumber(other->value(totalReclaimedBytesKey));
+        if (mineTotal && theirTotal && *mineTotal >= baseTotal)
+            joined.insert(totalReclaimedBytesKey, SaturatingMath::add(*theirTotal, *mineTotal - baseTotal));
+        else
+            joined.insert(totalReclaimedBytesKey, ownTotal);
+    }
+    joined.insert(eventsKey, joinedList(before->value(eventsKey), own->value(eventsKey), other->value(eventsKey),
+                                        true, maximumEvents));
+    joined.insert(storageSnapshotsKey,
+                  joinedList(before->value(storageSnapshotsKey), own->value(storageSnapshotsKey),
+                             other->value(storageSnapshotsKey), false, maximumSnapshots));
+    return PreferenceValue(QJsonDocument(joined).toJson(QJsonDocument::Compact));
 }

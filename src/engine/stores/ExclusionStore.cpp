@@ -2,21 +2,65 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <limits>
+
+namespace {
+
+const QString idKey = QStringLiteral("id");
+const QString kindKey = QStringLiteral("kind");
+const QString valueKey = QStringLiteral("value");
+
+// The stored list in `value`, or none when it holds no JSON array.
+std::optional<QJsonArray> storedArray(const std::optional<PreferenceValue>& value)
+{
+    if (!value)
+        return QJsonArray();
+    const auto* data = std::get_if<QByteArray>(&*value);
+    if (!data)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*data);
+    if (!document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+
+// What tells one stored rule from another: its identifier, or the whole
+// element for one without.
+QString identity(const QJsonValue& element)
+{
+    const QJsonValue id = element.toObject().value(idKey);
+    if (id.isString())
+        return id.toString();
+    return QString::fromUtf8(QJsonDocument(QJsonArray{element}).toJson(QJsonDocument::Compact));
+}
+
+QSet<QString> identities(const QJsonArray& array)
+{
+    QSet<QString> ids;
+    for (const QJsonValue& element : array)
+        ids.insert(identity(element));
+    return ids;
+}
+
+} // namespace
 
 ExclusionStore::ExclusionStore(Preferences& defaults, QObject* parent) : QObject(parent), preferenceStore(defaults)
 {
     load();
+    preferenceStore.setMerge(key, &ExclusionStore::merge);
 }
 
 bool ExclusionStore::add(const ExclusionRule& rule)
 {
     if (rule.value().isEmpty())
         return false;
-    for (const ExclusionRule& existing : std::as_const(ruleList)) {
+    for (const ExclusionRule& existing : rules()) {
         if (existing.kind() == rule.kind() && existing.value() == rule.value())
             return false;
     }
-    ruleList.prepend(rule);
+    entries.prepend(rule);
     save();
     emit rulesChanged();
     return true;
@@ -24,39 +68,75 @@ bool ExclusionStore::add(const ExclusionRule& rule)
 
 void ExclusionStore::remove(const QUuid& id)
 {
-    ruleList.removeIf([&id](const ExclusionRule& rule) { return rule.id() == id; });
+    entries.removeIf([&id](const ExclusionRule& rule) { return rule.id() == id; });
     save();
     emit rulesChanged();
 }
 
 bool ExclusionStore::isExcluded(const FilePath& url) const
 {
-    return std::any_of(ruleList.cbegin(), ruleList.cend(),
-                       [&url](const ExclusionRule& rule) { return rule.matches(url); });
+    return std::any_of(rules().cbegin(), rules().cend(), [&url](const ExclusionRule& rule) { return rule.matches(url); });
 }
 
 void ExclusionStore::save()
 {
-    QJsonArray array;
-    for (const ExclusionRule& rule : std::as_const(ruleList))
-        array.append(rule.toJson());
-    preferenceStore.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    if (keepStoredAside) {
+        preferenceStore.keepAside(key);
+        keepStoredAside = false;
+    }
+    preferenceStore.setData(key, QJsonDocument(entries.toJson()).toJson(QJsonDocument::Compact));
 }
 
 void ExclusionStore::load()
 {
     const std::optional<QByteArray> stored = preferenceStore.data(key);
-    if (!stored)
+    if (!stored) {
+        // Something of another type (or unreadable) is kept before it goes.
+        keepStoredAside = preferenceStore.contains(key);
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(*stored);
-    if (!document.isArray())
-        return;
-    QList<ExclusionRule> rules;
-    for (const QJsonValue& element : document.array()) {
-        std::optional<ExclusionRule> rule = ExclusionRule::fromJson(element);
-        if (!rule)
-            return;
-        rules.append(std::move(*rule));
     }
-    ruleList = std::move(rules);
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    auto read = StoredEntries<ExclusionRule>::read(QJsonValue(document.array()), std::numeric_limits<qsizetype>::max(),
+                                                   StoredJson::Keep::first);
+    if (!document.isArray() || !read) {
+        keepStoredAside = true;
+        return;
+    }
+    entries = std::move(*read);
+}
+
+std::optional<PreferenceValue> ExclusionStore::merge(const std::optional<PreferenceValue>& base,
+                                                     const std::optional<PreferenceValue>& mine,
+                                                     const std::optional<PreferenceValue>& theirs)
+{
+    const auto baseList = storedArray(base);
+    const auto mineList = storedArray(mine);
+    const auto theirList = storedArray(theirs);
+    if (!mine || !baseList || !mineList || !theirList)
+        return mine;
+    const QSet<QString> before = identities(*baseList);
+    const QSet<QString> kept = identities(*mineList);
+    const auto sameRule = [](const QJsonValue& a, const QJsonValue& b) {
+        const QJsonObject one = a.toObject();
+        const QJsonObject two = b.toObject();
+        return one.contains(kindKey) && one.value(kindKey) == two.value(kindKey)
+               && one.value(valueKey) == two.value(valueKey);
+    };
+    QJsonArray joined;
+    for (const QJsonValue& element : *mineList) {
+        if (before.contains(identity(element)))
+            continue;
+        const bool theyHaveIt = std::any_of(theirList->begin(), theirList->end(), [&](const QJsonValue& other) {
+            return identity(other) == identity(element) || sameRule(other, element);
+        });
+        if (!theyHaveIt)
+            joined.append(element);
+    }
+    for (const QJsonValue& element : *theirList) {
+        const QString id = identity(element);
+        if (before.contains(id) && !kept.contains(id))
+            continue; // removed here
+        joined.append(element);
+    }
+    return PreferenceValue(QJsonDocument(joined).toJson(QJsonDocument::Compact));
 }

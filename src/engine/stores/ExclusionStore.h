@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/models/ExclusionRule.h"
+#include "engine/util/StoredEntries.h"
 #include "platform/FilePath.h"
 #include "platform/Preferences.h"
 
@@ -16,11 +17,14 @@ class ExclusionStore : public QObject {
 public:
     static inline const QString key = QStringLiteral("com.solvantrek.kuvro.exclusions");
 
-    // Loads the stored rules; a stored value that does not decode as a whole
-    // gives no rules (and stays as it is until the next change is saved).
+    // Loads the stored rules. A stored rule that does not decode (a kind a
+    // newer version knows, a damaged one) is not among the rules but is kept
+    // in its place and saved back as it was. A stored value that does not
+    // decode as a whole gives no rules; it stays as it is until the next
+    // change is saved, which keeps it aside first (Preferences::keepAside).
     explicit ExclusionStore(Preferences& defaults, QObject* parent = nullptr);
 
-    const QList<ExclusionRule>& rules() const { return ruleList; }
+    const QList<ExclusionRule>& rules() const { return entries.values(); }
     Preferences& defaults() const { return preferenceStore; }
 
     // Puts the rule first and saves, unless a rule of the same kind and value
@@ -36,7 +40,7 @@ public:
     template <typename Item, typename UrlOf>
     QList<Item> filter(const QList<Item>& items, UrlOf urlOf) const
     {
-        if (ruleList.isEmpty())
+        if (rules().isEmpty())
             return items;
         QList<Item> kept;
         kept.reserve(items.size());
@@ -50,6 +54,14 @@ public:
     // Writes the rules, in their order, as a JSON array.
     void save();
 
+    // Joins the stored list this store changed with another running copy's
+    // (a PreferenceMerge): the rules this copy added (before the others) and
+    // the others' rules less the ones this copy removed; a rule added here
+    // whose kind and value the others' list already has is left out.
+    static std::optional<PreferenceValue> merge(const std::optional<PreferenceValue>& base,
+                                                const std::optional<PreferenceValue>& mine,
+                                                const std::optional<PreferenceValue>& theirs);
+
 signals:
     void rulesChanged();
 
@@ -57,5 +69,7 @@ private:
     void load();
 
     Preferences& preferenceStore;
-    QList<ExclusionRule> ruleList;
+    StoredEntries<ExclusionRule> entries;
+    // The stored value did not decode: kept aside before the first save.
+    bool keepStoredAside = false;
 };

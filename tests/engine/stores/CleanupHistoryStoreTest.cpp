@@ -141,13 +141,17 @@ TEST_F(CleanupHistoryStoreTest, AddsAReadingWhenFreeSpaceMovedOrTimePassed)
     store.recordStorageSnapshot(free - 33'554'432, start.addSecs(10));
     store.recordStorageSnapshot(free - 33'554'432, start.addSecs(610));
     store.recordStorageSnapshot(free, start.addSecs(5)); // an earlier date, but a large move
-    store.recordStorageSnapshot(free, start.addSecs(4)); // earlier and unchanged
+    // Earlier and unchanged: the last reading came from a clock that was
+    // ahead, and is stale (else the history stops until the clock gets there).
+    store.recordStorageSnapshot(free, start.addSecs(4));
+    store.recordStorageSnapshot(free, start.addSecs(4));
 
     EXPECT_EQ(store.storageSnapshots(), (QList<StorageSnapshot>{{start, free},
                                                                 {start.addSecs(10), free - 33'554'432},
                                                                 {start.addSecs(610), free - 33'554'432},
-                                                                {start.addSecs(5), free}}));
-    EXPECT_EQ(notifications, 4);
+                                                                {start.addSecs(5), free},
+                                                                {start.addSecs(4), free}}));
+    EXPECT_EQ(notifications, 5);
 }
 
 TEST_F(CleanupHistoryStoreTest, KeepsTheLatestThirtySixReadings)
@@ -190,32 +194,144 @@ TEST_F(CleanupHistoryStoreTest, OmitsUnsetValues)
     EXPECT_EQ(storedObject(preferences).keys(), (QStringList{"events", "storageSnapshots", "totalReclaimedBytes"}));
 }
 
-TEST(CleanupHistoryLoading, StoredValuesThatDoNotDecodeGiveAnEmptyHistory)
+// What does not decode is kept as it was found and written back unchanged
+// by a change that does not touch it, while the rest loads.
+TEST(CleanupHistoryLoading, WhatDoesNotDecodeIsKeptWhileTheRestLoads)
 {
-    const QByteArray cases[] = {
-        R"({"storageSnapshots":[]})",
-        R"({"totalReclaimedBytes":5})",
-        R"({"totalReclaimedBytes":5.5,"storageSnapshots":[]})",
-        R"({"totalReclaimedBytes":"5","storageSnapshots":[]})",
-        R"({"totalReclaimedBytes":5,"storageSnapshots":[{"date":1}]})",
-        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":[{"date":1,"bytesFreed":1,"itemCount":1}]})",
-        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":[{"date":1,"bytesFreed":1,"itemCount":1,"categories":[3]}]})",
-        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"lastScanDate":"yesterday"})",
-        R"({"totalReclaimedBytes":5,"storageSnapshots":[],"events":{}})",
-        R"([1,2])",
-        R"({"totalReclaimedBytes":5,)",
+    QJsonArray events;
+    for (int i = 0; i < 20; ++i)
+        events.append(CleanupEvent{start.addSecs(-i), 1000, 1, {QStringLiteral("Apps")}}.toJson());
+    QJsonObject badEvent = events[3].toObject();
+    badEvent.insert("bytesFreed", "1000");
+    events[3] = badEvent;
+    const struct {
+        const char* name;
+        QJsonObject stored;
+        qint64 total;
+        int events;
+    } cases[] = {
+        {"an event with a text for a number", QJsonObject{{"totalReclaimedBytes", 20'000}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 20'000, 19},
+        {"a total too large", QJsonObject{{"totalReclaimedBytes", 1e308}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 0, 19},
+        {"a total with a fraction", QJsonObject{{"totalReclaimedBytes", 5.5}, {"events", events}}, 0, 19},
+        {"a date of text", QJsonObject{{"totalReclaimedBytes", 5}, {"lastScanDate", "yesterday"}}, 5, 0},
+        {"events not a list", QJsonObject{{"totalReclaimedBytes", 5}, {"events", QJsonObject()}}, 5, 0},
+        {"keys not known here", QJsonObject{{"totalReclaimedBytes", 5}, {"events", events}, {"newer", QJsonArray{1, 2}}}, 5, 19},
+        {"required ones missing", QJsonObject{{"events", events}}, 0, 19},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPreferences preferences;
+        const QByteArray stored = QJsonDocument(c.stored).toJson(QJsonDocument::Compact);
+        preferences.setData(CleanupHistoryStore::storageKey, stored);
+        CleanupHistoryStore store(preferences);
+        EXPECT_EQ(store.totalReclaimedBytes(), c.total);
+        EXPECT_EQ(store.events().size(), c.events);
+        EXPECT_EQ(store.lastScanDate(), std::nullopt);
+        EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), stored) << "loading writes nothing";
+
+        // A free-space reading (as every launch makes) leaves the rest as stored.
+        store.recordStorageSnapshot(1, start);
+        QJsonObject after = storedObject(preferences);
+        EXPECT_EQ(after.value("storageSnapshots").toArray().size(), 1);
+        after.remove("storageSnapshots");
+        QJsonObject expected = c.stored;
+        expected.remove("storageSnapshots");
+        if (!expected.contains("totalReclaimedBytes"))
+            expected.insert("totalReclaimedBytes", 0);
+        if (!expected.contains("events"))
+            expected.insert("events", QJsonArray());
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(preferences.values().size(), 1) << "nothing kept aside";
+        EXPECT_EQ(CleanupHistoryStore(preferences).events().size(), c.events);
+    }
+}
+
+// A change that replaces what did not decode keeps the stored value aside
+// first: the total that cannot be read, the events that are not a list.
+TEST(CleanupHistoryLoading, AChangeOverWhatDidNotDecodeKeepsTheStoredValueAside)
+{
+    const QByteArray stored = R"({"totalReclaimedBytes":1e308,"events":{"newer":true},"storageSnapshots":[]})";
+    MemoryPreferences preferences;
+    preferences.setData(CleanupHistoryStore::storageKey, stored);
+    CleanupHistoryStore store(preferences);
+    store.recordManualTrash(5, 1, QStringLiteral("Apps"), start);
+    store.recordManualTrash(7, 1, QStringLiteral("Apps"), start.addSecs(1));
+    EXPECT_EQ(store.totalReclaimedBytes(), 12);
+    EXPECT_EQ(store.events().size(), 2);
+    QList<QByteArray> kept;
+    for (auto it = preferences.values().cbegin(); it != preferences.values().cend(); ++it) {
+        if (it.key().startsWith(CleanupHistoryStore::storageKey + QStringLiteral(".unreadable-")))
+            kept << std::get<QByteArray>(it.value());
+    }
+    EXPECT_EQ(kept, QList<QByteArray>{stored});
+}
+
+// A value that is no JSON object (or not of the data type) gives an empty
+// history and is kept aside before the first save replaces it.
+TEST(CleanupHistoryLoading, AValueThatDoesNotDecodeAsAWholeIsKeptAside)
+{
+    const QByteArray cases[] = {R"([1,2])", R"({"totalReclaimedBytes":5,)", ""};
     for (const QByteArray& stored : cases) {
+        SCOPED_TRACE(stored.constData());
         MemoryPreferences preferences;
         preferences.setData(CleanupHistoryStore::storageKey, stored);
-        const CleanupHistoryStore store(preferences);
-        EXPECT_EQ(store.totalReclaimedBytes(), 0) << stored.constData();
-        EXPECT_EQ(store.lastScanDate(), std::nullopt) << stored.constData();
+        CleanupHistoryStore store(preferences);
+        EXPECT_EQ(store.totalReclaimedBytes(), 0);
         EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), stored);
+        store.recordStorageSnapshot(1, start);
+        store.recordStorageSnapshot(2'000'000'000, start.addSecs(1));
+        EXPECT_EQ(preferences.values().size(), 2);
+        bool kept = false;
+        for (auto it = preferences.values().cbegin(); it != preferences.values().cend(); ++it)
+            kept = kept || (it.key() != CleanupHistoryStore::storageKey && it.value() == PreferenceValue(stored));
+        EXPECT_TRUE(kept);
     }
     MemoryPreferences wrongType;
     wrongType.setStringArray(CleanupHistoryStore::storageKey, {QStringLiteral("x")});
-    EXPECT_EQ(CleanupHistoryStore(wrongType).totalReclaimedBytes(), 0);
+    CleanupHistoryStore store(wrongType);
+    EXPECT_EQ(store.totalReclaimedBytes(), 0);
+    store.recordScan(1, start);
+    EXPECT_EQ(wrongType.values().size(), 2);
+}
+
+// Two running copies each record: the join keeps both copies' events and
+// readings in date order, grows the total by both, and takes the later scan.
+TEST(CleanupHistoryMerge, KeepsWhatBothCopiesRecorded)
+{
+    MemoryPreferences common;
+    CleanupHistoryStore base(common);
+    base.recordManualTrash(100, 1, QStringLiteral("Apps"), start);
+    base.recordStorageSnapshot(10, start);
+    const QByteArray baseValue = *common.data(CleanupHistoryStore::storageKey);
+
+    MemoryPreferences one(common.values());
+    CleanupHistoryStore mine(one);
+    mine.recordManualTrash(5, 1, QStringLiteral("Large Files"), start.addSecs(60));
+    mine.recordScan(50, start.addSecs(30));
+    mine.recordStorageSnapshot(20, start.addSecs(700));
+    MemoryPreferences two(common.values());
+    CleanupHistoryStore theirs(two);
+    theirs.recordManualTrash(7, 1, QStringLiteral("Apps"), start.addSecs(120));
+    theirs.recordScan(70, start.addSecs(90));
+    theirs.recordStorageSnapshot(30, start.addSecs(650));
+
+    const auto joined = CleanupHistoryStore::merge(PreferenceValue(baseValue), one.data(CleanupHistoryStore::storageKey).value(),
+                                                   two.data(CleanupHistoryStore::storageKey).value());
+    ASSERT_TRUE(joined);
+    MemoryPreferences result;
+    result.setRaw(CleanupHistoryStore::storageKey, *joined);
+    const CleanupHistoryStore both(result);
+    EXPECT_EQ(both.totalReclaimedBytes(), 112);
+    QList<qint64> freed;
+    for (const CleanupEvent& event : both.events())
+        freed << event.bytesFreed;
+    EXPECT_EQ(freed, (QList<qint64>{7, 5, 100}));
+    QList<qint64> readings;
+    for (const StorageSnapshot& snapshot : both.storageSnapshots())
+        readings << snapshot.freeBytes;
+    EXPECT_EQ(readings, (QList<qint64>{10, 30, 20}));
+    EXPECT_EQ(both.lastCleanableBytes(), 70) << "the later scan";
+    EXPECT_EQ(both.lastScanDate(), start.addSecs(90));
 }
 
 TEST(CleanupHistoryLoading, OptionalValuesMayBeMissingOrNull)

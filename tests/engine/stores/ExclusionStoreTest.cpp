@@ -81,26 +81,108 @@ TEST_F(ExclusionStoreTest, RemovesByIdentifierAndAlwaysRewrites)
     EXPECT_EQ(notifications, 5);
 }
 
-TEST(ExclusionStoreLoading, AnythingThatDoesNotDecodeGivesNoRules)
+// A rule that does not decode (a kind a newer version knows, a damaged one)
+// is not among the rules, but it stays where it was in the stored list, and
+// the rules that do decode load beside it; a change writes them all back.
+TEST(ExclusionStoreLoading, RulesThatDoNotDecodeAreKeptInTheirPlace)
 {
     const QByteArray good = R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"file","value":"/a","addedAt":0})";
     const QByteArray unknownKind = R"({"id":"6BA7B811-9DAD-11D1-80B4-00C04FD430C8","kind":"glob","value":"*","addedAt":0})";
-    const QByteArray cases[] = {
-        "[" + good + "," + unknownKind + "]",
-        "[" + good + ",",
-        "{}",
-        "",
-        "[" + good + ",null]",
+    const QByteArray other = R"({"id":"6BA7B812-9DAD-11D1-80B4-00C04FD430C8","kind":"folder","value":"/b","addedAt":0})";
+    const struct {
+        QByteArray stored;
+        int readable;
+    } cases[] = {
+        {"[" + good + "," + unknownKind + "," + other + "]", 2},
+        {"[" + good + ",null]", 1},
+        {"[" + unknownKind + "]", 0},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.constData());
+        MemoryPreferences preferences;
+        preferences.setData(ExclusionStore::key, c.stored);
+        ExclusionStore store(preferences);
+        EXPECT_EQ(store.rules().size(), c.readable);
+        EXPECT_EQ(preferences.data(ExclusionStore::key), c.stored) << "loading writes nothing";
+
+        const ExclusionRule added = ExclusionRule::fileExtension(QStringLiteral("iso"));
+        ASSERT_TRUE(store.add(added));
+        QJsonArray expected = QJsonDocument::fromJson(c.stored).array();
+        expected.prepend(added.toJson());
+        EXPECT_EQ(storedArray(preferences), expected);
+        // Removing a rule takes that one alone.
+        store.remove(added.id());
+        EXPECT_EQ(storedArray(preferences), QJsonDocument::fromJson(c.stored).array());
+    }
+}
+
+// A stored value that does not decode as a whole gives no rules; it stays as
+// it is until the next change is saved, which keeps it aside first.
+TEST(ExclusionStoreLoading, AValueThatDoesNotDecodeIsKeptAsideBeforeItIsReplaced)
+{
+    const QByteArray good = R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"file","value":"/a","addedAt":0})";
+    const QByteArray cases[] = {"[" + good + ",", "{}", ""};
     for (const QByteArray& stored : cases) {
+        SCOPED_TRACE(stored.constData());
         MemoryPreferences preferences;
         preferences.setData(ExclusionStore::key, stored);
-        EXPECT_TRUE(ExclusionStore(preferences).rules().isEmpty()) << stored.constData();
+        ExclusionStore store(preferences);
+        EXPECT_TRUE(store.rules().isEmpty());
         EXPECT_EQ(preferences.data(ExclusionStore::key), stored);
+        ASSERT_TRUE(store.add(ExclusionRule::fileExtension(QStringLiteral("iso"))));
+        ASSERT_TRUE(store.add(ExclusionRule::fileExtension(QStringLiteral("dmg"))));
+        EXPECT_EQ(storedArray(preferences).size(), 2);
+        QList<QByteArray> kept;
+        for (auto it = preferences.values().cbegin(); it != preferences.values().cend(); ++it) {
+            if (it.key().startsWith(ExclusionStore::key + QStringLiteral(".unreadable-")))
+                kept << std::get<QByteArray>(it.value());
+        }
+        EXPECT_EQ(kept, QList<QByteArray>{stored}) << "kept once";
     }
     MemoryPreferences wrongType;
     wrongType.setInteger(ExclusionStore::key, 3);
-    EXPECT_TRUE(ExclusionStore(wrongType).rules().isEmpty());
+    ExclusionStore store(wrongType);
+    EXPECT_TRUE(store.rules().isEmpty());
+    store.add(ExclusionRule::fileExtension(QStringLiteral("iso")));
+    EXPECT_EQ(wrongType.values().size(), 2);
+}
+
+// Two running copies (two logins on one home) each add or remove rules: the
+// join keeps both copies' changes.
+TEST(ExclusionStoreMerge, KeepsTheRulesOfBothCopies)
+{
+    const auto stored = [](const QList<ExclusionRule>& rules) {
+        QJsonArray array;
+        for (const ExclusionRule& rule : rules)
+            array.append(rule.toJson());
+        return PreferenceValue(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    };
+    const auto rulesOf = [](const std::optional<PreferenceValue>& value) {
+        QList<ExclusionRule> rules;
+        for (const QJsonValue& element : QJsonDocument::fromJson(std::get<QByteArray>(*value)).array())
+            rules << *ExclusionRule::fromJson(element);
+        return rules;
+    };
+    const ExclusionRule a = ExclusionRule::file(FilePath("/h/a"), added);
+    const ExclusionRule b = ExclusionRule::file(FilePath("/h/b"), added);
+    const ExclusionRule mine = ExclusionRule::file(FilePath("/h/mine"), added);
+    const ExclusionRule theirs = ExclusionRule::file(FilePath("/h/theirs"), added);
+    const ExclusionRule sameAsTheirs = ExclusionRule::file(FilePath("/h/theirs"), added.addSecs(1));
+
+    // Each added one: both stay, this copy's first.
+    EXPECT_EQ(rulesOf(ExclusionStore::merge(stored({a}), stored({mine, a}), stored({theirs, a}))),
+              (QList<ExclusionRule>{mine, theirs, a}));
+    // This copy removed a, the other added one.
+    EXPECT_EQ(rulesOf(ExclusionStore::merge(stored({a, b}), stored({b}), stored({theirs, a, b}))),
+              (QList<ExclusionRule>{theirs, b}));
+    // Both added the same path: once.
+    EXPECT_EQ(rulesOf(ExclusionStore::merge(stored({}), stored({sameAsTheirs}), stored({theirs}))),
+              (QList<ExclusionRule>{theirs}));
+    // Nothing stored before.
+    EXPECT_EQ(rulesOf(ExclusionStore::merge(std::nullopt, stored({mine}), stored({theirs}))),
+              (QList<ExclusionRule>{mine, theirs}));
+    // Theirs does not decode: this copy's value.
+    EXPECT_EQ(ExclusionStore::merge(stored({}), stored({mine}), PreferenceValue(qint64(3))), stored({mine}));
 }
 
 TEST(ExclusionStoreLoading, KeepsStoredRulesAsTheyAre)

@@ -1,0 +1,107 @@
+#include "BoundedFileRead.h"
+
+#include "platform/FileDescriptor.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+BoundedFileRead unusable(const QString& reason, int errorNumber = 0)
+{
+    BoundedFileRead result;
+    result.outcome = BoundedFileRead::Outcome::unusable;
+    result.reason = reason;
+    result.errorNumber = errorNumber;
+    return result;
+}
+
+BoundedFileRead failed(int errorNumber)
+{
+    return unusable(QStringLiteral("could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errorNumber))),
+                    errorNumber);
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("is a link to something that is not a file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is a device");
+}
+
+// Reads up to `limit` bytes: false with errno set on failure.
+bool readUpTo(int fd, qint64 limit, QByteArray& out)
+{
+    char buffer[65536];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, size_t(std::min<qint64>(qint64(sizeof buffer), limit - out.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        out.append(buffer, n);
+    }
+    return true;
+}
+
+} // namespace
+
+BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
+{
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return errno == ENOENT ? BoundedFileRead() : failed(errno);
+    if (!S_ISREG(entry.st_mode))
+        return unusable(kindOf(entry.st_mode));
+    if (entry.st_size > bound)
+        return unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
+    FileDescriptor file(::open(path.c_str(), openFlags));
+    if (!file.isValid())
+        return errno == ENOENT ? BoundedFileRead() : failed(errno);
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0)
+        return failed(errno);
+    if (!S_ISREG(opened.st_mode))
+        return unusable(kindOf(opened.st_mode));
+    BoundedFileRead result;
+    // One byte past the bound tells a file that grew meanwhile.
+    if (!readUpTo(file.get(), bound + 1, result.content))
+        return failed(errno);
+    if (result.content.size() > bound)
+        return unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
+    result.outcome = Outcome::read;
+    return result;
+}
+
+bool BoundedFileRead::sameContent(const FilePath& a, const FilePath& b)
+{
+    FileDescriptor first(::open(a.c_str(), openFlags));
+    FileDescriptor second(::open(b.c_str(), openFlags));
+    struct stat one {};
+    struct stat two {};
+    if (!first.isValid() || !second.isValid() || ::fstat(first.get(), &one) != 0 || ::fstat(second.get(), &two) != 0
+        || !S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size != two.st_size)
+        return false;
+    constexpr qint64 piece = 65536;
+    for (;;) {
+        QByteArray left;
+        QByteArray right;
+        if (!readUpTo(first.get(), piece, left) || !readUpTo(second.get(), piece, right) || left != right)
+            return false;
+        if (left.isEmpty())
+            return true;
+    }
+}
