@@ -55,13 +55,20 @@ void CleaningViewModel::startScan()
     // on its own and nothing it still sends is applied.
     const quint64 run = scans.next();
     ++runningWorkers;
-    scans.start([this, run, service = std::move(service)](std::stop_token stop) {
+    auto pending = std::make_shared<PendingScanReport>();
+    scans.start([this, run, pending, service = std::move(service)](std::stop_token stop) {
         ScanOutcome outcome;
         try {
             if (!service)
                 throw std::runtime_error("no scan service");
-            const auto report = [this, run](const ScanProgress& progress) {
-                MainThread::post(this, [this, run, progress] { applyScanProgress(run, progress); });
+            const auto report = [this, run, pending](const ScanProgress& progress) {
+                // The outcome, posted after the last report, still comes
+                // after the report that holds it.
+                std::lock_guard lock(pending->mutex);
+                const bool posted = pending->report.has_value();
+                pending->report = progress;
+                if (!posted)
+                    MainThread::post(this, [this, run, pending] { applyScanProgress(run, pending); });
             };
             outcome.result = service->scan(report, stop);
         } catch (const ScanCancelled&) {
@@ -260,10 +267,15 @@ void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
     emit lastScanResultWritten();
 }
 
-void CleaningViewModel::applyScanProgress(quint64 run, const ScanProgress& progress)
+void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending)
 {
-    if (scans.isCurrent(run) && currentState.is<CleaningState::Scanning>())
-        setState(CleaningState::Scanning{progress}, Animation::none);
+    std::optional<ScanProgress> progress;
+    {
+        std::lock_guard lock(pending->mutex);
+        progress.swap(pending->report);
+    }
+    if (progress && scans.isCurrent(run) && currentState.is<CleaningState::Scanning>())
+        setState(CleaningState::Scanning{std::move(*progress)}, Animation::none);
 }
 
 void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)

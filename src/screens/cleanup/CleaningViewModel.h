@@ -134,7 +134,15 @@ private:
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
-    void applyScanProgress(quint64 run, const ScanProgress& progress);
+    // The latest report a scan worker made since the main thread last took
+    // one. Reports that come faster than the main thread takes them replace
+    // each other: only the newest is shown, and one post is in flight at a
+    // time, however many items the scan finds.
+    struct PendingScanReport {
+        std::mutex mutex;
+        std::optional<ScanProgress> report;
+    };
+    void applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending);
     void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
     // The results a clean-up worker reported since the main thread last took
     // them. A burst of reports is taken in one go: one state change for all
