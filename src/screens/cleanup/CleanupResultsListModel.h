@@ -53,7 +53,9 @@ struct CleanupListRow {
 // so the caller changes its own in place without a copy). New items that are
 // the same items in the same order with other ticks (a toggle) cost a look at
 // each item's id and tick, and change only the rows of the items that
-// changed and their headers.
+// changed and their headers. Expanding or collapsing a category inserts or
+// removes its items' rows in one go; where each item stands is worked out
+// from the categories' order, without hashing the items.
 class CleanupResultsListModel : public KeyedRowsModel<CleanupListRow, QUuid> {
 public:
     enum : int { sizeTextRole = RowRoles::firstOwn, detailRole };
@@ -71,15 +73,30 @@ protected:
     QVariant rowData(const CleanupListRow& row, int role) const override;
 
 private:
+    // The positions in `items` of each category's items, in scan order.
+    using Groups = std::array<std::vector<qsizetype>, CleanCategory::caseCount>;
+    static Groups groupsOf(const QList<CleanItem>& items);
+    static CleanupListRow headerRow(CleanCategory category, const std::vector<qsizetype>& group,
+                                    const QList<CleanItem>& items);
+    static void appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
+                               const std::vector<qsizetype>& group, const QList<CleanItem>& items);
+    static QList<CleanupListRow> rowsOf(const Groups& groups, const QList<CleanItem>& items,
+                                        const QSet<CleanCategory>& expanded);
+
     // Takes the ticks of `items` (the same items as `all`, in order) row by row.
     void takeTicks(const QList<CleanItem>& items);
     void rebuild();
+    // Shows or hides the item rows of `category` under its header.
+    void expand(CleanCategory category, bool shows);
+    // Where each item and each header stands, from `groups` and `open`.
+    void placeRows();
 
     std::optional<FilePath> home;
     QList<CleanItem> all;
     QSet<CleanCategory> open;
     // The headers' figures, kept one change at a time.
     SelectionSummary selection;
+    Groups groups;
     // The row of each item of `all` (-1 while its category is collapsed), and
     // of each category's header (-1 without items).
     std::vector<int> itemRows;
