@@ -5,8 +5,14 @@
 #include "platform/MainThread.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <utility>
+
+namespace {
+// A frame at 60 per second: scan reports are shown at most this often.
+constexpr int reportFrameMs = 16;
+} // namespace
 
 CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      std::shared_ptr<const CleanerServiceProtocol> cleanerService,
@@ -62,12 +68,9 @@ void CleaningViewModel::startScan()
             if (!service)
                 throw std::runtime_error("no scan service");
             const auto report = [this, run, pending](const ScanProgress& progress) {
-                // The outcome, posted after the last report, still comes
-                // after the report that holds it.
                 std::lock_guard lock(pending->mutex);
-                const bool posted = pending->report.has_value();
                 pending->report = progress;
-                if (!posted)
+                if (!std::exchange(pending->due, true))
                     MainThread::post(this, [this, run, pending] { applyScanProgress(run, pending); });
             };
             outcome.result = service->scan(report, stop);
@@ -273,9 +276,20 @@ void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<Pen
     {
         std::lock_guard lock(pending->mutex);
         progress.swap(pending->report);
+        // Nothing came during the frame: the worker posts its next report.
+        if (!progress) {
+            pending->due = false;
+            return;
+        }
     }
-    if (progress && scans.isCurrent(run) && currentState.is<CleaningState::Scanning>())
+    // A replaced scan's worker finds a take still due, and posts no more.
+    if (!scans.isCurrent(run))
+        return;
+    // A report still waiting when the scan's outcome arrives is dropped with
+    // the scanning state, as a late report is.
+    if (currentState.is<CleaningState::Scanning>())
         setState(CleaningState::Scanning{std::move(*progress)}, Animation::none);
+    QTimer::singleShot(reportFrameMs, this, [this, run, pending] { applyScanProgress(run, pending); });
 }
 
 void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)

@@ -134,14 +134,16 @@ private:
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
-    // The latest report a scan worker made since the main thread last took
-    // one. Reports that come faster than the main thread takes them replace
-    // each other: only the newest is shown, and one post is in flight at a
-    // time, however many items the scan finds.
+    // The newest report a scan worker made since the main thread last took
+    // one. A scan reports every item it finds, thousands a second: the main
+    // thread takes the newest at most once a frame, and the worker posts
+    // only while no take is due (none posted, no frame waiting).
     struct PendingScanReport {
         std::mutex mutex;
         std::optional<ScanProgress> report;
+        bool due = false;
     };
+    // Shows the newest report, if one came, and looks again a frame later.
     void applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending);
     void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
     // The results a clean-up worker reported since the main thread last took

@@ -80,10 +80,8 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     progressFrame->setSingleShot(true);
     progressFrame->setInterval(progressFrameMs);
     connect(progressFrame, &QTimer::timeout, this, [this] {
-        const Kind kind = kindOf(model.state());
-        if (std::exchange(progressPending, false) && kind == shownKind
-            && (kind == Kind::scanning || kind == Kind::cleaning))
-            showProgress(model.state());
+        if (std::exchange(progressPending, false) && model.state().is<CleaningState::Cleaning>())
+            showCleaningProgress(model.state());
     });
 
     connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
@@ -118,11 +116,13 @@ void CleanupView::stateWritten()
     if (state.is<CleaningState::Confirming>()) {
         updateSheet(state);
         updateView(state);
-    } else if (shownKind == Kind::scanning || shownKind == Kind::cleaning) {
-        if (progressFrame->isActive() && !isLastReport(state))
+    } else if (const auto* cleaning = state.as<CleaningState::Cleaning>()) {
+        const CleaningProgress& progress = cleaning->progress;
+        const bool last = progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount();
+        if (progressFrame->isActive() && !last)
             progressPending = true;
         else
-            showProgress(state);
+            showCleaningProgress(state);
     } else {
         updateView(state);
         updateSheet(state);
@@ -199,16 +199,7 @@ void CleanupView::updateView(const CleaningState& state)
     }
 }
 
-bool CleanupView::isLastReport(const CleaningState& state)
-{
-    const auto* cleaning = state.as<CleaningState::Cleaning>();
-    if (!cleaning)
-        return false;
-    const CleaningProgress& progress = cleaning->progress;
-    return progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount();
-}
-
-void CleanupView::showProgress(const CleaningState& state)
+void CleanupView::showCleaningProgress(const CleaningState& state)
 {
     progressPending = false;
     updateView(state);

@@ -29,10 +29,9 @@ class KVSheetPresenter;
 // names, and lays the confirmation sheet over the results while the state is
 // "confirming".
 //
-// A scan reports every item it finds and a clean-up every item it handles;
-// the scanning and progress views show them at most once a frame (a relayout
-// and repaint per report would keep the window busy, and the display server
-// with it, for nothing anyone can read).
+// A clean-up reports every item it handles; the progress view shows them at
+// most once a frame (a repaint per report would keep the window busy, and
+// the display server with it, for nothing anyone can read).
 //
 // The results view is the same widget in "results" and "confirming", so the
 // confirmation opening and closing keeps its scroll position, its expanded
@@ -78,11 +77,10 @@ private:
     void stateChanged(CleaningViewModel::Animation animation);
     QWidget* makeView(const CleaningState& state);
     void updateView(const CleaningState& state);
-    // A scan's and a clean-up's reports reach their view at most once a
-    // frame: the first at once, those that follow within the frame together
-    // at its end, a clean-up's last (everything handled) at once.
-    void showProgress(const CleaningState& state);
-    static bool isLastReport(const CleaningState& state);
+    // A clean-up's reports reach the progress view at most once a frame: the
+    // first at once, those that follow within the frame together at its end,
+    // the last (everything handled) at once.
+    void showCleaningProgress(const CleaningState& state);
     void updateSheet(const CleaningState& state);
     void showHistory();
 

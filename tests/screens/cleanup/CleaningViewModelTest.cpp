@@ -237,8 +237,8 @@ TEST_F(CleaningViewModelTest, ReportsQueuedBeforeAScanIsReplacedAreDropped)
 }
 
 // A scan that finds items faster than the main thread takes its reports: the
-// reports made meanwhile become one state write, the newest, and the result
-// still comes after it.
+// reports made meanwhile become one state write, the newest; one made later
+// is shown a frame later; the result still comes after them.
 TEST_F(CleaningViewModelTest, ReportsMadeWhileTheMainThreadIsBusyAreShownAsTheNewestAlone)
 {
     const CleanItem found = item("/h/Downloads/a.zip", 10);
@@ -251,9 +251,9 @@ TEST_F(CleaningViewModelTest, ReportsMadeWhileTheMainThreadIsBusyAreShownAsTheNe
     EXPECT_EQ(written.back(), CleaningState(Scanning{report("Found", 50, 500)}));
 
     scan(0).report(report("Found", 51, 510));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->state() == CleaningState(Scanning{report("Found", 51, 510)}); }));
+    EXPECT_EQ(written.size(), before + 2);
     finishScan(0, ScanResult{{found}, 1.0, {}});
-    ASSERT_EQ(written.size(), before + 3);
-    EXPECT_EQ(written.at(before + 1), CleaningState(Scanning{report("Found", 51, 510)}));
     EXPECT_TRUE(vm->state().is<Results>());
 }
 
