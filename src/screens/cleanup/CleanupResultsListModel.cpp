@@ -12,6 +12,15 @@ QUuid CleanupListRow::key() const
     return item ? item->id() : headerKey(category);
 }
 
+bool operator==(const CleanupListRow& a, const CleanupListRow& b)
+{
+    const bool sameItem = a.item == b.item || (a.item && b.item && *a.item == *b.item);
+    return sameItem && a.category == b.category && a.selected == b.selected && a.count == b.count
+           && a.selectedCount == b.selectedCount && a.selectedBytes == b.selectedBytes
+           && a.totalBytes == b.totalBytes && a.expanded == b.expanded && a.afterAnother == b.afterAnother
+           && a.endsCategory == b.endsCategory;
+}
+
 QUuid CleanupListRow::headerKey(CleanCategory category)
 {
     // A fixed key per category, apart from the random ones of items.
@@ -32,7 +41,9 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
         takeTicks(items);
         return;
     }
-    all = items;
+    // The rows shown so far point into the items they were made from: those
+    // stay until the new rows have taken their places.
+    const QList<CleanItem> before = std::exchange(all, items);
     // A copy of our own: the caller's next change to its list copies nothing.
     all.detach();
     open = expanded;
@@ -56,6 +67,15 @@ void CleanupResultsListModel::rebuild()
     setRows(rowsOf(groups, all, open));
     selection = SelectionSummary::of(all);
     placeRows();
+    // Rows that stayed the same in value still point at the old items.
+    pointRowsAtItems();
+}
+
+void CleanupResultsListModel::pointRowsAtItems()
+{
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (const int row = itemRows[size_t(i)]; row >= 0 && rowAt(row).item != &all.at(i))
+            rowToChange(row).item = &all.at(i);
 }
 
 void CleanupResultsListModel::expand(CleanCategory category, bool shows)
@@ -111,9 +131,7 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
         item.setSelected(selected);
         headerChanged[size_t(item.category().sortOrder())] = true;
         if (const int row = itemRows[size_t(i)]; row >= 0) {
-            CleanupListRow& shown = rowToChange(row);
-            shown.selected = selected;
-            shown.item->setSelected(selected);
+            rowToChange(row).selected = selected;
             changed.append(row);
         }
     }
@@ -163,7 +181,7 @@ void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanC
     for (const qsizetype position : group) {
         CleanupListRow row;
         row.category = category;
-        row.item = items.at(position);
+        row.item = &items.at(position);
         row.selected = row.item->isSelected();
         rows.append(std::move(row));
     }

@@ -18,8 +18,9 @@
 // whether it is expanded) or one found item of an expanded category.
 struct CleanupListRow {
     CleanCategory category = CleanCategory::oldInstallers;
-    // The item; absent on a category's header.
-    std::optional<CleanItem> item;
+    // The item, in the list the rows were made from (the model's own copy);
+    // none on a category's header. Rows are equal when their items are.
+    const CleanItem* item = nullptr;
     bool selected = false;
     // A header's figures.
     qsizetype count = 0;
@@ -32,11 +33,11 @@ struct CleanupListRow {
     // An item that ends its category's column (4 points below it).
     bool endsCategory = false;
 
-    bool isCategory() const { return !item.has_value(); }
+    bool isCategory() const { return item == nullptr; }
     QUuid key() const;
     // The key of the header of `category`.
     static QUuid headerKey(CleanCategory category);
-    friend bool operator==(const CleanupListRow&, const CleanupListRow&) = default;
+    friend bool operator==(const CleanupListRow& a, const CleanupListRow& b);
 };
 
 // The found items of a scan as one list: for every category with items, in
@@ -66,7 +67,8 @@ public:
     // The same items with other categories expanded.
     void setExpanded(const QSet<CleanCategory>& expanded);
 
-    // The rows of a list of items (pure: what setInputs shows).
+    // The rows of a list of items (pure: what setInputs shows); they point
+    // into `items`, which must outlive them.
     static QList<CleanupListRow> rowsFor(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
 
 protected:
@@ -90,6 +92,8 @@ private:
     void expand(CleanCategory category, bool shows);
     // Where each item and each header stands, from `groups` and `open`.
     void placeRows();
+    // Points the item rows at the items of `all`.
+    void pointRowsAtItems();
 
     std::optional<FilePath> home;
     QList<CleanItem> all;
