@@ -5,6 +5,7 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
 
+#include <algorithm>
 #include <array>
 
 QUuid CleanupListRow::key() const
@@ -136,6 +137,7 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
         }
     }
     // Each header once, with the figures of all its changes.
+    QList<int> headers;
     for (const CleanCategory category : CleanCategory::allCases()) {
         const int headerRow = headerRows[size_t(category.sortOrder())];
         if (!headerChanged[size_t(category.sortOrder())] || headerRow < 0)
@@ -143,10 +145,16 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
         CleanupListRow& header = rowToChange(headerRow);
         header.selectedCount = selection.selectedCount(category);
         header.selectedBytes = selection.selectedBytes(category);
-        changed.append(headerRow);
+        headers.append(headerRow);
     }
-    if (!changed.isEmpty())
-        rowsChanged(std::move(changed));
+    // The items' rows come in order when the items are in category order,
+    // as a scan leaves them: the headers are merged in, not sorted.
+    if (!std::is_sorted(changed.cbegin(), changed.cend()))
+        std::sort(changed.begin(), changed.end());
+    QList<int> rows(changed.size() + headers.size());
+    std::merge(changed.cbegin(), changed.cend(), headers.cbegin(), headers.cend(), rows.begin());
+    if (!rows.isEmpty())
+        rowsChanged(std::move(rows));
 }
 
 CleanupResultsListModel::Groups CleanupResultsListModel::groupsOf(const QList<CleanItem>& items)
