@@ -1,5 +1,5 @@
 // The long lists of the window (Large Files, Apps, the cleanup results) at
-// 20, 2,000 and 10,000 rows, driven the way the window drives them: the view
+// 20, 2,000, 10,000 and 100,000 rows, driven the way the window drives them: the view
 // is fed through setInputs, shown in a top-level window of the main window's
 // size (offscreen), and every posted event is handled after each step, as the
 // event loop would before the next frame.
@@ -12,6 +12,8 @@
 //  - toggle: one row ticked or unticked, fed back through setInputs as the
 //    store (Large Files) or the view model (cleanup results, with the
 //    selection figures it keeps) does;
+//  - tick all and back, collapse and expand (cleanup results);
+//  - the Trash sheet with every file ticked (Large Files);
 //  - hide and show: the shown view hidden and shown again;
 //  - memory: how much the process's resident memory grew while the first
 //    view was built and shown ("view MiB"), and its peak so far ("peak MiB").
@@ -20,7 +22,8 @@
 //
 // Targets at 10,000 rows: first show < 100 ms, filter or sort < 50 ms, toggle
 // and hide-and-show < 16 ms, and each 10,000-row figure within twice the
-// 20-row one.
+// 20-row one. At 100,000 rows no step blocks the window longer than a frame
+// (16 ms).
 
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
@@ -32,6 +35,7 @@
 #include "screens/apps/AppsView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/common/DesktopActions.h"
+#include "design/KVSheetPresenter.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "WidgetBenchmarks.h"
 
@@ -39,6 +43,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimeZone>
 #include <QUuid>
@@ -240,6 +245,26 @@ void BM_LargeFiles_ToggleOne(benchmark::State& state)
     }
 }
 
+// Every file ticked, then the selection bar's "Move to Trash": the sheet
+// comes up over the list, and is cancelled.
+void BM_LargeFiles_TrashSheetForAll(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    QSet<FilePath> all;
+    for (const LargeFile& file : files)
+        all.insert(file.url);
+    Window window;
+    LargeFilesView* view = showLargeFiles(window, files, all);
+    for (auto _ : state) {
+        view->moveToTrashButton()->click();
+        settle();
+        state.PauseTiming();
+        view->sheetPresenter()->setItem(std::nullopt);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
 void BM_LargeFiles_HideAndShow(benchmark::State& state)
 {
     const QList<LargeFile> files = largeFiles(int(state.range(0)));
@@ -344,6 +369,38 @@ void BM_CleanupResults_ToggleOne(benchmark::State& state)
     }
 }
 
+// "Tick all" and back on the largest category, as the view model does it:
+// the items changed in place, the figures counted afresh, both passed on.
+void BM_CleanupResults_TickAllAndBack(benchmark::State& state)
+{
+    ScanResult result = scanResult(int(state.range(0)));
+    Window window;
+    CleanupResultsView* view = nullptr;
+    showResults(window, result, view);
+    for (auto _ : state) {
+        for (const bool select : {true, false}) {
+            result.setCategorySelected(CleanCategory::oldInstallers, select);
+            view->setInputs(result, false, SelectionSummary::of(result.items));
+            settle();
+        }
+    }
+}
+
+// One category collapsed and expanded again, as its header's chevron does.
+void BM_CleanupResults_CollapseAndExpand(benchmark::State& state)
+{
+    const ScanResult result = scanResult(int(state.range(0)));
+    Window window;
+    CleanupResultsView* view = nullptr;
+    showResults(window, result, view);
+    for (auto _ : state) {
+        view->setCategoryExpanded(CleanCategory::oldInstallers, false);
+        settle();
+        view->setCategoryExpanded(CleanCategory::oldInstallers, true);
+        settle();
+    }
+}
+
 void BM_CleanupResults_HideAndShow(benchmark::State& state)
 {
     const ScanResult result = scanResult(int(state.range(0)));
@@ -354,13 +411,13 @@ void BM_CleanupResults_HideAndShow(benchmark::State& state)
         window.hideAndShow(area);
 }
 
-// The sizes the issue names; KUVRO_BENCH_MAX_ROWS lowers the largest one
+// The sizes of the targets; KUVRO_BENCH_MAX_ROWS lowers the largest one
 // (the hand-built lists took minutes at 10,000 rows).
 void sizes(benchmark::internal::Benchmark* bench)
 {
     const char* cap = std::getenv("KUVRO_BENCH_MAX_ROWS");
-    const long most = cap ? std::atol(cap) : 10'000;
-    for (long rows : {20L, 2'000L, 10'000L})
+    const long most = cap ? std::atol(cap) : 100'000;
+    for (long rows : {20L, 2'000L, 10'000L, 100'000L})
         if (rows <= most)
             bench->Arg(rows);
     bench->Unit(benchmark::kMillisecond);
@@ -369,6 +426,7 @@ void sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_LargeFiles_FirstShow)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_VideosThenAllTypes)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_ToggleOne)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_LargeFiles_TrashSheetForAll)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_HideAndShow)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_Apps_FirstShow)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Apps_LargestThenAll)->Apply(sizes)->Iterations(3);
@@ -376,6 +434,8 @@ BENCHMARK(BM_Apps_OneSizeArrives)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_Apps_HideAndShow)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_CleanupResults_FirstShow)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_CleanupResults_ToggleOne)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_CleanupResults_TickAllAndBack)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_CleanupResults_CollapseAndExpand)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_CleanupResults_HideAndShow)->Apply(sizes)->Iterations(5);
 
 } // namespace

@@ -48,9 +48,36 @@ void boxBlur(QImage& image, int radius, bool horizontal)
     }
 }
 
-// The alpha mask of a rounded rectangle of `size` device pixels, blurred with a
-// Gaussian of `sigma` device pixels, with `margin` pixels of room on every side.
-QImage blurredMask(QSize size, qreal radius, qreal sigma, int margin)
+// The width of one of the three box blurs that stand for a Gaussian of
+// `sigma`: three box blurs of width w have the variance of a Gaussian of
+// sigma^2 = 3 (w^2 - 1) / 12, so w = sqrt(4 sigma^2 + 1).
+int boxRadius(qreal sigma)
+{
+    const double width = std::sqrt(4.0 * sigma * sigma + 1.0);
+    return std::max(0, static_cast<int>(std::lround((width - 1.0) / 2.0)));
+}
+
+// `small`'s rows and columns with the middle one (`middle`, both ways)
+// repeated until the image is `size`.
+QImage stretched(const QImage& small, QSize size, QPoint middle)
+{
+    QImage large(size, QImage::Format_Alpha8);
+    const int extraX = size.width() - small.width();
+    const int extraY = size.height() - small.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = y < middle.y() ? y : std::max(y - extraY, middle.y());
+        const uchar* in = small.constScanLine(from);
+        uchar* out = large.scanLine(y);
+        std::copy(in, in + middle.x(), out);
+        std::fill(out + middle.x(), out + middle.x() + extraX + 1, in[middle.x()]);
+        std::copy(in + middle.x() + 1, in + small.width(), out + middle.x() + extraX + 1);
+    }
+    return large;
+}
+
+} // namespace
+
+QImage blurredShadowMask(QSize size, qreal radius, qreal sigma, int margin)
 {
     QImage mask(size + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
     mask.fill(0);
@@ -60,10 +87,7 @@ QImage blurredMask(QSize size, qreal radius, qreal sigma, int margin)
         p.fillPath(roundedRect(QRectF(margin, margin, size.width(), size.height()), radius),
                    Qt::black);
     }
-    // Three box blurs of width w have the variance of a Gaussian of
-    // sigma^2 = 3 (w^2 - 1) / 12, so w = sqrt(4 sigma^2 + 1).
-    const double width = std::sqrt(4.0 * sigma * sigma + 1.0);
-    const int box = std::max(0, static_cast<int>(std::lround((width - 1.0) / 2.0)));
+    const int box = boxRadius(sigma);
     for (int pass = 0; pass < 3; ++pass) {
         boxBlur(mask, box, true);
         boxBlur(mask, box, false);
@@ -71,7 +95,20 @@ QImage blurredMask(QSize size, qreal radius, qreal sigma, int margin)
     return mask;
 }
 
-} // namespace
+QImage shadowMask(QSize size, qreal radius, qreal sigma, int margin)
+{
+    // Away from the corners, a straight edge blurs the same all along it:
+    // a shape just long enough for its corners and the blur's reach is
+    // blurred, and its middle row and column stand for the rest.
+    const int reach = 3 * boxRadius(sigma);
+    const int corner = static_cast<int>(std::ceil(std::max(radius, 0.0)));
+    const int side = 2 * (corner + reach) + 1;
+    if (size.width() <= side || size.height() <= side)
+        return blurredShadowMask(size, radius, sigma, margin);
+    const QImage small = blurredShadowMask(QSize(side, side), radius, sigma, margin);
+    const int middle = margin + corner + reach;
+    return stretched(small, size + QSize(2 * margin, 2 * margin), QPoint(middle, middle));
+}
 
 QPainterPath roundedRect(const QRectF& rect, qreal radius)
 {
@@ -138,7 +175,7 @@ void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
                             .arg(color.name(QColor::HexArgb));
     QImage* image = cache.object(key);
     if (!image) {
-        const QImage mask = blurredMask(size, radius * ratio, sigma, margin);
+        const QImage mask = shadowMask(size, radius * ratio, sigma, margin);
         auto* tinted = new QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
         tinted->fill(Qt::transparent);
         QPainter p(tinted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRect>
@@ -50,6 +51,14 @@ void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
 // must have room around the shape for the blur. Rendered shadows are cached.
 void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
             qreal blur, QPointF offset);
+
+// The alpha mask of a rounded rectangle of `size` device pixels with corners
+// of `radius`, blurred with a Gaussian of `sigma` device pixels, with
+// `margin` pixels of room on every side: blurredShadowMask blurs the whole
+// shape, shadowMask only as much of it as its corners and the blur need,
+// whatever its size (the same pixels, a small part of the work).
+QImage blurredShadowMask(QSize size, qreal radius, qreal sigma, int margin);
+QImage shadowMask(QSize size, qreal radius, qreal sigma, int margin);
 
 // The symbol `name` (KVSymbol) at nominal size `size`, coloured `color`,
 // centred in `rect`. Unknown names draw nothing.

@@ -2,11 +2,13 @@
 
 #include "engine/util/CaseTable.h"
 
+#include <QHash>
 #include <QMimeDatabase>
 #include <QMimeType>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace {
 
@@ -178,18 +180,40 @@ std::optional<LargeFileKind> LargeFileKind::fromRawValue(QStringView rawValue)
 
 LargeFileKind LargeFileKind::classify(const FilePath& file)
 {
+    // A disk image by its extension alone comes first, whatever its type.
+    if (diskImageExtensions.contains(file.lowercasedExtension()))
+        return diskImage;
     // By name only: the file's contents are never opened.
     static const QMimeDatabase database;
-    QMimeType type = database.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+    const QMimeType type = database.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
     // An unknown name (the default type) tells nothing of the kind.
-    if (type.isDefault())
-        type = QMimeType();
-    const QString extension = file.lowercasedExtension();
-    for (const Value kind : classifyOrder) {
-        if (CaseTable::rowOf(facts, kind).matches(extension, type))
-            return kind;
+    if (type.isDefault() || !type.isValid())
+        return other;
+    return kindOfType(type);
+}
+
+LargeFileKind LargeFileKind::kindOfType(const QMimeType& type)
+{
+    // A walk meets the same few types over and over: each one's kind (its
+    // aliases and ancestors looked at) is worked out once. Walks run on
+    // several threads at once.
+    static std::mutex mutex;
+    static QHash<QString, Value> known;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = known.constFind(type.name()); found != known.constEnd())
+            return *found;
     }
-    return other;
+    Value kind = other;
+    for (const Value tried : classifyOrder) {
+        if (CaseTable::rowOf(facts, tried).matches(QString(), type)) {
+            kind = tried;
+            break;
+        }
+    }
+    std::lock_guard lock(mutex);
+    known.insert(type.name(), kind);
+    return kind;
 }
 
 QString LargeFileKind::rawValue() const

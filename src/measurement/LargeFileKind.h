@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QMimeType>
 #include <QString>
 #include <optional>
 
@@ -42,6 +43,9 @@ public:
     friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.caseValue == b.caseValue; }
 
 private:
+    // The kind of files of `type` (a known, valid type).
+    static LargeFileKind kindOfType(const QMimeType& type);
+
     Value caseValue;
 };
 

@@ -348,3 +348,29 @@ TEST(PainterRuleTest, ATallPanelIsDrawnForTheExposedAreaAloneWithTheSamePixels)
         }
     }
 }
+
+// A large shadow is drawn from a small one's corners and edges: the same
+// pixels as blurring the whole shape, for sheets, cards and bars alike.
+TEST(PainterShadowTest, AStretchedShadowIsTheWholeShapeBlurred)
+{
+    struct Case {
+        QSize size;
+        qreal radius;
+        qreal sigma;
+    };
+    const Case cases[] = {
+        {{460, 380}, 14, 12},  // a sheet
+        {{461, 90}, 14, 12},   // just past the smallest stretched shape
+        {{60, 40}, 14, 12},    // too small to stretch
+        {{900, 56}, 12, 8},    // a bar, wide and short
+        {{920, 760}, 28, 24},  // a sheet at twice the pixel density
+        {{300, 300}, 0, 3},    // square corners
+    };
+    for (const Case& c : cases) {
+        const int margin = int(std::ceil(c.sigma * 3.0)) + 1;
+        const QImage whole = KVPainter::blurredShadowMask(c.size, c.radius, c.sigma, margin);
+        const QImage fast = KVPainter::shadowMask(c.size, c.radius, c.sigma, margin);
+        ASSERT_EQ(fast.size(), whole.size()) << c.size.width() << "x" << c.size.height();
+        EXPECT_TRUE(fast == whole) << c.size.width() << "x" << c.size.height();
+    }
+}

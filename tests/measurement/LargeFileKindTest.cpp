@@ -39,6 +39,11 @@ TEST(LargeFileKind, ClassifiesTheExtensionsUsersMeet)
         {"vm.qcow2", LargeFileKind::diskImage},
         {"vm.vmdk", LargeFileKind::diskImage},
         {"Scratch.sparseimage", LargeFileKind::diskImage},
+        {"Scratch.SparseImage", LargeFileKind::diskImage},
+        // A type met before: the same kind, remembered.
+        {"Holiday 2.mov", LargeFileKind::video},
+        {"photos 2.zip", LargeFileKind::archive},
+        {"Report 2.docx", LargeFileKind::other},
         // Documents built on zip are documents, not archives.
         {"Report.docx", LargeFileKind::other},
         {"Novel.epub", LargeFileKind::other},

@@ -5,8 +5,14 @@
 #include "platform/MainThread.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <utility>
+
+namespace {
+// A frame at 60 per second: scan reports are shown at most this often.
+constexpr int reportFrameMs = 16;
+} // namespace
 
 CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      std::shared_ptr<const CleanerServiceProtocol> cleanerService,
@@ -55,13 +61,17 @@ void CleaningViewModel::startScan()
     // on its own and nothing it still sends is applied.
     const quint64 run = scans.next();
     ++runningWorkers;
-    scans.start([this, run, service = std::move(service)](std::stop_token stop) {
+    auto pending = std::make_shared<PendingScanReport>();
+    scans.start([this, run, pending, service = std::move(service)](std::stop_token stop) {
         ScanOutcome outcome;
         try {
             if (!service)
                 throw std::runtime_error("no scan service");
-            const auto report = [this, run](const ScanProgress& progress) {
-                MainThread::post(this, [this, run, progress] { applyScanProgress(run, progress); });
+            const auto report = [this, run, pending](const ScanProgress& progress) {
+                std::lock_guard lock(pending->mutex);
+                pending->report = progress;
+                if (!std::exchange(pending->due, true))
+                    MainThread::post(this, [this, run, pending] { applyScanProgress(run, pending); });
             };
             outcome.result = service->scan(report, stop);
         } catch (const ScanCancelled&) {
@@ -260,10 +270,26 @@ void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
     emit lastScanResultWritten();
 }
 
-void CleaningViewModel::applyScanProgress(quint64 run, const ScanProgress& progress)
+void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending)
 {
-    if (scans.isCurrent(run) && currentState.is<CleaningState::Scanning>())
-        setState(CleaningState::Scanning{progress}, Animation::none);
+    std::optional<ScanProgress> progress;
+    {
+        std::lock_guard lock(pending->mutex);
+        progress.swap(pending->report);
+        // Nothing came during the frame: the worker posts its next report.
+        if (!progress) {
+            pending->due = false;
+            return;
+        }
+    }
+    // A replaced scan's worker finds a take still due, and posts no more.
+    if (!scans.isCurrent(run))
+        return;
+    // A report still waiting when the scan's outcome arrives is dropped with
+    // the scanning state, as a late report is.
+    if (currentState.is<CleaningState::Scanning>())
+        setState(CleaningState::Scanning{std::move(*progress)}, Animation::none);
+    QTimer::singleShot(reportFrameMs, this, [this, run, pending] { applyScanProgress(run, pending); });
 }
 
 void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)

@@ -134,7 +134,17 @@ private:
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
-    void applyScanProgress(quint64 run, const ScanProgress& progress);
+    // The newest report a scan worker made since the main thread last took
+    // one. A scan reports every item it finds, thousands a second: the main
+    // thread takes the newest at most once a frame, and the worker posts
+    // only while no take is due (none posted, no frame waiting).
+    struct PendingScanReport {
+        std::mutex mutex;
+        std::optional<ScanProgress> report;
+        bool due = false;
+    };
+    // Shows the newest report, if one came, and looks again a frame later.
+    void applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending);
     void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
     // The results a clean-up worker reported since the main thread last took
     // them. A burst of reports is taken in one go: one state change for all

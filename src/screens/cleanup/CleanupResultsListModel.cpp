@@ -5,11 +5,21 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/SaturatingMath.h"
 
+#include <algorithm>
 #include <array>
 
 QUuid CleanupListRow::key() const
 {
     return item ? item->id() : headerKey(category);
+}
+
+bool operator==(const CleanupListRow& a, const CleanupListRow& b)
+{
+    const bool sameItem = a.item == b.item || (a.item && b.item && *a.item == *b.item);
+    return sameItem && a.category == b.category && a.selected == b.selected && a.count == b.count
+           && a.selectedCount == b.selectedCount && a.selectedBytes == b.selectedBytes
+           && a.totalBytes == b.totalBytes && a.expanded == b.expanded && a.afterAnother == b.afterAnother
+           && a.endsCategory == b.endsCategory;
 }
 
 QUuid CleanupListRow::headerKey(CleanCategory category)
@@ -32,7 +42,9 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
         takeTicks(items);
         return;
     }
-    all = items;
+    // The rows shown so far point into the items they were made from: those
+    // stay until the new rows have taken their places.
+    const QList<CleanItem> before = std::exchange(all, items);
     // A copy of our own: the caller's next change to its list copies nothing.
     all.detach();
     open = expanded;
@@ -43,32 +55,74 @@ void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
 {
     if (expanded == open)
         return;
-    open = expanded;
-    rebuild();
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const bool shows = expanded.contains(category);
+        if (shows != open.contains(category))
+            expand(category, shows);
+    }
 }
 
 void CleanupResultsListModel::rebuild()
 {
-    setRows(rowsFor(all, open));
+    groups = groupsOf(all);
+    setRows(rowsOf(groups, all, open));
     selection = SelectionSummary::of(all);
+    placeRows();
+    // Rows that stayed the same in value still point at the old items.
+    pointRowsAtItems();
+}
+
+void CleanupResultsListModel::pointRowsAtItems()
+{
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (const int row = itemRows[size_t(i)]; row >= 0 && rowAt(row).item != &all.at(i))
+            rowToChange(row).item = &all.at(i);
+}
+
+void CleanupResultsListModel::expand(CleanCategory category, bool shows)
+{
+    if (shows)
+        open.insert(category);
+    else
+        open.remove(category);
+    const int header = headerRows[size_t(category.sortOrder())];
+    if (header < 0)
+        return;
+    const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
+    if (shows) {
+        QList<CleanupListRow> items;
+        items.reserve(qsizetype(group.size()));
+        appendItemRows(items, category, group, all);
+        insertRowsAt(header + 1, items);
+    } else {
+        removeRowsAt(header + 1, int(group.size()));
+    }
+    placeRows();
+    rowToChange(header).expanded = shows;
+    rowsChanged({header});
+}
+
+void CleanupResultsListModel::placeRows()
+{
     itemRows.assign(size_t(all.size()), -1);
     headerRows.fill(-1);
-    QHash<QUuid, qsizetype> positions;
-    positions.reserve(all.size());
-    for (qsizetype i = 0; i < all.size(); ++i)
-        positions.insert(all.at(i).id(), i);
-    for (int row = 0; row < rowCount(); ++row) {
-        const CleanupListRow& shown = rowAt(row);
-        if (shown.isCategory())
-            headerRows[size_t(shown.category.sortOrder())] = row;
-        else if (const auto position = positions.constFind(shown.item->id()); position != positions.constEnd())
-            itemRows[size_t(*position)] = row;
+    int row = 0;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
+        if (group.empty())
+            continue;
+        headerRows[size_t(category.sortOrder())] = row++;
+        if (!open.contains(category))
+            continue;
+        for (const qsizetype position : group)
+            itemRows[size_t(position)] = row++;
     }
 }
 
 void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
 {
     QList<int> changed;
+    std::array<bool, CleanCategory::caseCount> headerChanged{};
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool selected = items.at(i).isSelected();
         CleanItem& item = all[i];
@@ -76,67 +130,98 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
             continue;
         selection.selectionChanged(item, selected);
         item.setSelected(selected);
-        const CleanCategory category = item.category();
-        const int headerRow = headerRows[size_t(category.sortOrder())];
-        if (headerRow >= 0) {
-            CleanupListRow& header = rowToChange(headerRow);
-            header.selectedCount = selection.selectedCount(category);
-            header.selectedBytes = selection.selectedBytes(category);
-            changed.append(headerRow);
-        }
+        headerChanged[size_t(item.category().sortOrder())] = true;
         if (const int row = itemRows[size_t(i)]; row >= 0) {
-            CleanupListRow& shown = rowToChange(row);
-            shown.selected = selected;
-            shown.item->setSelected(selected);
+            rowToChange(row).selected = selected;
             changed.append(row);
         }
     }
-    if (!changed.isEmpty())
-        rowsChanged(std::move(changed));
+    // Each header once, with the figures of all its changes.
+    QList<int> headers;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const int headerRow = headerRows[size_t(category.sortOrder())];
+        if (!headerChanged[size_t(category.sortOrder())] || headerRow < 0)
+            continue;
+        CleanupListRow& header = rowToChange(headerRow);
+        header.selectedCount = selection.selectedCount(category);
+        header.selectedBytes = selection.selectedBytes(category);
+        headers.append(headerRow);
+    }
+    // The items' rows come in order when the items are in category order,
+    // as a scan leaves them: the headers are merged in, not sorted.
+    if (!std::is_sorted(changed.cbegin(), changed.cend()))
+        std::sort(changed.begin(), changed.end());
+    QList<int> rows(changed.size() + headers.size());
+    std::merge(changed.cbegin(), changed.cend(), headers.cbegin(), headers.cend(), rows.begin());
+    if (!rows.isEmpty())
+        rowsChanged(std::move(rows));
+}
+
+CleanupResultsListModel::Groups CleanupResultsListModel::groupsOf(const QList<CleanItem>& items)
+{
+    Groups groups;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        groups[size_t(items.at(i).category().sortOrder())].push_back(i);
+    return groups;
+}
+
+CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const std::vector<qsizetype>& group,
+                                                  const QList<CleanItem>& items)
+{
+    CleanupListRow header;
+    header.category = category;
+    header.count = qsizetype(group.size());
+    for (const qsizetype position : group) {
+        const CleanItem& item = items.at(position);
+        const qint64 bytes = item.recoverableSize();
+        header.totalBytes = SaturatingMath::add(header.totalBytes, bytes);
+        if (item.isSelected()) {
+            ++header.selectedCount;
+            header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
+        }
+    }
+    return header;
+}
+
+void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
+                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items)
+{
+    for (const qsizetype position : group) {
+        CleanupListRow row;
+        row.category = category;
+        row.item = &items.at(position);
+        row.selected = row.item->isSelected();
+        rows.append(std::move(row));
+    }
+    if (!group.empty())
+        rows.last().endsCategory = true;
+}
+
+QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, const QList<CleanItem>& items,
+                                                      const QSet<CleanCategory>& expanded)
+{
+    QList<CleanupListRow> rows;
+    rows.reserve(items.size() + qsizetype(CleanCategory::caseCount));
+    bool first = true;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
+        if (group.empty())
+            continue;
+        CleanupListRow header = headerRow(category, group, items);
+        header.expanded = expanded.contains(category);
+        header.afterAnother = !first;
+        first = false;
+        rows.append(std::move(header));
+        if (expanded.contains(category))
+            appendItemRows(rows, category, group, items);
+    }
+    return rows;
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    constexpr size_t categories = CleanCategory::caseCount;
-    std::array<QList<const CleanItem*>, categories> groups;
-    for (const CleanItem& item : items)
-        groups[size_t(item.category().sortOrder())].append(&item);
-    QList<CleanupListRow> rows;
-    rows.reserve(items.size() + qsizetype(categories));
-    bool first = true;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        const QList<const CleanItem*>& group = groups[size_t(category.sortOrder())];
-        if (group.isEmpty())
-            continue;
-        CleanupListRow header;
-        header.category = category;
-        header.count = group.size();
-        header.expanded = expanded.contains(category);
-        header.afterAnother = !first;
-        first = false;
-        for (const CleanItem* item : group) {
-            const qint64 bytes = item->recoverableSize();
-            header.totalBytes = SaturatingMath::add(header.totalBytes, bytes);
-            if (item->isSelected()) {
-                ++header.selectedCount;
-                header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
-            }
-        }
-        const bool open = header.expanded;
-        rows.append(std::move(header));
-        if (!open)
-            continue;
-        for (const CleanItem* item : group) {
-            CleanupListRow row;
-            row.category = category;
-            row.item = *item;
-            row.selected = item->isSelected();
-            rows.append(std::move(row));
-        }
-        rows.last().endsCategory = true;
-    }
-    return rows;
+    return rowsOf(groupsOf(items), items, expanded);
 }
 
 QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const

@@ -18,8 +18,9 @@
 // whether it is expanded) or one found item of an expanded category.
 struct CleanupListRow {
     CleanCategory category = CleanCategory::oldInstallers;
-    // The item; absent on a category's header.
-    std::optional<CleanItem> item;
+    // The item, in the list the rows were made from (the model's own copy);
+    // none on a category's header. Rows are equal when their items are.
+    const CleanItem* item = nullptr;
     bool selected = false;
     // A header's figures.
     qsizetype count = 0;
@@ -32,11 +33,11 @@ struct CleanupListRow {
     // An item that ends its category's column (4 points below it).
     bool endsCategory = false;
 
-    bool isCategory() const { return !item.has_value(); }
+    bool isCategory() const { return item == nullptr; }
     QUuid key() const;
     // The key of the header of `category`.
     static QUuid headerKey(CleanCategory category);
-    friend bool operator==(const CleanupListRow&, const CleanupListRow&) = default;
+    friend bool operator==(const CleanupListRow& a, const CleanupListRow& b);
 };
 
 // The found items of a scan as one list: for every category with items, in
@@ -53,7 +54,9 @@ struct CleanupListRow {
 // so the caller changes its own in place without a copy). New items that are
 // the same items in the same order with other ticks (a toggle) cost a look at
 // each item's id and tick, and change only the rows of the items that
-// changed and their headers.
+// changed and their headers. Expanding or collapsing a category inserts or
+// removes its items' rows in one go; where each item stands is worked out
+// from the categories' order, without hashing the items.
 class CleanupResultsListModel : public KeyedRowsModel<CleanupListRow, QUuid> {
 public:
     enum : int { sizeTextRole = RowRoles::firstOwn, detailRole };
@@ -64,22 +67,40 @@ public:
     // The same items with other categories expanded.
     void setExpanded(const QSet<CleanCategory>& expanded);
 
-    // The rows of a list of items (pure: what setInputs shows).
+    // The rows of a list of items (pure: what setInputs shows); they point
+    // into `items`, which must outlive them.
     static QList<CleanupListRow> rowsFor(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
 
 protected:
     QVariant rowData(const CleanupListRow& row, int role) const override;
 
 private:
+    // The positions in `items` of each category's items, in scan order.
+    using Groups = std::array<std::vector<qsizetype>, CleanCategory::caseCount>;
+    static Groups groupsOf(const QList<CleanItem>& items);
+    static CleanupListRow headerRow(CleanCategory category, const std::vector<qsizetype>& group,
+                                    const QList<CleanItem>& items);
+    static void appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
+                               const std::vector<qsizetype>& group, const QList<CleanItem>& items);
+    static QList<CleanupListRow> rowsOf(const Groups& groups, const QList<CleanItem>& items,
+                                        const QSet<CleanCategory>& expanded);
+
     // Takes the ticks of `items` (the same items as `all`, in order) row by row.
     void takeTicks(const QList<CleanItem>& items);
     void rebuild();
+    // Shows or hides the item rows of `category` under its header.
+    void expand(CleanCategory category, bool shows);
+    // Where each item and each header stands, from `groups` and `open`.
+    void placeRows();
+    // Points the item rows at the items of `all`.
+    void pointRowsAtItems();
 
     std::optional<FilePath> home;
     QList<CleanItem> all;
     QSet<CleanCategory> open;
     // The headers' figures, kept one change at a time.
     SelectionSummary selection;
+    Groups groups;
     // The row of each item of `all` (-1 while its category is collapsed), and
     // of each category's header (-1 without items).
     std::vector<int> itemRows;

@@ -306,7 +306,7 @@ void CleanupResultsView::activate(int row, bool onCheckbox)
 
 void CleanupResultsView::buildMenu(QMenu& menu, int row)
 {
-    const std::optional<CleanItem>& shown = model->rowAt(row).item;
+    const CleanItem* shown = model->rowAt(row).item;
     if (!shown)
         return;
     // Values only: the row may go (an exclusion, a new scan) while the menu is open.

@@ -120,10 +120,31 @@ protected:
     // A row to change in place, for a subclass that knows which rows a change
     // touches; it then reports them with rowsChanged().
     Row& rowToChange(int row) { return rowList[row]; }
+    // Inserts `rows` before row `first` (rowCount() for the end), for a
+    // subclass that knows where new rows go: one insertion, no comparing.
+    void insertRowsAt(int first, const QList<Row>& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, first, first + int(rows.size()) - 1);
+        rowList.insert(first, rows.size(), Row());
+        std::copy(rows.cbegin(), rows.cend(), rowList.begin() + first);
+        endInsertRows();
+    }
+    // Removes `count` rows from row `first` on: one removal, no comparing.
+    void removeRowsAt(int first, int count)
+    {
+        if (count <= 0)
+            return;
+        beginRemoveRows({}, first, first + count - 1);
+        rowList.remove(first, count);
+        endRemoveRows();
+    }
     // Reports `rows` as changed, in runs of consecutive rows.
     void rowsChanged(QList<int> rows)
     {
-        std::sort(rows.begin(), rows.end());
+        if (!std::is_sorted(rows.cbegin(), rows.cend()))
+            std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (qsizetype i = 0; i < rows.size();) {
             qsizetype end = i;
@@ -148,6 +169,9 @@ private:
     // dataChanged per run of changed rows.
     void replaceValues(QList<Row> rows)
     {
+        // The very rows the model holds (a first list, taken shared).
+        if (rows.constData() == rowList.constData() && rows.size() == rowList.size())
+            return;
         qsizetype runStart = -1;
         for (qsizetype i = 0; i <= rows.size(); ++i) {
             const bool changed = i < rows.size() && !(rowList.at(i) == rows.at(i));

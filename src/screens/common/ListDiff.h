@@ -37,6 +37,15 @@ struct ListDiff {
         ListDiff diff;
         if (before == after)
             return diff;
+        // A first list, or an emptied one: one run, with no key hashed.
+        if (before.isEmpty() || after.isEmpty()) {
+            diff.kind = Kind::edits;
+            if (!before.isEmpty())
+                diff.removed.append(Run{0, before.size() - 1});
+            if (!after.isEmpty())
+                diff.inserted.append(Run{0, after.size() - 1});
+            return diff;
+        }
         const QSet<Key> oldKeys(before.cbegin(), before.cend());
         const QSet<Key> newKeys(after.cbegin(), after.cend());
         QList<Key> oldKept;

@@ -397,7 +397,11 @@ void RowListView::closeRemoved(int start, int end)
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         painter.translate(0, block.top() - seen.top());
-        for (int row = start; row <= end; ++row) {
+        // Only the rows in sight are drawn (of many thousands going, a screenful).
+        const int seenFrom = seen.top() - block.top() + top;
+        const int seenTo = seen.bottom() - block.top() + top;
+        const int first = firstRowEndingBelow(start, end, seenFrom);
+        for (int row = first; row <= end && layout.naturalTop(row) <= seenTo; ++row) {
             QStyleOptionViewItem option = rowOption(row, true);
             option.rect = QRect(0, layout.naturalTop(row) - top, viewport()->width(), layout.naturalHeight(row));
             if (option.rect.translated(0, block.top()).intersects(seen))
@@ -409,6 +413,21 @@ void RowListView::closeRemoved(int start, int end)
     const QPersistentModelIndex before =
         start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex();
     motion->close(start, end, before, height, std::move(picture), pictureTop);
+}
+
+int RowListView::firstRowEndingBelow(int start, int end, int y) const
+{
+    // The tops at rest grow with the row: a binary search.
+    int low = start;
+    int high = end + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (layout.naturalTop(middle + 1) > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 void RowListView::motionStepped()

@@ -204,6 +204,8 @@ private:
     QStyleOptionViewItem rowOption(int row, bool plain) const;
     void revealInserted(int start, int end);
     void closeRemoved(int start, int end);
+    // The first of the rows `start`...`end` whose bottom at rest lies below `y`.
+    int firstRowEndingBelow(int start, int end, int y) const;
     void startPress(int row);
     // Where a menu opened from the keyboard shows: at the row's lower left.
     QPoint menuPosition(int row) const;

@@ -75,9 +75,14 @@ std::vector<KVTrashConfirmSheet::Line> LargeFilesTrashFlow::confirmLines(const Q
                                                                          const std::optional<FilePath>& home)
 {
     std::vector<KVTrashConfirmSheet::Line> lines;
-    lines.reserve(files.size());
-    for (const LargeFile& file : files)
-        lines.push_back({file.url, file.name, PathFormatter::abbreviatedParent(file.url, home), file.sizeBytes});
+    lines.reserve(size_t(files.size()));
+    for (const LargeFile& file : files) {
+        // Only the lines the sheet lists show their folder; the others count.
+        std::optional<QString> folder;
+        if (lines.size() < size_t(KVTrashConfirmSheet::shownLineLimit))
+            folder = PathFormatter::abbreviatedParent(file.url, home);
+        lines.push_back({file.url, file.name, std::move(folder), file.sizeBytes});
+    }
     return lines;
 }
 

@@ -55,7 +55,8 @@ public:
     static QString confirmMessage();
     static QString confirmNote();
     static QString confirmButtonTitle();
-    // One line per file: its name, its folder with the home folder as "~", its size.
+    // One line per file: its name, its folder with the home folder as "~"
+    // (on the lines the sheet lists; the lines past them only count), its size.
     static std::vector<KVTrashConfirmSheet::Line> confirmLines(const QList<LargeFile>& files,
                                                                const std::optional<FilePath>& home);
 

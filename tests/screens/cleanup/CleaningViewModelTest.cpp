@@ -236,6 +236,27 @@ TEST_F(CleaningViewModelTest, ReportsQueuedBeforeAScanIsReplacedAreDropped)
     EXPECT_EQ(vm->state(), CleaningState(Results{ScanResult{}}));
 }
 
+// A scan that finds items faster than the main thread takes its reports: the
+// reports made meanwhile become one state write, the newest; one made later
+// is shown a frame later; the result still comes after them.
+TEST_F(CleaningViewModelTest, ReportsMadeWhileTheMainThreadIsBusyAreShownAsTheNewestAlone)
+{
+    const CleanItem found = item("/h/Downloads/a.zip", 10);
+    vm->startScan();
+    const size_t before = written.size();
+    for (int i = 1; i <= 50; ++i)
+        scan(0).report(report("Found", i, i * 10));
+    deliver();
+    ASSERT_EQ(written.size(), before + 1);
+    EXPECT_EQ(written.back(), CleaningState(Scanning{report("Found", 50, 500)}));
+
+    scan(0).report(report("Found", 51, 510));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return vm->state() == CleaningState(Scanning{report("Found", 51, 510)}); }));
+    EXPECT_EQ(written.size(), before + 2);
+    finishScan(0, ScanResult{{found}, 1.0, {}});
+    EXPECT_TRUE(vm->state().is<Results>());
+}
+
 TEST_F(CleaningViewModelTest, CancelGoesReadyAtOnceAndDropsWhatTheScanStillSends)
 {
     const CleanItem found = item("/h/Downloads/a.zip", 10);

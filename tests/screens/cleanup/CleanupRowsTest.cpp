@@ -285,6 +285,44 @@ TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
     EXPECT_EQ(data(0, Qt::DisplayRole).toString(), "Old Downloads · 3 downloads");
 }
 
+// Collapsing or expanding a category takes or brings its items' rows in one
+// go and changes its header; the rows are then what the list of the items
+// with those categories expanded is, and a tick reaches the right row.
+TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveOnlyTheCategorysItemRows)
+{
+    const auto make = [](const char* name, CleanCategory category) {
+        return CleanupTestItem{.name = name, .category = category, .logicalSize = 100}.make();
+    };
+    // Rows: 0 installers, 1-2 its items, 3 downloads, 4-6 its items, 7 cache, 8 its item.
+    show({make("i1", CleanCategory::oldInstallers), make("d1", CleanCategory::oldDownloads),
+          make("i2", CleanCategory::oldInstallers), make("d2", CleanCategory::oldDownloads),
+          make("d3", CleanCategory::oldDownloads), make("c1", CleanCategory::safeCache)});
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    struct Step {
+        CleanCategory category;
+        bool expand;
+        Entries told;
+    };
+    const Step steps[] = {
+        {CleanCategory::oldDownloads, false, {{Kind::removed, 4, 6}, {Kind::changed, 3, 3}}},
+        {CleanCategory::oldInstallers, false, {{Kind::removed, 1, 2}, {Kind::changed, 0, 0}}},
+        {CleanCategory::oldDownloads, true, {{Kind::inserted, 2, 4}, {Kind::changed, 1, 1}}},
+        {CleanCategory::oldInstallers, true, {{Kind::inserted, 1, 2}, {Kind::changed, 0, 0}}},
+    };
+    for (const Step& step : steps) {
+        ModelSignalLog log(model());
+        view->setCategoryExpanded(step.category, step.expand);
+        EXPECT_EQ(log.entries, step.told) << step.category.rawValue().toStdString() << " " << step.expand;
+        EXPECT_EQ(model()->rows(), CleanupResultsListModel::rowsFor(result.items, view->expandedCategories()));
+        log.clear();
+        RowListDriver::click(list(), rowOf(result.items.last()));
+        const int cacheRow = model()->rowCount() - 1;
+        EXPECT_EQ(log.entries, (Entries{{Kind::changed, cacheRow - 1, cacheRow}})) << "the cache's header and item";
+        EXPECT_EQ(model()->rows(), CleanupResultsListModel::rowsFor(result.items, view->expandedCategories()));
+    }
+}
+
 TEST_F(CleanupRowsTest, HeaderCheckboxSelectsAndTheRestOfTheHeaderExpands)
 {
     show({CleanupTestItem{.name = "a", .logicalSize = 1}.make()});

@@ -144,6 +144,29 @@ TEST_F(CleanupViewTest, TheLastReportShowsAtOnceWhateverTheFrame)
         [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
 }
 
+// A scan's reports reach the scanning view at most once a frame too: the
+// first at once, and the newest of those that follow when the frame ends.
+TEST_F(CleanupViewTest, ScanReportsShowTheFirstAtOnceAndTheNewestAtTheFramesEnd)
+{
+    viewModel->startScan();
+    auto* scanning = qobject_cast<CleanupScanningView*>(screen->currentView());
+    ASSERT_NE(scanning, nullptr);
+    SteppedScan& scan = *scans.scans.back();
+    const auto found = [](qsizetype count) {
+        return ScanProgress{QStringLiteral("Found %1 old downloads…").arg(count), CleanCategory::oldDownloads, count,
+                            count * 1000, 0.25, std::nullopt};
+    };
+    scan.report(found(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scanning->progress(), found(1)) << "the first report shows at once";
+    for (qsizetype count = 2; count <= 20; ++count) {
+        scan.report(found(count));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return scanning->progress() == found(20); }));
+    EXPECT_EQ(screen->currentView(), scanning) << "reports update the view in place";
+}
+
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
 {
     QList<CleanItem> items = manyItems(40);

@@ -103,6 +103,7 @@ TEST(ListDiffTest, KindsAndRuns)
         {"abc", "xabcy", Diff::Kind::edits, {}, {{0, 0}, {4, 4}}},
         {"abc", "axc", Diff::Kind::edits, {{1, 1}}, {{1, 1}}},
         {"", "ab", Diff::Kind::edits, {}, {{0, 1}}},
+        {"ab", "", Diff::Kind::edits, {{0, 1}}, {}},
         {"abcd", "dcba", Diff::Kind::reorder, {}, {}},
         {"abcd", "bax", Diff::Kind::reset, {}, {}},
         // Every other row going is many runs: cheaper as a reset.

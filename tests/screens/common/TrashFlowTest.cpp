@@ -96,6 +96,22 @@ TEST(LargeFilesTrashFlowTest, ConfirmationTexts)
     EXPECT_EQ(LargeFilesTrashFlow::movedLine({1, 0}), "0 B will be freed once you empty the Trash.");
 }
 
+// Every file is a line of the sheet (its count and sum), but only the lines
+// it lists have their folder worked out.
+TEST(LargeFilesTrashFlowTest, OnlyTheListedLinesNameTheirFolder)
+{
+    QList<LargeFile> files;
+    for (int i = 0; i < 20; ++i)
+        files.append(file("/home/ann/Videos/clip.mov", i));
+    const auto lines = LargeFilesTrashFlow::confirmLines(files, home);
+    ASSERT_EQ(lines.size(), 20u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool listed = i < size_t(KVTrashConfirmSheet::shownLineLimit);
+        EXPECT_EQ(lines[i].detail, listed ? std::optional<QString>("~/Videos") : std::nullopt) << i;
+        EXPECT_EQ(lines[i].bytes, qint64(i));
+    }
+}
+
 TEST(AppsUninstallFlowTest, DetailHandsOverToTheConfirmation)
 {
     InstalledApp editor;
