@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QList>
@@ -119,6 +120,40 @@ void BM_Scan(benchmark::State& state)
     state.counters["items"] = double(found);
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scan service when a rule offers every file it meets: range(0) empty
+// files in one folder of a home of their own, each a heavy file (no
+// minimum size) that the safety policy is asked about. The time per
+// candidate is the policy's share of a scan that finds many items.
+void BM_ScanManyCandidates(benchmark::State& state)
+{
+    const qint64 candidates = state.range(0);
+    const std::optional<FilePath> home = TreeGenerator::makeScratchFolder();
+    if (!home) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const FilePath folder = home->appending("Downloads");
+    ::mkdir(folder.c_str(), 0755);
+    for (qint64 i = 0; i < candidates; ++i) {
+        const FilePath file = folder.appending(QByteArrayView(QByteArray("file-") + QByteArray::number(i) + ".bin"));
+        ::close(::open(file.c_str(), O_CREAT | O_WRONLY, 0644));
+    }
+    const auto policy = std::make_shared<const SafetyPolicy>(*home);
+    const ScanService service({std::make_shared<const HeavyFilesRule>(QList<FilePath>{folder}, 0, policy)},
+                              [](std::chrono::milliseconds, std::stop_token) {});
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const ScanResult result = service.scan([](const ScanProgress&) {}, std::stop_token());
+        found = result.items.size();
+        benchmark::DoNotOptimize(found);
+    }
+    TreeGenerator::remove(*home);
+    state.counters["items"] = double(found);
+    state.counters["per item"] =
+        benchmark::Counter(double(found), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScanManyCandidates)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // find over the folders the scan reads, each once.
 void BM_FindScanFolders(benchmark::State& state)

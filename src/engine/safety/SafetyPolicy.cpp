@@ -8,12 +8,6 @@
 #include <algorithm>
 
 namespace {
-bool isInsideAny(const FilePath& path, const QList<FilePath>& folders)
-{
-    return std::any_of(folders.cbegin(), folders.cend(),
-                       [&](const FilePath& folder) { return path.isInside(folder); });
-}
-
 // "/" (or nothing) holds every path: as a home folder or an allowed root it
 // would admit the whole disk, so it admits nothing.
 bool isUsableFolder(const FilePath& folder)
@@ -31,6 +25,8 @@ SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QL
         for (const FilePath& root : *customAllowedRoots)
             roots.append(root.canonical());
         allowedRoots = std::move(roots);
+    } else if (isUsableFolder(homeFolder)) {
+        heldFolders = ProtectedFolders(homeFolder);
     }
 }
 
@@ -46,10 +42,7 @@ bool SafetyPolicy::passesFolderRules(const FilePath& path) const
     // are refused with everything else outside it.
     if (!isUsableFolder(homeFolder) || !path.isInside(homeFolder))
         return false;
-    QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(homeFolder);
-    for (FilePath& folder : protectedFolders)
-        folder = folder.canonical();
-    return !isInsideAny(path, protectedFolders);
+    return !heldFolders.holds(path);
 }
 
 bool SafetyPolicy::mayRecommend(const FilePath& url) const

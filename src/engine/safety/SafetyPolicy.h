@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/safety/ProtectedFolders.h"
 #include "engine/safety/SafetyPolicyProtocol.h"
 
 #include <QList>
@@ -11,14 +12,20 @@
 // allowed roots, those roots replace the folder rules. A home folder or root
 // that resolves to "/" admits nothing. Every decision is made on the
 // canonical path (links resolved).
+//
+// The protected folders are read once, when the policy is built: a policy
+// is made for one run (a scan, a clean) and judges that run's candidates
+// against the folders as they were when the run began.
 class SafetyPolicy : public SafetyPolicyProtocol {
 public:
-    // Keeps the canonical forms of `homeDirectory` and of each custom root.
+    // Keeps the canonical forms of `homeDirectory`, of each custom root and,
+    // without custom roots, of the home folder's protected folders.
     explicit SafetyPolicy(const FilePath& homeDirectory,
                           const std::optional<QList<FilePath>>& customAllowedRoots = std::nullopt);
 
     const FilePath& homeDirectory() const { return homeFolder; }
     const std::optional<QList<FilePath>>& customAllowedRoots() const { return allowedRoots; }
+    const ProtectedFolders& protectedFolders() const { return heldFolders; }
 
     bool mayRecommend(const FilePath& url) const override;
     bool mayClean(const CleanItem& item) const override;
@@ -28,4 +35,5 @@ private:
 
     FilePath homeFolder;
     std::optional<QList<FilePath>> allowedRoots;
+    ProtectedFolders heldFolders;
 };

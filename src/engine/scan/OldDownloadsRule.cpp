@@ -4,7 +4,7 @@
 
 std::shared_ptr<const ScanRule> OldDownloadsRule::make(const ScanRuleInputs& inputs)
 {
-    return std::make_shared<const OldDownloadsRule>(inputs.downloads, inputs.downloadsDays, inputs.policy());
+    return std::make_shared<const OldDownloadsRule>(inputs.downloads, inputs.downloadsDays, inputs.policy);
 }
 
 bool OldDownloadsRule::acceptsExtension(const QString& lowercasedExtension) const

@@ -4,7 +4,7 @@
 
 std::shared_ptr<const ScanRule> OldInstallerRule::make(const ScanRuleInputs& inputs)
 {
-    return std::make_shared<const OldInstallerRule>(inputs.downloads, inputs.installerDays, inputs.policy());
+    return std::make_shared<const OldInstallerRule>(inputs.downloads, inputs.installerDays, inputs.policy);
 }
 
 bool OldInstallerRule::acceptsExtension(const QString& lowercasedExtension) const

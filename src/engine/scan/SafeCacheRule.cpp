@@ -74,7 +74,7 @@ SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const 
 
 std::shared_ptr<const ScanRule> SafeCacheRule::make(const ScanRuleInputs& inputs)
 {
-    return std::make_shared<const SafeCacheRule>(defaultCacheRoots(inputs.home), inputs.policy());
+    return std::make_shared<const SafeCacheRule>(defaultCacheRoots(inputs.home), inputs.policy);
 }
 
 QList<SafeCacheRule::CacheRoot> SafeCacheRule::defaultCacheRoots(const std::optional<FilePath>& home)

@@ -3,7 +3,6 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "platform/FilePath.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +15,7 @@ struct ScanRuleInputs {
     FilePath downloads;
     int installerDays = 0;
     int downloadsDays = 0;
-    // A new safety policy for the home folder, one per rule.
-    std::function<std::shared_ptr<const SafetyPolicyProtocol>()> policy;
+    // The safety policy of this scan, shared by its rules: built for the
+    // scan, it reads the protected folders once for all of them.
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
 };

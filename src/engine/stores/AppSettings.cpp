@@ -128,13 +128,12 @@ FilePath AppSettings::defaultDownloadsFolder() const
 
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
-    const FilePath home = homeFolder.value_or(FilePath());
     const ScanRuleInputs inputs{
         homeFolder,
         defaultDownloadsFolder(),
         installerAgeDays < 1 ? defaultInstallerDays : installerAgeDays,
         downloadsAgeDays < 1 ? defaultOldDownloadsDays : downloadsAgeDays,
-        [&] { return std::make_shared<const SafetyPolicy>(home); },
+        std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())),
     };
     QList<std::shared_ptr<const ScanRule>> rules;
     for (const CleanCategory category : CleanCategory::allCases()) {

@@ -148,15 +148,10 @@ TEST(CleanCategoryTest, TheSentencesNameEveryCategoryInCategoryOrderButTheIntrod
 TEST(CleanCategoryTest, EveryCategoryMakesARuleThatFindsThatCategory)
 {
     const FilePath home("/home/ann");
-    int policies = 0;
-    const ScanRuleInputs inputs{home, home.appending("Downloads"), 7, 30, [&] {
-                                    ++policies;
-                                    return std::make_shared<const SafetyPolicy>(home);
-                                }};
+    const ScanRuleInputs inputs{home, home.appending("Downloads"), 7, 30, std::make_shared<const SafetyPolicy>(home)};
     for (const CleanCategory category : CleanCategory::allCases()) {
         const std::shared_ptr<const ScanRule> rule = category.makeRule(inputs);
         ASSERT_NE(rule, nullptr) << category;
         EXPECT_EQ(rule->category(), category);
     }
-    EXPECT_EQ(policies, CleanCategory::caseCount) << "a policy of its own for each rule";
 }

@@ -183,3 +183,18 @@ TEST(SafetyPolicyUnderVar, AHomeUnderASystemFolderIsJudgedByTheHomeRules)
     EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("var-home/bob/Downloads/archive.zip"))));
     EXPECT_FALSE(policy.mayRecommend(FilePath("/var/tmp")));
 }
+
+// The protected folders are read when the policy is built: a run judges all
+// its candidates against the folders as they were when it began, and the
+// next run's policy sees a folder that became a link since.
+TEST_F(SafetyPolicyTest, TheProtectedFoldersAreThoseOfWhenThePolicyWasBuilt)
+{
+    tmp.makeFile("home/Photos/holiday.jpg", 10);
+    const SafetyPolicy before(home);
+    ASSERT_EQ(::symlink(inHome("Photos").c_str(), inHome("Pictures").c_str()), 0);
+    const SafetyPolicy after(home);
+
+    EXPECT_TRUE(before.mayRecommend(inHome("Photos/holiday.jpg")));
+    EXPECT_FALSE(after.mayRecommend(inHome("Photos/holiday.jpg")));
+    EXPECT_FALSE(after.mayRecommend(inHome("Pictures/holiday.jpg")));
+}
