@@ -30,7 +30,7 @@ SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QL
     }
 }
 
-bool SafetyPolicy::passesFolderRules(const FilePath& path) const
+bool SafetyPolicy::passesFolderRules(const FilePath& path, CleanCategory category) const
 {
     if (allowedRoots) {
         return std::any_of(allowedRoots->cbegin(), allowedRoots->cend(), [&](const FilePath& root) {
@@ -42,15 +42,15 @@ bool SafetyPolicy::passesFolderRules(const FilePath& path) const
     // are refused with everything else outside it.
     if (!isUsableFolder(homeFolder) || !path.isInside(homeFolder))
         return false;
-    return !heldFolders.holds(path);
+    return !heldFolders.holds(path, category.protectedFolderException());
 }
 
-bool SafetyPolicy::mayRecommend(const FilePath& url) const
+bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category) const
 {
     const FilePath path = url.canonical();
     if (path.isEmpty() || path.native() == "/")
         return false;
-    if (!passesFolderRules(path))
+    if (!passesFolderRules(path, category))
         return false;
     if (ProtectedPaths::blockedExactNames().contains(path.lastComponent()))
         return false;
@@ -62,5 +62,5 @@ bool SafetyPolicy::mayRecommend(const FilePath& url) const
 
 bool SafetyPolicy::mayClean(const CleanItem& item) const
 {
-    return item.isSelected() && mayRecommend(item.url()) && FileChecks::isDeletable(item.url().canonical());
+    return item.isSelected() && mayRecommend(item.url(), item.category()) && FileChecks::isDeletable(item.url().canonical());
 }

@@ -8,7 +8,8 @@
 
 // The standard policy: inside the home folder (wherever it lives, so that
 // homes under /var are judged by the home rules), outside the protected
-// personal folders, no blocked names or extensions, and existing. With custom
+// personal folders (but for the one a category's row opens to it), no
+// blocked names or extensions, and existing. With custom
 // allowed roots, those roots replace the folder rules. A home folder or root
 // that resolves to "/" admits nothing. Every decision is made on the
 // canonical path (links resolved).
@@ -27,11 +28,11 @@ public:
     const std::optional<QList<FilePath>>& customAllowedRoots() const { return allowedRoots; }
     const ProtectedFolders& protectedFolders() const { return heldFolders; }
 
-    bool mayRecommend(const FilePath& url) const override;
+    bool mayRecommend(const FilePath& url, CleanCategory category) const override;
     bool mayClean(const CleanItem& item) const override;
 
 private:
-    bool passesFolderRules(const FilePath& canonicalPath) const;
+    bool passesFolderRules(const FilePath& canonicalPath, CleanCategory category) const;
 
     FilePath homeFolder;
     std::optional<QList<FilePath>> allowedRoots;

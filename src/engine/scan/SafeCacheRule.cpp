@@ -137,7 +137,7 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         if (info.isSymbolicLink)
             continue;
         const qint64 size = folderSize(entry, log);
-        if (size < 1 || !policy->mayRecommend(entry))
+        if (size < 1 || !policy->mayRecommend(entry, category()))
             continue;
         items.append(CleanItem(QUuid::createUuid(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
                                size, info.modifiedAt, category(),

@@ -11,8 +11,7 @@
 // (CleanCategory::makeRule).
 struct ScanRuleInputs {
     std::optional<FilePath> home;
-    // The folder the two age rules search (empty: they walk nothing).
-    FilePath downloads;
+    // The age settings, in days, that age rules name in their recipe.
     int installerDays = 0;
     int downloadsDays = 0;
     // The safety policy of this scan, shared by its rules: built for the

@@ -22,7 +22,7 @@ namespace {
 // Refuses the paths it is told to; notes the path of every item it is asked about.
 class FakePolicy : public SafetyPolicyProtocol {
 public:
-    bool mayRecommend(const FilePath& url) const override { return !refused.contains(url); }
+    bool mayRecommend(const FilePath& url, CleanCategory) const override { return !refused.contains(url); }
     bool mayClean(const CleanItem& item) const override
     {
         asked.append(item.url());
