@@ -21,6 +21,30 @@ QList<CleanCategory> ruleOrder(const AppSettings& settings)
     return order;
 }
 
+// The categories there are beyond the first four: a list of checks stored
+// without the list of the categories it knew did not know them, so they read as on.
+QSet<CleanCategory> addedSinceTheFirstFour()
+{
+    const QStringList firstFour = {"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"};
+    QSet<CleanCategory> added;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (!firstFour.contains(category.rawValue()))
+            added.insert(category);
+    }
+    return added;
+}
+
+// `categories` in category order: the order of a scan service's rules.
+QList<CleanCategory> inCategoryOrder(const QSet<CleanCategory>& categories)
+{
+    QList<CleanCategory> ordered;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (categories.contains(category))
+            ordered.append(category);
+    }
+    return ordered;
+}
+
 template <typename Rule>
 std::shared_ptr<const Rule> ruleOf(const AppSettings& settings, std::optional<CleanCategory> category = std::nullopt)
 {
@@ -67,15 +91,16 @@ TEST(AppSettings, StoredValuesAndTheirFallbacks)
     preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
     preferences.setInteger(AppSettings::installerDaysKey, 3);
     const AppSettings settings(preferences, home);
-    EXPECT_EQ(settings.enabledCategories(), QSet<CleanCategory>{CleanCategory::heavyFiles});
-    EXPECT_EQ(ruleOrder(settings), QList<CleanCategory>{CleanCategory::heavyFiles});
+    const QSet<CleanCategory> heavyFilesOnly = QSet<CleanCategory>{CleanCategory::heavyFiles} + addedSinceTheFirstFour();
+    EXPECT_EQ(settings.enabledCategories(), heavyFilesOnly);
+    EXPECT_EQ(ruleOrder(settings), inCategoryOrder(heavyFilesOnly));
     EXPECT_TRUE(settings.measuresStorageAtLaunch());
     EXPECT_FALSE(settings.scansLargeFilesAutomatically());
     EXPECT_EQ(settings.installerThresholdDays(), 3);
 
     MemoryPreferences none;
     none.setStringArray(AppSettings::enabledCategoriesKey, {});
-    EXPECT_TRUE(ruleOrder(AppSettings(none, home)).isEmpty());
+    EXPECT_EQ(ruleOrder(AppSettings(none, home)), inCategoryOrder(addedSinceTheFirstFour()));
 
     MemoryPreferences notAnArray;
     notAnArray.setRaw(AppSettings::enabledCategoriesKey, QByteArray("Heavy Files"));
@@ -104,19 +129,21 @@ TEST(AppSettings, ACategoryTheStoredChecksDidNotKnowIsOn)
          {C::oldInstallers, C::heavyFiles, C::safeCache}},
         {"a known list that names nothing: everything is new", {}, QStringList{}, {C::oldInstallers, C::oldDownloads, C::heavyFiles, C::safeCache}},
     };
+    // Every category added after the four is new to each of these lists.
+    const QSet<CleanCategory> added = addedSinceTheFirstFour();
     for (const auto& c : cases) {
         MemoryPreferences preferences;
         preferences.setStringArray(AppSettings::enabledCategoriesKey, c.enabled);
         if (c.known)
             preferences.setStringArray(AppSettings::knownCategoriesKey, *c.known);
-        EXPECT_EQ(AppSettings(preferences, home).enabledCategories(), c.expected) << c.name;
+        EXPECT_EQ(AppSettings(preferences, home).enabledCategories(), c.expected + added) << c.name;
     }
 
     // A known list that is not a list of names counts as absent.
     MemoryPreferences garbled;
     garbled.setStringArray(AppSettings::enabledCategoriesKey, {"Safe Cache"});
     garbled.setRaw(AppSettings::knownCategoriesKey, QByteArray("Safe Cache"));
-    EXPECT_EQ(AppSettings(garbled, home).enabledCategories(), QSet<CleanCategory>{C::safeCache});
+    EXPECT_EQ(AppSettings(garbled, home).enabledCategories(), QSet<CleanCategory>{C::safeCache} + added);
 }
 
 // Saving the checks stores every category there is beside them, so a
