@@ -12,10 +12,12 @@
 //     point (WalkRules), and lets go of the parent; a failure goes to
 //     Visitor::folderError().
 //  4. Read. FolderReader::read() lists it through ListingRecords: each entry
-//     not passed over is typed (by the listing, else by one stat asked for
-//     what the visitors are handed); a regular file goes to Visitor::file()
-//     and, when large enough, Visitor::fileFacts(); a folder to be entered
-//     becomes a PendingFolder, the listed folder's descriptor held for it.
+//     not passed over (hidden names, when asked) is typed by the listing; a
+//     regular file, or an entry the listing gives no type, is stat'ed once
+//     for what the visitors are handed. A regular file goes to
+//     Visitor::file() and, when large enough, Visitor::fileFacts(); a folder
+//     to be entered (not a package, when asked) becomes a PendingFolder, the
+//     listed folder's descriptor held for it.
 //  5. Handed over. The subfolders found are pushed in one go (back to 1);
 //     then WalkScheduler::finished() counts the folder read. The walk ends
 //     when no folder is queued or being read, or at a stop request, after
