@@ -6,6 +6,7 @@
 // system's temporary folder) and removed at the end. Figures are for a
 // warm cache: the tree was just written.
 
+#include "TreeBenchmarks.h"
 #include "TreeGenerator.h"
 
 #include "engine/safety/SafetyPolicy.h"
@@ -221,18 +222,9 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
-    if (!generated)
-        return 1;
-    tree = *generated;
-    std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
-                 (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
-                 (long long)tree.packageEntries, (long long)tree.symbolicLinks);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TreeGenerator::remove(tree.root);
-    return 0;
+    return runTreeBenchmarks(argc, argv, tree, {}, [] {
+        std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
+                     (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
+                     (long long)tree.packageEntries, (long long)tree.symbolicLinks);
+    });
 }
