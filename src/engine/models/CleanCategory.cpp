@@ -138,8 +138,15 @@ constexpr bool givesEveryFact(const CategoryFacts& row)
         if (!text || !*text)
             return false;
     }
-    // makeRule is not compared here: a sanitizer build does not take a
-    // function's address as a constant. CleanCategoryTest builds every rule.
+    // An age recipe walks some folder, for an age, and says why it offers a file.
+    if (row.ageRule) {
+        const AgeRuleRecipe& recipe = *row.ageRule;
+        if (recipe.folders.empty() || !recipe.reason || !*recipe.reason || (!recipe.ageSetting && recipe.fixedAgeDays < 1))
+            return false;
+    }
+    // makeRule and the recipe's name test are not compared here: a
+    // sanitizer build does not take a function's address as a constant.
+    // CleanCategoryTest builds every rule.
     return true;
 }
 static_assert(std::all_of(facts.begin(), facts.end(), givesEveryFact), "every row gives every fact");

@@ -45,7 +45,7 @@ RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop
 {
     const AgeRuleRecipe* recipe = ruleCategory.ageRule();
     const QDateTime now = fixedNow.value_or(scanEnvironment.clock->now());
-    const auto nameTest = [recipe](const FilePath& path) { return recipe && recipe->accepts(path); };
+    const auto nameTest = [recipe](const FilePath& path) { return recipe && recipe->accepts && recipe->accepts(path); };
     const auto judge = [&](const FilePath& path, const FileResourceInfo& info,
                            const std::optional<FileFacts>& facts) -> std::optional<CleanItem> {
         const std::optional<QDateTime> date = FileAge::ageDate(info, facts);
