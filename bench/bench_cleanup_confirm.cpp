@@ -14,6 +14,7 @@
 //
 // Targets: a peak rise below 100 MiB and no stall longer than 100 ms.
 
+#include "WidgetBenchmarks.h"
 #include "FoundItems.h"
 
 #include "design/KVMotion.h"
@@ -264,16 +265,9 @@ BENCHMARK(BM_ConfirmSixThousandItems)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    TimedApplication app(argc, argv);
-    // As the program does (main.cpp): the pool Qt's raster engine shares
-    // large fills out to keeps its threads.
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    KVTheme::install();
-    KVMotion::setAnimationsEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks<TimedApplication>(argc, argv, true, [] {
+        // As the program does (main.cpp): the pool Qt's raster engine shares
+        // large fills out to keeps its threads.
+        QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    });
 }

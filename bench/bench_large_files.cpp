@@ -12,6 +12,7 @@
 // the default gives about 300,000 files).
 
 #include "ChildProcess.h"
+#include "TreeBenchmarks.h"
 #include "TreeGenerator.h"
 
 #include "measurement/LargeFilesService.h"
@@ -151,27 +152,17 @@ BENCHMARK(BM_AllocatedSizePass)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealT
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
-    if (!generated)
-        return 1;
-    tree = *generated;
-    std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages; scanned:",
-                 (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
-                 (long long)tree.packageEntries);
-    for (const FilePath& scanned : scannedFolders())
-        std::fprintf(stderr, " %s", scanned.lastComponent().constData());
-    std::fprintf(stderr, "\n");
+    return runTreeBenchmarks(argc, argv, tree, {}, [] {
+        std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages; scanned:",
+                     (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
+                     (long long)tree.packageEntries);
+        for (const FilePath& scanned : scannedFolders())
+            std::fprintf(stderr, " %s", scanned.lastComponent().constData());
+        std::fprintf(stderr, "\n");
 
-    // Warm the cache for everyone.
-    ChildProcess::runTool(findArguments());
-    allocatedSizePass(0);
-    scanner(0).scan([](const LargeFilesProgress&) {}, {});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TreeGenerator::remove(tree.root);
-    return 0;
+        // Warm the cache for everyone.
+        ChildProcess::runTool(findArguments());
+        allocatedSizePass(0);
+        scanner(0).scan([](const LargeFilesProgress&) {}, {});
+    });
 }

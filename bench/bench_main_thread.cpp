@@ -16,6 +16,7 @@
 //
 // Painting is offscreen (QT_QPA_PLATFORM=offscreen unless set).
 
+#include "WidgetBenchmarks.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
@@ -337,14 +338,5 @@ BENCHMARK(BM_LargeFilesToggleOneFile)->Arg(10'000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimingApplication application(argc, argv);
-    KVTheme::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks<TimingApplication>(argc, argv, true);
 }

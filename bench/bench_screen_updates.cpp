@@ -5,6 +5,7 @@
 // and lets the layout settle; painting is offscreen (QT_QPA_PLATFORM=offscreen
 // unless set). Reported as time per update and the largest single update.
 
+#include "WidgetBenchmarks.h"
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
 #include "screens/cleanup/CleanupScanningView.h"
@@ -110,14 +111,5 @@ BENCHMARK(BM_ScanningReport)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    KVTheme::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, true);
 }

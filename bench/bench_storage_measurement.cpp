@@ -9,6 +9,7 @@
 // on average; the default gives about 300,000 files).
 
 #include "ChildProcess.h"
+#include "TreeBenchmarks.h"
 #include "TreeGenerator.h"
 
 #include "measurement/StorageBreakdownService.h"
@@ -135,30 +136,20 @@ BENCHMARK(BM_Gdu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
-    if (!generated)
-        return 1;
-    tree = *generated;
+    return runTreeBenchmarks(argc, argv, tree, {}, [] {
+        ParallelTreeWalk counting;
+        FileCounter counter;
+        counting.run(measuredFolders(), {&counter});
+        regularFiles = counter.files;
+        std::fprintf(stderr,
+                     "tree: %lld regular files measured (%lld folders, %lld hidden entries, %lld in packages)\n",
+                     (long long)regularFiles, (long long)tree.folders, (long long)tree.hiddenEntries,
+                     (long long)tree.packageEntries);
 
-    ParallelTreeWalk counting;
-    FileCounter counter;
-    counting.run(measuredFolders(), {&counter});
-    regularFiles = counter.files;
-    std::fprintf(stderr, "tree: %lld regular files measured (%lld folders, %lld hidden entries, %lld in packages)\n",
-                 (long long)regularFiles, (long long)tree.folders, (long long)tree.hiddenEntries,
-                 (long long)tree.packageEntries);
-
-    // Warm the cache for everyone.
-    ChildProcess::runTool(duArguments());
-    if (gduInstalled())
-        ChildProcess::runTool(gduArguments());
-    service(0).measure({}, {});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TreeGenerator::remove(tree.root);
-    return 0;
+        // Warm the cache for everyone.
+        ChildProcess::runTool(duArguments());
+        if (gduInstalled())
+            ChildProcess::runTool(gduArguments());
+        service(0).measure({}, {});
+    });
 }

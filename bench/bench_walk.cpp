@@ -6,6 +6,7 @@
 // system's temporary folder) and removed at the end. Figures are for a
 // warm cache: the tree was just written.
 
+#include "TreeBenchmarks.h"
 #include "TreeGenerator.h"
 
 #include "engine/safety/SafetyPolicy.h"
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QList>
@@ -120,6 +122,40 @@ void BM_Scan(benchmark::State& state)
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The scan service when a rule offers every file it meets: range(0) empty
+// files in one folder of a home of their own, each a heavy file (no
+// minimum size) that the safety policy is asked about. The time per
+// candidate is the policy's share of a scan that finds many items.
+void BM_ScanManyCandidates(benchmark::State& state)
+{
+    const qint64 candidates = state.range(0);
+    const std::optional<FilePath> home = TreeGenerator::makeScratchFolder();
+    if (!home) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const FilePath folder = home->appending("Downloads");
+    ::mkdir(folder.c_str(), 0755);
+    for (qint64 i = 0; i < candidates; ++i) {
+        const FilePath file = folder.appending(QByteArrayView(QByteArray("file-") + QByteArray::number(i) + ".bin"));
+        ::close(::open(file.c_str(), O_CREAT | O_WRONLY, 0644));
+    }
+    const auto policy = std::make_shared<const SafetyPolicy>(*home);
+    const ScanService service({std::make_shared<const HeavyFilesRule>(QList<FilePath>{folder}, 0, policy)},
+                              [](std::chrono::milliseconds, std::stop_token) {});
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const ScanResult result = service.scan([](const ScanProgress&) {}, std::stop_token());
+        found = result.items.size();
+        benchmark::DoNotOptimize(found);
+    }
+    TreeGenerator::remove(*home);
+    state.counters["items"] = double(found);
+    state.counters["per item"] =
+        benchmark::Counter(double(found), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScanManyCandidates)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // find over the folders the scan reads, each once.
 void BM_FindScanFolders(benchmark::State& state)
 {
@@ -186,18 +222,9 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder();
-    if (!generated)
-        return 1;
-    tree = *generated;
-    std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
-                 (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
-                 (long long)tree.packageEntries, (long long)tree.symbolicLinks);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TreeGenerator::remove(tree.root);
-    return 0;
+    return runTreeBenchmarks(argc, argv, tree, {}, [] {
+        std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages, %lld links\n",
+                     (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
+                     (long long)tree.packageEntries, (long long)tree.symbolicLinks);
+    });
 }

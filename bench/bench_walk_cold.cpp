@@ -18,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "RawTreeWalk.h"
+#include "TreeBenchmarks.h"
 #include "TreeGenerator.h"
 
 #include "measurement/StorageBreakdownService.h"
@@ -184,31 +185,21 @@ BENCHMARK(BM_StopStorageWalk)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TreeSpec spec;
     spec.folders = 27000;
     spec.averageFilesPerFolder = 11;
-    const std::optional<GeneratedTree> generated = TreeGenerator::generateInScratchFolder(spec);
-    if (!generated)
-        return 1;
-    tree = *generated;
-    canDropCaches = ::geteuid() == 0 && dropCaches();
-    const RawTreeWalk::Totals totals = RawTreeWalk::run(tree.root, 1);
-    tree.files = totals.files;
-    std::fprintf(stderr, "tree: %lld regular files, %lld folders (every entry, hidden and in packages too)\n",
-                 (long long)totals.files, (long long)totals.folders);
-    const WalkPool pool = WalkPool::forRoots({tree.root});
-    std::fprintf(stderr, "default pool: %d cores, %s disk: %d workers, up to %d\n", pool.cores,
-                 pool.rotational ? "rotational" : "solid-state", pool.threads(0), pool.largest());
-    if (canDropCaches)
-        std::fprintf(stderr, "cold: caches dropped before every run with cold:1\n");
-    else
-        std::fprintf(stderr, "WARM: caches cannot be dropped (needs root); every figure is for a warm cache\n");
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TreeGenerator::remove(tree.root);
-    return 0;
+    return runTreeBenchmarks(argc, argv, tree, spec, [] {
+        canDropCaches = ::geteuid() == 0 && dropCaches();
+        const RawTreeWalk::Totals totals = RawTreeWalk::run(tree.root, 1);
+        tree.files = totals.files;
+        std::fprintf(stderr, "tree: %lld regular files, %lld folders (every entry, hidden and in packages too)\n",
+                     (long long)totals.files, (long long)totals.folders);
+        const WalkPool pool = WalkPool::forRoots({tree.root});
+        std::fprintf(stderr, "default pool: %d cores, %s disk: %d workers, up to %d\n", pool.cores,
+                     pool.rotational ? "rotational" : "solid-state", pool.threads(0), pool.largest());
+        if (canDropCaches)
+            std::fprintf(stderr, "cold: caches dropped before every run with cold:1\n");
+        else
+            std::fprintf(stderr, "WARM: caches cannot be dropped (needs root); every figure is for a warm cache\n");
+    });
 }

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
@@ -385,10 +387,15 @@ QString combinedText(const QWidget* widget)
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
+    installFactoryOnce(factory);
+}
+
+void installFactoryOnce(QAccessible::InterfaceFactory factory)
+{
+    static std::vector<QAccessible::InterfaceFactory> installed;
+    if (std::find(installed.begin(), installed.end(), factory) != installed.end())
         return;
-    installed = true;
+    installed.push_back(factory);
     QAccessible::installFactory(factory);
 }
 

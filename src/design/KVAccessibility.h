@@ -52,4 +52,8 @@ QString combinedText(const QWidget* widget);
 // Registers the accessible interfaces of the KV views with Qt (once).
 void install();
 
+// Registers `factory` with Qt unless it already is: each factory is asked
+// once per object, however often its owner's install() runs. Main thread.
+void installFactoryOnce(QAccessible::InterfaceFactory factory);
+
 } // namespace KVAccessibility

@@ -22,6 +22,8 @@ struct FileFacts {
     bool isPackage = false;                // a directory with a package extension
     bool isHidden = false;                 // the name starts with "."
 
+    friend bool operator==(const FileFacts&, const FileFacts&) = default;
+
     // True for a name starting with ".".
     static bool isHiddenName(QByteArrayView name);
     // True for a directory name whose extension marks a package (app, bundle,

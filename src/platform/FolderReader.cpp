@@ -14,6 +14,12 @@ namespace {
 
 constexpr size_t listingBufferSize = 64 * 1024;
 
+// What each regular file is stat'ed for: its type and allocated size for
+// Visitor::file(), and the facts Visitor::fileFacts() hands on (sizes,
+// modification and status-change dates). No birth time: nothing that walks
+// in parallel uses it, and it makes every stat dearer.
+constexpr unsigned int statRequest = WalkRules::factsWithoutBirthTime;
+
 } // namespace
 
 FolderReader::FolderReader(const ParallelTreeWalk::Options& options, HeldFolders& held, std::stop_token stop,
@@ -110,7 +116,7 @@ void FolderReader::read(PendingFolder& pending)
             std::optional<DirectoryEntry::Kind> kind = WalkRules::kindOf(entry->type);
             struct statx status;
             if (!kind || *kind == DirectoryEntry::Kind::regularFile) {
-                if (!WalkRules::readStatus(fd, name, status, WalkRules::factsWithoutBirthTime))
+                if (!WalkRules::readStatus(fd, name, status, statRequest))
                     continue; // gone since it was listed: it counts nowhere
                 kind = WalkRules::kindOfMode(status.stx_mode);
             }
@@ -152,7 +158,7 @@ void FolderReader::offerFacts(const ParallelTreeWalk::Folder& folder, const char
     if (!options.factsEdit && allocated < minimum)
         return;
     const QByteArrayView entry(name);
-    FileFacts facts = WalkRules::factsFrom(status, entry);
+    FileFacts facts = WalkRules::factsFrom(status, entry, statRequest);
     if (options.factsEdit) {
         options.factsEdit(folder.entryPath(entry), facts);
         if (facts.allocatedSize.value_or(facts.logicalSize) < minimum)

@@ -1,3 +1,28 @@
+// A folder's life in a parallel walk, in order:
+//  1. Pushed. A root is seeded by ParallelTreeWalkRun::seed() into the queue
+//     of one of the first workers; a subfolder is pushed by the worker that
+//     listed it into its own queue (WalkScheduler::push), as a PendingFolder
+//     that holds its parent's descriptor open (HeldFolders) while there are
+//     descriptors to spare, else only its whole path.
+//  2. Taken. A worker's WalkScheduler::next() gives the newest folder of its
+//     own queue, else the oldest of another started worker's queue; workers
+//     the PoolWatcher has not made active rest meanwhile.
+//  3. Opened. FolderReader::open() opens it relative to the held parent (or
+//     by its path), refusing a link, another file system or an automount
+//     point (WalkRules), and lets go of the parent; a failure goes to
+//     Visitor::folderError().
+//  4. Read. FolderReader::read() lists it through ListingRecords: each entry
+//     not passed over (hidden names, when asked) is typed by the listing; a
+//     regular file, or an entry the listing gives no type, is stat'ed once
+//     for what the visitors are handed. A regular file goes to
+//     Visitor::file() and, when large enough, Visitor::fileFacts(); a folder
+//     to be entered (not a package, when asked) becomes a PendingFolder, the
+//     listed folder's descriptor held for it.
+//  5. Handed over. The subfolders found are pushed in one go (back to 1);
+//     then WalkScheduler::finished() counts the folder read. The walk ends
+//     when no folder is queued or being read, or at a stop request, after
+//     which the folders still queued are drained and their parents released.
+
 #include "ParallelTreeWalk.h"
 
 #include "FolderReader.h"

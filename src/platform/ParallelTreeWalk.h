@@ -66,8 +66,9 @@ public:
         // A regular file of `folder` and its allocated size (blocks × 512).
         virtual void file(const Folder& folder, QByteArrayView name, qint64 allocatedBytes) = 0;
         // A regular file of `folder` whose size passes Options::factsMinimumBytes,
-        // with what its stat gave: sizes, modification and status-change dates.
-        // Called after file().
+        // with what its stat gave: the type, sizes, modification and
+        // status-change dates (the walk asks for no birth time, so createdAt
+        // is never set). Called after file().
         virtual void fileFacts(const Folder& folder, QByteArrayView name, const FileFacts& facts)
         {
             (void)folder, (void)name, (void)facts;

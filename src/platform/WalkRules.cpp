@@ -132,22 +132,23 @@ DirectoryEntry::Kind kindByStatus(int folder, const char* name)
     return kindOfMode(status.stx_mode);
 }
 
-FileFacts factsFrom(const struct statx& status, QByteArrayView name)
+FileFacts factsFrom(const struct statx& status, QByteArrayView name, unsigned int asked)
 {
     FileFacts facts;
-    const mode_t type = (status.stx_mask & STATX_TYPE) ? status.stx_mode & S_IFMT : 0;
+    const unsigned int given = status.stx_mask & asked;
+    const mode_t type = (given & STATX_TYPE) ? status.stx_mode & S_IFMT : 0;
     facts.isRegularFile = type == S_IFREG;
     facts.isDirectory = type == S_IFDIR;
     facts.isSymbolicLink = type == S_IFLNK;
-    if (status.stx_mask & STATX_SIZE)
+    if (given & STATX_SIZE)
         facts.logicalSize = qint64(status.stx_size);
-    if (status.stx_mask & STATX_BLOCKS)
+    if (given & STATX_BLOCKS)
         facts.allocatedSize = qint64(status.stx_blocks) * 512;
-    if (status.stx_mask & STATX_MTIME)
+    if (given & STATX_MTIME)
         facts.modifiedAt = dateOf(status.stx_mtime);
-    if (status.stx_mask & STATX_BTIME)
+    if (given & STATX_BTIME)
         facts.createdAt = dateOf(status.stx_btime);
-    if (status.stx_mask & STATX_CTIME)
+    if (given & STATX_CTIME)
         facts.addedAt = dateOf(status.stx_ctime);
     facts.isHidden = FileFacts::isHiddenName(name);
     facts.isPackage = facts.isDirectory && FileFacts::isPackageDirectoryName(name);

@@ -120,9 +120,14 @@ inline DirectoryEntry::Kind kindOfMode(unsigned int mode)
 // `other` when it cannot be read.
 DirectoryEntry::Kind kindByStatus(int folder, const char* name);
 
-// What a stat is asked for: everything FileFacts holds, or all but the birth
-// time, which makes a stat on ext4 cost a good part more (a walk that stats
-// every file and whose callers have no use for it leaves it out).
+// What a stat is asked for, as statx fields; factsFrom() fills a fact of
+// FileFacts only when its field was asked for, so a walk's request is the
+// list of the facts it hands on. Everything FileFacts holds: the type
+// (STATX_TYPE), logicalSize (STATX_SIZE), allocatedSize (STATX_BLOCKS),
+// modifiedAt (STATX_MTIME), addedAt (STATX_CTIME) and createdAt
+// (STATX_BTIME); or all but the birth time, which makes a stat on ext4 cost
+// a good part more (a walk that stats every file and whose callers have no
+// use for it leaves it out).
 constexpr unsigned int allFacts = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 constexpr unsigned int factsWithoutBirthTime = allFacts & ~STATX_BTIME;
 
@@ -135,8 +140,11 @@ inline bool readStatus(int folder, const char* name, struct statx& status, unsig
 }
 
 // The facts `status` gives about an entry whose last path component is
-// `name`; what was not asked for or not reported stays unset.
-FileFacts factsFrom(const struct statx& status, QByteArrayView name);
+// `name`, taking only the fields of `asked` (the request the stat was made
+// with: a file system may report more than it was asked); what was not
+// asked for or not reported stays unset. The hidden and package flags come
+// from the name.
+FileFacts factsFrom(const struct statx& status, QByteArrayView name, unsigned int asked = allFacts);
 
 // readStatus() and factsFrom() together; none when the stat failed.
 std::optional<FileFacts> readFacts(int folder, const char* name, QByteArrayView lastComponent);

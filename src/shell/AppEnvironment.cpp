@@ -29,9 +29,13 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
     if (injected.cleanerService) {
         cleaner = std::move(injected.cleanerService);
     } else {
-        // Without a home folder the policy has no folder to allow: it refuses every item.
+        // Without a home folder the policy has no folder to allow: it refuses
+        // every item. A new policy per clean run reads the protected folders
+        // as they are at that run.
         cleaner = std::make_shared<const CleanerService>(
-            std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())));
+            CleanerService::PolicySource([home = homeFolder.value_or(FilePath())] {
+                return std::make_shared<const SafetyPolicy>(home);
+            }));
     }
     monitor = std::make_unique<SystemMonitor>(
         spaceService, historyStore.get(),

@@ -334,6 +334,9 @@ TEST(ParallelTreeWalk, HandsOverTheFactsOfFilesFromTheMinimumSizeOn)
         ASSERT_EQ(::stat(large.constData(), &status), 0);
         ASSERT_TRUE(facts.modifiedAt.has_value());
         EXPECT_EQ(facts.modifiedAt->toSecsSinceEpoch(), qint64(status.st_mtim.tv_sec));
+        ASSERT_TRUE(facts.addedAt.has_value());
+        EXPECT_EQ(facts.addedAt->toSecsSinceEpoch(), qint64(status.st_ctim.tv_sec));
+        EXPECT_FALSE(facts.createdAt.has_value()) << "the walk asks for no birth time";
     }
 
     // Without an allocated size, the logical size is judged; a minimum of 0

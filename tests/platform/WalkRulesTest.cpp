@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/mount.h>
@@ -445,4 +446,53 @@ TEST(WalkRules, TheOneStatReadsTheEntryItself)
     struct statx status {};
     EXPECT_FALSE(WalkRules::readStatus(open.fd, "missing", status));
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A fact is filled only when its field was asked for, whatever the file
+// system reports besides: each request gives exactly its facts, and the
+// facts a walk hands on are those its request names.
+TEST(WalkRules, AFactIsFilledOnlyWhenItsFieldWasAskedFor)
+{
+    const auto timestamp = [](qint64 seconds) {
+        struct statx_timestamp time {};
+        time.tv_sec = seconds;
+        return time;
+    };
+    struct statx reported {};
+    reported.stx_mask = ~0u; // every field, asked for or not, including ones FileFacts has none for
+    reported.stx_mode = S_IFREG | 0644;
+    reported.stx_size = 5000;
+    reported.stx_blocks = 16;
+    reported.stx_mtime = timestamp(1700000000);
+    reported.stx_btime = timestamp(1600000000);
+    reported.stx_ctime = timestamp(1710000000);
+    reported.stx_atime = timestamp(1720000000);
+
+    const FileFacts everything = WalkRules::factsFrom(reported, "data", WalkRules::allFacts);
+    const FileFacts nothing; // what a request of no field leaves
+    const struct {
+        const char* fact;
+        unsigned int field;
+        std::function<void(FileFacts& into, const FileFacts& from)> take;
+    } facts[] = {
+        {"type", STATX_TYPE, [](FileFacts& into, const FileFacts& from) { into.isRegularFile = from.isRegularFile; }},
+        {"logicalSize", STATX_SIZE, [](FileFacts& into, const FileFacts& from) { into.logicalSize = from.logicalSize; }},
+        {"allocatedSize", STATX_BLOCKS, [](FileFacts& into, const FileFacts& from) { into.allocatedSize = from.allocatedSize; }},
+        {"modifiedAt", STATX_MTIME, [](FileFacts& into, const FileFacts& from) { into.modifiedAt = from.modifiedAt; }},
+        {"createdAt", STATX_BTIME, [](FileFacts& into, const FileFacts& from) { into.createdAt = from.createdAt; }},
+        {"addedAt", STATX_CTIME, [](FileFacts& into, const FileFacts& from) { into.addedAt = from.addedAt; }},
+    };
+    EXPECT_EQ(WalkRules::factsFrom(reported, "data", 0), nothing) << "asked for nothing";
+    unsigned int named = 0;
+    for (const auto& f : facts) {
+        FileFacts expected = nothing;
+        f.take(expected, everything);
+        EXPECT_NE(expected, nothing) << f.fact << " is filled when asked for";
+        EXPECT_EQ(WalkRules::factsFrom(reported, "data", f.field), expected) << "asked for " << f.fact << " alone";
+        named |= f.field;
+    }
+    EXPECT_EQ(named, WalkRules::allFacts) << "every field of the full request fills a fact";
+    FileFacts withoutBirthTime = everything;
+    withoutBirthTime.createdAt.reset();
+    EXPECT_EQ(WalkRules::factsFrom(reported, "data", WalkRules::factsWithoutBirthTime), withoutBirthTime);
 }

@@ -13,9 +13,14 @@ CleanItem withPath(const CleanItem& item, const FilePath& path)
 
 } // namespace
 
+CleanerService::CleanerService(PolicySource policyForRun, const FileManager& fileManager)
+    : policySource(std::move(policyForRun)), fileSystem(fileManager)
+{
+}
+
 CleanerService::CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                                const FileManager& fileManager)
-    : policy(std::move(safetyPolicy)), fileSystem(fileManager)
+    : CleanerService(PolicySource([safetyPolicy] { return safetyPolicy; }), fileManager)
 {
 }
 
@@ -29,8 +34,9 @@ CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSp
         if (item.isSelected())
             plan.append(item);
     }
+    const std::shared_ptr<const SafetyPolicyProtocol> policy = policySource ? policySource() : nullptr;
     for (const CleanItem& item : plan) {
-        summary.results.append(cleanItem(item));
+        summary.results.append(cleanItem(item, policy.get()));
         if (progress)
             progress(summary.results.last(), summary.results.size(), plan.size());
     }
@@ -38,7 +44,7 @@ CleanupSummary CleanerService::clean(const QList<CleanItem>& items, const DiskSp
     return summary;
 }
 
-ItemCleanupResult CleanerService::cleanItem(const CleanItem& item) const
+ItemCleanupResult CleanerService::cleanItem(const CleanItem& item, const SafetyPolicyProtocol* policy) const
 {
     const FilePath target = item.url().withCanonicalParent();
     if (!policy || FileChecks::isSymbolicLink(target))

@@ -1,8 +1,9 @@
 #include "CleanCategory.h"
 
+#include "engine/scan/AgeRuleRecipe.h"
+#include "engine/scan/AgeScanRule.h"
+#include "engine/scan/FileNameTests.h"
 #include "engine/scan/HeavyFilesRule.h"
-#include "engine/scan/OldDownloadsRule.h"
-#include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/SafeCacheRule.h"
 #include "engine/util/CaseTable.h"
 #include "engine/util/ProseList.h"
@@ -28,8 +29,17 @@ struct CategoryFacts {
     const char* findNoun;
     const char* checkNoun;
     const char* noMatchNoun;
+    // The rule: an age recipe, or else the function that builds a rule of
+    // its own kind.
+    std::optional<AgeRuleRecipe> ageRule;
     std::shared_ptr<const ScanRule> (*makeRule)(const ScanRuleInputs& inputs);
+    // The protected folder the rule takes files from, which the safety
+    // policy then opens to this category alone (CleanCategoryTest fails for
+    // a rule that walks a protected folder without naming it here).
+    std::optional<StandardFolders::Kind> protectedException;
 };
+
+constexpr StandardFolders::Kind downloadsFolder[] = {StandardFolders::Kind::downloads};
 
 // One row per case, in declaration order.
 constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
@@ -49,7 +59,13 @@ constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
         .findNoun = "old installers",
         .checkNoun = "installers",
         .noMatchNoun = "old installers",
-        .makeRule = &OldInstallerRule::make,
+        .ageRule = AgeRuleRecipe{
+            .folders = downloadsFolder,
+            .accepts = &FileNameTests::isInstaller,
+            .ageSetting = &ScanRuleInputs::installerDays,
+            .reason = "{EXTENSION} installer downloaded {age}",
+            .selectedByDefault = true,
+        },
     },
     {
         .value = CleanCategory::oldDownloads,
@@ -67,7 +83,13 @@ constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
         .findNoun = "downloads",
         .checkNoun = "downloads",
         .noMatchNoun = "stale downloads",
-        .makeRule = &OldDownloadsRule::make,
+        .ageRule = AgeRuleRecipe{
+            .folders = downloadsFolder,
+            .accepts = &FileNameTests::isNotInstaller,
+            .ageSetting = &ScanRuleInputs::downloadsDays,
+            .reason = "Downloaded {age}",
+            .selectedByDefault = true,
+        },
     },
     {
         .value = CleanCategory::heavyFiles,
@@ -116,8 +138,15 @@ constexpr bool givesEveryFact(const CategoryFacts& row)
         if (!text || !*text)
             return false;
     }
-    // makeRule is not compared here: a sanitizer build does not take a
-    // function's address as a constant. CleanCategoryTest builds every rule.
+    // An age recipe walks some folder, for an age, and says why it offers a file.
+    if (row.ageRule) {
+        const AgeRuleRecipe& recipe = *row.ageRule;
+        if (recipe.folders.empty() || !recipe.reason || !*recipe.reason || (!recipe.ageSetting && recipe.fixedAgeDays < 1))
+            return false;
+    }
+    // makeRule and the recipe's name test are not compared here: a
+    // sanitizer build does not take a function's address as a constant.
+    // CleanCategoryTest builds every rule.
     return true;
 }
 static_assert(std::all_of(facts.begin(), facts.end(), givesEveryFact), "every row gives every fact");
@@ -209,7 +238,21 @@ QString CleanCategory::foundNoun(qint64 count) const
 
 std::shared_ptr<const ScanRule> CleanCategory::makeRule(const ScanRuleInputs& inputs) const
 {
-    return factsOf(*this).makeRule(inputs);
+    const CategoryFacts& row = factsOf(*this);
+    if (row.ageRule || !row.makeRule)
+        return AgeScanRule::make(*this, inputs);
+    return row.makeRule(inputs);
+}
+
+const AgeRuleRecipe* CleanCategory::ageRule() const
+{
+    const CategoryFacts& row = factsOf(*this);
+    return row.ageRule ? &*row.ageRule : nullptr;
+}
+
+std::optional<StandardFolders::Kind> CleanCategory::protectedFolderException() const
+{
+    return factsOf(*this).protectedException;
 }
 
 QString CleanCategory::findNoun() const

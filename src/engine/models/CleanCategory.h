@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/StandardFolders.h"
+
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
 
+struct AgeRuleRecipe;
 class ScanRule;
 struct ScanRuleInputs;
 
@@ -60,6 +63,13 @@ public:
 
     // The rule that finds the category's candidates, built for a new scan.
     std::shared_ptr<const ScanRule> makeRule(const ScanRuleInputs& inputs) const;
+    // The row's age recipe, for a category whose rule is one (AgeScanRule);
+    // none otherwise.
+    const AgeRuleRecipe* ageRule() const;
+    // The protected standard folder the category's rule may take files
+    // from, as its row declares; the safety policy opens that folder to this
+    // category alone, at scan and at clean time.
+    std::optional<StandardFolders::Kind> protectedFolderException() const;
 
     // Three sentences name every category, each in its own words.
     // The invitation to a first scan: "old installers" in "Run Kuvro's scan

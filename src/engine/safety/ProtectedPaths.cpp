@@ -49,37 +49,25 @@ const QSet<QByteArray>& blockedExactNames()
     return names;
 }
 
-QList<FilePath> userProtectedPaths(const FilePath& homeDirectory)
+QList<ProtectedFolders::Folder> userProtectedPaths(const FilePath& homeDirectory)
 {
+    using Kind = StandardFolders::Kind;
     const FilePath library = homeDirectory.appending("Library");
-    QList<FilePath> folders = {
-        homeDirectory.appending("Documents"),
-        homeDirectory.appending("Pictures"),
-        homeDirectory.appending("Music"),
-        library.appending("Keychains"),
-        library.appending("Mail"),
-        library.appending("Messages"),
-        library.appending("Application Support"),
-        library.appending("Preferences"),
-        library.appending("Containers"),
-        library.appending("Group Containers"),
-        library.appending("Accounts"),
-        library.appending("IdentityServices"),
-        library.appending("Safari"),
-        library.appending("Cookies"),
-        library.appending("Calendars"),
-        library.appending("Reminders"),
-        homeDirectory.appending(".ssh"),
-        homeDirectory.appending(".gnupg"),
-        homeDirectory.appending(".aws"),
-        homeDirectory.appending(".config"),
+    QList<ProtectedFolders::Folder> folders = {
+        {homeDirectory.appending("Documents"), Kind::documents},
+        {homeDirectory.appending("Pictures"), Kind::pictures},
+        {homeDirectory.appending("Music"), Kind::music},
     };
-    const QList<FilePath> own = StandardFolders::folders(
-        {StandardFolders::Kind::documents, StandardFolders::Kind::pictures, StandardFolders::Kind::music},
-        homeDirectory);
-    for (const FilePath& folder : own) {
-        if (!folders.contains(folder))
-            folders.append(folder);
+    for (const char* name : {"Keychains", "Mail", "Messages", "Application Support", "Preferences", "Containers",
+                             "Group Containers", "Accounts", "IdentityServices", "Safari", "Cookies", "Calendars",
+                             "Reminders"})
+        folders.append({library.appending(name), std::nullopt});
+    for (const char* name : {".ssh", ".gnupg", ".aws", ".config"})
+        folders.append({homeDirectory.appending(name), std::nullopt});
+    for (const Kind kind : {Kind::documents, Kind::pictures, Kind::music}) {
+        const std::optional<FilePath> own = StandardFolders::folder(kind, homeDirectory);
+        if (own && !folders.contains(ProtectedFolders::Folder{*own, kind}))
+            folders.append({*own, kind});
     }
     return folders;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/safety/ProtectedFolders.h"
 #include "platform/FilePath.h"
 
 #include <QByteArray>
@@ -26,7 +27,9 @@ const QSet<QByteArray>& blockedExactNames();
 // Pictures, Music, the protected Library folders, .ssh, .gnupg, .aws,
 // .config), then the user's own documents, pictures and music folders where
 // the user-directories file names others strictly inside home (~/Dokumente,
-// ~/Bilder, ~/Musik); computed afresh on every call.
-QList<FilePath> userProtectedPaths(const FilePath& homeDirectory);
+// ~/Bilder, ~/Musik); computed afresh on every call. Each comes with the
+// standard folder it stands for: a user's own folder that is also a literal
+// one (pictures kept in ~/Documents) is listed under both kinds.
+QList<ProtectedFolders::Folder> userProtectedPaths(const FilePath& homeDirectory);
 
 }

@@ -8,12 +8,6 @@
 #include <algorithm>
 
 namespace {
-bool isInsideAny(const FilePath& path, const QList<FilePath>& folders)
-{
-    return std::any_of(folders.cbegin(), folders.cend(),
-                       [&](const FilePath& folder) { return path.isInside(folder); });
-}
-
 // "/" (or nothing) holds every path: as a home folder or an allowed root it
 // would admit the whole disk, so it admits nothing.
 bool isUsableFolder(const FilePath& folder)
@@ -31,10 +25,12 @@ SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QL
         for (const FilePath& root : *customAllowedRoots)
             roots.append(root.canonical());
         allowedRoots = std::move(roots);
+    } else if (isUsableFolder(homeFolder)) {
+        heldFolders = ProtectedFolders(homeFolder);
     }
 }
 
-bool SafetyPolicy::passesFolderRules(const FilePath& path) const
+bool SafetyPolicy::passesFolderRules(const FilePath& path, CleanCategory category) const
 {
     if (allowedRoots) {
         return std::any_of(allowedRoots->cbegin(), allowedRoots->cend(), [&](const FilePath& root) {
@@ -46,18 +42,15 @@ bool SafetyPolicy::passesFolderRules(const FilePath& path) const
     // are refused with everything else outside it.
     if (!isUsableFolder(homeFolder) || !path.isInside(homeFolder))
         return false;
-    QList<FilePath> protectedFolders = ProtectedPaths::userProtectedPaths(homeFolder);
-    for (FilePath& folder : protectedFolders)
-        folder = folder.canonical();
-    return !isInsideAny(path, protectedFolders);
+    return !heldFolders.holds(path, category.protectedFolderException());
 }
 
-bool SafetyPolicy::mayRecommend(const FilePath& url) const
+bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category) const
 {
     const FilePath path = url.canonical();
     if (path.isEmpty() || path.native() == "/")
         return false;
-    if (!passesFolderRules(path))
+    if (!passesFolderRules(path, category))
         return false;
     if (ProtectedPaths::blockedExactNames().contains(path.lastComponent()))
         return false;
@@ -69,5 +62,5 @@ bool SafetyPolicy::mayRecommend(const FilePath& url) const
 
 bool SafetyPolicy::mayClean(const CleanItem& item) const
 {
-    return item.isSelected() && mayRecommend(item.url()) && FileChecks::isDeletable(item.url().canonical());
+    return item.isSelected() && mayRecommend(item.url(), item.category()) && FileChecks::isDeletable(item.url().canonical());
 }

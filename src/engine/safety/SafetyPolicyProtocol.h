@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/models/CleanCategory.h"
 #include "platform/FilePath.h"
 
 class CleanItem;
@@ -11,8 +12,9 @@ class SafetyPolicyProtocol {
 public:
     virtual ~SafetyPolicyProtocol() = default;
 
-    // Whether a scan may offer the file or folder at `url`.
-    virtual bool mayRecommend(const FilePath& url) const = 0;
+    // Whether a scan may offer the file or folder at `url` as an item of
+    // `category` (the protected folder its row names is open to it).
+    virtual bool mayRecommend(const FilePath& url, CleanCategory category) const = 0;
     // Whether the cleaner may remove `item` now.
     virtual bool mayClean(const CleanItem& item) const = 0;
 };

@@ -1,15 +1,27 @@
 #include "AgeScanRule.h"
 
+#include "engine/scan/AgeRuleRecipe.h"
 #include "engine/scan/FileAge.h"
 #include "engine/scan/FileRuleWalk.h"
 #include "engine/util/DateHelpers.h"
 
 #include <QUuid>
 
-AgeScanRule::AgeScanRule(FilePath searchDirectory, int thresholdDays,
+namespace {
+// The recipe's reason with the age text and the file's extension put in.
+QString reasonFor(const AgeRuleRecipe& recipe, const FilePath& path, const QString& age)
+{
+    return QString::fromUtf8(recipe.reason)
+        .replace(QLatin1String("{EXTENSION}"), path.lowercasedExtension().toUpper())
+        .replace(QLatin1String("{age}"), age);
+}
+}
+
+AgeScanRule::AgeScanRule(CleanCategory category, QList<FilePath> searchDirectories, int thresholdDays,
                          std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                          std::optional<QDateTime> referenceDate, ScanEnvironment environment)
-    : folder(std::move(searchDirectory))
+    : ruleCategory(category)
+    , folders(std::move(searchDirectories))
     , minimumAgeDays(thresholdDays)
     , policy(std::move(safetyPolicy))
     , fixedNow(std::move(referenceDate))
@@ -17,19 +29,31 @@ AgeScanRule::AgeScanRule(FilePath searchDirectory, int thresholdDays,
 {
 }
 
+std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const ScanRuleInputs& inputs)
+{
+    const AgeRuleRecipe* recipe = category.ageRule();
+    if (!recipe)
+        return std::make_shared<const AgeScanRule>(category, QList<FilePath>(), 0, inputs.policy);
+    const QList<StandardFolders::Kind> kinds(recipe->folders.begin(), recipe->folders.end());
+    const int days = recipe->ageSetting ? inputs.*(recipe->ageSetting) : recipe->fixedAgeDays;
+    return std::make_shared<const AgeScanRule>(
+        category, inputs.home ? StandardFolders::folders(kinds, *inputs.home) : QList<FilePath>(), days,
+        inputs.policy);
+}
+
 RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
+    const AgeRuleRecipe* recipe = ruleCategory.ageRule();
     const QDateTime now = fixedNow.value_or(scanEnvironment.clock->now());
-    const auto nameTest = [this](const FilePath& path) { return acceptsExtension(path.lowercasedExtension()); };
+    const auto nameTest = [recipe](const FilePath& path) { return recipe && recipe->accepts && recipe->accepts(path); };
     const auto judge = [&](const FilePath& path, const FileResourceInfo& info,
                            const std::optional<FileFacts>& facts) -> std::optional<CleanItem> {
         const std::optional<QDateTime> date = FileAge::ageDate(info, facts);
         if (!date || !DateHelpers::isOlderThan(minimumAgeDays, *date, now))
             return std::nullopt;
         return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
-                         category(), reason(path.lowercasedExtension(), DateHelpers::relativeAgeDescription(*date, now)),
-                         CleanupStrategy::moveToTrash, true);
+                         ruleCategory, reasonFor(*recipe, path, DateHelpers::relativeAgeDescription(*date, now)),
+                         CleanupStrategy::moveToTrash, recipe->selectedByDefault);
     };
-    return FileRuleWalk(category(), policy, scanEnvironment)
-        .run({folder}, nameTest, judge, progress, stop);
+    return FileRuleWalk(ruleCategory, policy, scanEnvironment).run(folders, nameTest, judge, progress, stop);
 }

@@ -3,17 +3,31 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "engine/scan/ScanEnvironment.h"
 #include "engine/scan/ScanRule.h"
+#include "engine/scan/ScanRuleInputs.h"
 
 #include <QDateTime>
+#include <QList>
 #include <memory>
 #include <optional>
 
-// What the old-downloads and old-installers rules share: one folder, walked
-// for regular files whose later date (modified or arrived) lies more than a
-// number of calendar days before the reference time. Offered selected.
+// The rule of every category whose row holds an age recipe (old installers,
+// old downloads): its folders walked for regular files of the recipe's kind
+// whose later date (modified or arrived) lies more than a number of calendar
+// days before the reference time.
 class AgeScanRule : public ScanRule {
 public:
-    const FilePath& searchDirectory() const { return folder; }
+    // `category`'s recipe run over `searchDirectories` with `thresholdDays`;
+    // a category without a recipe finds nothing.
+    AgeScanRule(CleanCategory category, QList<FilePath> searchDirectories, int thresholdDays,
+                std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
+                std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {});
+
+    // The rule of `category`'s recipe for a new scan: the recipe's folders
+    // of the home folder, the age its setting gives (or its fixed age).
+    static std::shared_ptr<const ScanRule> make(CleanCategory category, const ScanRuleInputs& inputs);
+
+    CleanCategory category() const override { return ruleCategory; }
+    const QList<FilePath>& searchDirectories() const { return folders; }
     int thresholdDays() const { return minimumAgeDays; }
     const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
     // The time ages are measured from; absent means the time the scan starts.
@@ -21,19 +35,9 @@ public:
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
-protected:
-    AgeScanRule(FilePath searchDirectory, int thresholdDays, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
-                std::optional<QDateTime> referenceDate, ScanEnvironment environment);
-
-    // Whether a file with this lower-cased extension is the rule's kind;
-    // asked before anything is read about the file.
-    virtual bool acceptsExtension(const QString& lowercasedExtension) const = 0;
-    // The item's reason, given its lower-cased extension and the age text
-    // ("yesterday", "3 days ago"...).
-    virtual QString reason(const QString& lowercasedExtension, const QString& age) const = 0;
-
 private:
-    FilePath folder;
+    CleanCategory ruleCategory;
+    QList<FilePath> folders;
     int minimumAgeDays;
     std::shared_ptr<const SafetyPolicyProtocol> policy;
     std::optional<QDateTime> fixedNow;

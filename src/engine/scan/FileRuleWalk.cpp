@@ -41,7 +41,7 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                 if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
                     return DirectoryWalker::Step::proceed;
                 std::optional<CleanItem> item = judge(entry.path, info, facts);
-                if (!item || !policy->mayRecommend(entry.path))
+                if (!item || !policy->mayRecommend(entry.path, ruleCategory))
                     return DirectoryWalker::Step::proceed;
                 bytes = SaturatingMath::add(bytes, item->recoverableSize());
                 items.append(std::move(*item));

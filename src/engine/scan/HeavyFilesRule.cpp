@@ -18,7 +18,7 @@ HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories,
 std::shared_ptr<const ScanRule> HeavyFilesRule::make(const ScanRuleInputs& inputs)
 {
     return std::make_shared<const HeavyFilesRule>(defaultSearchDirectories(inputs.home), defaultMinSizeBytes,
-                                                  inputs.policy());
+                                                  inputs.policy);
 }
 
 QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<FilePath>& home)

@@ -1,23 +1,14 @@
 #pragma once
 
 #include "engine/scan/AgeScanRule.h"
-#include "engine/scan/ScanRuleInputs.h"
 
-// Files in Downloads untouched for a number of days, installers excluded.
+// Files in Downloads untouched for a number of days, installers excluded:
+// the old-downloads row's recipe over one given folder.
 class OldDownloadsRule : public AgeScanRule {
 public:
     OldDownloadsRule(FilePath searchDirectory, int thresholdDays,
                      std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                      std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
-        : AgeScanRule(std::move(searchDirectory), thresholdDays, std::move(safetyPolicy), std::move(referenceDate),
-                      std::move(environment)) {}
-
-    // The rule for a new scan: Downloads, the old-downloads threshold.
-    static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
-
-    CleanCategory category() const override { return CleanCategory::oldDownloads; }
-
-protected:
-    bool acceptsExtension(const QString& lowercasedExtension) const override;
-    QString reason(const QString& lowercasedExtension, const QString& age) const override;
+        : AgeScanRule(CleanCategory::oldDownloads, {std::move(searchDirectory)}, thresholdDays,
+                      std::move(safetyPolicy), std::move(referenceDate), std::move(environment)) {}
 };

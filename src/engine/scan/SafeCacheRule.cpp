@@ -74,7 +74,7 @@ SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const 
 
 std::shared_ptr<const ScanRule> SafeCacheRule::make(const ScanRuleInputs& inputs)
 {
-    return std::make_shared<const SafeCacheRule>(defaultCacheRoots(inputs.home), inputs.policy());
+    return std::make_shared<const SafeCacheRule>(defaultCacheRoots(inputs.home), inputs.policy);
 }
 
 QList<SafeCacheRule::CacheRoot> SafeCacheRule::defaultCacheRoots(const std::optional<FilePath>& home)
@@ -137,7 +137,7 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         if (info.isSymbolicLink)
             continue;
         const qint64 size = folderSize(entry, log);
-        if (size < 1 || !policy->mayRecommend(entry))
+        if (size < 1 || !policy->mayRecommend(entry, category()))
             continue;
         items.append(CleanItem(QUuid::createUuid(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
                                size, info.modifiedAt, category(),

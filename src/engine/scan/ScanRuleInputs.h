@@ -3,7 +3,6 @@
 #include "engine/safety/SafetyPolicyProtocol.h"
 #include "platform/FilePath.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,10 +11,10 @@
 // (CleanCategory::makeRule).
 struct ScanRuleInputs {
     std::optional<FilePath> home;
-    // The folder the two age rules search (empty: they walk nothing).
-    FilePath downloads;
+    // The age settings, in days, that age rules name in their recipe.
     int installerDays = 0;
     int downloadsDays = 0;
-    // A new safety policy for the home folder, one per rule.
-    std::function<std::shared_ptr<const SafetyPolicyProtocol>()> policy;
+    // The safety policy of this scan, shared by its rules: built for the
+    // scan, it reads the protected folders once for all of them.
+    std::shared_ptr<const SafetyPolicyProtocol> policy;
 };

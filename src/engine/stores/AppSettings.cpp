@@ -19,17 +19,31 @@ int thresholdOrDefault(std::optional<qint64> stored, int fallback)
     return int(qMin<qint64>(*stored, std::numeric_limits<int>::max()));
 }
 
+// The categories there were before the enabled list was stored with the
+// list of those it knew: a list stored without it knew these.
+const QStringList& categoriesBeforeTheKnownList()
+{
+    static const QStringList rawValues = {
+        QStringLiteral("Old Installers"), QStringLiteral("Old Downloads"), QStringLiteral("Heavy Files"),
+        QStringLiteral("Safe Cache")};
+    return rawValues;
+}
+
+// The stored enabled list as it reads (every category when there is none),
+// and on beside it every category that list did not know: one added since
+// the user saved their checks.
 QSet<CleanCategory> readEnabledCategories(const Preferences& defaults)
 {
+    const QList<CleanCategory>& all = CleanCategory::allCases();
     const std::optional<QStringList> stored = defaults.stringArray(AppSettings::enabledCategoriesKey);
-    if (!stored) {
-        const QList<CleanCategory>& all = CleanCategory::allCases();
+    if (!stored)
         return QSet<CleanCategory>(all.begin(), all.end());
-    }
+    const QStringList known =
+        defaults.stringArray(AppSettings::knownCategoriesKey).value_or(categoriesBeforeTheKnownList());
     QSet<CleanCategory> categories;
-    for (const QString& rawValue : *stored) {
-        if (const std::optional<CleanCategory> category = CleanCategory::fromRawValue(rawValue))
-            categories.insert(*category);
+    for (const CleanCategory category : all) {
+        if (stored->contains(category.rawValue()) || !known.contains(category.rawValue()))
+            categories.insert(category);
     }
     return categories;
 }
@@ -117,6 +131,10 @@ void AppSettings::persistEnabledCategories()
             rawValues.append(category.rawValue());
     }
     preferenceStore.setStringArray(enabledCategoriesKey, rawValues);
+    QStringList known;
+    for (const CleanCategory category : CleanCategory::allCases())
+        known.append(category.rawValue());
+    preferenceStore.setStringArray(knownCategoriesKey, known);
 }
 
 FilePath AppSettings::defaultDownloadsFolder() const
@@ -128,13 +146,11 @@ FilePath AppSettings::defaultDownloadsFolder() const
 
 std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
-    const FilePath home = homeFolder.value_or(FilePath());
     const ScanRuleInputs inputs{
         homeFolder,
-        defaultDownloadsFolder(),
         installerAgeDays < 1 ? defaultInstallerDays : installerAgeDays,
         downloadsAgeDays < 1 ? defaultOldDownloadsDays : downloadsAgeDays,
-        [&] { return std::make_shared<const SafetyPolicy>(home); },
+        std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())),
     };
     QList<std::shared_ptr<const ScanRule>> rules;
     for (const CleanCategory category : CleanCategory::allCases()) {

@@ -23,6 +23,10 @@ public:
     static inline const QString installerDaysKey = QStringLiteral("com.solvantrek.kuvro.settings.installer-days");
     static inline const QString enabledCategoriesKey =
         QStringLiteral("com.solvantrek.kuvro.settings.enabled-categories");
+    // Stored beside the enabled list: every category there was when that
+    // list was written, so a category added since is on (absent: the four
+    // categories there were before this list was stored).
+    static inline const QString knownCategoriesKey = QStringLiteral("com.solvantrek.kuvro.settings.known-categories");
     static inline const QString measureAtLaunchKey = QStringLiteral("com.solvantrek.kuvro.settings.measure-at-launch");
     static inline const QString largeFilesAutoKey = QStringLiteral("com.solvantrek.kuvro.settings.large-files-auto");
 

@@ -34,11 +34,10 @@ CleanupOutcomeRowDelegate::Geometry CleanupOutcomeRowDelegate::geometry(const QR
 {
     const int vertical = failed ? failedVertical : removedVertical;
     const QRect inner = row.adjusted(side, vertical, -side, -vertical);
-    const int middle = inner.top() + inner.height() / 2;
     Geometry parts;
-    parts.badge = QRect(inner.left(), middle - KVIconBadge::side / 2, KVIconBadge::side, KVIconBadge::side);
-    const RowTextColumns columns = RowTextColumns::place(inner, parts.badge.right() + 1 + spacing, inner.right(),
-                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.badge = RowTextColumns::squareAt(inner, inner.left(), KVIconBadge::side);
+    const RowTextColumns columns =
+        RowTextColumns::placeFileTexts(inner, parts.badge.right() + 1 + spacing, inner.right(), sizeWidth);
     parts.name = columns.top;
     parts.detail = columns.bottom;
     parts.size = columns.size;

@@ -55,12 +55,10 @@ int CleanupResultRowDelegate::itemHeight()
 CleanupResultRowDelegate::HeaderGeometry CleanupResultRowDelegate::headerGeometry(const QRect& header, int sizeWidth)
 {
     const QRect inner = header.adjusted(headerSide, headerVertical, -headerSide, -headerVertical);
-    const int middle = inner.top() + inner.height() / 2;
     HeaderGeometry parts;
-    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
-    parts.badge = QRect(parts.checkbox.right() + 1 + spacing, middle - KVIconBadge::side / 2, KVIconBadge::side,
-                        KVIconBadge::side);
-    parts.chevron = QRect(inner.right() + 1 - chevronWidth, middle - chevronWidth / 2, chevronWidth, chevronWidth);
+    parts.checkbox = RowTextColumns::squareAt(inner, inner.left(), NativeCheckbox::side);
+    parts.badge = RowTextColumns::squareAt(inner, parts.checkbox.right() + 1 + spacing, KVIconBadge::side);
+    parts.chevron = RowTextColumns::squareAt(inner, inner.right() + 1 - chevronWidth, chevronWidth);
     const RowTextColumns columns =
         RowTextColumns::place(inner, parts.badge.right() + 1 + spacing, parts.chevron.left() - spacing - 1, sizeWidth,
                               KVFont::headline(), KVFont::caption(), KVFont::body());
@@ -73,11 +71,10 @@ CleanupResultRowDelegate::HeaderGeometry CleanupResultRowDelegate::headerGeometr
 CleanupResultRowDelegate::ItemGeometry CleanupResultRowDelegate::itemGeometry(const QRect& item, int sizeWidth)
 {
     const QRect inner = item.adjusted(itemLeading, itemVertical, -itemTrailing, -itemVertical);
-    const int middle = inner.top() + inner.height() / 2;
     ItemGeometry parts;
-    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
-    const RowTextColumns columns = RowTextColumns::place(inner, parts.checkbox.right() + 1 + spacing, inner.right(),
-                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.checkbox = RowTextColumns::squareAt(inner, inner.left(), NativeCheckbox::side);
+    const RowTextColumns columns =
+        RowTextColumns::placeFileTexts(inner, parts.checkbox.right() + 1 + spacing, inner.right(), sizeWidth);
     parts.name = columns.top;
     parts.detail = columns.bottom;
     parts.size = columns.size;

@@ -1,5 +1,7 @@
 #include "screens/common/RowListAccessible.h"
 
+#include "design/KVAccessibility.h"
+
 #include "screens/common/RowListView.h"
 #include "screens/common/RowRoles.h"
 
@@ -199,11 +201,7 @@ QAccessibleInterface* factory(const QString&, QObject* object)
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    KVAccessibility::installFactoryOnce(factory);
 }
 
 } // namespace RowListAccessible

@@ -1,5 +1,7 @@
 #include "screens/common/RowText.h"
 
+#include "design/KVFont.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -44,4 +46,15 @@ RowTextColumns RowTextColumns::place(const QRect& inner, int textLeft, int sizeR
     columns.bottom = QRect(textLeft, textTop + topHeight, textWidth, bottomHeight);
     columns.size = QRect(sizeLeft, middle - sizeHeight / 2, std::min(sizeWidth, sizeRight + 1 - sizeLeft), sizeHeight);
     return columns;
+}
+
+RowTextColumns RowTextColumns::placeFileTexts(const QRect& inner, int textLeft, int sizeRight, int sizeWidth)
+{
+    return place(inner, textLeft, sizeRight, sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+}
+
+QRect RowTextColumns::squareAt(const QRect& inner, int left, int side)
+{
+    const int middle = inner.top() + inner.height() / 2;
+    return QRect(left, middle - side / 2, side, side);
 }

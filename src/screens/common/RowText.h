@@ -36,4 +36,11 @@ struct RowTextColumns {
 
     static RowTextColumns place(const QRect& inner, int textLeft, int sizeRight, int sizeWidth, const QFont& topFont,
                                 const QFont& bottomFont, const QFont& sizeFont, int gap = 24);
+    // place() with the fonts of a file's row: the name in body, its detail
+    // in caption, the size in body.
+    static RowTextColumns placeFileTexts(const QRect& inner, int textLeft, int sizeRight, int sizeWidth);
+
+    // A square of `side` points from `left`, centred on the middle of
+    // `inner`: a checkbox, badge or icon before a row's texts.
+    static QRect squareAt(const QRect& inner, int left, int side);
 };

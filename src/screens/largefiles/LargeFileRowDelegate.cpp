@@ -30,12 +30,11 @@ int LargeFileRowDelegate::contentHeight()
 LargeFileRowDelegate::Geometry LargeFileRowDelegate::geometry(const QRect& row, int sizeWidth)
 {
     const QRect inner = row.adjusted(inset, inset, -inset, -inset);
-    const int middle = inner.top() + inner.height() / 2;
     Geometry parts;
-    parts.checkbox = QRect(inner.left(), middle - NativeCheckbox::side / 2, NativeCheckbox::side, NativeCheckbox::side);
-    parts.icon = QRect(parts.checkbox.right() + 1 + spacing, middle - iconSide / 2, iconSide, iconSide);
-    const RowTextColumns columns = RowTextColumns::place(inner, parts.icon.right() + 1 + spacing, inner.right(),
-                                                         sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
+    parts.checkbox = RowTextColumns::squareAt(inner, inner.left(), NativeCheckbox::side);
+    parts.icon = RowTextColumns::squareAt(inner, parts.checkbox.right() + 1 + spacing, iconSide);
+    const RowTextColumns columns =
+        RowTextColumns::placeFileTexts(inner, parts.icon.right() + 1 + spacing, inner.right(), sizeWidth);
     parts.name = columns.top;
     parts.subtitle = columns.bottom;
     parts.size = columns.size;

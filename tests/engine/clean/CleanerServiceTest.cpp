@@ -22,7 +22,7 @@ namespace {
 // Refuses the paths it is told to; notes the path of every item it is asked about.
 class FakePolicy : public SafetyPolicyProtocol {
 public:
-    bool mayRecommend(const FilePath& url) const override { return !refused.contains(url); }
+    bool mayRecommend(const FilePath& url, CleanCategory) const override { return !refused.contains(url); }
     bool mayClean(const CleanItem& item) const override
     {
         asked.append(item.url());
@@ -195,6 +195,38 @@ TEST_F(CleanerServiceTest, RemovesSafeDeleteItemsAndReportsFailures)
                                              "It is in use by another app. Quit that app and try again.")));
     EXPECT_EQ(summary.successfulCount(), 1);
     EXPECT_EQ(summary.failureCount(), 2);
+}
+
+// One policy per clean run, asked about every item of that run: the
+// protected folders are read once per run, and afresh for the next.
+TEST_F(CleanerServiceTest, BuildsOnePolicyForEachRun)
+{
+    int built = 0;
+    const CleanerService perRun(CleanerService::PolicySource([&] {
+                                    ++built;
+                                    return policy;
+                                }),
+                                files);
+    const QList<CleanItem> items = {item("/h/a.dmg", 1), item("/h/b.dmg", 2), item("/h/c.dmg", 3)};
+    files.existing = {items[0].url(), items[1].url(), items[2].url()};
+
+    EXPECT_EQ(perRun.clean(items, diskSpace).successfulCount(), 3);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(policy->asked.size(), 3);
+    perRun.clean({item("/h/d.dmg", 4)}, diskSpace);
+    EXPECT_EQ(built, 2);
+}
+
+// Without a policy nothing is cleaned.
+TEST_F(CleanerServiceTest, NoPolicyRefusesEveryItem)
+{
+    const CleanerService withoutPolicy(CleanerService::PolicySource([] { return nullptr; }), files);
+    const CleanItem offered = item("/h/a.dmg", 1);
+    files.existing = {offered.url()};
+    const CleanupSummary summary = withoutPolicy.clean({offered}, diskSpace);
+    ASSERT_EQ(summary.results.size(), 1);
+    EXPECT_EQ(summary.results[0].status, CleanupItemStatus::skipped(CleanerService::rejectedMessage));
+    EXPECT_TRUE(files.trashed.isEmpty());
 }
 
 // With the machine's own file manager, a cleaned file lands in the Trash with

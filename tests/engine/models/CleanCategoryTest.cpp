@@ -1,10 +1,16 @@
 #include "engine/models/CleanCategory.h"
 #include "engine/models/CleanupStrategy.h"
+#include "engine/safety/ProtectedFolders.h"
 #include "engine/safety/SafetyPolicy.h"
+#include "engine/scan/AgeScanRule.h"
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/SafeCacheRule.h"
 #include "engine/scan/ScanRule.h"
 #include "engine/scan/ScanRuleInputs.h"
 
 #include "CaseChecks.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -148,15 +154,55 @@ TEST(CleanCategoryTest, TheSentencesNameEveryCategoryInCategoryOrderButTheIntrod
 TEST(CleanCategoryTest, EveryCategoryMakesARuleThatFindsThatCategory)
 {
     const FilePath home("/home/ann");
-    int policies = 0;
-    const ScanRuleInputs inputs{home, home.appending("Downloads"), 7, 30, [&] {
-                                    ++policies;
-                                    return std::make_shared<const SafetyPolicy>(home);
-                                }};
+    const ScanRuleInputs inputs{home, 7, 30, std::make_shared<const SafetyPolicy>(home)};
     for (const CleanCategory category : CleanCategory::allCases()) {
         const std::shared_ptr<const ScanRule> rule = category.makeRule(inputs);
         ASSERT_NE(rule, nullptr) << category;
         EXPECT_EQ(rule->category(), category);
     }
-    EXPECT_EQ(policies, CleanCategory::caseCount) << "a policy of its own for each rule";
+}
+
+namespace {
+// The folders the rule `category` builds for a new scan of `home` walks.
+QList<FilePath> walkedFolders(CleanCategory category, const FilePath& home)
+{
+    const std::shared_ptr<const ScanRule> rule =
+        category.makeRule(ScanRuleInputs{home, 7, 30, std::make_shared<const SafetyPolicy>(home)});
+    if (const auto byAge = std::dynamic_pointer_cast<const AgeScanRule>(rule))
+        return byAge->searchDirectories();
+    if (const auto bySize = std::dynamic_pointer_cast<const HeavyFilesRule>(rule))
+        return bySize->searchDirectories();
+    QList<FilePath> folders;
+    if (const auto caches = std::dynamic_pointer_cast<const SafeCacheRule>(rule)) {
+        for (const SafeCacheRule::CacheRoot& root : caches->cacheRoots())
+            folders.append(root.directory);
+    }
+    return folders;
+}
+}
+
+// A rule takes files from a protected folder only through the exception its
+// row declares, and a row declares no exception its rule does not need: the
+// safety policy stays the one judge, and nothing widens it silently.
+TEST(CleanCategoryTest, ARuleWalksAProtectedFolderOnlyThroughTheExceptionItsRowDeclares)
+{
+    TempDir tmp;
+    const FilePath home = FilePath(tmp.makeDir("home")).canonical();
+    // The standard folders under their default names.
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    const ScopedEnvironment cache("XDG_CACHE_HOME", tmp.file("home/.cache"));
+    const ProtectedFolders protectedFolders(home);
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const std::optional<StandardFolders::Kind> exception = category.protectedFolderException();
+        const QList<FilePath> folders = walkedFolders(category, home);
+        EXPECT_FALSE(folders.isEmpty()) << category;
+        bool needsException = false;
+        for (const FilePath& folder : folders) {
+            EXPECT_FALSE(protectedFolders.holds(folder.canonical(), exception))
+                << category << " walks the protected " << folder.native().constData()
+                << " but its row declares no exception for it";
+            needsException = needsException || protectedFolders.holds(folder.canonical());
+        }
+        EXPECT_EQ(exception.has_value(), needsException) << category << ": an exception its rule does not need";
+    }
 }

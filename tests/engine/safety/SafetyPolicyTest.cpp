@@ -30,6 +30,13 @@ protected:
     FilePath home;
 };
 
+// Whether `policy` lets a scan offer `path` as an old download: a category
+// that opens no protected folder.
+bool recommends(const SafetyPolicy& policy, const FilePath& path)
+{
+    return policy.mayRecommend(path, CleanCategory::oldDownloads);
+}
+
 CleanItem itemFor(const FilePath& path, bool selected)
 {
     return CleanItem(QUuid::createUuid(), path, std::nullopt, 10, std::nullopt, std::nullopt,
@@ -77,7 +84,7 @@ TEST_F(SafetyPolicyTest, StandardRules)
         {inHome("Downloads/missing.zip"), false, "missing file"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(policy.mayRecommend(c.path), c.allowed) << c.path.native().constData() << ": " << c.why;
+        EXPECT_EQ(recommends(policy, c.path), c.allowed) << c.path.native().constData() << ": " << c.why;
 }
 
 TEST_F(SafetyPolicyTest, HomeGivenThroughALinkIsResolved)
@@ -85,8 +92,8 @@ TEST_F(SafetyPolicyTest, HomeGivenThroughALinkIsResolved)
     ASSERT_EQ(::symlink(home.c_str(), tmp.file("home-link").constData()), 0);
     const SafetyPolicy policy(FilePath(tmp.file("home-link")));
     EXPECT_EQ(policy.homeDirectory(), home);
-    EXPECT_TRUE(policy.mayRecommend(FilePath(tmp.file("home-link/Downloads/archive.zip"))));
-    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("home-link/Documents/report.pdf"))));
+    EXPECT_TRUE(recommends(policy, FilePath(tmp.file("home-link/Downloads/archive.zip"))));
+    EXPECT_FALSE(recommends(policy, FilePath(tmp.file("home-link/Documents/report.pdf"))));
 }
 
 TEST_F(SafetyPolicyTest, CustomRootsReplaceTheFolderRules)
@@ -96,15 +103,15 @@ TEST_F(SafetyPolicyTest, CustomRootsReplaceTheFolderRules)
     tmp.makeFile("scan/.netrc", 1);
     tmp.makeFile("other/a.dmg", 1);
     const SafetyPolicy policy(home, QList<FilePath>{FilePath(tmp.file("scan"))});
-    EXPECT_TRUE(policy.mayRecommend(scanRoot.appending("a.dmg")));
-    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("other/a.dmg"))));
-    EXPECT_FALSE(policy.mayRecommend(inHome("Downloads/archive.zip")));
-    EXPECT_FALSE(policy.mayRecommend(scanRoot.appending(".netrc")));
-    EXPECT_FALSE(policy.mayRecommend(FilePath("/")));
+    EXPECT_TRUE(recommends(policy, scanRoot.appending("a.dmg")));
+    EXPECT_FALSE(recommends(policy, FilePath(tmp.file("other/a.dmg"))));
+    EXPECT_FALSE(recommends(policy, inHome("Downloads/archive.zip")));
+    EXPECT_FALSE(recommends(policy, scanRoot.appending(".netrc")));
+    EXPECT_FALSE(recommends(policy, FilePath("/")));
 
     const SafetyPolicy none(home, QList<FilePath>{});
-    EXPECT_FALSE(none.mayRecommend(inHome("Downloads/archive.zip")));
-    EXPECT_FALSE(none.mayRecommend(scanRoot.appending("a.dmg")));
+    EXPECT_FALSE(recommends(none, inHome("Downloads/archive.zip")));
+    EXPECT_FALSE(recommends(none, scanRoot.appending("a.dmg")));
 }
 
 TEST_F(SafetyPolicyTest, MayCleanNeedsSelectionAndAnExistingFile)
@@ -125,17 +132,17 @@ TEST_F(SafetyPolicyTest, AHomeOrRootThatIsTheWholeDiskAdmitsNothing)
 
     // HOME a link to "/": resolved, it would hold every file outside the system folders.
     const SafetyPolicy rootHome{FilePath(tmp.file("root-link"))};
-    EXPECT_FALSE(rootHome.mayRecommend(FilePath(outside)));
-    EXPECT_FALSE(rootHome.mayRecommend(inHome("Downloads/archive.zip")));
+    EXPECT_FALSE(recommends(rootHome, FilePath(outside)));
+    EXPECT_FALSE(recommends(rootHome, inHome("Downloads/archive.zip")));
 
     // A custom root "/" (or a link to it) would admit every existing file,
     // system folders included; other roots of the list still count.
     const SafetyPolicy rootAllowed(home, QList<FilePath>{FilePath("/"), FilePath(tmp.file("root-link"))});
-    EXPECT_FALSE(rootAllowed.mayRecommend(FilePath(outside)));
-    EXPECT_FALSE(rootAllowed.mayRecommend(FilePath("/etc/passwd")));
+    EXPECT_FALSE(recommends(rootAllowed, FilePath(outside)));
+    EXPECT_FALSE(recommends(rootAllowed, FilePath("/etc/passwd")));
     const SafetyPolicy mixed(home, QList<FilePath>{FilePath("/"), FilePath(tmp.file("outside"))});
-    EXPECT_TRUE(mixed.mayRecommend(FilePath(outside).canonical()));
-    EXPECT_FALSE(mixed.mayRecommend(inHome("Downloads/archive.zip")));
+    EXPECT_TRUE(recommends(mixed, FilePath(outside).canonical()));
+    EXPECT_FALSE(recommends(mixed, inHome("Downloads/archive.zip")));
 }
 
 TEST_F(SafetyPolicyTest, TheUsersOwnDocumentsPicturesAndMusicFoldersAreProtected)
@@ -160,7 +167,7 @@ TEST_F(SafetyPolicyTest, TheUsersOwnDocumentsPicturesAndMusicFoldersAreProtected
         {"Downloads/archive.zip", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(policy.mayRecommend(inHome(c.path)), c.allowed) << c.path;
+        EXPECT_EQ(recommends(policy, inHome(c.path)), c.allowed) << c.path;
 }
 
 TEST(SafetyPolicyUnderVar, AHomeUnderASystemFolderIsJudgedByTheHomeRules)
@@ -176,10 +183,25 @@ TEST(SafetyPolicyUnderVar, AHomeUnderASystemFolderIsJudgedByTheHomeRules)
     ASSERT_EQ(::symlink(tmp.file("var-home").constData(), tmp.file("home").constData()), 0);
 
     const SafetyPolicy policy(FilePath(tmp.file("home/ann")));
-    EXPECT_TRUE(policy.mayRecommend(home.appending("Downloads/archive.zip")));
-    EXPECT_TRUE(policy.mayRecommend(FilePath(tmp.file("home/ann/Downloads/archive.zip"))));
-    EXPECT_FALSE(policy.mayRecommend(home.appending("Documents/report.pdf")));
+    EXPECT_TRUE(recommends(policy, home.appending("Downloads/archive.zip")));
+    EXPECT_TRUE(recommends(policy, FilePath(tmp.file("home/ann/Downloads/archive.zip"))));
+    EXPECT_FALSE(recommends(policy, home.appending("Documents/report.pdf")));
     // Outside the home folder, /var is still refused.
-    EXPECT_FALSE(policy.mayRecommend(FilePath(tmp.file("var-home/bob/Downloads/archive.zip"))));
-    EXPECT_FALSE(policy.mayRecommend(FilePath("/var/tmp")));
+    EXPECT_FALSE(recommends(policy, FilePath(tmp.file("var-home/bob/Downloads/archive.zip"))));
+    EXPECT_FALSE(recommends(policy, FilePath("/var/tmp")));
+}
+
+// The protected folders are read when the policy is built: a run judges all
+// its candidates against the folders as they were when it began, and the
+// next run's policy sees a folder that became a link since.
+TEST_F(SafetyPolicyTest, TheProtectedFoldersAreThoseOfWhenThePolicyWasBuilt)
+{
+    tmp.makeFile("home/Photos/holiday.jpg", 10);
+    const SafetyPolicy before(home);
+    ASSERT_EQ(::symlink(inHome("Photos").c_str(), inHome("Pictures").c_str()), 0);
+    const SafetyPolicy after(home);
+
+    EXPECT_TRUE(recommends(before, inHome("Photos/holiday.jpg")));
+    EXPECT_FALSE(recommends(after, inHome("Photos/holiday.jpg")));
+    EXPECT_FALSE(recommends(after, inHome("Pictures/holiday.jpg")));
 }

@@ -1,6 +1,5 @@
 #include "engine/scan/HeavyFilesRule.h"
-#include "engine/scan/OldDownloadsRule.h"
-#include "engine/scan/OldInstallerRule.h"
+#include "engine/scan/AgeScanRule.h"
 #include "engine/scan/SafeCacheRule.h"
 #include "engine/scan/ScanService.h"
 #include "engine/stores/AppSettings.h"
@@ -22,12 +21,37 @@ QList<CleanCategory> ruleOrder(const AppSettings& settings)
     return order;
 }
 
+// The categories there are beyond the first four: a list of checks stored
+// without the list of the categories it knew did not know them, so they read as on.
+QSet<CleanCategory> addedSinceTheFirstFour()
+{
+    const QStringList firstFour = {"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"};
+    QSet<CleanCategory> added;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (!firstFour.contains(category.rawValue()))
+            added.insert(category);
+    }
+    return added;
+}
+
+// `categories` in category order: the order of a scan service's rules.
+QList<CleanCategory> inCategoryOrder(const QSet<CleanCategory>& categories)
+{
+    QList<CleanCategory> ordered;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        if (categories.contains(category))
+            ordered.append(category);
+    }
+    return ordered;
+}
+
 template <typename Rule>
-std::shared_ptr<const Rule> ruleOf(const AppSettings& settings)
+std::shared_ptr<const Rule> ruleOf(const AppSettings& settings, std::optional<CleanCategory> category = std::nullopt)
 {
     const auto service = std::dynamic_pointer_cast<const ScanService>(settings.makeScanService());
     for (const auto& rule : service->rules()) {
-        if (auto typed = std::dynamic_pointer_cast<const Rule>(rule))
+        auto typed = std::dynamic_pointer_cast<const Rule>(rule);
+        if (typed && (!category || rule->category() == *category))
             return typed;
     }
     return nullptr;
@@ -58,7 +82,7 @@ TEST(AppSettings, StoredValuesAndTheirFallbacks)
         preferences.setRaw(AppSettings::oldDownloadsDaysKey, c.downloads);
         const AppSettings settings(preferences, home);
         EXPECT_EQ(settings.oldDownloadsThresholdDays(), c.expected);
-        EXPECT_EQ(ruleOf<OldDownloadsRule>(settings)->thresholdDays(), c.expected);
+        EXPECT_EQ(ruleOf<AgeScanRule>(settings, CleanCategory::oldDownloads)->thresholdDays(), c.expected);
     }
 
     MemoryPreferences preferences;
@@ -67,19 +91,73 @@ TEST(AppSettings, StoredValuesAndTheirFallbacks)
     preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
     preferences.setInteger(AppSettings::installerDaysKey, 3);
     const AppSettings settings(preferences, home);
-    EXPECT_EQ(settings.enabledCategories(), QSet<CleanCategory>{CleanCategory::heavyFiles});
-    EXPECT_EQ(ruleOrder(settings), QList<CleanCategory>{CleanCategory::heavyFiles});
+    const QSet<CleanCategory> heavyFilesOnly = QSet<CleanCategory>{CleanCategory::heavyFiles} + addedSinceTheFirstFour();
+    EXPECT_EQ(settings.enabledCategories(), heavyFilesOnly);
+    EXPECT_EQ(ruleOrder(settings), inCategoryOrder(heavyFilesOnly));
     EXPECT_TRUE(settings.measuresStorageAtLaunch());
     EXPECT_FALSE(settings.scansLargeFilesAutomatically());
     EXPECT_EQ(settings.installerThresholdDays(), 3);
 
     MemoryPreferences none;
     none.setStringArray(AppSettings::enabledCategoriesKey, {});
-    EXPECT_TRUE(ruleOrder(AppSettings(none, home)).isEmpty());
+    EXPECT_EQ(ruleOrder(AppSettings(none, home)), inCategoryOrder(addedSinceTheFirstFour()));
 
     MemoryPreferences notAnArray;
     notAnArray.setRaw(AppSettings::enabledCategoriesKey, QByteArray("Heavy Files"));
     EXPECT_EQ(AppSettings(notAnArray, home).enabledCategories().size(), CleanCategory::caseCount);
+}
+
+// The enabled list reads as it always did; a category the list did not know
+// when it was written (one added since the user saved their checks) is on.
+// A list stored without the known list knew the four first categories.
+TEST(AppSettings, ACategoryTheStoredChecksDidNotKnowIsOn)
+{
+    using C = CleanCategory;
+    const struct {
+        const char* name;
+        QStringList enabled;
+        std::optional<QStringList> known;
+        QSet<CleanCategory> expected;
+    } cases[] = {
+        {"old format: exactly the stored list", {"Heavy Files"}, std::nullopt, {C::heavyFiles}},
+        {"old format: none ticked", {}, std::nullopt, {}},
+        {"all known, some off", {"Old Downloads"}, QStringList{"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"},
+         {C::oldDownloads}},
+        {"written when two existed: the others are new and on",
+         {"Old Installers"},
+         QStringList{"Old Installers", "Old Downloads"},
+         {C::oldInstallers, C::heavyFiles, C::safeCache}},
+        {"a known list that names nothing: everything is new", {}, QStringList{}, {C::oldInstallers, C::oldDownloads, C::heavyFiles, C::safeCache}},
+    };
+    // Every category added after the four is new to each of these lists.
+    const QSet<CleanCategory> added = addedSinceTheFirstFour();
+    for (const auto& c : cases) {
+        MemoryPreferences preferences;
+        preferences.setStringArray(AppSettings::enabledCategoriesKey, c.enabled);
+        if (c.known)
+            preferences.setStringArray(AppSettings::knownCategoriesKey, *c.known);
+        EXPECT_EQ(AppSettings(preferences, home).enabledCategories(), c.expected + added) << c.name;
+    }
+
+    // A known list that is not a list of names counts as absent.
+    MemoryPreferences garbled;
+    garbled.setStringArray(AppSettings::enabledCategoriesKey, {"Safe Cache"});
+    garbled.setRaw(AppSettings::knownCategoriesKey, QByteArray("Safe Cache"));
+    EXPECT_EQ(AppSettings(garbled, home).enabledCategories(), QSet<CleanCategory>{C::safeCache} + added);
+}
+
+// Saving the checks stores every category there is beside them, so a
+// category turned off stays off when the settings are read again.
+TEST(AppSettings, SavedChecksStoreTheCategoriesTheyKnew)
+{
+    MemoryPreferences preferences;
+    AppSettings settings(preferences, home);
+    settings.setEnabled(CleanCategory::safeCache, false);
+    QStringList all;
+    for (const CleanCategory category : CleanCategory::allCases())
+        all.append(category.rawValue());
+    EXPECT_EQ(preferences.stringArray(AppSettings::knownCategoriesKey), all);
+    EXPECT_FALSE(AppSettings(preferences, home).isEnabled(CleanCategory::safeCache));
 }
 
 TEST(AppSettings, SettersSignalAndWriteEveryTime)
@@ -122,8 +200,8 @@ TEST(AppSettings, ThresholdsBelowOneReachTheRulesAsTheDefault)
     settings.setInstallerThresholdDays(-3);
     EXPECT_EQ(settings.oldDownloadsThresholdDays(), 0);     // kept as set, and stored
     EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), -3);
-    EXPECT_EQ(ruleOf<OldDownloadsRule>(settings)->thresholdDays(), 30);
-    EXPECT_EQ(ruleOf<OldInstallerRule>(settings)->thresholdDays(), 7);
+    EXPECT_EQ(ruleOf<AgeScanRule>(settings, CleanCategory::oldDownloads)->thresholdDays(), 30);
+    EXPECT_EQ(ruleOf<AgeScanRule>(settings, CleanCategory::oldInstallers)->thresholdDays(), 7);
 }
 
 TEST(AppSettings, ScanServiceWorksInTheHomeFolder)
@@ -131,9 +209,9 @@ TEST(AppSettings, ScanServiceWorksInTheHomeFolder)
     MemoryPreferences preferences;
     AppSettings settings(preferences, home);
     settings.setInstallerThresholdDays(14);
-    const auto installers = ruleOf<OldInstallerRule>(settings);
+    const auto installers = ruleOf<AgeScanRule>(settings, CleanCategory::oldInstallers);
     EXPECT_EQ(installers->thresholdDays(), 14);
-    EXPECT_EQ(installers->searchDirectory(), settings.defaultDownloadsFolder());
+    EXPECT_EQ(installers->searchDirectories(), QList<FilePath>{settings.defaultDownloadsFolder()});
     EXPECT_TRUE(settings.defaultDownloadsFolder().isInside(home));
     EXPECT_FALSE(installers->referenceDate());
     EXPECT_EQ(ruleOf<HeavyFilesRule>(settings)->minSizeBytes(), 524'288'000);

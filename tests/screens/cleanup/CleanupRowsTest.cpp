@@ -205,7 +205,8 @@ TEST_F(CleanupRowsTest, ItemMenuActsOnTheItemItWasOpenedFor)
     QMenu* menu = RowListDriver::openMenu(list(), rowOf(item));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "-", "Exclude from Cleanup"}));
-    EXPECT_EQ(RowListDriver::openMenu(list(), 0), nullptr) << "a category header has no menu";
+    EXPECT_EQ(RowListDriver::openMenu(list(), RowListDriver::headerTitled(list(), "Old Downloads")), nullptr)
+        << "a category header has no menu";
 
     // The row goes (the list changed) while the menu is open.
     menu = RowListDriver::openMenu(list(), rowOf(item));
@@ -326,16 +327,17 @@ TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveOnlyTheCategorysItemRows)
 TEST_F(CleanupRowsTest, HeaderCheckboxSelectsAndTheRestOfTheHeaderExpands)
 {
     show({CleanupTestItem{.name = "a", .logicalSize = 1}.make()});
-    RowListDriver::click(list(), 0, RowListView::Part::checkbox);
+    RowListDriver::click(list(), RowListDriver::headerTitled(list(), "Old Downloads"), RowListView::Part::checkbox);
     EXPECT_EQ(categoryToggles, 1);
     EXPECT_TRUE(view->expandedCategories().contains(CleanCategory::oldDownloads)) << "the checkbox does not expand";
     EXPECT_EQ(data(0, RowRoles::pressHint).toString(), "Collapse");
     EXPECT_EQ(model()->rowCount(), 2);
 
-    RowListDriver::click(list(), 0);
+    RowListDriver::click(list(), RowListDriver::headerTitled(list(), "Old Downloads"));
     EXPECT_FALSE(view->expandedCategories().contains(CleanCategory::oldDownloads));
     EXPECT_EQ(model()->rowCount(), 1) << "the items leave the list";
-    QAccessibleInterface* header = RowListDriver::rowInterface(list(), 0);
+    QAccessibleInterface* header =
+        RowListDriver::rowInterface(list(), RowListDriver::headerTitled(list(), "Old Downloads"));
     // The header reads its title line and size, then its rule; its hint says
     // what a press does.
     EXPECT_EQ(header->text(QAccessible::Name), "Old Downloads · 1 download, 1 byte");

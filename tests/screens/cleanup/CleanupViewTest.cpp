@@ -267,7 +267,8 @@ TEST_F(CleanupViewTest, TogglesAndExclusionsReachTheViewModelAndUpdateRowsInPlac
     EXPECT_EQ(check(model->rowOf(items.at(1).id())), Qt::Unchecked);
     EXPECT_EQ(check(0), Qt::PartiallyChecked);
 
-    RowListDriver::click(results->list(), 0, RowListView::Part::checkbox);
+    RowListDriver::click(results->list(), RowListDriver::headerTitled(results->list(), "Old Downloads"),
+                         RowListView::Part::checkbox);
     EXPECT_EQ(check(0), Qt::Checked);
 
     screen->excludeItem(items.at(1));

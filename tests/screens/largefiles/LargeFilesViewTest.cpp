@@ -263,8 +263,8 @@ TEST_F(LargeFilesViewTest, FiltersHideRowsButKeepHiddenFilesSelected)
     click(showAll);
     EXPECT_EQ(view->sizeFilter(), LargeFileSizeFilter::all);
     EXPECT_EQ(view->kindFilter(), std::nullopt);
-    EXPECT_EQ(view->sizeChips()->selectedIndex(), 0);
-    EXPECT_EQ(view->kindChips()->selectedIndex(), 0);
+    EXPECT_EQ(ChipDriver::selectedTitle(view->sizeChips()), "All");
+    EXPECT_EQ(ChipDriver::selectedTitle(view->kindChips()), "All types");
     EXPECT_EQ(view->listModel()->rowCount(), 4);
 }
 
@@ -275,28 +275,26 @@ TEST_F(LargeFilesViewTest, FiltersThatLeaveNoRowsOneAfterAnother)
     files.removeAt(0);
     push();
     ModelSignalLog log(view->listModel());
+    // Each step clicks one chip: the size chip, or the type chip.
     struct Step {
-        int sizeChip;
-        int kindChip;
-        QString chipTitle;
+        const char* sizeChip;
+        const char* kindChip;
         QStringList rows;
     };
     const Step steps[] = {
-        {3, 0, "> 5 GB", {}},
-        {3, 2, "Archives", {}},
-        {3, 3, "Disk Images", {}},
-        {2, 3, "> 1 GB", {"disk.iso"}},
-        {3, 3, "> 5 GB", {}},
-        {0, 3, "All", {"disk.iso"}},
+        {"> 5 GB", nullptr, {}},
+        {nullptr, "Archives", {}},
+        {nullptr, "Disk Images", {}},
+        {"> 1 GB", nullptr, {"disk.iso"}},
+        {"> 5 GB", nullptr, {}},
+        {"All", nullptr, {"disk.iso"}},
     };
     for (const Step& step : steps) {
-        KVChip* sizeChip = view->sizeChips()->chip(step.sizeChip);
-        KVChip* kindChip = view->kindChips()->chip(step.kindChip);
-        const QString clicked = view->sizeChips()->selectedIndex() != step.sizeChip ? sizeChip->text() : kindChip->text();
-        click(sizeChip);
-        click(kindChip);
-        SCOPED_TRACE(clicked.toStdString());
-        EXPECT_EQ(clicked, step.chipTitle);
+        SCOPED_TRACE(step.sizeChip ? step.sizeChip : step.kindChip);
+        if (step.sizeChip)
+            ChipDriver::clickTitled(view->sizeChips(), step.sizeChip);
+        else
+            ChipDriver::clickTitled(view->kindChips(), step.kindChip);
         EXPECT_EQ(rowNames(view), step.rows);
         EXPECT_EQ(view->shownLabel()->text(), QString("%1 shown").arg(step.rows.size()));
         EXPECT_EQ(view->emptyState() != nullptr, step.rows.isEmpty());
@@ -310,14 +308,15 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_EQ(view->tiles()->block(3)->value(), "0");
     EXPECT_EQ(view->tiles()->tiles().at(3).unit, QString("files"));
 
-    RowListDriver::click(view->list(), 1);
+    RowListDriver::click(view->list(), "backup.zip");
     EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
     EXPECT_TRUE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
     EXPECT_EQ(view->selectionBar()->detail(), "2 GB");
-    EXPECT_EQ(view->listModel()->index(1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(view->listModel()->index(RowListDriver::rowTitled(view->list(), "backup.zip")).data(Qt::CheckStateRole).toInt(),
+              Qt::Checked);
 
-    RowListDriver::click(view->list(), 3, RowListView::Part::checkbox);
+    RowListDriver::click(view->list(), "data.bin", RowListView::Part::checkbox);
     EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
     click(view->showInFolderButton());
     ASSERT_EQ(desktop.revealed.size(), 1) << "one call, so they show selected together";
@@ -441,11 +440,11 @@ TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
     tick("/home/ann/Videos/trip.mkv");
     int selectionChanges = 0;
     QObject::connect(view, &LargeFilesView::selectionChangeRequested, [&] { ++selectionChanges; });
-    for (const int row : {2, 0}) {
-        RowListDriver::doubleClick(view->list(), row);
+    for (const QString title : {"disk.iso", "trip.mkv"}) {
+        RowListDriver::doubleClick(view->list(), title);
         EXPECT_EQ(selectionChanges, 0) << "the tick and the selection bar never flicker";
-        EXPECT_EQ(view->listModel()->index(row).data(Qt::CheckStateRole).toInt(),
-                  row == 0 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(view->listModel()->index(RowListDriver::rowTitled(view->list(), title)).data(Qt::CheckStateRole).toInt(),
+                  title == "trip.mkv" ? Qt::Checked : Qt::Unchecked);
     }
     EXPECT_TRUE(EventLoop::spinUntil([&] { return !view->list()->hasPendingClick(); }));
     EXPECT_EQ(selectionChanges, 0) << "nor once the double-click interval has passed";
@@ -453,7 +452,7 @@ TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
     EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
 
     // On the checkbox, two clicks are two ticks.
-    RowListDriver::doubleClick(view->list(), 1, RowListView::Part::checkbox);
+    RowListDriver::doubleClick(view->list(), "backup.zip", RowListView::Part::checkbox);
     EXPECT_EQ(selectionChanges, 2);
     EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
 }

@@ -15,7 +15,8 @@
 #include <gtest/gtest.h>
 
 // Drives a RowListView as a user would: clicks, double clicks and menus on
-// a row by its position in the list, and reads what the rows show.
+// a row picked by its title (or, for the list's own tests, its position),
+// and reads what the rows show.
 namespace RowListDriver {
 
 inline QStringList column(const RowListView* list, int role = Qt::DisplayRole)
@@ -78,6 +79,50 @@ inline void doubleClick(RowListView* list, int row, RowListView::Part part = Row
 inline QMenu* openMenu(RowListView* list, int row)
 {
     return list->popUpMenu(list->model()->index(row, 0), list->viewport()->mapToGlobal(pointIn(list, row, RowListView::Part::body)));
+}
+
+// The row titled `title` (its display text); the test fails, naming the
+// titles there are, when no row has it, and -1 is returned.
+inline int rowTitled(const RowListView* list, const QString& title)
+{
+    const int row = rowNamed(list, title);
+    if (row < 0)
+        ADD_FAILURE() << "no row titled \"" << title.toStdString() << "\" among: "
+                      << column(list).join(", ").toStdString();
+    return row;
+}
+
+// The header row of the group titled `title` (a cleanup category): its
+// display text is the title, alone or followed by " · " and what it holds.
+// The test fails when there is none, and -1 is returned.
+inline int headerTitled(const RowListView* list, const QString& title)
+{
+    const QStringList titles = column(list);
+    for (int row = 0; row < titles.size(); ++row) {
+        if (titles[row] == title || titles[row].startsWith(title + QStringLiteral(" · ")))
+            return row;
+    }
+    ADD_FAILURE() << "no header titled \"" << title.toStdString() << "\" among: " << titles.join(", ").toStdString();
+    return -1;
+}
+
+// click(), doubleClick() and openMenu() on the row titled `title`.
+inline void click(RowListView* list, const QString& title, RowListView::Part part = RowListView::Part::body)
+{
+    if (const int row = rowTitled(list, title); row >= 0)
+        click(list, row, part);
+}
+
+inline void doubleClick(RowListView* list, const QString& title, RowListView::Part part = RowListView::Part::body)
+{
+    if (const int row = rowTitled(list, title); row >= 0)
+        doubleClick(list, row, part);
+}
+
+inline QMenu* openMenu(RowListView* list, const QString& title)
+{
+    const int row = rowTitled(list, title);
+    return row < 0 ? nullptr : openMenu(list, row);
 }
 
 // Lets the layouts take the last changes: each layout that changes size asks

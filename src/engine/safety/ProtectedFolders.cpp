@@ -1,0 +1,19 @@
+#include "ProtectedFolders.h"
+
+#include "engine/safety/ProtectedPaths.h"
+
+#include <algorithm>
+
+ProtectedFolders::ProtectedFolders(const FilePath& homeDirectory)
+    : protectedFolders(ProtectedPaths::userProtectedPaths(homeDirectory))
+{
+    for (Folder& folder : protectedFolders)
+        folder.path = folder.path.canonical();
+}
+
+bool ProtectedFolders::holds(const FilePath& canonicalPath, std::optional<StandardFolders::Kind> opened) const
+{
+    return std::any_of(protectedFolders.cbegin(), protectedFolders.cend(), [&](const Folder& folder) {
+        return !(opened && folder.kind == opened) && canonicalPath.isInside(folder.path);
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scan/FileAge.h"
+#include "platform/FilePath.h"
+
+// The tests an age rule picks its files by, on the path alone (no facts are
+// read): one per kind of file a rule offers.
+namespace FileNameTests {
+
+// Disk images and packages: dmg, pkg, deb and rpm, in any letter case.
+inline bool isInstaller(const FilePath& path)
+{
+    return FileAge::isInstallerExtension(path.lowercasedExtension());
+}
+
+// Every file but an installer: the old downloads leave those to the
+// old-installers rule.
+inline bool isNotInstaller(const FilePath& path)
+{
+    return !isInstaller(path);
+}
+
+}
