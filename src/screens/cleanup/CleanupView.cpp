@@ -84,6 +84,10 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
             showCleaningProgress(model.state());
     });
 
+    settleFrame = new QTimer(this);
+    settleFrame->setInterval(progressFrameMs);
+    connect(settleFrame, &QTimer::timeout, this, &CleanupView::checkProgressSettled);
+
     connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
     connect(&model, &CleaningViewModel::stateChanged, this, &CleanupView::stateChanged);
     connect(&historyStore, &CleanupHistoryStore::changed, this, &CleanupView::showHistory);
@@ -133,7 +137,14 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
 {
     const CleaningState& state = model.state();
     const Kind kind = kindOf(state);
+    if (kind != Kind::completed && heldCompletion) {
+        // A new state came while a completion was held: it goes, unshown.
+        heldCompletion.reset();
+        settleFrame->stop();
+    }
     if (kind == shownKind)
+        return;
+    if (holdsCompletion(state, animation))
         return;
     shownKind = kind;
     // The sheet leaves before the view under it does.
@@ -204,6 +215,46 @@ void CleanupView::showCleaningProgress(const CleaningState& state)
     progressPending = false;
     updateView(state);
     progressFrame->start();
+}
+
+bool CleanupView::holdsCompletion(const CleaningState& state, CleaningViewModel::Animation animation)
+{
+    const auto* completed = state.as<CleaningState::Completed>();
+    auto* progress = qobject_cast<CleanupProgressView*>(views->child());
+    if (!completed || shownKind != Kind::cleaning || !progress)
+        return false;
+    if (!heldCompletion && !views->isFading() && !presenter->isMoving())
+        return false;
+    // The card shows the run as it ended, whatever reports were still on
+    // their way.
+    CleaningProgress finished;
+    for (const ItemCleanupResult& result : completed->summary.results)
+        finished.plan.append(result.item);
+    finished.results = completed->summary.results;
+    progressFrame->stop();
+    progressPending = false;
+    progress->setProgress(finished);
+    if (!heldCompletion) {
+        heldCompletion = animation;
+        settledOnce = false;
+        settleFrame->start();
+    }
+    return true;
+}
+
+void CleanupView::checkProgressSettled()
+{
+    if (views->isFading() || presenter->isMoving()) {
+        settledOnce = false;
+        return;
+    }
+    // One frame at rest first, then the summary.
+    if (!std::exchange(settledOnce, true))
+        return;
+    settleFrame->stop();
+    const CleaningViewModel::Animation animation = *heldCompletion;
+    heldCompletion.reset();
+    stateChanged(animation);
 }
 
 void CleanupView::updateSheet(const CleaningState& state)

@@ -10,6 +10,7 @@
 #include "SteppedServices.h"
 
 #include "design/KVColor.h"
+#include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
 #include "design/KVScreenHeader.h"
@@ -20,6 +21,7 @@
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/common/RowListView.h"
+#include "screens/common/StateCrossFade.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 #include "screens/cleanup/CleanupIdleView.h"
@@ -30,6 +32,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -142,6 +145,59 @@ TEST_F(CleanupViewTest, TheLastReportShowsAtOnceWhateverTheFrame)
     call.finish(CleanupSummary{});
     ASSERT_TRUE(EventLoop::spinUntil(
         [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+}
+
+// A clean-up that ends while its progress view is still coming in (the
+// confirmation and the results fading out): frames grabbed through the run
+// show the progress card whole and at rest, with the run's end, for at least
+// one frame before the summary starts to fade in.
+TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
+{
+    KVMotion::setAnimationsEnabled(true);
+    showResults(manyItems(6));
+    viewModel->requestCleanConfirmation();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !screen->sheetPresenter()->isMoving(); }));
+
+    struct Frame {
+        bool progress = false;
+        bool completed = false;
+        bool atRest = false;
+        QString count;
+    };
+    QList<Frame> frames;
+    QTimer sampler;
+    sampler.setInterval(8);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        screen->grab();
+        QWidget* shown = screen->currentView();
+        const auto* frame = qobject_cast<StateCrossFade*>(shown->parentWidget());
+        Frame sample;
+        sample.completed = qobject_cast<CleanupCompletedView*>(shown) != nullptr;
+        if (auto* progress = qobject_cast<CleanupProgressView*>(shown)) {
+            sample.progress = true;
+            sample.count = progress->countLabel()->text();
+        }
+        sample.atRest = frame && !frame->isFading() && !screen->sheetPresenter()->isMoving();
+        frames.append(sample);
+    });
+    sampler.start();
+    viewModel->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    QList<ItemCleanupResult> results;
+    for (const CleanItem& item : call.items) {
+        results.append(succeeded(item));
+        call.item(results.last());
+    }
+    call.finish(CleanupSummary{results, 1, 7'000'000});
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !frames.isEmpty() && frames.last().completed && frames.last().atRest; }));
+    sampler.stop();
+
+    const qsizetype firstCompleted =
+        std::find_if(frames.cbegin(), frames.cend(), [](const Frame& f) { return f.completed; }) - frames.cbegin();
+    const bool settledBefore = std::any_of(frames.cbegin(), frames.cbegin() + firstCompleted, [](const Frame& f) {
+        return f.progress && f.atRest && f.count == QStringLiteral("6 of 6 items");
+    });
+    EXPECT_TRUE(settledBefore) << "the summary came in before the finished progress card stood still for a frame";
 }
 
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
