@@ -3,7 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVMotion.h"
-#include "design/KVScrollIndicators.h"
+#include "screens/common/ScreenScrollArea.h"
 #include "design/KVSheetPresenter.h"
 #include "engine/models/ExclusionRule.h"
 #include "engine/stores/CleanupHistoryStore.h"
@@ -52,15 +52,8 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     setPalette(palette);
 
     views = new StateCrossFade;
-    scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KVScrollIndicators::apply(scroll);
-    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll = new ScreenScrollArea;
     scroll->setWidget(new KVContentColumn(views));
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
 
     presenter = new KVSheetPresenter<ScanResult>(scroll, [this](const ScanResult& result) {

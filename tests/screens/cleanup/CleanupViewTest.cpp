@@ -10,6 +10,7 @@
 #include "SteppedServices.h"
 
 #include "design/KVColor.h"
+#include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
@@ -20,6 +21,7 @@
 #include "platform/MemoryPreferences.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/common/RevealFrame.h"
 #include "screens/common/RowListView.h"
 #include "screens/common/StateCrossFade.h"
 #include "screens/cleanup/CleanupCompletedView.h"
@@ -198,6 +200,54 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
         return f.progress && f.atRest && f.count == QStringLiteral("6 of 6 items");
     });
     EXPECT_TRUE(settledBefore) << "the summary came in before the finished progress card stood still for a frame";
+}
+
+// The removed list opening and closing under the summary card leaves the
+// card as it was: in every frame grabbed during both motions the card's
+// figures (the bytes freed, "Items moved to Trash", the free space before and
+// now, the free-space bar) are the picture they are at rest, never squeezed,
+// blank or drawn over each other.
+TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes)
+{
+    showResults(manyItems(111));
+    viewModel->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    QList<ItemCleanupResult> results;
+    for (const CleanItem& item : call.items)
+        results.append(succeeded(item));
+    call.finish(CleanupSummary{results, 40'000'000'000, 40'111'000'000});
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
+    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    // The card's figures; its button row changes its title with the toggle.
+    QWidget* card = completed->freedBlock();
+    const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
+    QApplication::processEvents();
+    const QRect area = cardArea();
+    const QImage atRest = screen->grab(area).toImage();
+
+    KVMotion::setAnimationsEnabled(true);
+    int frames = 0;
+    int disturbed = 0;
+    for (const bool showing : {true, false}) {
+        completed->setShowsRemoved(showing);
+        RevealFrame* room = completed->removedReveal();
+        ASSERT_NE(room, nullptr);
+        QEventLoop loop;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            ++frames;
+            if (cardArea() != area || screen->grab(area).toImage() != atRest) {
+                ++disturbed;
+            }
+            if (!room->isMoving())
+                loop.quit();
+        });
+        sampler.start(8);
+        loop.exec();
+    }
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(disturbed, 0) << "of " << frames << " frames, the summary card was not at rest";
 }
 
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
