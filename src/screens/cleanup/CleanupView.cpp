@@ -241,9 +241,11 @@ void CleanupView::checkProgressSettled()
         settledOnce = false;
         return;
     }
-    // One frame at rest first, then the summary.
-    if (!std::exchange(settledOnce, true))
+    // One frame at rest first, drawn now, then the summary on the next tick.
+    if (!std::exchange(settledOnce, true)) {
+        views->child()->repaint();
         return;
+    }
     settleFrame->stop();
     const CleaningViewModel::Animation animation = *heldCompletion;
     heldCompletion.reset();

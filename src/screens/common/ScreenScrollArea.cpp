@@ -14,25 +14,25 @@ ScreenScrollArea::ScreenScrollArea(QWidget* parent) : QScrollArea(parent)
     KVScrollIndicators::apply(this);
     // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
     setFocusPolicy(Qt::NoFocus);
-    verticalScrollBar()->installEventFilter(this);
+    // The indicator keeps its place whether or not there is anything to
+    // scroll, laid over the viewport's right edge (a margin of minus its
+    // width gives the viewport the whole width back): the area never lays
+    // its viewport out anew when scrolling starts or stops. With nothing to
+    // scroll it draws nothing.
+    QScrollBar* indicator = verticalScrollBar();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setViewportMargins(0, 0, -indicator->sizeHint().width(), 0);
+    indicator->parentWidget()->raise();
+    indicator->installEventFilter(this);
+    connect(indicator, &QScrollBar::rangeChanged, indicator, [indicator] { indicator->update(); });
 }
 
 bool ScreenScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        overlayIndicator();
+    if (watched == verticalScrollBar() && event->type() == QEvent::Paint) {
+        const QScrollBar* indicator = verticalScrollBar();
+        if (indicator->maximum() <= indicator->minimum())
+            return true;
+    }
     return QScrollArea::eventFilter(watched, event);
-}
-
-void ScreenScrollArea::overlayIndicator()
-{
-    // The area takes the indicator's width from the viewport while it shows;
-    // a margin of minus that width gives it back, and the indicator, laid
-    // over the viewport, covers the column's margin.
-    const QScrollBar* indicator = verticalScrollBar();
-    const int reach = indicator->isVisibleTo(this) ? indicator->sizeHint().width() : 0;
-    setViewportMargins(0, 0, -reach, 0);
-    // Over the viewport, not under it.
-    if (reach > 0)
-        verticalScrollBar()->parentWidget()->raise();
 }

@@ -2,11 +2,11 @@
 
 #include <QScrollArea>
 
-// The vertical scroll area of a screen's column. Its scroll indicator, when
-// there is something to scroll, lies over the column's right margin instead
-// of taking room from it: the column keeps its width whether the indicator
-// shows or not, so a part that grows (a list revealed, rows arriving) never
-// makes the rest of the column lay itself out anew.
+// The vertical scroll area of a screen's column. Its scroll indicator lies
+// over the column's right margin instead of taking room from it, and shows
+// only while there is something to scroll: the column keeps its width
+// whether the indicator shows or not, so a part that grows (a list revealed,
+// rows arriving) never makes the rest of the column lay itself out anew.
 class ScreenScrollArea : public QScrollArea {
     Q_OBJECT
 
@@ -15,7 +15,4 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void overlayIndicator();
 };

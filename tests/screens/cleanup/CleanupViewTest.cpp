@@ -46,6 +46,24 @@
 
 using namespace DesignTestSupport;
 
+// Calls `painted` after each paint of `widget`.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted) : callback(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            callback();
+        return false;
+    }
+
+private:
+    std::function<void()> callback;
+};
+
 class CleanupViewTest : public DesignTest, protected CleanupScreenServices {
 protected:
     void SetUp() override
@@ -160,30 +178,23 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
     viewModel->requestCleanConfirmation();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !screen->sheetPresenter()->isMoving(); }));
 
+    viewModel->performClean();
+    auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+    ASSERT_NE(progress, nullptr);
+    auto* frame = qobject_cast<StateCrossFade*>(progress->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // Every frame the progress card is drawn in, and whether it stood still.
     struct Frame {
-        bool progress = false;
-        bool completed = false;
         bool atRest = false;
         QString count;
     };
     QList<Frame> frames;
-    QTimer sampler;
-    sampler.setInterval(8);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        screen->grab();
-        QWidget* shown = screen->currentView();
-        const auto* frame = qobject_cast<StateCrossFade*>(shown->parentWidget());
-        Frame sample;
-        sample.completed = qobject_cast<CleanupCompletedView*>(shown) != nullptr;
-        if (auto* progress = qobject_cast<CleanupProgressView*>(shown)) {
-            sample.progress = true;
-            sample.count = progress->countLabel()->text();
-        }
-        sample.atRest = frame && !frame->isFading() && !screen->sheetPresenter()->isMoving();
-        frames.append(sample);
+    bool summaryShown = false;
+    PaintWatch watch(progress, [&] {
+        if (!summaryShown)
+            frames.append({!frame->isFading() && !screen->sheetPresenter()->isMoving(),
+                           progress->countLabel()->text()});
     });
-    sampler.start();
-    viewModel->performClean();
     SteppedCleaner::Call& call = cleaner->call(0);
     QList<ItemCleanupResult> results;
     for (const CleanItem& item : call.items) {
@@ -191,13 +202,15 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
         call.item(results.last());
     }
     call.finish(CleanupSummary{results, 1, 7'000'000});
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !frames.isEmpty() && frames.last().completed && frames.last().atRest; }));
-    sampler.stop();
+    ASSERT_TRUE(EventLoop::spinUntil([&] {
+        screen->grab();
+        summaryShown = qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr;
+        return summaryShown;
+    }));
+    KVMotion::setAnimationsEnabled(false);
 
-    const qsizetype firstCompleted =
-        std::find_if(frames.cbegin(), frames.cend(), [](const Frame& f) { return f.completed; }) - frames.cbegin();
-    const bool settledBefore = std::any_of(frames.cbegin(), frames.cbegin() + firstCompleted, [](const Frame& f) {
-        return f.progress && f.atRest && f.count == QStringLiteral("6 of 6 items");
+    const bool settledBefore = std::any_of(frames.cbegin(), frames.cend(), [](const Frame& f) {
+        return f.atRest && f.count == QStringLiteral("6 of 6 items");
     });
     EXPECT_TRUE(settledBefore) << "the summary came in before the finished progress card stood still for a frame";
 }
@@ -236,9 +249,8 @@ TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             ++frames;
-            if (cardArea() != area || screen->grab(area).toImage() != atRest) {
+            if (cardArea() != area || screen->grab(area).toImage() != atRest)
                 ++disturbed;
-            }
             if (!room->isMoving())
                 loop.quit();
         });
