@@ -49,6 +49,18 @@ void KVActionBar::setDetail(const QString& detail)
     relabel();
 }
 
+void KVActionBar::showTexts(const QString& title, const QString& detail)
+{
+    titleText->showText(title);
+    detailText->showText(detail);
+    relabel();
+}
+
+bool KVActionBar::isRolling() const
+{
+    return titleText->isRolling() || detailText->isRolling();
+}
+
 QString KVActionBar::title() const
 {
     return titleText->text();

@@ -32,11 +32,16 @@ public:
 
     void setTitle(const QString& title);
     void setDetail(const QString& detail);
+    // Both texts at once, without rolling: for a bar on its way in, whose
+    // texts show whole from its first frame.
+    void showTexts(const QString& title, const QString& detail);
     // Appends a button (or any view) after the flexible space.
     void addAction(QWidget* action);
 
     QString title() const;
     QString detail() const;
+    // Whether a text is on its way from one value to the next.
+    bool isRolling() const;
 
     // Where the bar itself lies in the widget when it is `size` big.
     static QRect barRect(const QSize& size);

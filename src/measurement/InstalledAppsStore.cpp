@@ -86,13 +86,24 @@ void InstalledAppsStore::remove(const FilePath& url)
         emit appsChanged();
 }
 
+void InstalledAppsStore::removeWithin(const PathSet& gone)
+{
+    if (gone.isEmpty())
+        return;
+    if (hasTask())
+        removedDuringRun.unite(gone);
+    const qsizetype removed = appList.removeIf([&](const InstalledApp& app) { return gone.covers(app.url); });
+    if (removed > 0)
+        emit appsChanged();
+}
+
 void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 {
     if (!runs.isCurrent(run))
         return;
     // The phase counts what the run measures, removed bundles included.
     const qsizetype total = apps.size();
-    apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.contains(app.url); });
+    apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.covers(app.url); });
     appList = std::move(apps);
     emit appsChanged();
     // An observer may have reloaded meanwhile: the newer run owns the phase.

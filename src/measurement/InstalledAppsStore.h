@@ -2,6 +2,7 @@
 
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsServiceProtocol.h"
+#include "platform/PathSet.h"
 #include "platform/RunSequence.h"
 
 #include <QList>
@@ -58,6 +59,9 @@ public:
     // under way may have met the bundle before it went (moved to the Trash):
     // its list leaves it out too.
     void remove(const FilePath& url);
+    // Forgets every application whose bundle lies at or inside `gone` (it
+    // left the disk), the listing under way included.
+    void removeWithin(const PathSet& gone);
 
 signals:
     void phaseChanged();
@@ -75,6 +79,6 @@ private:
     Phase currentPhase = Idle{};
     QList<InstalledApp> appList;
     // What remove() took away while the current run was under way.
-    QSet<FilePath> removedDuringRun;
+    PathSet removedDuringRun;
     RunSequence runs; // last, so that its workers end before the rest goes
 };

@@ -76,12 +76,19 @@ void LargeFilesStore::scanIfNeeded()
 
 void LargeFilesStore::remove(const QSet<FilePath>& urls)
 {
+    removeWithin(PathSet(urls));
+}
+
+void LargeFilesStore::removeWithin(const PathSet& gone)
+{
+    if (gone.isEmpty())
+        return;
     if (hasTask())
-        removedDuringRun.unite(urls);
-    if (found.removeIf([&](const LargeFile& file) { return urls.contains(file.url); }) > 0)
+        removedDuringRun.unite(gone);
+    if (found.removeIf([&](const LargeFile& file) { return gone.covers(file.url); }) > 0)
         emit filesChanged();
     QSet<FilePath> selection = selected;
-    selection.subtract(urls);
+    selection.removeIf([&](const FilePath& url) { return gone.covers(url); });
     setSelection(std::move(selection));
 }
 
@@ -103,11 +110,11 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
 {
     if (!runs.isCurrent(run))
         return;
-    const QSet<FilePath> removed = std::exchange(removedDuringRun, {});
+    const PathSet removed = std::exchange(removedDuringRun, {});
     if (result) {
         found = exclusionStore ? exclusionStore->filter(result->files, [](const LargeFile& file) { return file.url; })
                                : result->files;
-        found.removeIf([&](const LargeFile& file) { return removed.contains(file.url); });
+        found.removeIf([&](const LargeFile& file) { return removed.covers(file.url); });
         unreadableCount = result->unreadableFolders;
         emit filesChanged();
         setPhase(Ready{result->scannedAt});

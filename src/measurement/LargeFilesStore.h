@@ -5,6 +5,7 @@
 #include "measurement/LargeFilesProgress.h"
 #include "measurement/LargeFilesServiceProtocol.h"
 #include "platform/Clock.h"
+#include "platform/PathSet.h"
 #include "platform/RunSequence.h"
 
 #include <QDateTime>
@@ -72,6 +73,9 @@ public:
     // running may have met them before they went (moved to the Trash,
     // excluded): its result leaves them out too.
     void remove(const QSet<FilePath>& urls);
+    // Forgets the files at or inside `gone` (they left the disk) and unticks
+    // their paths, the running scan's result included.
+    void removeWithin(const PathSet& gone);
     // Ticks the file when it is not selected, else unticks it.
     void toggle(const LargeFile& file);
 
@@ -93,6 +97,6 @@ private:
     qsizetype unreadableCount = 0;
     QSet<FilePath> selected;
     // What remove() took away while the current scan was running.
-    QSet<FilePath> removedDuringRun;
+    PathSet removedDuringRun;
     RunSequence runs; // last, so that its walks end before the rest goes
 };

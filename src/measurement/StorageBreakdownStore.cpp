@@ -53,6 +53,7 @@ void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement
 void StorageBreakdownStore::refresh()
 {
     finished.clear();
+    changedDuringRun = false;
     pending = true;
     const quint64 number = runs.next();
     runs.start([this, service = breakdownService, number](std::stop_token stop) {
@@ -115,6 +116,7 @@ void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreak
         return;
     if (result) {
         apply(*result);
+        staleFigures = changedDuringRun;
         preferenceStore.setData(cacheKey, result->toJson());
     } else if (measuredTime) {
         currentPhase = Ready{};
@@ -122,5 +124,21 @@ void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreak
         currentPhase = Idle{};
     }
     pending = false;
+    emit changed();
+}
+
+void StorageBreakdownStore::removeWithin(const PathSet& gone)
+{
+    if (gone.isEmpty())
+        return;
+    if (pending)
+        changedDuringRun = true;
+    const auto isGone = [&gone](const MeasuredItem& item) { return gone.covers(item.path); };
+    for (auto& [category, detail] : categoryDetails) {
+        detail.largestFiles.removeIf(isGone);
+        detail.largestChildren.removeIf(isGone);
+    }
+    if (measuredTime)
+        staleFigures = true;
     emit changed();
 }

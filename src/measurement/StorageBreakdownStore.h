@@ -3,6 +3,7 @@
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "measurement/StorageBreakdownServiceProtocol.h"
 #include "platform/Clock.h"
+#include "platform/PathSet.h"
 #include "platform/Preferences.h"
 #include "platform/RunSequence.h"
 
@@ -57,6 +58,11 @@ public:
     // the categories that have a size.
     const std::set<StorageCategory>& completed() const { return finished; }
 
+    // Files or folders left the disk (moved to the Trash by this program)
+    // after the figures shown were measured: they may count bytes that are
+    // gone. Cleared by the next measurement that starts after the change.
+    bool measuredBeforeChange() const { return staleFigures; }
+
     bool isMeasuring() const { return std::holds_alternative<Measuring>(currentPhase); }
     // The category of the measuring phase.
     std::optional<StorageCategory> measuringCategory() const;
@@ -77,6 +83,10 @@ public:
     // Asks the current run to stop; its failure then returns the phase to
     // ready or idle. The run number stays.
     void cancel();
+    // What lies at or inside `gone` left the disk: it leaves the largest-item
+    // lists at once, and the figures are marked as measured before the change.
+    // Nothing is measured again and nothing is stored.
+    void removeWithin(const PathSet& gone);
 
 signals:
     // Any of the published values changed.
@@ -100,6 +110,9 @@ private:
     std::map<StorageCategory, StorageCategoryDetail> categoryDetails;
     std::set<StorageCategory> finished;
 
+    bool staleFigures = false;
+    // A change met the run under way, which may have counted it already.
+    bool changedDuringRun = false;
     bool pending = false;
     RunSequence runs; // last, so that its workers end before the rest goes
 };

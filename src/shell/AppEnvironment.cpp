@@ -52,7 +52,7 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
                     ? std::move(injected.installedApps)
                     : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
     crossActions = std::make_unique<CrossScreenActions>(
-        *exclusionStore, *filesStore, *appsStore, *historyStore, *monitor,
+        *exclusionStore, *filesStore, *appsStore, *breakdownStore, *historyStore, *monitor,
         injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), timeSource);
     runKeeper = std::make_unique<RunKeeper>();
     desktopActions = injected.desktop ? std::move(*injected.desktop) : DesktopActions::system();

@@ -93,10 +93,18 @@ std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
 {
     AppSettings& settings = appEnvironment.settings();
     // Each scan is built from the settings of its moment.
-    return std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
-                                               appEnvironment.cleanerService(), appEnvironment.diskSpaceService(),
-                                               appEnvironment.cleanupHistory(), &appEnvironment.exclusions(),
-                                               appEnvironment.clock());
+    auto model = std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
+                                                     appEnvironment.cleanerService(),
+                                                     appEnvironment.diskSpaceService(),
+                                                     appEnvironment.cleanupHistory(), &appEnvironment.exclusions(),
+                                                     appEnvironment.clock());
+    // What a clean-up moves leaves every list, this window's and the others';
+    // what moves elsewhere leaves this window's findings. Both stay joined
+    // while a closed window's clean-up is kept running.
+    CrossScreenActions& actions = appEnvironment.actions();
+    connect(model.get(), &CleaningViewModel::itemsLeftDisk, &actions, &CrossScreenActions::removeWithin);
+    connect(&actions, &CrossScreenActions::pathsLeftDisk, model.get(), &CleaningViewModel::removeWithin);
+    return model;
 }
 
 void AppRootView::handleStateChange()

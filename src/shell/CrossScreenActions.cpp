@@ -8,13 +8,14 @@
 #include <QSet>
 
 CrossScreenActions::CrossScreenActions(ExclusionStore& exclusions, LargeFilesStore& largeFiles,
-                                       InstalledAppsStore& installedApps, CleanupHistoryStore& history,
-                                       SystemMonitor& monitor, const FileManager& fileManager, const Clock& clock,
-                                       QObject* parent)
+                                       InstalledAppsStore& installedApps, StorageBreakdownStore& storageBreakdown,
+                                       CleanupHistoryStore& history, SystemMonitor& monitor,
+                                       const FileManager& fileManager, const Clock& clock, QObject* parent)
     : QObject(parent)
     , exclusionStore(exclusions)
     , filesStore(largeFiles)
     , appsStore(installedApps)
+    , breakdownStore(storageBreakdown)
     , historyStore(history)
     , systemMonitor(monitor)
     , fileSystem(fileManager)
@@ -39,7 +40,7 @@ void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject*
     for (const LargeFile& file : files)
         urls.append(file.url);
     startMove(urls, receiver, std::move(done), [this, files](const FileActions::TrashOutcome& outcome) {
-        filesStore.remove(QSet<FilePath>(outcome.moved.cbegin(), outcome.moved.cend()));
+        removeWithin(PathSet(outcome.moved));
         const qint64 bytes = bytesFreed(files, outcome.moved);
         if (bytes > 0 && !outcome.moved.isEmpty())
             historyStore.recordManualTrash(bytes, outcome.moved.size(), largeFilesSource, timeSource.now());
@@ -52,12 +53,22 @@ void CrossScreenActions::uninstallApp(const InstalledApp& app, QObject* receiver
     startMove({app.url}, receiver, std::move(done), [this, app](const FileActions::TrashOutcome& outcome) {
         if (outcome.moved.isEmpty())
             return;
-        appsStore.remove(app.url);
+        removeWithin(PathSet(outcome.moved));
         const qint64 bytes = app.sizeBytes.value_or(0);
         if (bytes > 0)
             historyStore.recordManualTrash(bytes, 1, appsSource, timeSource.now());
         systemMonitor.refreshDiskSpace();
     });
+}
+
+void CrossScreenActions::removeWithin(const PathSet& gone)
+{
+    if (gone.isEmpty())
+        return;
+    filesStore.removeWithin(gone);
+    appsStore.removeWithin(gone);
+    breakdownStore.removeWithin(gone);
+    emit pathsLeftDisk(gone);
 }
 
 void CrossScreenActions::finishPendingMoves()

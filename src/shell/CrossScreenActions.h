@@ -7,10 +7,12 @@
 #include "measurement/InstalledAppsStore.h"
 #include "measurement/LargeFile.h"
 #include "measurement/LargeFilesStore.h"
+#include "measurement/StorageBreakdownStore.h"
 #include "measurement/SystemMonitor.h"
 #include "platform/BackgroundTask.h"
 #include "platform/Clock.h"
 #include "platform/FileManager.h"
+#include "platform/PathSet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,9 @@
 
 // The actions of the Large Files and Apps screens that change several shared
 // stores at once: excluding a large file, moving large files to the Trash and
-// moving an application to the Trash. One instance lives as long as the
+// moving an application to the Trash. It is also where every move of files
+// off the disk by this program is told to everything that lists or counts
+// them (removeWithin): the moves here and every window's clean-ups. One instance lives as long as the
 // stores, not as long as a window: a move started from a window that closes
 // before it ends still updates the lists, the history and the disk space; only
 // the screen's own completion is dropped when the screen is gone.
@@ -38,7 +42,7 @@ public:
     static inline const QString appsSource = QStringLiteral("Apps");
 
     CrossScreenActions(ExclusionStore& exclusions, LargeFilesStore& largeFiles, InstalledAppsStore& installedApps,
-                       CleanupHistoryStore& history, SystemMonitor& monitor,
+                       StorageBreakdownStore& storageBreakdown, CleanupHistoryStore& history, SystemMonitor& monitor,
                        const FileManager& fileManager, const Clock& clock, QObject* parent = nullptr);
     // Waits for moves still running; their outcomes are no longer applied
     // (call finishPendingMoves() first to have them recorded).
@@ -60,6 +64,13 @@ public:
     // Hands the outcome to `done` while `receiver` exists.
     void uninstallApp(const InstalledApp& app, QObject* receiver, Completion done);
 
+    // What lies at or inside `gone` has left the disk: the large files, the
+    // applications and the storage breakdown's largest items drop it at once,
+    // the storage figures are marked as measured before the change, and
+    // pathsLeftDisk() tells every window's cleanup state. Nothing is scanned
+    // or measured again.
+    void removeWithin(const PathSet& gone);
+
     // Moves started whose outcome has not been applied yet.
     int runningMoves() const { return int(moves.size()); }
     // Runs the event loop until every running move's outcome is applied. For
@@ -73,6 +84,8 @@ public:
 signals:
     // The outcome of a move has been applied to the stores.
     void moveApplied();
+    // removeWithin() was called: every window's cleanup state drops these.
+    void pathsLeftDisk(const PathSet& gone);
 
 private:
     using Apply = std::function<void(const FileActions::TrashOutcome&)>;
@@ -82,6 +95,7 @@ private:
     ExclusionStore& exclusionStore;
     LargeFilesStore& filesStore;
     InstalledAppsStore& appsStore;
+    StorageBreakdownStore& breakdownStore;
     CleanupHistoryStore& historyStore;
     SystemMonitor& systemMonitor;
     const FileManager& fileSystem;

@@ -3,6 +3,7 @@
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/DateHelpers.h"
 #include "engine/util/SaturatingMath.h"
+#include "screens/storage/StorageRules.h"
 #include "shell/AppEnvironment.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ QList<double> freeSpaceHistory(const QList<StorageSnapshot>& snapshots)
 }
 
 std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, bool measuresStorageAtLaunch,
-                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now)
+                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now,
+                                     bool measuredBeforeChange)
 {
     if (const auto category = measuringCategory(phase))
         return QStringLiteral("Measuring %1…").arg(category->title());
@@ -55,7 +57,7 @@ std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, 
     }
     if (!measuredAt)
         return std::nullopt;
-    return QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(*measuredAt, now);
+    return StorageRules::measuredText(*measuredAt, measuredBeforeChange, now);
 }
 
 QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::optional<qint64>& lastCleanableBytes,
@@ -119,7 +121,7 @@ OverviewData overviewData(const AppEnvironment& environment,
     OverviewData data;
     data.composition = storageComposition(monitor.diskSpace(), breakdown.phase(), breakdown.sizes(), breakdown.completed());
     data.breakdownNote = breakdownNote(breakdown.phase(), environment.settings().measuresStorageAtLaunch(),
-                                       breakdown.measuredAt(), now);
+                                       breakdown.measuredAt(), now, breakdown.measuredBeforeChange());
     data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
                                      history.lastReclaimedBytes(), now);
     data.reclaimable = reclaimableFigures;
@@ -143,6 +145,7 @@ StorageData storageData(const AppEnvironment& environment)
     data.unreadableFolders = clampedCount(breakdown.unreadableFolders());
     data.protectedFolders = clampedCount(breakdown.protectedFolders());
     data.isMeasuring = breakdown.isMeasuring();
+    data.measuredBeforeChange = breakdown.measuredBeforeChange();
     data.freeSpaceHistory = freeSpaceHistory(environment.cleanupHistory().storageSnapshots());
     data.details = breakdown.details();
     return data;

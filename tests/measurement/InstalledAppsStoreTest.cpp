@@ -345,3 +345,20 @@ TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMean
     ASSERT_EQ(store.apps().size(), 1);
     EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
 }
+
+TEST(InstalledAppsStore, ApplicationsInsideWhatLeftTheDiskGo)
+{
+    auto service = std::make_shared<FakeAppsService>();
+    service->listings = {{app("/home/u/Applications/Kit/Tool.app", "Tool"), app("/home/u/Applications/Kitchen.app", "Kitchen"),
+                          app("/Applications/Editor.app", "Editor")}};
+    service->held = "never";
+    InstalledAppsStore store(service);
+    store.reload();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+
+    store.removeWithin(PathSet(QList<FilePath>{FilePath("/home/u/Applications/Kit"), FilePath("/Applications/Editor.app")}));
+
+    ASSERT_EQ(store.apps().size(), 1);
+    EXPECT_EQ(store.apps()[0].name, QStringLiteral("Kitchen"));
+    EXPECT_EQ(store.phase(), InstalledAppsStore::Phase(Ready{}));
+}

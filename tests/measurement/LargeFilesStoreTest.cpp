@@ -313,3 +313,23 @@ TEST(LargeFilesStore, ARunningScanDoesNotBringBackAFileRemovedMeanwhile)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({a, b, c}));
 }
+
+TEST(LargeFilesStore, FilesThatLeftTheDiskGoWithEverythingInsideTheirFolders)
+{
+    const LargeFile cached = file("/h/.cache/big/blob.bin", 400);
+    const LargeFile image = file("/h/Downloads/old.dmg", 300);
+    const LargeFile near = file("/h/Downloads/old.dmg.part", 200);
+    const LargeFile kept = file("/h/Movies/trip.mov", 100);
+    auto service = std::make_shared<ScriptedService>(
+        std::vector<Scan>{finding(result({cached, image, near, kept}, 0, firstDate))});
+    LargeFilesStore store(service, nullptr);
+    store.rescan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
+    store.setSelection({cached.url, image.url, kept.url});
+
+    store.removeWithin(PathSet(QList<FilePath>{FilePath("/h/.cache/big"), image.url}));
+
+    EXPECT_EQ(store.files(), QList<LargeFile>({near, kept}));
+    EXPECT_EQ(store.selection(), QSet<FilePath>({kept.url}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+}

@@ -311,3 +311,59 @@ TEST_F(StorageBreakdownStoreTest, GoingAwayStopsARunningMeasurement)
     EXPECT_EQ(service->sawStop(), std::vector<bool>{true});
     QCoreApplication::sendPostedEvents(); // its last report goes nowhere
 }
+
+TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheTopListsAndMarksTheFiguresUntilTheNextMeasurement)
+{
+    StorageBreakdownMeasurement stored = measurement(100, clock.now());
+    stored.details = std::map<StorageCategory, StorageCategoryDetail>{
+        {StorageCategory::downloads,
+         {{{FilePath("/h/Downloads/old.dmg"), 90, false}, {FilePath("/h/Downloads/keep.iso"), 80, false}},
+          {{FilePath("/h/Downloads/Unpacked"), 70, true}}}},
+        {StorageCategory::applications, {{}, {{FilePath("/Applications/Editor.app"), 60, true}}}}};
+    storeMeasurement(stored);
+    auto store = makeStore();
+    ASSERT_FALSE(store->measuredBeforeChange());
+    int changes = 0;
+    QObject::connect(store.get(), &StorageBreakdownStore::changed, [&] { ++changes; });
+
+    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg"), FilePath("/h/Downloads/Unpacked/a.bin"),
+                                                FilePath("/Applications/Editor.app")}));
+
+    const StorageCategoryDetail& downloads = store->details().at(StorageCategory::downloads);
+    EXPECT_EQ(downloads.largestFiles, (QList<MeasuredItem>{{FilePath("/h/Downloads/keep.iso"), 80, false}}));
+    // A folder that lost a file still exists: it stays, as measured.
+    EXPECT_EQ(downloads.largestChildren.size(), 1);
+    EXPECT_TRUE(store->details().at(StorageCategory::applications).largestChildren.isEmpty());
+    EXPECT_EQ(store->measuredBytes(), 100 * StorageCategory::caseCount) << "the figures are not guessed at";
+    EXPECT_TRUE(store->measuredBeforeChange());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), stored.toJson()) << "nothing is stored";
+
+    // A measurement started after the change clears the mark.
+    service->add([&](const Progress&, std::stop_token) { return std::optional(measurement(50, clock.now())); });
+    store->refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_FALSE(store->measuredBeforeChange());
+
+    // One the change met while it ran may have counted what went: the mark stays.
+    Gate walking;
+    Gate released;
+    service->add([&](const Progress&, std::stop_token) {
+        walking.open();
+        released.wait();
+        return std::optional(measurement(40, clock.now()));
+    });
+    store->refresh();
+    walking.wait();
+    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/keep.iso")}));
+    released.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_TRUE(store->measuredBeforeChange());
+}
+
+TEST_F(StorageBreakdownStoreTest, NothingMeasuredIsNothingToMark)
+{
+    auto store = makeStore();
+    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg")}));
+    EXPECT_FALSE(store->measuredBeforeChange());
+}

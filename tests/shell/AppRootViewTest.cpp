@@ -420,6 +420,52 @@ TEST_F(CleanupTriggerTest, ACompletedCleanupRefreshesTheDiskAndTheMeasurementOnc
     EXPECT_EQ(env.breakdownService->measurements, measurementsBefore + 1);
 }
 
+// What a clean-up moves leaves at once every list that shows it: another
+// window's Large Files list (a file inside the moved cache folder) and that
+// window's own findings, without a rescan.
+TEST_F(CleanupTriggerTest, WhatACleanupMovesLeavesEveryOtherListAtOnce)
+{
+    const FilePath inside(env.home.file("Library/Caches/GeoServices/tiles.db"));
+    const FilePath kept(env.home.makeFile("Downloads/keep.iso", 10));
+    env.largeFilesService->files = {
+        LargeFile(inside, std::nullopt, 900'000'000, std::nullopt, LargeFileKind::other),
+        LargeFile(kept, std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
+    AppRootView other(*env.environment, KVNavTab::largeFiles);
+    other.handleAppear();
+    auto* screen = qobject_cast<LargeFilesView*>(other.currentScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(inside) >= 0; }));
+    CleaningViewModel& otherModel = other.viewModel();
+    otherModel.startScan();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return otherModel.state().is<CleaningState::Results>(); }));
+    const int scans = env.largeFilesService->scans;
+
+    CleaningViewModel& model = view->viewModel();
+    scanAndClean(model);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return model.state().is<CleaningState::Completed>(); }));
+    const CleanupSummary& summary = model.state().as<CleaningState::Completed>()->summary;
+    ASSERT_GE(summary.successfulCount(), 1);
+    PathSet moved;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isSuccess())
+            moved.insert(result.item.url());
+    }
+    ASSERT_TRUE(moved.covers(inside));
+
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(inside) < 0; }))
+        << "the other window still lists a file the clean-up moved";
+    EXPECT_EQ(screen->listModel()->rowOf(kept), 0);
+    EXPECT_EQ(env.environment->largeFiles().files().size(), 1);
+    EXPECT_EQ(env.environment->largeFiles().files().last().url, kept);
+    EXPECT_EQ(env.largeFilesService->scans, scans) << "nothing is scanned again";
+    const auto isMoved = [&](const CleanItem& item) { return moved.covers(item.url()); };
+    const QList<CleanItem>& offered = otherModel.state().as<CleaningState::Results>()->result.items;
+    EXPECT_FALSE(std::any_of(offered.cbegin(), offered.cend(), isMoved)) << "a moved item is still offered";
+    ASSERT_TRUE(otherModel.lastScanResult().has_value());
+    EXPECT_FALSE(std::any_of(otherModel.lastScanResult()->items.cbegin(), otherModel.lastScanResult()->items.cend(),
+                             isMoved));
+}
+
 TEST_F(CleanupTriggerTest, AWindowClosedDuringACleanupStillRecordsIt)
 {
     scanAndClean(view->viewModel());

@@ -277,3 +277,29 @@ TEST(CrossScreenActionsBytes, BytesFreedCountsMovedFilesOnceWithoutOverflow)
 }
 
 } // namespace
+
+// A move of Large Files or Apps is told to everything else that lists or
+// counts what moved; what failed to move is not.
+TEST_F(CrossScreenActionsTest, WhatMovedIsToldToEveryOtherListAndMarksTheStorageFigures)
+{
+    StorageBreakdownStore& breakdown = env.environment->storageBreakdown();
+    breakdown.refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !breakdown.hasPendingRun(); }));
+    ASSERT_FALSE(breakdown.measuredBeforeChange());
+    QList<PathSet> told;
+    QObject::connect(&actions(), &CrossScreenActions::pathsLeftDisk, [&](const PathSet& gone) { told.append(gone); });
+    const LargeFile a = largeFile("a.mov", 3'000'000'000);
+    const LargeFile gone = largeFile("gone.mov", 2'000'000'000, false);
+    listLargeFiles({a, gone});
+    const InstalledApp editor = app("Editor", 50);
+    listApps({editor});
+
+    await([&](QObject* receiver, auto done) { actions().trashLargeFiles({a, gone}, receiver, done); });
+    await([&](QObject* receiver, auto done) { actions().uninstallApp(editor, receiver, done); });
+
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], PathSet(QList<FilePath>{a.url}));
+    EXPECT_EQ(told[1], PathSet(QList<FilePath>{editor.url}));
+    EXPECT_TRUE(breakdown.measuredBeforeChange());
+    EXPECT_EQ(env.breakdownService->measurements, 1) << "nothing is measured again";
+}

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -121,24 +122,49 @@ void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 void CleaningViewModel::excludeItem(const QUuid& id)
 {
     const auto hasId = [&id](const CleanItem& item) { return item.id() == id; };
-    if (auto* results = currentState.as<CleaningState::Results>()) {
-        // In place: the figures lose the removed items, the positions move up.
-        QList<CleanItem>& items = results->result.items;
-        for (const CleanItem& item : std::as_const(items)) {
-            if (hasId(item))
-                selection.remove(item);
-        }
-        if (items.removeIf(hasId) > 0) {
-            indexPositions();
-            emit stateWritten();
-            emit stateChanged(Animation::none);
-        }
-    }
+    if (currentState.is<CleaningState::Results>())
+        removeReviewedItems(hasId);
     if (latestScan) {
         ScanResult last = *latestScan;
         last.items.removeIf(hasId);
         setLastScanResult(std::move(last));
     }
+}
+
+void CleaningViewModel::removeWithin(const PathSet& gone)
+{
+    if (gone.isEmpty())
+        return;
+    const auto isGone = [&gone](const CleanItem& item) { return gone.covers(item.url()); };
+    removeReviewedItems(isGone);
+    if (latestScan && std::any_of(latestScan->items.cbegin(), latestScan->items.cend(), isGone)) {
+        ScanResult last = *latestScan;
+        last.items.removeIf(isGone);
+        setLastScanResult(std::move(last));
+    }
+}
+
+bool CleaningViewModel::removeReviewedItems(const std::function<bool(const CleanItem&)>& matches)
+{
+    ScanResult* result = nullptr;
+    if (auto* results = currentState.as<CleaningState::Results>())
+        result = &results->result;
+    else if (auto* confirming = currentState.as<CleaningState::Confirming>())
+        result = &confirming->result;
+    if (!result)
+        return false;
+    // In place: the figures lose the removed items, the positions move up.
+    QList<CleanItem>& items = result->items;
+    for (const CleanItem& item : std::as_const(items)) {
+        if (matches(item))
+            selection.remove(item);
+    }
+    if (items.removeIf(matches) == 0)
+        return false;
+    indexPositions();
+    emit stateWritten();
+    emit stateChanged(Animation::none);
+    return true;
 }
 
 void CleaningViewModel::requestCleanConfirmation()
@@ -357,6 +383,13 @@ void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
     setDiskSpace(spaceService->getDiskSpace());
     history.recordCleanup(summary, timeSource.now());
     pruneCleanedItems(summary);
+    PathSet gone;
+    for (const ItemCleanupResult& result : summary.results) {
+        if (result.status.isSuccess())
+            gone.insert(result.item.url());
+    }
+    if (!gone.isEmpty())
+        emit itemsLeftDisk(gone);
 }
 
 void CleaningViewModel::pruneCleanedItems(const CleanupSummary& summary)

@@ -9,6 +9,7 @@
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
 #include "platform/Clock.h"
+#include "platform/PathSet.h"
 #include "platform/RunSequence.h"
 #include "screens/cleanup/CleaningState.h"
 
@@ -93,6 +94,10 @@ public:
     // Removes every item with `id` from the results under review (only in
     // the results state) and from lastScanResult (in every state).
     void excludeItem(const QUuid& id);
+    // What lies at or inside `gone` left the disk (through any window or
+    // screen): its items leave the findings under review (results or
+    // confirming) and lastScanResult, so a file that is gone is never offered.
+    void removeWithin(const PathSet& gone);
     // Results with at least 1 selected byte: shows the confirmation.
     void requestCleanConfirmation();
     // Confirming: back to the same results.
@@ -113,6 +118,9 @@ signals:
     void diskSpaceWritten();
     // Every write of lastScanResult.
     void lastScanResultWritten();
+    // A clean-up moved these items off the disk (its successful items), just
+    // before its outcome is shown.
+    void itemsLeftDisk(const PathSet& gone);
     // The last running worker has sent its last message.
     void workersEnded();
 
@@ -159,6 +167,9 @@ private:
     // Records the summary, reads the disk space and prunes lastScanResult.
     void recordCleanup(const CleanupSummary& summary);
     void pruneCleanedItems(const CleanupSummary& summary);
+    // Removes the items `matches` picks from the findings under review, in
+    // place; true when any went.
+    bool removeReviewedItems(const std::function<bool(const CleanItem&)>& matches);
     void workerEnded();
 
     ScanServiceProvider makeScanService;

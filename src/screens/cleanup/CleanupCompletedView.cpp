@@ -165,7 +165,15 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     cardBlockColumn = new QVBoxLayout(cardBlock);
     cardBlockColumn->setContentsMargins(0, 0, 0, 0);
     cardBlockColumn->setSpacing(0);
-    cardBlockColumn->addWidget(new KVPanel(false, cardPadding, card));
+    // The card keeps its own height whatever the list's room does under it:
+    // while the room opens or closes, the block's height follows a step
+    // behind, and it is the room, not the card, that gives way meanwhile
+    // (the card's least height is its whole height; see keepCardWhole()).
+    summaryCard = new KVPanel(false, cardPadding, card);
+    summaryCard->setSizePolicy(summaryCard->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    cardBlockColumn->addWidget(summaryCard);
+    // Room to spare while the block follows goes below the list, not around the card.
+    cardBlockColumn->addStretch(1);
     column->addWidget(cardBlock);
 
     if (summary.failureCount() > 0) {
@@ -179,6 +187,21 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     connect(scanAgain, &QPushButton::clicked, this, &CleanupCompletedView::scanAgainRequested);
     connect(openTrash, &QPushButton::clicked, this, &CleanupCompletedView::openTrashRequested);
     connect(toggle, &QPushButton::clicked, this, [this] { setShowsRemoved(!removedShown); });
+}
+
+void CleanupCompletedView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepCardWhole();
+}
+
+void CleanupCompletedView::keepCardWhole()
+{
+    const int width = summaryCard->width();
+    QLayout* cardLayout = summaryCard->layout();
+    const int whole = cardLayout && cardLayout->hasHeightForWidth() ? cardLayout->totalHeightForWidth(width)
+                                                                      : summaryCard->sizeHint().height();
+    summaryCard->setMinimumHeight(whole);
 }
 
 QLabel* CleanupCompletedView::subtitleLabel() const
@@ -201,7 +224,7 @@ void CleanupCompletedView::setShowsRemoved(bool shows)
         // Between the summary card and the failed list, the column's spacing
         // above it coming and going with it.
         removedFrame = new RevealFrame(buildRemovedSection(), sectionSpacing);
-        cardBlockColumn->addWidget(removedFrame);
+        cardBlockColumn->insertWidget(1, removedFrame);
     }
     if (removedFrame)
         removedFrame->setShown(shows, KVMotion::state);

@@ -75,7 +75,13 @@ signals:
     void scanAgainRequested();
     void openTrashRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The summary card's least height is the height its content needs at its
+    // width, so no motion of the list under it can squeeze it.
+    void keepCardWhole();
     RowListView* outcomeList(CleanupOutcomeListModel::Kind kind, const QList<ItemCleanupResult>& results,
                              const QString& name) const;
     QWidget* buildRemovedSection();
@@ -92,6 +98,7 @@ private:
     QVBoxLayout* column;
     // The summary card and, under it, the removed list.
     QVBoxLayout* cardBlockColumn;
+    QWidget* summaryCard;
     // The removed list's room (its content the list), once first shown.
     RevealFrame* removedFrame = nullptr;
     QWidget* failedList = nullptr;

@@ -63,20 +63,19 @@ void CleanupProgressView::setProgress(const CleaningProgress& progress)
     const double shown = fraction(progress);
     countFreed(progress.results);
     lastItem->setText(lastItemLine(progress));
-    // The last report is what the fade to the summary starts from: the count,
-    // the percentage, the bar and the freed amount show it at once rather
-    // than on their way there.
-    if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount()) {
-        count->showText(countText(progress));
-        percent->showText(ByteFormatter::percent(shown));
-        progressBar->showFraction(shown);
+    // The count, the percentage and the bar state one fraction, so they
+    // change together, whole, in the frame the report arrives in: a fill on
+    // its way or a figure rolling would show another fraction beside it.
+    // Reports come at most once a frame (the Cleanup screen folds them).
+    count->showText(countText(progress));
+    percent->showText(ByteFormatter::percent(shown));
+    progressBar->showFraction(shown);
+    // The last report is what the fade to the summary starts from: the freed
+    // amount shows it at once rather than on its way there.
+    if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount())
         freed->showValue(ByteFormatter::format(freedSum));
-        return;
-    }
-    count->setText(countText(progress));
-    percent->setText(ByteFormatter::percent(shown));
-    progressBar->setFraction(shown);
-    freed->setValue(ByteFormatter::format(freedSum));
+    else
+        freed->setValue(ByteFormatter::format(freedSum));
 }
 
 void CleanupProgressView::countFreed(const QList<ItemCleanupResult>& results)

@@ -17,7 +17,8 @@ class KVProgressBar;
 // bytes freed so far. It offers no action.
 //
 // Each report of the run reaches it through setProgress(), which updates the
-// texts in place. The freed amount is summed only over the results that are
+// texts in place; the count, the percentage and the bar follow one fraction
+// and change in the same frame. The freed amount is summed only over the results that are
 // new since the last report, so a long run costs the same per report at its
 // end as at its start.
 class CleanupProgressView : public QWidget {

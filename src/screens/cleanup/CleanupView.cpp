@@ -3,7 +3,7 @@
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVMotion.h"
-#include "design/KVScrollIndicators.h"
+#include "screens/common/ScreenScrollArea.h"
 #include "design/KVSheetPresenter.h"
 #include "engine/models/ExclusionRule.h"
 #include "engine/stores/CleanupHistoryStore.h"
@@ -52,15 +52,8 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     setPalette(palette);
 
     views = new StateCrossFade;
-    scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KVScrollIndicators::apply(scroll);
-    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll = new ScreenScrollArea;
     scroll->setWidget(new KVContentColumn(views));
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
 
     presenter = new KVSheetPresenter<ScanResult>(scroll, [this](const ScanResult& result) {
@@ -83,6 +76,10 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
         if (std::exchange(progressPending, false) && model.state().is<CleaningState::Cleaning>())
             showCleaningProgress(model.state());
     });
+
+    settleFrame = new QTimer(this);
+    settleFrame->setInterval(progressFrameMs);
+    connect(settleFrame, &QTimer::timeout, this, &CleanupView::checkProgressSettled);
 
     connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
     connect(&model, &CleaningViewModel::stateChanged, this, &CleanupView::stateChanged);
@@ -133,7 +130,14 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
 {
     const CleaningState& state = model.state();
     const Kind kind = kindOf(state);
+    if (kind != Kind::completed && heldCompletion) {
+        // A new state came while a completion was held: it goes, unshown.
+        heldCompletion.reset();
+        settleFrame->stop();
+    }
     if (kind == shownKind)
+        return;
+    if (holdsCompletion(state, animation))
         return;
     shownKind = kind;
     // The sheet leaves before the view under it does.
@@ -204,6 +208,48 @@ void CleanupView::showCleaningProgress(const CleaningState& state)
     progressPending = false;
     updateView(state);
     progressFrame->start();
+}
+
+bool CleanupView::holdsCompletion(const CleaningState& state, CleaningViewModel::Animation animation)
+{
+    const auto* completed = state.as<CleaningState::Completed>();
+    auto* progress = qobject_cast<CleanupProgressView*>(views->child());
+    if (!completed || shownKind != Kind::cleaning || !progress)
+        return false;
+    if (!heldCompletion && !views->isFading() && !presenter->isMoving())
+        return false;
+    // The card shows the run as it ended, whatever reports were still on
+    // their way.
+    CleaningProgress finished;
+    for (const ItemCleanupResult& result : completed->summary.results)
+        finished.plan.append(result.item);
+    finished.results = completed->summary.results;
+    progressFrame->stop();
+    progressPending = false;
+    progress->setProgress(finished);
+    if (!heldCompletion) {
+        heldCompletion = animation;
+        settledOnce = false;
+        settleFrame->start();
+    }
+    return true;
+}
+
+void CleanupView::checkProgressSettled()
+{
+    if (views->isFading() || presenter->isMoving()) {
+        settledOnce = false;
+        return;
+    }
+    // One frame at rest first, drawn now, then the summary on the next tick.
+    if (!std::exchange(settledOnce, true)) {
+        views->child()->repaint();
+        return;
+    }
+    settleFrame->stop();
+    const CleaningViewModel::Animation animation = *heldCompletion;
+    heldCompletion.reset();
+    stateChanged(animation);
 }
 
 void CleanupView::updateSheet(const CleaningState& state)

@@ -8,6 +8,7 @@
 #include "platform/FilePath.h"
 
 #include <QPointer>
+#include <optional>
 #include <QWidget>
 
 class CleanupCompletedView;
@@ -83,6 +84,11 @@ private:
     void showCleaningProgress(const CleaningState& state);
     void updateSheet(const CleaningState& state);
     void showHistory();
+    // A clean-up that ends while its progress view is still coming in (the
+    // sheet and the results fading out): the progress card shows the whole
+    // run, stands still for a frame, and only then gives way to the summary.
+    bool holdsCompletion(const CleaningState& state, CleaningViewModel::Animation animation);
+    void checkProgressSettled();
 
     CleaningViewModel& model;
     CleanupHistoryStore& historyStore;
@@ -96,4 +102,9 @@ private:
     StateCrossFade* views;
     QTimer* progressFrame;
     bool progressPending = false;
+    // While a completion is held: a frame's timer, and whether the progress
+    // view has already been seen at rest for one frame.
+    QTimer* settleFrame;
+    std::optional<CleaningViewModel::Animation> heldCompletion;
+    bool settledOnce = false;
 };

@@ -5,7 +5,7 @@
 #include "design/KVContentColumn.h"
 #include "design/KVEmptyState.h"
 #include "design/KVPrimaryButtonStyle.h"
-#include "design/KVScrollIndicators.h"
+#include "screens/common/ScreenScrollArea.h"
 #include "design/KVSecondaryButtonStyle.h"
 
 #include <QIcon>
@@ -27,14 +27,7 @@ void fillBackground(QWidget* screen)
 
 QScrollArea* scrollingColumn(QWidget* column, QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    KVScrollIndicators::apply(scroll);
-    // No focus stop of its own: Tab reaches the controls inside, which scroll into view.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* scroll = new ScreenScrollArea(parent);
     auto* content = new KVContentColumn(column);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);

@@ -29,7 +29,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -291,10 +293,19 @@ void LargeFilesView::refreshList()
 
 void LargeFilesView::refreshSelectionBar()
 {
-    bar->setTitle(LargeFilesRules::selectionTitle(selection.selectedCount()));
-    bar->setDetail(LargeFilesRules::selectionDetail(selection.selectedBytes()));
-    moveToTrash->setEnabled(!flow.isTrashing());
     const double target = selection.selectedCount() == 0 ? 0.0 : 1.0;
+    // The texts change only where they can be read whole: a bar on its way
+    // in shows the new texts at once (nothing of the empty selection rolls
+    // out under them), one on its way out keeps the last ones.
+    const QString title = LargeFilesRules::selectionTitle(selection.selectedCount());
+    const QString detail = LargeFilesRules::selectionDetail(selection.selectedBytes());
+    if (target > 0 && barMotion->target() == 0.0) {
+        bar->showTexts(title, detail);
+    } else if (target > 0) {
+        bar->setTitle(title);
+        bar->setDetail(detail);
+    }
+    moveToTrash->setEnabled(!flow.isTrashing());
     if (barMotion->target() == target)
         return;
     if (target > 0) {
@@ -342,6 +353,37 @@ void LargeFilesView::buildMenu(QMenu& menu, int row)
 void LargeFilesView::toggle(const FilePath& path)
 {
     emit selectionChangeRequested(selection.toggled(path));
+    keepRowAboveBar(path);
+}
+
+void LargeFilesView::keepRowAboveBar(const FilePath& path)
+{
+    // After the selection has come back from the store and the column has
+    // made room for the bar.
+    QPointer<LargeFilesView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, path] {
+            if (!self || !self->selection.selection().contains(path) || self->barMotion->target() == 0.0)
+                return;
+            const int row = self->model->rowOf(path);
+            if (row < 0)
+                return;
+            // The room the bar asked for at the end of the column, laid out.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget* viewport = self->scroll->viewport();
+            const QRect rowArea = self->listView->rowRect(row);
+            const int rowBottom = self->listView->viewport()->mapTo(viewport, rowArea.bottomLeft()).y();
+            // Where the bar stands at rest, over the bottom of the screen.
+            QWidget* screen = self->bar->parentWidget();
+            const int height = self->bar->sizeHint().height();
+            const QRect barArea = KVActionBar::barRect(QSize(screen->width(), height));
+            const int barTop = viewport->mapFrom(screen, QPoint(0, screen->height() - height + barArea.top())).y();
+            const int covered = rowBottom + 1 - barTop;
+            if (covered > 0)
+                self->scroll->verticalScrollBar()->setValue(self->scroll->verticalScrollBar()->value() + covered);
+        },
+        Qt::QueuedConnection);
 }
 
 void LargeFilesView::requestTrash(QList<LargeFile> chosen)

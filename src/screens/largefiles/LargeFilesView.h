@@ -89,6 +89,7 @@ public:
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
     KVActionBar* selectionBar() const { return bar; }
+    QScrollArea* scrollArea() const { return scroll; }
     QPushButton* deselectAllButton() const { return deselectAll; }
     QPushButton* showInFolderButton() const { return showInFolder; }
     QPushButton* moveToTrashButton() const { return moveToTrash; }
@@ -119,6 +120,9 @@ private:
     void refreshList();
     void refreshSelectionBar();
     void placeSelectionBar();
+    // Scrolls the column so that the row of `path` lies above the selection
+    // bar (once the bar's room at the end of the column is laid out).
+    void keepRowAboveBar(const FilePath& path);
 
     void buildMenu(QMenu& menu, int row);
     void toggle(const FilePath& path);

@@ -193,8 +193,10 @@ QWidget* OverviewView::makeFreeSpacePlaceholder()
     QVBoxLayout* column = ScreenLayout::columnLayout(placeholder, 4);
     column->addStretch(1);
     column->addWidget(freeBar);
-    column->addWidget(new KVElidedLabel(trendSentence, KVFont::caption(), KVColor::textTertiary));
-    placeholder->setFixedHeight(KVChart::chartHeight);
+    // One line where the tile is wide enough; where it is not, the tile grows
+    // for a second line rather than cutting the sentence short.
+    column->addWidget(new KVWrappingLabel(trendSentence, KVFont::caption(), KVColor::textTertiary));
+    placeholder->setMinimumHeight(KVChart::chartHeight);
     return placeholder;
 }
 

@@ -34,7 +34,15 @@ QString measuredStatus(const StorageData& data, const QDateTime& now)
         return QStringLiteral("Measuring folders\u2026");
     if (!data.measuredAt)
         return QStringLiteral("Not measured yet");
-    return QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(*data.measuredAt, now);
+    return measuredText(*data.measuredAt, data.measuredBeforeChange, now);
+}
+
+QString measuredText(const QDateTime& measuredAt, bool measuredBeforeChange, const QDateTime& now)
+{
+    QString text = QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(measuredAt, now);
+    if (measuredBeforeChange)
+        text += QStringLiteral(" \u00b7 before the last move to the Trash");
+    return text;
 }
 
 int summaryColumns(double width)

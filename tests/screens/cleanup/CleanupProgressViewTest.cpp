@@ -9,6 +9,10 @@
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/common/StateCrossFade.h"
 
+#include "design/KVColor.h"
+
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,8 +114,7 @@ TEST_F(CleanupProgressViewTest, TheLastReportShowsTheFinishedRunAtOnce)
         view->setProgress(progress);
     }
     EXPECT_EQ(view->bar()->fraction(), 5.0 / 6.0);
-    EXPECT_LT(view->bar()->shownFraction(), 5.0 / 6.0) << "on its way";
-    EXPECT_TRUE(view->countLabel()->isRolling()) << "on its way";
+    EXPECT_TRUE(view->freedBlock()->valueText()->isRolling()) << "on its way";
 
     progress.results.append(succeeded(progress.plan.at(5)));
     view->setProgress(progress);
@@ -131,6 +134,46 @@ TEST_F(CleanupProgressViewTest, TheLastReportShowsTheFinishedRunAtOnce)
     CleanupProgressView finished(progress);
     const QImage expected = DesignTestSupport::render(&finished, size);
     EXPECT_EQ(pictured.convertToFormat(expected.format()), expected);
+}
+
+// The share of the bar's track the fill covers in a frame of `view`.
+double paintedShare(const QImage& frame, const CleanupProgressView& view)
+{
+    const QRect bar(view.bar()->mapTo(&view, QPoint(0, 0)), view.bar()->size());
+    const int row = bar.center().y();
+    int filled = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x) {
+        if (DesignTestSupport::near(frame.pixelColor(x, row), KVColor::accent, 40))
+            ++filled;
+    }
+    return double(filled) / double(bar.width());
+}
+
+// Frames of a run whose reports come a frame apart: in every frame the bar
+// covers the share the count and the percentage state, and neither figure is
+// half way between two texts.
+TEST_F(CleanupProgressViewTest, TheBarAndTheCountStateTheSameFractionInEveryFrame)
+{
+    KVMotion::setAnimationsEnabled(true);
+    const int planned = 24;
+    CleaningProgress progress = planOf(planned);
+    CleanupProgressView view(progress);
+    DesignTestSupport::render(&view, QSize(700, 400));
+    for (int done = 1; done < planned; ++done) {
+        progress.results.append(succeeded(progress.plan.at(done - 1)));
+        view.setProgress(progress);
+        // The next frame, as the Cleanup screen's fold spaces reports.
+        QEventLoop frameGap;
+        QTimer::singleShot(16, &frameGap, &QEventLoop::quit);
+        frameGap.exec();
+        const QImage frame = view.grab().toImage();
+        const double stated = double(done) / planned;
+        EXPECT_NEAR(paintedShare(frame, view), stated, 2.0 / view.bar()->width())
+            << view.countLabel()->text().toStdString() << " beside a bar of another share";
+        EXPECT_EQ(view.countLabel()->text(), CleanupProgressView::countText(progress));
+        EXPECT_FALSE(view.countLabel()->isRolling()) << done;
+        EXPECT_FALSE(view.percentLabel()->isRolling()) << done;
+    }
 }
 
 TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)

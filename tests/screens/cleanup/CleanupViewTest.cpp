@@ -10,6 +10,8 @@
 #include "SteppedServices.h"
 
 #include "design/KVColor.h"
+#include "design/KVMetricBlock.h"
+#include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
 #include "design/KVScreenHeader.h"
@@ -19,7 +21,9 @@
 #include "platform/MemoryPreferences.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
+#include "screens/common/RevealFrame.h"
 #include "screens/common/RowListView.h"
+#include "screens/common/StateCrossFade.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
 #include "screens/cleanup/CleanupIdleView.h"
@@ -30,6 +34,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,6 +45,24 @@
 #include <gtest/gtest.h>
 
 using namespace DesignTestSupport;
+
+// Calls `painted` after each paint of `widget`.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted) : callback(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            callback();
+        return false;
+    }
+
+private:
+    std::function<void()> callback;
+};
 
 class CleanupViewTest : public DesignTest, protected CleanupScreenServices {
 protected:
@@ -165,6 +188,101 @@ TEST_F(CleanupViewTest, ScanReportsShowTheFirstAtOnceAndTheNewestAtTheFramesEnd)
     }
     ASSERT_TRUE(EventLoop::spinUntil([&] { return scanning->progress() == found(20); }));
     EXPECT_EQ(screen->currentView(), scanning) << "reports update the view in place";
+}
+
+// A clean-up that ends while its progress view is still coming in (the
+// confirmation and the results fading out): frames grabbed through the run
+// show the progress card whole and at rest, with the run's end, for at least
+// one frame before the summary starts to fade in.
+TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
+{
+    KVMotion::setAnimationsEnabled(true);
+    showResults(manyItems(6));
+    viewModel->requestCleanConfirmation();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !screen->sheetPresenter()->isMoving(); }));
+
+    viewModel->performClean();
+    auto* progress = qobject_cast<CleanupProgressView*>(screen->currentView());
+    ASSERT_NE(progress, nullptr);
+    auto* frame = qobject_cast<StateCrossFade*>(progress->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // Every frame the progress card is drawn in, and whether it stood still.
+    struct Frame {
+        bool atRest = false;
+        QString count;
+    };
+    QList<Frame> frames;
+    bool summaryShown = false;
+    PaintWatch watch(progress, [&] {
+        if (!summaryShown)
+            frames.append({!frame->isFading() && !screen->sheetPresenter()->isMoving(),
+                           progress->countLabel()->text()});
+    });
+    SteppedCleaner::Call& call = cleaner->call(0);
+    QList<ItemCleanupResult> results;
+    for (const CleanItem& item : call.items) {
+        results.append(succeeded(item));
+        call.item(results.last());
+    }
+    call.finish(CleanupSummary{results, 1, 7'000'000});
+    ASSERT_TRUE(EventLoop::spinUntil([&] {
+        screen->grab();
+        summaryShown = qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr;
+        return summaryShown;
+    }));
+    KVMotion::setAnimationsEnabled(false);
+
+    const bool settledBefore = std::any_of(frames.cbegin(), frames.cend(), [](const Frame& f) {
+        return f.atRest && f.count == QStringLiteral("6 of 6 items");
+    });
+    EXPECT_TRUE(settledBefore) << "the summary came in before the finished progress card stood still for a frame";
+}
+
+// The removed list opening and closing under the summary card leaves the
+// card as it was: in every frame grabbed during both motions the card's
+// figures (the bytes freed, "Items moved to Trash", the free space before and
+// now, the free-space bar) are the picture they are at rest, never squeezed,
+// blank or drawn over each other.
+TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes)
+{
+    showResults(manyItems(111));
+    viewModel->performClean();
+    SteppedCleaner::Call& call = cleaner->call(0);
+    QList<ItemCleanupResult> results;
+    for (const CleanItem& item : call.items)
+        results.append(succeeded(item));
+    call.finish(CleanupSummary{results, 40'000'000'000, 40'111'000'000});
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
+    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    // The card's figures; its button row changes its title with the toggle.
+    QWidget* card = completed->freedBlock();
+    const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
+    QApplication::processEvents();
+    const QRect area = cardArea();
+    const QImage atRest = screen->grab(area).toImage();
+
+    KVMotion::setAnimationsEnabled(true);
+    int frames = 0;
+    int disturbed = 0;
+    for (const bool showing : {true, false}) {
+        completed->setShowsRemoved(showing);
+        RevealFrame* room = completed->removedReveal();
+        ASSERT_NE(room, nullptr);
+        QEventLoop loop;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            ++frames;
+            if (cardArea() != area || screen->grab(area).toImage() != atRest)
+                ++disturbed;
+            if (!room->isMoving())
+                loop.quit();
+        });
+        sampler.start(8);
+        loop.exec();
+    }
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(disturbed, 0) << "of " << frames << " frames, the summary card was not at rest";
 }
 
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)

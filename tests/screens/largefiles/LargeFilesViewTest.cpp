@@ -37,6 +37,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
 
@@ -425,11 +427,14 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
             EXPECT_EQ(shown.value, expected.value) << where;
             EXPECT_EQ(shown.unit, expected.unit) << where;
             EXPECT_EQ(shown.tint, expected.tint) << where;
-            EXPECT_EQ(view->selectionBar()->title(), LargeFilesRules::selectionTitle(selection.size())) << where;
-            EXPECT_EQ(view->selectionBar()->detail(),
-                      LargeFilesRules::selectionDetail(
-                          LargeFilesRules::totalBytes(LargeFilesRules::selectedFiles(files, selection))))
-                << where;
+            // A bar going out keeps the texts it had; one that stays states the selection.
+            if (!selection.isEmpty()) {
+                EXPECT_EQ(view->selectionBar()->title(), LargeFilesRules::selectionTitle(selection.size())) << where;
+                EXPECT_EQ(view->selectionBar()->detail(),
+                          LargeFilesRules::selectionDetail(
+                              LargeFilesRules::totalBytes(LargeFilesRules::selectedFiles(files, selection))))
+                    << where;
+            }
             EXPECT_EQ(view->tiles()->tiles().at(1), (LargeFilesRules::tiles(phase, files, selection)[1])) << where;
         }
     }
@@ -666,4 +671,64 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
     selection.clear();
     push();
     EXPECT_FALSE(accessibleNames(accessibleTree(window.get()), QAccessible::Button).contains("Deselect all"));
+}
+
+// At the window's smallest size, a row ticked at the bottom of what shows:
+// the selection bar comes in with its texts whole ("1 file selected", never
+// the empty selection's text rolling out under it), the list moves the row
+// above the bar, and the bar goes out with the texts it had, not cut short.
+TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInSight)
+{
+    files.clear();
+    for (int i = 0; i < 14; ++i)
+        files.append(file(QStringLiteral("/home/ann/Downloads/part-%1.bin").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
+                          2'300'000'000 - i * 1'000'000));
+    push();
+    window->resize(760, 470);
+    QApplication::processEvents();
+    // The last row that shows whole at the bottom of the screen.
+    QWidget* viewport = view->scrollArea()->viewport();
+    int bottomRow = -1;
+    for (int row = 0; row < files.size(); ++row) {
+        const QRect area = view->list()->rowRect(row);
+        if (view->list()->viewport()->mapTo(viewport, area.bottomLeft()).y() < viewport->height())
+            bottomRow = row;
+    }
+    ASSERT_GE(bottomRow, 0);
+    const FilePath ticked = files.at(bottomRow).url;
+
+    KVMotion::setAnimationsEnabled(true);
+    KVActionBar* bar = view->selectionBar();
+    QStringList seen;
+    int halfDrawn = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        view->grab();
+        if (!bar->isVisible())
+            return;
+        seen << bar->title() + QStringLiteral(" | ") + bar->detail();
+        if (bar->isRolling())
+            ++halfDrawn;
+    });
+    sampler.start(8);
+    RowListDriver::click(view->list(), bottomRow);
+    ASSERT_TRUE(selection.contains(ticked));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return bar->isVisible() && WidgetOpacity::of(bar) >= 1.0; }));
+    QApplication::processEvents();
+    const int row = rowOf(view, ticked);
+    const int rowBottom =
+        view->list()->viewport()->mapTo(view, view->list()->rowRect(row).bottomLeft()).y();
+    const int barTop = bar->mapTo(view, KVActionBar::barRect(bar->size()).topLeft()).y();
+    EXPECT_LT(rowBottom, barTop) << "the bar covers the row just ticked";
+
+    RowListDriver::click(view->list(), row);
+    ASSERT_TRUE(selection.isEmpty());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !bar->isVisible(); }));
+    sampler.stop();
+    KVMotion::setAnimationsEnabled(false);
+
+    ASSERT_FALSE(seen.isEmpty());
+    const QString whole = QStringLiteral("1 file selected | 2.3 GB");
+    EXPECT_EQ(seen.count(whole), seen.size()) << seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(halfDrawn, 0) << "frames with a text half way between two";
 }

@@ -5,6 +5,7 @@
 #include "EventLoop.h"
 
 #include "design/KVElidedLabel.h"
+#include "design/KVWrappingLabel.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVEmptyState.h"
@@ -322,9 +323,9 @@ TEST_F(OverviewViewTest, PlaceholdersUntilTheFirstReadings)
         EXPECT_TRUE(static_cast<KVChart*>(view->tiles()[i]->chart())->values().empty());
     }
     EXPECT_FALSE(qobject_cast<KVSparkLine*>(view->tiles()[0]->chart())) << "one reading: the placeholder bar";
-    const auto* trend = view->tiles()[0]->chart()->findChild<KVElidedLabel*>();
+    const auto* trend = view->tiles()[0]->chart()->findChild<KVWrappingLabel*>();
     ASSERT_TRUE(trend);
-    EXPECT_EQ(trend->text(), "Free-space trend builds while Kuvro is open.") << "one line, cut with an ellipsis";
+    EXPECT_EQ(trend->text(), "Free-space trend builds while Kuvro is open.") << "never cut";
 
     view->setData(fullData());
     EXPECT_TRUE(qobject_cast<KVBarGraph*>(view->tiles()[3]->chart()));
@@ -420,4 +421,35 @@ TEST_F(OverviewViewTest, AccessibleTree)
 
     QAccessibleInterface* memory = QAccessible::queryAccessibleInterface(view->tiles()[1]);
     EXPECT_TRUE(memory->text(QAccessible::Name).startsWith("Memory")) << memory->text(QAccessible::Name).toStdString();
+}
+
+// At the main window's default width every one-line text of the screen shows
+// whole; the trend sentence under the storage tile's bar (one free-space
+// reading so far) included, and the tile gives it room when a column is too
+// narrow for it on one line.
+TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
+{
+    OverviewData data = fullData();
+    data.freeSpaceHistory = {250.0 * gb};
+    view->setData(data);
+    for (const int width : {1100, 860}) {
+        window->resize(width, 900);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        bool sawTrend = false;
+        for (const KVElidedLabel* label : view->findChildren<KVElidedLabel*>()) {
+            if (!label->isVisibleTo(view) || label->text().isEmpty())
+                continue;
+            sawTrend = sawTrend || label->text().startsWith(QStringLiteral("Free-space trend"));
+            EXPECT_EQ(label->shownText(label->width()), label->text()) << width;
+        }
+        for (const QLabel* label : view->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(view) || !label->text().startsWith(QStringLiteral("Free-space trend")))
+                continue;
+            sawTrend = true;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width << ": the sentence is cut";
+            EXPECT_LE(label->geometry().bottom(), label->parentWidget()->height()) << width;
+        }
+        EXPECT_TRUE(sawTrend) << width;
+    }
 }
