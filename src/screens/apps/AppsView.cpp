@@ -14,6 +14,7 @@
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
@@ -27,6 +28,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -68,6 +70,9 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(confirmation);
+    // The focus stays on the screen as applications go and the search
+    // changes: on the list, else on "Refresh", else in the search field.
+    new FocusKeeper(this, [this] { return QList<QWidget*>{listView, refresh, searchBox->lineEdit()}; });
 
     refreshNotices();
     render();

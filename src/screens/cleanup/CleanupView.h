@@ -16,6 +16,7 @@ class CleanupHistoryStore;
 class CleanupProgressView;
 class CleanupResultsView;
 class ExclusionStore;
+class FocusKeeper;
 class KVSheetPresenterBase;
 class QScrollArea;
 class StateCrossFade;
@@ -42,6 +43,12 @@ class KVSheetPresenter;
 // "Exclude from Cleanup" on a row adds a file exclusion rule for the item to
 // `exclusions` (the store keeps one rule per file) and removes the item from
 // the results through the view model.
+//
+// The keyboard focus stays in the screen as its views come and go
+// (FocusKeeper): a new view takes it where the old one had it, on its list or
+// its primary button ("Start scan", the scan's "Cancel", the found items,
+// "Done"); while a clean-up runs, with no control to hold it, the screen
+// itself holds it.
 //
 // The view model, the stores and the clock must outlive the screen. The clock
 // counts the history's ages and dates new exclusion rules; `home` is written
@@ -83,6 +90,8 @@ private:
     void showCleaningProgress(const CleaningState& state);
     void updateSheet(const CleaningState& state);
     void showHistory();
+    // Where the focus goes in the view shown, in order of preference.
+    QList<QWidget*> focusPlaces() const;
 
     CleaningViewModel& model;
     CleanupHistoryStore& historyStore;
@@ -95,5 +104,6 @@ private:
     QScrollArea* scroll;
     StateCrossFade* views;
     QTimer* progressFrame;
+    FocusKeeper* focusKeeper;
     bool progressPending = false;
 };

@@ -1,5 +1,6 @@
 #include "screens/storage/StorageView.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVEmptyState.h"
@@ -96,6 +97,13 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(sheetPresenter);
+    // The focus stays on the screen as the rows change: on the first
+    // category that opens, else on "Refresh".
+    new FocusKeeper(this, [this] {
+        QList<QWidget*> places(categoryRows().begin(), categoryRows().end());
+        places << refresh;
+        return places;
+    });
 
     setData(shownData);
 }
