@@ -13,7 +13,11 @@
 #include "design/DeliberateKeys.h"
 #include "design/KVMotion.h"
 #include "design/KVNavBar.h"
+#include "design/KVChip.h"
+#include "design/KVChipPicker.h"
+#include "design/KVSearchField.h"
 #include "design/KVSheetPresenter.h"
+#include "design/KVTrashConfirmSheet.h"
 #include "design/KVTheme.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupCompletedView.h"
@@ -22,13 +26,21 @@
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupScanningView.h"
 #include "screens/cleanup/CleanupView.h"
+#include "screens/apps/AppsListModel.h"
+#include "screens/apps/AppsView.h"
 #include "screens/common/RowListView.h"
+#include "screens/largefiles/LargeFilesListModel.h"
+#include "screens/largefiles/LargeFilesView.h"
+#include "screens/storage/StorageView.h"
+#include "screens/overview/StorageCategoryRow.h"
 #include "shell/AppRootView.h"
+#include "shell/CrossScreenActions.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -65,7 +77,27 @@ protected:
         DeliberateKeys::forgetHeldKeys();
         for (const char* name : {"GeoServices", "com.apple.Safari", "Maps"})
             ASSERT_TRUE(allocateFile(env.home.makeFile(QByteArray("Library/Caches/") + name + "/tiles.db"), 8192));
-        window = std::make_unique<MainWindow>(env.build(), AppConfiguration(), commands, KVNavTab::cleanup);
+        for (const char* name : {"trip.mkv", "dive.mkv", "talk.mkv"}) {
+            const QByteArray path = env.home.makeFile(QByteArray("Videos/") + name, 1000);
+            env.largeFilesService->files << LargeFile(FilePath(path), std::nullopt, 6'000'000'000, std::nullopt,
+                                                      LargeFileKind::video);
+        }
+        for (const char* name : {"Blender", "Inkscape", "Krita"}) {
+            InstalledApp app;
+            app.url = FilePath(env.home.makeFile(QByteArray("Applications/") + name + ".app/Contents/Info.plist"))
+                          .parent()
+                          .parent();
+            app.name = QString::fromLatin1(name);
+            app.sizeBytes = 300'000'000;
+            env.appsService->apps << app;
+        }
+        env.build();
+    }
+
+    // Opens a main window on `tab`, shown and active.
+    void open(KVNavTab tab)
+    {
+        window = std::make_unique<MainWindow>(*env.environment, AppConfiguration(), commands, tab);
         window->resize(1100, 760);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -74,8 +106,11 @@ protected:
 
     void TearDown() override
     {
+        if (!window)
+            return;
         CleaningViewModel& model = window->rootView()->viewModel();
         EventLoop::spinUntil([&] { return !model.hasWorkersRunning(); });
+        env.environment->actions().finishPendingMoves();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -84,14 +119,12 @@ protected:
     CleaningViewModel& model() const { return window->rootView()->viewModel(); }
     CleanupResultsView* results() const { return cleanup()->resultsView(); }
 
-    // Presses `key` where the keyboard is, as the window system delivers it.
+    // Presses `key` where the keyboard is, as the window system delivers it:
+    // the release goes to where the keyboard is by then.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = focused() ? focused() : window.get();
-        if (modifiers == Qt::NoModifier)
-            sendKey(target, key);
-        else
-            sendKeyWith(target, key, modifiers);
+        pressKeyDown(focused() ? focused() : window.get(), key, modifiers);
+        releaseKey(window.get(), key, modifiers);
         QCoreApplication::processEvents();
     }
 
@@ -107,6 +140,7 @@ protected:
     // Runs a scan from the idle view and waits for its results.
     void scan()
     {
+        open(KVNavTab::cleanup);
         model().startScan();
         ASSERT_TRUE(EventLoop::spinUntil([&] { return results() != nullptr && !model().hasWorkersRunning(); }));
         ASSERT_FALSE(model().state().reviewedResult()->items.isEmpty());
@@ -115,6 +149,26 @@ protected:
 
     // Whether `widget` is a control of the Cleanup screen.
     bool inCleanup(const QWidget* widget) const { return widget && cleanup()->isAncestorOf(widget); }
+
+    template <typename Screen>
+    Screen* screen() const
+    {
+        return qobject_cast<Screen*>(window->rootView()->currentScreen());
+    }
+
+    // Opens the menu of the focused row of `list` with the Menu key and
+    // triggers its item `title`, as the menu does: it closes, then acts.
+    void chooseFromRowMenu(RowListView* list, const QString& title)
+    {
+        press(Qt::Key_Menu);
+        QMenu* menu = list->openMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menuAction(menu, title);
+        ASSERT_NE(action, nullptr) << title.toStdString();
+        menu->close();
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
 
     TestEnvironment env;
     MenuCommands commands;
@@ -226,6 +280,114 @@ TEST_F(KeyboardFocusTest, ACleanupEndsWithTheFocusOnTheCompletedView)
     press(Qt::Key_Return);
     ASSERT_TRUE(model().state().is<CleaningState::Ready>());
     EXPECT_TRUE(inCleanup(focused())) << describe(focused());
+}
+
+// Large Files by keyboard: a file moved to the Trash from its row's menu
+// (the confirmation's ring on "Move to Trash", which Return presses) leaves
+// the focus on the list, on the row that took the file's place; a filter
+// that matches nothing and its "Show all" leave it on the list too.
+TEST_F(KeyboardFocusTest, LargeFilesKeepTheFocusOnTheList)
+{
+    open(KVNavTab::largeFiles);
+    auto* view = screen<LargeFilesView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 3; }));
+    RowListView* list = view->list();
+    ASSERT_TRUE(tabTo(list));
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    const FilePath second = view->listModel()->fileAt(1).url;
+
+    chooseFromRowMenu(list, QString::fromUtf8("Move to Trash\u2026"));
+    ASSERT_TRUE(view->sheetPresenter()->isPresenting());
+    auto* sheet = qobject_cast<KVTrashConfirmSheet*>(view->sheetPresenter()->sheet());
+    EXPECT_EQ(focused(), sheet->confirmButton()) << describe(focused());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), list) << describe(focused());
+    EXPECT_EQ(view->listModel()->fileAt(list->currentIndex().row()).url, second);
+
+    // A kind no file has: the list gives way to "Show all", which brings it
+    // back with the focus.
+    KVChip* other = view->kindChips()->chip(view->kindChips()->chipCount() - 1);
+    ASSERT_TRUE(tabTo(other));
+    press(Qt::Key_Return);
+    ASSERT_NE(view->emptyState(), nullptr);
+    QPushButton* showAll = view->emptyState()->findChild<QPushButton*>();
+    ASSERT_NE(showAll, nullptr);
+    ASSERT_TRUE(tabTo(showAll));
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->emptyState(), nullptr);
+    EXPECT_EQ(focused(), list) << describe(focused());
+}
+
+// Apps by keyboard: Escape empties the search and a second Escape leaves the
+// field for the list; Down goes into the list; an application moved to the
+// Trash leaves the focus on the list, on the next row.
+TEST_F(KeyboardFocusTest, AppsSearchAndUninstallByKeyboard)
+{
+    open(KVNavTab::apps);
+    auto* view = screen<AppsView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 3; }));
+    QLineEdit* field = view->searchField()->lineEdit();
+    RowListView* list = view->list();
+    ASSERT_TRUE(tabTo(field));
+    sendKey(field, Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_EQ(view->query(), QStringLiteral("z"));
+    ASSERT_EQ(view->listModel()->rowCount(), 0);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(view->query(), QString());
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(view->listModel()->rowCount(), 3);
+    EXPECT_EQ(focused(), field) << describe(focused());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(focused(), list) << describe(focused());
+    EXPECT_EQ(list->currentIndex().row(), 0);
+
+    ASSERT_TRUE(tabTo(field));
+    sendKey(field, Qt::Key_K, QStringLiteral("k"));
+    ASSERT_EQ(view->listModel()->rowCount(), 2) << "Inkscape and Krita";
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), list) << describe(focused());
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    const FilePath next = view->listModel()->appAt(1).url;
+
+    chooseFromRowMenu(list, QString::fromUtf8("Move to Trash\u2026"));
+    ASSERT_TRUE(view->confirmPresenter()->isPresenting());
+    EXPECT_EQ(focused(), qobject_cast<KVTrashConfirmSheet*>(view->confirmPresenter()->sheet())->confirmButton())
+        << describe(focused());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), list) << describe(focused());
+    EXPECT_EQ(view->listModel()->appAt(list->currentIndex().row()).url, next);
+}
+
+// Storage by keyboard: Ctrl+R from a focused category measures again; the
+// focus stays on the screen while the rows are measured anew, and never
+// lands on a row that opens nothing.
+TEST_F(KeyboardFocusTest, StorageKeepsTheFocusThroughARefresh)
+{
+    open(KVNavTab::storage);
+    auto* view = screen<StorageView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->categoryRows().isEmpty());
+    ASSERT_TRUE(tabTo(view->categoryRows().first()));
+    env.breakdownService->gate.close();
+    press(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->storageBreakdown().hasPendingRun(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->isAncestorOf(focused()) || focused() == view) << describe(focused());
+    EXPECT_TRUE(focused() == view || (focused()->focusPolicy() & Qt::TabFocus)) << describe(focused());
+    env.breakdownService->gate.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->isAncestorOf(focused())) << describe(focused());
+    EXPECT_TRUE(focused()->focusPolicy() & Qt::TabFocus) << describe(focused());
 }
 
 } // namespace

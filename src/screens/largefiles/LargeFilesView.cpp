@@ -84,7 +84,7 @@ LargeFilesView::LargeFilesView(DesktopActions desktopActions, const Clock& scree
     layout->addWidget(presenter);
     // The focus stays on the screen as files go and filters change: on the
     // list, else on the header's button.
-    new FocusKeeper(this, [this] { return QList<QWidget*>{listView, scan}; });
+    focusKeeper = new FocusKeeper(this, [this] { return QList<QWidget*>{listView, scan}; });
 
     refreshNotices();
     refresh();
@@ -240,6 +240,8 @@ void LargeFilesView::refresh()
     tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
     refreshList();
     refreshSelectionBar();
+    // A focus the screen held while the list loaded goes to the list.
+    focusKeeper->restore();
 }
 
 void LargeFilesView::refreshHeader()

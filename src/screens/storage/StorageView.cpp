@@ -99,7 +99,7 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     box->addWidget(sheetPresenter);
     // The focus stays on the screen as the rows change: on the first
     // category that opens, else on "Refresh".
-    new FocusKeeper(this, [this] {
+    focusKeeper = new FocusKeeper(this, [this] {
         QList<QWidget*> places(categoryRows().begin(), categoryRows().end());
         places << refresh;
         return places;
@@ -202,6 +202,8 @@ void StorageView::setData(const StorageData& data)
     updateLargest();
     updateHistory();
     updateSheet();
+    // A focus the screen held while nothing could take it goes to a row.
+    focusKeeper->restore();
 }
 
 void StorageView::updateHeader()
