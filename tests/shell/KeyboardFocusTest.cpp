@@ -32,6 +32,7 @@
 #include "screens/largefiles/LargeFilesListModel.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/storage/StorageView.h"
+#include "screens/overview/OverviewView.h"
 #include "screens/overview/StorageCategoryRow.h"
 #include "shell/AppRootView.h"
 #include "shell/CrossScreenActions.h"
@@ -388,6 +389,26 @@ TEST_F(KeyboardFocusTest, StorageKeepsTheFocusThroughARefresh)
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->isAncestorOf(focused())) << describe(focused());
     EXPECT_TRUE(focused()->focusPolicy() & Qt::TabFocus) << describe(focused());
+}
+
+// A screen that sends the user to another tab hands the focus on: the
+// Overview's scan button (Return) to the Cleanup screen's scan, whose
+// Cancel takes it.
+TEST_F(KeyboardFocusTest, TheOverviewsScanButtonTakesTheFocusToTheCleanupScreen)
+{
+    open(KVNavTab::overview);
+    auto* overview = screen<OverviewView>();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(tabTo(overview->scanButton()));
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->rootView()->selection(), KVNavTab::cleanup);
+    ASSERT_TRUE(model().state().is<CleaningState::Scanning>());
+    auto* scanning = qobject_cast<CleanupScanningView*>(cleanup()->currentView());
+    ASSERT_NE(scanning, nullptr);
+    EXPECT_EQ(focused(), scanning->cancelButton()) << describe(focused());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return results() != nullptr && !model().hasWorkersRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), results()->list()) << describe(focused());
 }
 
 } // namespace
