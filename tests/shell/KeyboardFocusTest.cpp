@@ -391,6 +391,28 @@ TEST_F(KeyboardFocusTest, StorageKeepsTheFocusThroughARefresh)
     EXPECT_TRUE(focused()->focusPolicy() & Qt::TabFocus) << describe(focused());
 }
 
+// Return held on "Start scan": the scan starts and "Cancel" takes the focus
+// while the key is still down, and the repeats, flagged or not, never press
+// it (a press that began before the view appeared does nothing).
+TEST_F(KeyboardFocusTest, AHeldReturnNeverPressesTheButtonThatTookTheFocus)
+{
+    for (Repeats how : {Repeats::flagged, Repeats::unflagged}) {
+        open(KVNavTab::cleanup);
+        DeliberateKeys::forgetHeldKeys();
+        auto* idle = cleanup()->currentView();
+        QPushButton* start = idle->findChild<QPushButton*>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(tabTo(start));
+        ASSERT_EQ(start->text(), QStringLiteral("Start scan"));
+        holdKey(start, Qt::Key_Return, 10, how);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return results() != nullptr && !model().hasWorkersRunning(); }))
+            << "a repeat pressed Cancel";
+        EXPECT_FALSE(cleanup()->sheetPresenter()->isPresenting()) << "a repeat ran the results' default action";
+        EventLoop::spinUntil([&] { return !model().hasWorkersRunning(); });
+        window.reset();
+    }
+}
+
 // A screen that sends the user to another tab hands the focus on: the
 // Overview's scan button (Return) to the Cleanup screen's scan, whose
 // Cancel takes it.
