@@ -64,8 +64,22 @@ void FocusKeeper::moveFocus()
 
 void FocusKeeper::keepThrough(const std::function<void()>& change)
 {
-    const bool hadFocus = holds(region->window()->focusWidget());
+    const Scope scope(*this);
     change();
+}
+
+FocusKeeper::Scope::Scope(FocusKeeper& keeper)
+    : owner(keeper), hadFocus(keeper.holds(keeper.region->window()->focusWidget()))
+{
+}
+
+FocusKeeper::Scope::~Scope()
+{
+    owner.settle(hadFocus);
+}
+
+void FocusKeeper::settle(bool hadFocus)
+{
     if (!hadFocus || !region->isVisible() || isShowingSheet())
         return;
     if (!canTakeFocus(region->window()->focusWidget()))

@@ -22,8 +22,8 @@ class QWidget;
 //  - Qt moves the focus on as the control goes, within the same turn of the
 //    event loop; the keeper looks once that turn is over, so whatever the
 //    code that made the change then does with the focus stands.
-//  - A change the owner makes itself can be wrapped in keepThrough(), which
-//    puts the focus in place at once.
+//  - A change the owner makes itself can be wrapped in keepThrough() (or
+//    made while a Scope lives), which puts the focus in place at once.
 //  - A shown in-window sheet in the area keeps the focus to itself
 //    (KVSheetPresenter); the keeper leaves it alone, and a sheet that goes
 //    and finds the control that opened it gone gives the focus to place().
@@ -54,6 +54,19 @@ public:
     // Runs `change`; when the focus was in the area before and is no longer
     // on one of its controls after, puts it on place() (or on the area).
     void keepThrough(const std::function<void()>& change);
+
+    // The same for the changes made while the scope lives.
+    class Scope {
+    public:
+        explicit Scope(FocusKeeper& keeper);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        FocusKeeper& owner;
+        bool hadFocus;
+    };
     // Puts the focus on place() (or on the area) when it is in the area but
     // on none of its controls (held by the area itself, or on a control
     // that can no longer take it).
@@ -65,6 +78,9 @@ private:
     bool holds(const QWidget* widget) const;
     bool isShowingSheet() const;
     void moveFocus();
+    // After a change: puts the focus in place when `hadFocus` and it is on
+    // none of the area's controls now.
+    void settle(bool hadFocus);
 
     QWidget* region;
     Places places;

@@ -142,22 +142,21 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
         return;
     shownKind = kind;
     // The focus the old view (or the sheet) had goes to the new view.
-    focusKeeper->keepThrough([&] {
-        // The sheet leaves before the view under it does.
-        updateSheet(state);
-        QWidget* view = makeView(state);
-        switch (animation) {
-        case CleaningViewModel::Animation::none:
-            views->setChild(view);
-            break;
-        case CleaningViewModel::Animation::state:
-            views->setChild(view, KVMotion::state);
-            break;
-        case CleaningViewModel::Animation::reveal:
-            views->setChild(view, KVMotion::reveal);
-            break;
-        }
-    });
+    const FocusKeeper::Scope keepingFocus(*focusKeeper);
+    // The sheet leaves before the view under it does.
+    updateSheet(state);
+    QWidget* view = makeView(state);
+    switch (animation) {
+    case CleaningViewModel::Animation::none:
+        views->setChild(view);
+        break;
+    case CleaningViewModel::Animation::state:
+        views->setChild(view, KVMotion::state);
+        break;
+    case CleaningViewModel::Animation::reveal:
+        views->setChild(view, KVMotion::reveal);
+        break;
+    }
 }
 
 QList<QWidget*> CleanupView::focusPlaces() const
