@@ -1,5 +1,6 @@
 #include "design/DeliberateKeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -53,6 +54,21 @@ bool actsOnPress(const QKeyEvent& key, const QObject* receiver)
     }
 }
 
+// Whether `key` is Return or Enter without a modifier (the keypad's aside).
+bool isReturn(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The button a Return going to `receiver` presses: the receiver when it is a
+// button that has the keyboard focus and can be pressed, else none.
+QAbstractButton* focusedButton(QObject* receiver)
+{
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    return button && button->hasFocus() && button->isEnabled() && button->isVisible() ? button : nullptr;
+}
+
 } // namespace
 
 DeliberateKeys::DeliberateKeys(QObject* parent) : QObject(parent)
@@ -101,14 +117,29 @@ bool DeliberateKeys::recordPress(const QKeyEvent& key)
 bool DeliberateKeys::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
+    case QEvent::ShortcutOverride: {
         // A press on its way to the shortcuts: its verdict holds for the
         // shortcut it activates and for the key press that may follow.
-        recordPress(*static_cast<QKeyEvent*>(event));
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        recordPress(key);
+        // Return is the focused button's: no shortcut takes it first.
+        if (isReturn(key) && focusedButton(watched)) {
+            event->accept();
+            return true;
+        }
         return false;
+    }
     case QEvent::KeyPress: {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        if (recordPress(key) || !actsOnPress(key, watched))
+        const bool deliberate = recordPress(key);
+        if (deliberate && isReturn(key)) {
+            if (QAbstractButton* button = focusedButton(watched)) {
+                event->accept();
+                button->click();
+                return true;
+            }
+        }
+        if (deliberate || !actsOnPress(key, watched))
             return false;
         event->accept();
         return true;

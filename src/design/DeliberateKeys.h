@@ -19,14 +19,21 @@ class QKeyEvent;
 //    dialogs, activate list rows, press focused buttons, submit fields and
 //    open context menus (Space still types into a text field; other keys,
 //    such as arrows, Tab, letters and Backspace, repeat as usual);
+//  - lets Return and Enter (the keypad's too) press the button that has the
+//    keyboard focus, as Space does: the button takes the key before any
+//    shortcut, sheet or dialog, so a screen's or sheet's default action
+//    (ScreenKey, KVSheetPresenter) runs on Return only where the focus is on
+//    no button (a list row, a field, nothing). What shows the focus ring is
+//    what Return presses, as on Linux desktops;
 //  - turns auto-default off on every push button as it is polished, so that
-//    Return in a dialog or pane presses no button merely for having the
+//    Return in a dialog or pane presses no button merely for having had the
 //    focus or coming first: Return in a text field runs that field's own
 //    action only;
 //  - takes every key as up when the application loses the keyboard.
 //
 // A key held since before its target (a view's key, a sheet's default or
-// cancel button, a list row, a menu command) appeared or became enabled is
+// cancel button, a focused button, a list row, a menu command) appeared or
+// became enabled is
 // down in the history, so none of its presses until it is released acts on
 // that target: what reaches it can only be repeats.
 //

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -84,6 +85,7 @@ KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QW
     edit->setPalette(palette);
     edit->setTextMargins(0, 0, 0, 0);
 
+    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, &KVSearchField::edited);
     connect(clear, &QAbstractButton::clicked, this, [this] {
         setText(QString());
@@ -109,6 +111,28 @@ void KVSearchField::edited(const QString& text)
 {
     clear->setVisible(showsClearButton(text));
     emit textEdited(text);
+}
+
+bool KVSearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool escape = plain && key->key() == Qt::Key_Escape;
+    const bool down = plain && key->key() == Qt::Key_Down;
+    if (!escape && !down)
+        return QWidget::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride)
+        return true; // Escape and Down are the field's, not the window's
+    if (escape && !edit->text().isEmpty()) {
+        setText(QString());
+        emit textEdited(QString());
+    } else {
+        emit leaveRequested(escape ? Qt::Key_Escape : Qt::Key_Down);
+    }
+    return true;
 }
 
 void KVSearchField::paintEvent(QPaintEvent*)

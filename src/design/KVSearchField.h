@@ -17,6 +17,11 @@ class QLineEdit;
 // The caller owns the text: setText() shows it, and textEdited is emitted
 // with the new text after every edit and after the clear button. Return and
 // focus changes do nothing else.
+//
+// Keys in the field: Escape empties it as the clear button does (the field
+// takes Escape before any shortcut of the window); Escape in the empty field
+// and Down ask to leave it (leaveRequested), for the screen to move the
+// focus on, to the list the field searches.
 class KVSearchField : public QWidget {
     Q_OBJECT
 
@@ -36,9 +41,12 @@ public:
 
 signals:
     void textEdited(const QString& text);
+    // Escape in the empty field, or Down: `key` says which.
+    void leaveRequested(Qt::Key key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void edited(const QString& text);

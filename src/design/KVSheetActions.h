@@ -11,7 +11,9 @@ class QWidget;
 // The keyboard actions of an in-window sheet. A sheet marks its buttons, and
 // KVSheetPresenter presses them: Escape (and a click on the dimmer) the cancel
 // or close button, Return and Enter the default (confirming) button while it
-// is enabled. A sheet has at most one of each that is shown.
+// is enabled and the focus is on no other button (a focused button takes
+// Return itself). The sheet opens with the focus on its default button. A
+// sheet has at most one of each that is shown.
 namespace KVSheetActions {
 
 void setCancelButton(QAbstractButton* button);

@@ -1,6 +1,7 @@
 #include "design/KVSheetPresenter.h"
 
 #include "design/DeliberateKeys.h"
+#include "design/FocusKeeper.h"
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVSheetActions.h"
@@ -373,10 +374,13 @@ QWidget* firstControl(QWidget* within, bool named)
 
 void KVSheetPresenterBase::focusSheet()
 {
-    // Its cancel button first (on the sheets that move files the safe
-    // choice), else the first named control, never an unnamed stop.
+    // Its default button first, so that the ring is on what Return does;
+    // else its cancel button (the only way out of a sheet that only shows),
+    // else the first named control, never an unnamed stop.
     QWidget* target = nullptr;
-    if (QAbstractButton* cancel = KVSheetActions::cancelButton(shown); cancel && takesTab(cancel, shown))
+    if (QAbstractButton* confirm = KVSheetActions::defaultButton(shown); confirm && takesTab(confirm, shown))
+        target = confirm;
+    else if (QAbstractButton* cancel = KVSheetActions::cancelButton(shown); cancel && takesTab(cancel, shown))
         target = cancel;
     if (!target)
         target = firstControl(shown, true);
@@ -391,16 +395,34 @@ void KVSheetPresenterBase::returnFocus()
     if (focused && !cover->isAncestorOf(focused) && focused != cover)
         return; // the focus has moved elsewhere already
     // Back to the control that opened the sheet; when that is gone, hidden,
-    // disabled or no longer a focus stop, to the screen's first control.
+    // disabled or no longer a focus stop, to where the screen keeps the focus
+    // (its list), else to the screen's first control.
     const bool openerTakesFocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled()
                                   && (focusBefore->focusPolicy() & Qt::TabFocus)
                                   && focusBefore->window() == window();
-    QWidget* target = openerTakesFocus ? focusBefore.data() : firstControl(body, true);
+    QWidget* target = openerTakesFocus ? focusBefore.data() : nullptr;
+    if (!target) {
+        if (const FocusKeeper* keeper = FocusKeeper::of(body))
+            target = keeper->place() ? keeper->place() : keeper->area();
+    }
+    if (!target)
+        target = firstControl(body, true);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     else if (focused)
         focused->clearFocus();
     focusBefore = nullptr;
+}
+
+bool KVSheetPresenterBase::isUnderSheet(const QWidget* widget)
+{
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        const auto* presenter = qobject_cast<const KVSheetPresenterBase*>(w);
+        if (presenter && presenter->isPresenting() && presenter->content()
+            && (presenter->content() == widget || presenter->content()->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
 }
 
 bool KVSheetPresenterBase::press(QAbstractButton* button) const

@@ -24,14 +24,19 @@ class KVSheetTransition;
 // from one picture of it taken as the move starts (a change inside the sheet
 // shows once it has arrived), so a move costs the same over any screen and
 // at any window size. While a sheet is shown:
-//  - the keyboard focus is inside it (on its cancel button, else on its first
-//    named control reached with Tab, else on the overlay), Tab cycles within
-//    it, and when it goes the focus returns to the control that had it before
-//    (when that is gone or hidden, to the first named control of the content);
-//  - Escape presses its cancel button and Return (or Enter) its default button
-//    while that is enabled (KVSheetActions), on a deliberate press only
-//    (DeliberateKeys: a repeat, flagged or not, and a key held since before
-//    the sheet came do nothing); the screen below gets neither key;
+//  - the keyboard focus is inside it: on its default button while that is
+//    enabled (so that the focus ring shows from the first frame what Return
+//    does), else on its cancel button, else on its first named control
+//    reached with Tab, else on the overlay. Tab cycles within it, and when it
+//    goes the focus returns to the control that had it before; when that is
+//    gone, hidden or disabled, to the place the screen's FocusKeeper names
+//    (its list), else to the first named control of the content;
+//  - Escape presses its cancel button. Return (or Enter) presses the button
+//    that has the focus (DeliberateKeys) and, with the focus on no button,
+//    the default button while that is enabled (KVSheetActions). Both act on
+//    a deliberate press only (DeliberateKeys: a repeat, flagged or not, and a
+//    key held since before the sheet came do nothing); the screen below gets
+//    neither key;
 //  - a single click on the dimmer presses the cancel button and then, if the
 //    sheet is still there, dismisses it; clicks on the sheet stay on it.
 class KVSheetPresenterBase : public QWidget {
@@ -60,6 +65,10 @@ public:
     // no such button or it is disabled.
     bool pressCancel();
     bool pressDefault();
+
+    // Whether a shown sheet (not on its way out) covers `widget`: `widget`
+    // lies in the content of a presenter that is presenting.
+    static bool isUnderSheet(const QWidget* widget);
 
 protected:
     KVSheetPresenterBase(QWidget* content, QWidget* parent);

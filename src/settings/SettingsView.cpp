@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,19 @@ SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, Cl
         QWidget* pane = const_cast<QWidget*>(panes[static_cast<int>(tab.pane)]);
         tabView->addTab(pane, symbolIcon(tab.symbol), tab.title);
     }
+
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, paneStep = step] { stepPane(paneStep); });
+    }
+}
+
+void SettingsView::stepPane(int step)
+{
+    const int count = tabView->count();
+    if (count > 0)
+        tabView->setCurrentIndex(((tabView->currentIndex() + step) % count + count) % count);
 }
 
 void SettingsView::showPane(SettingsTab::Pane pane)

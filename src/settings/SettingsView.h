@@ -25,6 +25,10 @@ class QTabWidget;
 // Cleanup, Exclusions, History, Privacy, About) in a fixed 556 × 472 frame.
 // The panes edit and show the shared stores directly, so a change made here
 // applies to every main window at once and a change made there shows here.
+//
+// Ctrl+Page Down and Ctrl+Page Up bring the next and the previous pane to the
+// front, as Ctrl+Tab and Ctrl+Shift+Tab do, going round from the last pane to
+// the first and back, from wherever the focus is in the window.
 class SettingsView : public QWidget {
     Q_OBJECT
 
@@ -41,6 +45,9 @@ public:
     // Brings `pane`'s tab to the front.
     void showPane(SettingsTab::Pane pane);
     SettingsTab::Pane currentPane() const;
+    // Brings the pane `step` tabs after (before, when negative) the current
+    // one to the front, going round.
+    void stepPane(int step);
 
     QTabWidget* tabs() const { return tabView; }
     GeneralSettingsPane* generalPane() const { return general; }

@@ -1,5 +1,6 @@
 #include "shell/AppRootView.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
 #include "screens/apps/AppsView.h"
@@ -188,15 +189,25 @@ void AppRootView::startScanFromOverview()
 
 void AppRootView::showScreen()
 {
+    // A screen that sends the user to another (a scan button, "Open Apps
+    // tab") hands the focus on to the new screen rather than to the tab bar.
+    const bool focusInScreen = shownScreen && shownScreen->isAncestorOf(window()->focusWidget());
     if (shownScreen) {
         contentLayout->removeWidget(shownScreen);
         shownScreen->hide();
         shownScreen->deleteLater();
     }
     shownScreen = makeScreen(selectedTab);
-    if (shownScreen)
+    if (shownScreen) {
         contentLayout->addWidget(shownScreen);
+        shownScreen->show();
+    }
     feedScreen();
+    if (focusInScreen && shownScreen) {
+        const FocusKeeper* keeper = FocusKeeper::of(shownScreen);
+        QWidget* place = keeper ? keeper->place() : nullptr;
+        (place ? place : shownScreen.data())->setFocus(Qt::OtherFocusReason);
+    }
     // A tab's appear action runs when it is chosen in a window on screen, and
     // for the first tab when the window appears.
     if (hasAppeared())

@@ -26,7 +26,9 @@ class QVBoxLayout;
 // A screen is created when its tab is chosen (so its filters, search text and
 // sheets start afresh) and afterwards only fed values, in place. Changes that
 // arrive together are folded into one update per turn of the event loop, and
-// only the screen shown is fed.
+// only the screen shown is fed. A screen that sends the user to another tab
+// (the Overview's scan button, "Open Apps tab") hands the keyboard focus on
+// to the new screen (its FocusKeeper's place), never to the tab bar.
 class AppRootView : public QWidget {
     Q_OBJECT
 

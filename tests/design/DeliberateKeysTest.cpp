@@ -72,6 +72,10 @@ TEST_F(DeliberateKeysTest, EveryBindingActsOncePerHeldKey)
     const Case cases[] = {
         {"Space on a focused button", [](Bindings& b) { return b.second; }, Qt::Key_Space, Qt::NoModifier,
          [](const Bindings& b) { return b.secondClicks; }},
+        {"Return on a focused button", [](Bindings& b) { return b.second; }, Qt::Key_Return, Qt::NoModifier,
+         [](const Bindings& b) { return b.secondClicks; }},
+        {"Enter on a focused button", [](Bindings& b) { return b.first; }, Qt::Key_Enter, Qt::KeypadModifier,
+         [](const Bindings& b) { return b.firstClicks; }},
         {"Return in a field", [](Bindings& b) { return b.field; }, Qt::Key_Return, Qt::NoModifier,
          [](const Bindings& b) { return b.submits; }},
         {"Escape in a dialog", [](Bindings& b) { return b.field; }, Qt::Key_Escape, Qt::NoModifier,
@@ -103,6 +107,33 @@ TEST_F(DeliberateKeysTest, ReturnInAFieldPressesNoButton)
     EXPECT_EQ(bindings.firstClicks + bindings.secondClicks, 0);
     for (const QPushButton* button : {bindings.first, bindings.second})
         EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->text();
+}
+
+// A window's Return shortcut (a screen's default action) runs where the
+// focus is on no button; a focused button takes Return itself, so the button
+// that shows the focus ring is the one pressed.
+TEST_F(DeliberateKeysTest, ReturnPressesTheFocusedButtonBeforeAnyShortcut)
+{
+    Bindings bindings;
+    int defaults = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &bindings.dialog);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++defaults; });
+
+    bindings.first->setFocus(Qt::TabFocusReason);
+    sendKey(bindings.first, Qt::Key_Return);
+    EXPECT_EQ(bindings.firstClicks, 1);
+    EXPECT_EQ(defaults, 0);
+
+    bindings.field->setFocus(Qt::TabFocusReason);
+    sendKey(bindings.field, Qt::Key_Return);
+    EXPECT_EQ(defaults, 1) << "a field leaves Return to the window";
+    EXPECT_EQ(bindings.firstClicks + bindings.secondClicks, 1);
+
+    // A disabled button takes nothing (it has lost the focus anyway).
+    bindings.second->setFocus(Qt::TabFocusReason);
+    bindings.second->setEnabled(false);
+    sendKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(bindings.secondClicks, 0);
 }
 
 TEST_F(DeliberateKeysTest, KeysThatDoNotActStillRepeat)

@@ -3,6 +3,7 @@
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
 #include "design/KVMotion.h"
@@ -213,32 +214,46 @@ TEST_F(SheetTest, FocusStaysInsideAndReturnsWhenTheSheetGoes)
     EXPECT_EQ(QApplication::focusWidget(), open);
 }
 
-// The sheet's Cancel takes the focus; when the control that opened the sheet
-// is gone (or hidden) by the time it closes, the focus goes to the screen's
-// first named control rather than leaving the screen.
-TEST_F(SheetTest, FocusStartsOnCancelAndFallsBackToTheScreensFirstControl)
+// The sheet's default button takes the focus, so that the ring shows what
+// Return does (Cancel while the default is disabled); when the control that
+// opened the sheet is gone (or hidden) by the time it closes, the focus goes
+// to the place the screen's FocusKeeper names, else to the screen's first
+// named control, rather than leaving the screen.
+TEST_F(SheetTest, FocusStartsOnTheDefaultButtonAndFallsBackInTheScreen)
 {
     auto* filler = new QScrollArea; // a focus stop with no name comes first
     auto* later = new QPushButton("Later");
+    auto* kept = new QPushButton("Kept");
     auto* column = static_cast<QVBoxLayout*>(presenter->content()->layout());
     column->insertWidget(0, filler);
     column->insertWidget(1, later);
+    column->addWidget(kept);
     QApplication::processEvents();
 
     struct Case {
         const char* name;
+        int lines;
         std::function<void()> loseOpener;
         QWidget* expected;
     };
     const std::vector<Case> cases{
-        {"the opener stays", [] {}, open},
-        {"the opener is hidden", [this] { open->hide(); }, later},
+        {"the opener stays", 3, [] {}, open},
+        {"nothing to confirm", 0, [] {}, open},
+        {"the opener is hidden", 3, [this] { open->hide(); }, later},
+        {"the opener is hidden, a keeper", 3,
+         [this, kept] {
+             open->hide();
+             new FocusKeeper(presenter->content(), [kept] { return QList<QWidget*>{kept}; });
+         },
+         kept},
     };
     for (const Case& c : cases) {
         open->show();
         open->setFocus(Qt::TabFocusReason);
-        presenter->setItem(3);
-        EXPECT_EQ(QApplication::focusWidget(), KVSheetActions::cancelButton(sheet())) << c.name;
+        presenter->setItem(c.lines);
+        QAbstractButton* expectedFocus = c.lines > 0 ? KVSheetActions::defaultButton(sheet())
+                                                     : KVSheetActions::cancelButton(sheet());
+        EXPECT_EQ(QApplication::focusWidget(), expectedFocus) << c.name;
         c.loseOpener();
         sendKey(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(presenter->isPresenting()) << c.name;

@@ -237,6 +237,71 @@ TEST_F(SettingsWindowTest, ItsKeysActOnDeliberatePressesAndNoButtonIsDefault)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Ctrl+Page Down and Ctrl+Page Up change pane as Ctrl+Tab and Ctrl+Shift+Tab
+// do, wherever the focus is (a field, a button, the tab bar), and go round
+// at both ends.
+TEST_F(SettingsWindowTest, CtrlPageDownAndPageUpChangePaneLikeCtrlTab)
+{
+    window.present(Pane::exclusions);
+    QApplication::processEvents();
+    QTabWidget* tabs = window.view()->tabs();
+    ExclusionsSettingsPane* pane = window.view()->exclusionsPane();
+    const auto focusOn = [&](QWidget* widget) {
+        window.present(Pane::exclusions);
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+    };
+    for (QWidget* start : {static_cast<QWidget*>(pane->extensionField()), static_cast<QWidget*>(pane->addFolderButton()),
+                           static_cast<QWidget*>(tabs->tabBar())}) {
+        SCOPED_TRACE(start->metaObject()->className());
+        focusOn(start);
+        sendKeyWith(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(window.view()->currentPane(), Pane::history);
+        focusOn(start);
+        sendKeyWith(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(window.view()->currentPane(), Pane::cleanup);
+    }
+
+    // The same steps as Ctrl+Tab and Ctrl+Shift+Tab between the ends.
+    for (int index = 1; index + 1 < tabs->count(); ++index) {
+        for (const auto& [page, tab] : {std::pair{Qt::Key_PageDown, Qt::NoModifier},
+                                        std::pair{Qt::Key_PageUp, Qt::ShiftModifier}}) {
+            tabs->setCurrentIndex(index);
+            tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            sendKeyWith(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier | tab);
+            const int byTab = tabs->currentIndex();
+            tabs->setCurrentIndex(index);
+            sendKeyWith(tabs->tabBar(), page, Qt::ControlModifier);
+            EXPECT_EQ(tabs->currentIndex(), byTab) << index;
+            EXPECT_NE(byTab, index);
+        }
+    }
+
+    // Round from the last pane to the first and back.
+    tabs->setCurrentIndex(tabs->count() - 1);
+    sendKeyWith(tabs->tabBar(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    sendKeyWith(tabs->tabBar(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);
+    window.close();
+}
+
+// Return presses the focused button, in the window as in the main windows:
+// "Add" beside the extension field adds what the field holds.
+TEST_F(SettingsWindowTest, ReturnPressesTheFocusedButton)
+{
+    window.present(Pane::exclusions);
+    QApplication::processEvents();
+    ExclusionsSettingsPane* pane = window.view()->exclusionsPane();
+    pane->extensionField()->setText("iso");
+    pane->addExtensionButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(pane->addExtensionButton()->isEnabled());
+    holdKey(pane->addExtensionButton(), Qt::Key_Return, 4, Repeats::unflagged);
+    EXPECT_EQ(exclusions.rules().size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+}
+
 TEST_F(SettingsWindowTest, ApplicationStyleIsFusion)
 {
     ASSERT_TRUE(ApplicationStyle::install());

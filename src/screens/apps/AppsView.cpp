@@ -14,6 +14,7 @@
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
@@ -27,6 +28,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -68,6 +70,10 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(confirmation);
+    // The focus stays on the screen as applications go and the search
+    // changes: on the list, else on "Refresh", else in the search field.
+    focusKeeper =
+        new FocusKeeper(this, [this] { return QList<QWidget*>{listView, refresh, searchBox->lineEdit()}; });
 
     refreshNotices();
     render();
@@ -126,6 +132,7 @@ QWidget* AppsView::buildSearchRow()
     searchBox->setMaximumWidth(320);
     searchBox->setMinimumWidth(160);
     connect(searchBox, &KVSearchField::textEdited, this, &AppsView::setQuery);
+    connect(searchBox, &KVSearchField::leaveRequested, this, &AppsView::leaveSearch);
     sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
     sortChipRow->setAccessibleName(QStringLiteral("Sort by"));
     sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
@@ -197,6 +204,8 @@ void AppsView::render()
     }
     pill->setVisible(AppsRules::showsMeasuringPill(phase));
     refreshList();
+    // A focus the screen held while the list loaded goes to the list.
+    focusKeeper->restore();
 }
 
 void AppsView::refreshNotices()
@@ -224,6 +233,18 @@ void AppsView::refreshList()
         listPanel->showSkeleton();
     else
         listPanel->showEmpty(AppsRules::emptyContent(state, search, apps.size()), [this] { setQuery(QString()); });
+}
+
+void AppsView::leaveSearch(Qt::Key key)
+{
+    // Down and Escape go into the list, on its first row; with no row,
+    // Escape still leaves the field, for "Refresh".
+    if (listView->isVisible() && model->rowCount() > 0) {
+        listView->setCurrentIndex(model->index(0));
+        listView->setFocus(Qt::TabFocusReason);
+    } else if (key == Qt::Key_Escape && refresh->isEnabled()) {
+        refresh->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void AppsView::refreshSheets()

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppsListModel;
+class FocusKeeper;
 class RowListView;
 class QMenu;
 class KVScreenHeader;
@@ -40,6 +41,8 @@ class KVChipPicker;
 //
 // Its own state (search, order, open sheet, notices) lives as long as the
 // view. An uninstall that finishes after the view is gone is not shown.
+// Escape in the search field empties it; Escape in the empty field and Down
+// move the focus to the list's first row.
 class AppsView : public QWidget {
     Q_OBJECT
 
@@ -99,6 +102,8 @@ private:
     void refreshSheets();
 
     void buildMenu(QMenu& menu, int row);
+    // Escape in the empty search field, or Down in it.
+    void leaveSearch(Qt::Key key);
     void showDetail(const InstalledApp& app);
     void requestUninstall(const InstalledApp& app);
     void confirmUninstall();
@@ -127,4 +132,5 @@ private:
     ListPanel* listPanel = nullptr;
     AppsListModel* model = nullptr;
     RowListView* listView = nullptr;
+    FocusKeeper* focusKeeper = nullptr;
 };

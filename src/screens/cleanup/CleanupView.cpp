@@ -1,5 +1,6 @@
 #include "screens/cleanup/CleanupView.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVMotion.h"
@@ -15,8 +16,10 @@
 #include "screens/cleanup/CleanupProgressView.h"
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupScanningView.h"
+#include "screens/common/RowListView.h"
 
 #include <QDateTime>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,6 +83,7 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     settleFrame = new QTimer(this);
     settleFrame->setInterval(progressFrameMs);
     connect(settleFrame, &QTimer::timeout, this, &CleanupView::checkProgressSettled);
+    focusKeeper = new FocusKeeper(this, [this] { return focusPlaces(); });
 
     connect(&model, &CleaningViewModel::stateWritten, this, &CleanupView::stateWritten);
     connect(&model, &CleaningViewModel::stateChanged, this, &CleanupView::stateChanged);
@@ -140,6 +144,8 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
     if (holdsCompletion(state, animation))
         return;
     shownKind = kind;
+    // The focus the old view (or the sheet) had goes to the new view.
+    const FocusKeeper::Scope keepingFocus(*focusKeeper);
     // The sheet leaves before the view under it does.
     updateSheet(state);
     QWidget* view = makeView(state);
@@ -154,6 +160,21 @@ void CleanupView::stateChanged(CleaningViewModel::Animation animation)
         views->setChild(view, KVMotion::reveal);
         break;
     }
+}
+
+QList<QWidget*> CleanupView::focusPlaces() const
+{
+    QWidget* view = views->child();
+    if (auto* idle = qobject_cast<CleanupIdleView*>(view))
+        return {idle->startButton()};
+    if (auto* scanning = qobject_cast<CleanupScanningView*>(view))
+        return {scanning->cancelButton()};
+    if (auto* results = qobject_cast<CleanupResultsView*>(view))
+        return {results->list(), results->cleanButtonWidget(), results->scanAgainButton()};
+    if (auto* completed = qobject_cast<CleanupCompletedView*>(view))
+        return {completed->doneButton(), completed->scanAgainButton()};
+    // The progress view has no control: the screen holds the focus.
+    return {};
 }
 
 QWidget* CleanupView::makeView(const CleaningState& state)

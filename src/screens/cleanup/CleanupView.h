@@ -17,6 +17,7 @@ class CleanupHistoryStore;
 class CleanupProgressView;
 class CleanupResultsView;
 class ExclusionStore;
+class FocusKeeper;
 class KVSheetPresenterBase;
 class QScrollArea;
 class StateCrossFade;
@@ -43,6 +44,12 @@ class KVSheetPresenter;
 // "Exclude from Cleanup" on a row adds a file exclusion rule for the item to
 // `exclusions` (the store keeps one rule per file) and removes the item from
 // the results through the view model.
+//
+// The keyboard focus stays in the screen as its views come and go
+// (FocusKeeper): a new view takes it where the old one had it, on its list or
+// its primary button ("Start scan", the scan's "Cancel", the found items,
+// "Done"); while a clean-up runs, with no control to hold it, the screen
+// itself holds it.
 //
 // The view model, the stores and the clock must outlive the screen. The clock
 // counts the history's ages and dates new exclusion rules; `home` is written
@@ -89,6 +96,8 @@ private:
     // run, stands still for a frame, and only then gives way to the summary.
     bool holdsCompletion(const CleaningState& state, CleaningViewModel::Animation animation);
     void checkProgressSettled();
+    // Where the focus goes in the view shown, in order of preference.
+    QList<QWidget*> focusPlaces() const;
 
     CleaningViewModel& model;
     CleanupHistoryStore& historyStore;
@@ -101,6 +110,7 @@ private:
     QScrollArea* scroll;
     StateCrossFade* views;
     QTimer* progressFrame;
+    FocusKeeper* focusKeeper;
     bool progressPending = false;
     // While a completion is held: a frame's timer, and whether the progress
     // view has already been seen at rest for one frame.

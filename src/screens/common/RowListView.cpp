@@ -655,14 +655,49 @@ void RowListView::contextMenuEvent(QContextMenuEvent* event)
 
 void RowListView::focusInEvent(QFocusEvent* event)
 {
+    // The focused row is one the user sees: with none yet, or when the focus
+    // comes back (from a sheet, a view that went) to a row scrolled out of
+    // sight, the first row in sight. Set before the item view picks the
+    // first row and scrolls to it. Tab brings the focused row into sight.
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const bool hadRow = currentIndex().isValid();
+    const bool rowOutOfSight = hadRow && !byTab && !partInSight().isEmpty()
+                               && !partInSight().intersects(rowRect(currentIndex().row()));
+    if ((!hadRow || rowOutOfSight) && model() && model()->rowCount(rootIndex()) > 0)
+        selectionModel()->setCurrentIndex(model()->index(firstRowInSight(), 0, rootIndex()),
+                                          QItemSelectionModel::NoUpdate);
     QAbstractItemView::focusInEvent(event);
-    if (!currentIndex().isValid() && model() && model()->rowCount(rootIndex()) > 0)
-        selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
-    else if (currentIndex().isValid()) {
+    if (hadRow && !rowOutOfSight) {
         scrollTo(currentIndex());
         announcer.focused(currentIndex().row());
     }
     viewport()->update(rowRect(currentIndex().row()));
+}
+
+QRect RowListView::partInSight() const
+{
+    // The enclosing scroll area shows part of the list. (What lies over the
+    // list, such as a sheet on its way out, does not count.)
+    QRect seen = viewport()->rect();
+    QPoint offset;
+    for (const QWidget* w = viewport(); !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        seen = seen.intersected(w->parentWidget()->rect().translated(-offset));
+    }
+    return seen;
+}
+
+int RowListView::firstRowInSight() const
+{
+    // The first row whose top is in sight, else the row cut by the top edge;
+    // the first row when no part of the list is in sight.
+    const QRect seen = partInSight();
+    const int top = seen.isEmpty() ? -1 : rowAt(seen.top());
+    if (top < 0)
+        return 0;
+    if (rowRect(top).top() < seen.top() && top + 1 < rowCount() && rowRect(top + 1).top() <= seen.bottom())
+        return top + 1;
+    return top;
 }
 
 void RowListView::focusOutEvent(QFocusEvent* event)

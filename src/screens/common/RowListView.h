@@ -48,7 +48,9 @@ class RowHoverMotion;
 //
 // The list is one focus stop (reached with Tab, which leaves it again); Up,
 // Down, Home, End, Page Up and Page Down move the focused row, which the
-// enclosing scroll area brings into view. A click does not take the focus.
+// enclosing scroll area brings into view. A list that takes the focus with no
+// focused row, or given back the focus (not by Tab) with its focused row out
+// of sight, focuses the first row in sight. A click does not take the focus.
 // The row under the pointer is highlighted, and so is a checkbox under it,
 // each easing in and out along KVMotion::hover (only the moving row or box is
 // painted again); a checkbox held down with the button shows pressed while
@@ -207,6 +209,12 @@ private:
     // The first of the rows `start`...`end` whose bottom at rest lies below `y`.
     int firstRowEndingBelow(int start, int end, int y) const;
     void startPress(int row);
+    // The part of the list the enclosing scroll area shows (in the list's
+    // coordinates), and the first row in it: where the focus starts when the
+    // list takes it with no focused row in sight, so that taking the focus
+    // scrolls nothing.
+    QRect partInSight() const;
+    int firstRowInSight() const;
     // Where a menu opened from the keyboard shows: at the row's lower left.
     QPoint menuPosition(int row) const;
     QRect checkboxArea(const QModelIndex& index) const;

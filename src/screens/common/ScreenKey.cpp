@@ -7,22 +7,6 @@
 #include <QShortcut>
 #include <QWidget>
 
-namespace {
-
-// Whether an in-window sheet is shown over `widget`.
-bool isUnderSheet(const QWidget* widget)
-{
-    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        const auto* presenter = qobject_cast<const KVSheetPresenterBase*>(w);
-        if (presenter && presenter->isPresenting() && presenter->content()
-            && (presenter->content() == widget || presenter->content()->isAncestorOf(widget)))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 ScreenKey::ScreenKey(const QList<QKeySequence>& keys, QAbstractButton* button, QWidget* view)
     : QObject(view), target(button), shortcut(new QShortcut(view))
 {
@@ -50,7 +34,7 @@ ScreenKey* ScreenKey::refresh(QAbstractButton* button, QWidget* view)
 
 bool ScreenKey::canPress() const
 {
-    return target && target->isVisible() && target->isEnabled() && !isUnderSheet(target);
+    return target && target->isVisible() && target->isEnabled() && !KVSheetPresenterBase::isUnderSheet(target);
 }
 
 bool ScreenKey::press()

@@ -25,8 +25,10 @@ class QWidget;
 //    binding goes through): a repeat, flagged as one or not, does nothing,
 //    and neither does a key held since before the view appeared, so
 //    holding Return presses once.
-//  - A focused row or field that takes the key itself (a ClickableRow takes
-//    Return and Space) gets it first.
+//  - A focused control that takes the key itself gets it first: a focused
+//    button takes Return and Space (DeliberateKeys), a ClickableRow takes
+//    both too, so the default action runs on Return only where the focus is
+//    on no button (a list row, a field, nothing).
 //
 // The ScreenKey is a child of `view` and goes with it.
 //

@@ -14,6 +14,7 @@
 #include "screens/common/TrashNotices.h"
 #include "screens/common/WidgetOpacity.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVActionBar.h"
 #include "design/KVAnimation.h"
 #include "design/KVChipPicker.h"
@@ -83,6 +84,9 @@ LargeFilesView::LargeFilesView(DesktopActions desktopActions, const Clock& scree
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(presenter);
+    // The focus stays on the screen as files go and filters change: on the
+    // list, else on the header's button.
+    focusKeeper = new FocusKeeper(this, [this] { return QList<QWidget*>{listView, scan}; });
 
     refreshNotices();
     refresh();
@@ -238,6 +242,8 @@ void LargeFilesView::refresh()
     tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
     refreshList();
     refreshSelectionBar();
+    // A focus the screen held while the list loaded goes to the list.
+    focusKeeper->restore();
 }
 
 void LargeFilesView::refreshHeader()

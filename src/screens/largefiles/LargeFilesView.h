@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class FocusKeeper;
 class KVActionBar;
 class KVAnimation;
 class KVChipPickerBase;
@@ -158,6 +159,7 @@ private:
     RowListView* listView = nullptr;
     KVActionBar* bar = nullptr;
     KVAnimation* barMotion = nullptr;
+    FocusKeeper* focusKeeper = nullptr;
     QPushButton* deselectAll = nullptr;
     QPushButton* showInFolder = nullptr;
     QPushButton* moveToTrash = nullptr;

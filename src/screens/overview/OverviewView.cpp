@@ -1,5 +1,6 @@
 #include "OverviewView.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVAccessibility.h"
 #include "design/KVAnimation.h"
@@ -82,6 +83,9 @@ OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollA
     auto* contentColumn = new KVContentColumn(content);
     contentColumn->setAutoFillBackground(false);
     setWidget(contentColumn);
+    // A row that goes or stops opening anything leaves the focus on the
+    // screen, on its scan button.
+    new FocusKeeper(this, [this] { return QList<QWidget*>{scan}; });
 
     setData(data);
 }

@@ -93,6 +93,10 @@ void StorageCategoryRow::setSelectable(bool selectable)
     selectableRow = selectable;
     chevronLabel->setVisible(isSelectable());
     setFocusPolicy(isSelectable() ? Qt::TabFocus : Qt::NoFocus);
+    // A row that opens nothing is no place for the focus: its screen
+    // (FocusKeeper) finds the focus another.
+    if (!isSelectable() && hasFocus())
+        clearFocus();
     setCursor(isSelectable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     updateAccessibility();
 }

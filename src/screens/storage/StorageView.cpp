@@ -1,5 +1,6 @@
 #include "screens/storage/StorageView.h"
 
+#include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVContentColumn.h"
 #include "design/KVEmptyState.h"
@@ -96,6 +97,13 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(sheetPresenter);
+    // The focus stays on the screen as the rows change: on the first
+    // category that opens, else on "Refresh".
+    focusKeeper = new FocusKeeper(this, [this] {
+        QList<QWidget*> places(categoryRows().begin(), categoryRows().end());
+        places << refresh;
+        return places;
+    });
 
     setData(shownData);
 }
@@ -194,6 +202,8 @@ void StorageView::setData(const StorageData& data)
     updateLargest();
     updateHistory();
     updateSheet();
+    // A focus the screen held while nothing could take it goes to a row.
+    focusKeeper->restore();
 }
 
 void StorageView::updateHeader()

@@ -14,6 +14,7 @@
 
 class ClickableRow;
 class ColumnGrid;
+class FocusKeeper;
 class KVEmptyState;
 class KVMetricBlock;
 class KVNotice;
@@ -120,6 +121,7 @@ private:
     KVScreenHeader* headerView = nullptr;
     QLabel* status = nullptr;
     QPushButton* refresh = nullptr;
+    FocusKeeper* focusKeeper = nullptr;
     KVNotice* notice = nullptr;
     ColumnGrid* summary = nullptr;
     QList<KVMetricBlock*> blocks;

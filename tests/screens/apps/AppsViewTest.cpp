@@ -318,8 +318,13 @@ TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
     click(detailSheet()->showInFolderButton());
     EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{apps[2].url}});
     EXPECT_TRUE(view->detailPresenter()->isPresenting()) << "Show in Folder leaves the sheet open";
+    // The sheet has no default button: the focus starts on Done, which
+    // Return presses.
+    EXPECT_EQ(focus(), detailSheet()->doneButton());
     holdKey(focus(), Qt::Key_Return, 2);
-    EXPECT_TRUE(view->detailPresenter()->isPresenting()) << "the sheet has no default button";
+    EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Return pressed Done";
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].url));
+    ASSERT_NE(detailSheet(), nullptr);
     click(detailSheet()->openButton());
     EXPECT_EQ(desktop.opened, QList<FilePath>{apps[2].url});
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Open closes the sheet";

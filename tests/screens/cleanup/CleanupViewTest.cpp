@@ -321,9 +321,10 @@ TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
     EXPECT_EQ(screen->resultsView(), results);
 }
 
-// The confirmation takes the focus on Cancel and, however it is dismissed,
-// gives it back to the Clean button that opened it (enabled again by then).
-TEST_F(CleanupViewTest, FocusGoesToCancelAndBackToCleanWhenTheSheetCloses)
+// The confirmation takes the focus on "Move to Trash" (what Return does)
+// and, however it is dismissed, gives it back to the Clean button that
+// opened it (enabled again by then).
+TEST_F(CleanupViewTest, FocusGoesToMoveToTrashAndBackToCleanWhenTheSheetCloses)
 {
     showResults(manyItems(3));
     QPushButton* clean = screen->resultsView()->cleanButtonWidget();
@@ -338,7 +339,7 @@ TEST_F(CleanupViewTest, FocusGoesToCancelAndBackToCleanWhenTheSheetCloses)
         ASSERT_EQ(QApplication::focusWidget(), clean) << name;
         sendKey(clean, Qt::Key_Return);
         ASSERT_NE(screen->confirmSheet(), nullptr) << name;
-        EXPECT_EQ(QApplication::focusWidget(), screen->confirmSheet()->cancelButton()) << name;
+        EXPECT_EQ(QApplication::focusWidget(), screen->confirmSheet()->confirmButton()) << name;
         dismiss();
         ASSERT_TRUE(viewModel->state().is<CleaningState::Results>()) << name;
         EXPECT_EQ(QApplication::focusWidget(), clean) << name;

@@ -1,11 +1,13 @@
 // Where the keyboard focus goes when a screen's sheet opens and closes: into
-// the sheet on a named control (Cancel, or Done on the sheets that only
-// show), and back to the control that opened it however the sheet goes
-// (Escape, its cancel button, a click on the dimmer, its action); when that
-// control is gone, hidden or no longer a focus stop, to the screen's first
-// control. Each sheet is opened from the keyboard, as the focus matters most
-// to someone who uses no mouse.
+// the sheet on a named control (the default button, what Return does, or
+// Done on the sheets that only show), and back to the control that opened it
+// however the sheet goes (Escape, its cancel button, a click on the dimmer,
+// its action); when that control is gone, hidden or no longer a focus stop,
+// to the screen's list, or with no list to its header's button. Each sheet
+// is opened from the keyboard, as the focus matters most to someone who uses
+// no mouse.
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
 #include "DesktopActionsRecorder.h"
 #include "../storage/StorageFixtures.h"
 
@@ -73,8 +75,10 @@ public:
     // Takes the opener away while the sheet is shown, as an update of the
     // screen under the sheet would.
     virtual void loseOpener() = 0;
-    // The screen's first control.
-    virtual QWidget* firstControl() const = 0;
+    // The screen's list.
+    virtual QWidget* list() const = 0;
+    // The button of the screen's header, where the focus goes with no list.
+    virtual QWidget* headerButton() const = 0;
 
     void pressCancel() { click(KVSheetActions::cancelButton(presenter()->sheet())); }
 
@@ -146,7 +150,7 @@ public:
     {
         if (toUninstall) {
             auto* sheet = qobject_cast<KVTrashConfirmSheet*>(presenter()->sheet());
-            return sheet ? sheet->cancelButton() : nullptr;
+            return sheet ? sheet->confirmButton() : nullptr;
         }
         return detail() ? detail()->doneButton() : nullptr;
     }
@@ -165,7 +169,8 @@ public:
         apps.clear();
         push();
     }
-    QWidget* firstControl() const override { return view->refreshButton(); }
+    QWidget* list() const override { return view->list(); }
+    QWidget* headerButton() const override { return view->refreshButton(); }
 
 private:
     void push() { view->setInputs(InstalledAppsStore::Ready{}, apps); }
@@ -215,11 +220,17 @@ public:
     QWidget* sheetFocus() const override
     {
         auto* sheet = qobject_cast<KVTrashConfirmSheet*>(presenter()->sheet());
-        return sheet ? sheet->cancelButton() : nullptr;
+        return sheet ? sheet->confirmButton() : nullptr;
     }
     void act() override { click(qobject_cast<KVTrashConfirmSheet*>(presenter()->sheet())->confirmButton()); }
-    // The bar's button is disabled while the move runs.
-    QWidget* focusAfterAction() const override { return menu ? opener() : firstControl(); }
+    // The bar's button is disabled while the move runs: the list takes the focus.
+    QWidget* focusAfterAction() const override { return menu ? opener() : list(); }
+    // Nothing is ticked any more: the selection bar goes, the rows stay.
+    void untick()
+    {
+        ticked.clear();
+        push();
+    }
     // Every file is gone (another window moved them): no rows, no selection bar.
     void loseOpener() override
     {
@@ -227,7 +238,8 @@ public:
         ticked.clear();
         push();
     }
-    QWidget* firstControl() const override { return view->scanButton(); }
+    QWidget* list() const override { return view->list(); }
+    QWidget* headerButton() const override { return view->scanButton(); }
 
 private:
     void push() { view->setInputs(LargeFilesStore::Ready{clock.now()}, files, 0, ticked); }
@@ -273,7 +285,9 @@ public:
         idle.composition = StorageComposition(StorageFixtures::disk(), {}, {}, std::nullopt);
         view->setData(idle);
     }
-    QWidget* firstControl() const override { return view->refreshButton(); }
+    // The category rows.
+    QWidget* list() const override { return view->categoryRows().value(0); }
+    QWidget* headerButton() const override { return view->refreshButton(); }
 
 private:
     StorageView* view = nullptr;
@@ -337,7 +351,9 @@ TEST_F(SheetFocusTest, EveryWayOfClosingGivesTheFocusBackToTheOpener)
     }
 }
 
-TEST_F(SheetFocusTest, WithTheOpenerGoneTheFocusGoesToTheScreensFirstControl)
+// Each screen loses its opener with its list (no applications, no files, no
+// category that opens): the focus goes to the header's button.
+TEST_F(SheetFocusTest, WithTheOpenerAndTheListGoneTheFocusGoesToTheHeadersButton)
 {
     for (const ScreenKind& kind : screenKinds) {
         SCOPED_TRACE(kind.name);
@@ -349,7 +365,21 @@ TEST_F(SheetFocusTest, WithTheOpenerGoneTheFocusGoesToTheScreensFirstControl)
         EXPECT_EQ(focused(), screen->sheetFocus()) << "the focus stays in the sheet: " << describe(focused());
         sendKey(focused(), Qt::Key_Escape);
         EXPECT_FALSE(screen->presenter()->isPresenting());
-        EXPECT_EQ(focused(), screen->firstControl())
-            << describe(focused()) << " instead of " << describe(screen->firstControl());
+        EXPECT_EQ(focused(), screen->headerButton())
+            << describe(focused()) << " instead of " << describe(screen->headerButton());
     }
+}
+
+// The selection bar that opened the Trash confirmation goes (another window
+// cleared the ticks) while the files stay: the focus goes to the list.
+TEST_F(SheetFocusTest, WithTheOpenerGoneTheFocusGoesToTheScreensList)
+{
+    LargeFilesScreen screen(false);
+    screen.open();
+    ASSERT_TRUE(screen.presenter()->isPresenting());
+    screen.untick();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !screen.opener()->isVisible(); }));
+    sendKey(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(screen.presenter()->isPresenting());
+    EXPECT_EQ(focused(), screen.list()) << describe(focused());
 }

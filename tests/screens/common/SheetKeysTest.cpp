@@ -1,7 +1,8 @@
 // Return and Escape on every kind of in-window sheet, with the keys arriving
 // as X delivers them to a busy program: a held key's repeats with or without
 // Qt's auto-repeat flag, a key already down when the sheet appears. Only a
-// deliberate press confirms or cancels.
+// deliberate press confirms or cancels, and Return presses the button that
+// shows the focus ring.
 #include "../cleanup/CleanupScreenServices.h"
 #include "../cleanup/CleanupTestItems.h"
 #include "DesignTestSupport.h"
@@ -9,6 +10,7 @@
 #include "EventLoop.h"
 #include "RowListDriver.h"
 
+#include "design/KVSheetActions.h"
 #include "design/KVSheetPresenter.h"
 #include "platform/ManualClock.h"
 #include "screens/apps/AppDetailSheet.h"
@@ -39,9 +41,12 @@ public:
     // Brings the sheet up with a click, unless a key already did.
     virtual void open() = 0;
     virtual bool isShown() const = 0;
+    // The sheet shown.
+    virtual QWidget* sheet() const = 0;
     // The moves to the Trash (or clean-ups) confirmed so far.
     virtual int confirmed() const = 0;
-    // Whether Return has a button to press on this sheet.
+    // Whether the sheet has a default button (which the focus starts on);
+    // else the focus starts on its Done.
     virtual bool hasDefault() const { return true; }
 
     QWidget* focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
@@ -96,6 +101,7 @@ public:
             click(screen->resultsView()->cleanButtonWidget());
     }
     bool isShown() const override { return screen->sheetPresenter()->isPresenting(); }
+    QWidget* sheet() const override { return screen->sheetPresenter()->sheet(); }
     int confirmed() const override
     {
         // Confirming starts the clean-up at once; the cleaner is called from
@@ -131,6 +137,7 @@ public:
             click(view->moveToTrashButton());
     }
     bool isShown() const override { return view->sheetPresenter()->isPresenting(); }
+    QWidget* sheet() const override { return view->sheetPresenter()->sheet(); }
     int confirmed() const override { return moves; }
 
 private:
@@ -168,6 +175,10 @@ public:
     bool isShown() const override
     {
         return (toUninstall ? view->confirmPresenter() : view->detailPresenter())->isPresenting();
+    }
+    QWidget* sheet() const override
+    {
+        return (toUninstall ? view->confirmPresenter() : view->detailPresenter())->sheet();
     }
     int confirmed() const override { return moves; }
     bool hasDefault() const override { return toUninstall; }
@@ -217,13 +228,22 @@ TEST_F(SheetKeysTest, AFreshPressActsOnceHoweverLongTheKeyIsHeld)
     for (const SheetKind& kind : sheetKinds) {
         for (Repeats how : repeatKinds) {
             SCOPED_TRACE(std::string(kind.name) + ", " + nameOf(how));
-            // Return: the sheet's default button once, or nothing.
+            // Return: the focused button once, the default button the
+            // focus starts on (or Done on a sheet without one).
             std::unique_ptr<SheetScreen> screen = kind.make();
             screen->open();
             ASSERT_TRUE(screen->isShown());
             holdKey(screen->focus(), Qt::Key_Return, 8, how);
             EXPECT_EQ(screen->confirmed(), screen->hasDefault() ? 1 : 0);
-            EXPECT_NE(screen->isShown(), screen->hasDefault());
+            EXPECT_FALSE(screen->isShown());
+
+            // Return with the ring moved to Cancel: Cancel once; nothing moves.
+            screen = kind.make();
+            screen->open();
+            KVSheetActions::cancelButton(screen->sheet())->setFocus(Qt::BacktabFocusReason);
+            holdKey(screen->focus(), Qt::Key_Return, 8, how);
+            EXPECT_FALSE(screen->isShown());
+            EXPECT_EQ(screen->confirmed(), 0);
 
             // Escape: the cancel button once; nothing moves.
             screen = kind.make();
@@ -255,11 +275,12 @@ TEST_F(SheetKeysTest, AKeyDownBeforeTheSheetCameNeverActsOnIt)
                 releaseKey(screen->focus(), key);
                 EXPECT_TRUE(screen->isShown()) << "the release acted";
 
-                // A fresh press after the sheet came acts.
+                // A fresh press after the sheet came acts: Return on the
+                // focused button (the default, or Done), Escape on Cancel.
                 sendKey(screen->focus(), key);
                 const bool confirms = key == Qt::Key_Return && screen->hasDefault();
                 EXPECT_EQ(screen->confirmed(), confirms ? 1 : 0);
-                EXPECT_EQ(screen->isShown(), key == Qt::Key_Return && !screen->hasDefault());
+                EXPECT_FALSE(screen->isShown());
             }
         }
     }
