@@ -1,0 +1,35 @@
+# Precompiled headers: the Qt, standard-library and GoogleTest headers nearly
+# every source of a library or test program includes, parsed once per target
+# instead of once per source. Most of a compile of a widget source is spent
+# reading QtWidgets; this roughly halves a clean build.
+#
+# kuvro_precompile(<target> <core|gui|widgets> [TESTS]) gives <target> the
+# headers of its Qt level; TESTS adds GoogleTest and GoogleMock.
+option(KUVRO_PRECOMPILE_HEADERS "Precompile the Qt headers of every library and test program" ON)
+
+set(KUVRO_PCH_CORE
+    <algorithm> <cmath> <functional> <memory> <optional> <string> <utility> <variant> <vector>
+    <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QPointer> <QSet> <QString>
+    <QStringList> <QUuid>)
+set(KUVRO_PCH_GUI ${KUVRO_PCH_CORE}
+    <QColor> <QFont> <QFontMetrics> <QGuiApplication> <QImage> <QPainter> <QPixmap>)
+set(KUVRO_PCH_WIDGETS ${KUVRO_PCH_GUI}
+    <QAccessible> <QApplication> <QHBoxLayout> <QLabel> <QPushButton> <QScrollArea>
+    <QVBoxLayout> <QWidget>)
+set(KUVRO_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+
+function(kuvro_precompile target level)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT KUVRO_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  string(TOUPPER "${level}" level)
+  set(headers ${KUVRO_PCH_${level}})
+  if(NOT headers)
+    message(FATAL_ERROR "kuvro_precompile: unknown level ${level} (core, gui or widgets)")
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers ${KUVRO_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
