@@ -3,7 +3,9 @@
 // tabs chosen in turn as a click chooses them, each switch timed from the
 // choice until the window has painted the new screen (the posted layout and
 // paint events handled). Reported per target tab: the median and the
-// longest switch (target: a median of at most 16 ms).
+// longest switch (target: a median of at most 16 ms), and the median of the
+// interface thread's processor time per switch (the figure to compare on a
+// busy machine).
 //
 // Painting is offscreen (QT_QPA_PLATFORM=offscreen unless set).
 
@@ -23,9 +25,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+// This thread's processor time: what a switch costs the interface thread,
+// apart from the wait for a busy machine's processors.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void runEventLoopFor(int milliseconds)
 {
@@ -88,9 +100,11 @@ void BM_TabSwitch(benchmark::State& state)
         runEventLoopFor(1000);
 
         std::vector<double> switches;
+        std::vector<double> cpu;
         for (auto _ : state) {
             QElapsedTimer clock;
             clock.start();
+            const double cpuBefore = threadCpuMilliseconds();
             emit root->navBar()->tabSelected(target);
             // The layout and the paint the choice posted, until the new
             // screen has been painted.
@@ -105,6 +119,7 @@ void BM_TabSwitch(benchmark::State& state)
                 break;
             }
             const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
+            cpu.push_back(threadCpuMilliseconds() - cpuBefore);
             state.SetIterationTime(milliseconds / 1e3);
             switches.push_back(milliseconds);
             state.PauseTiming();
@@ -116,6 +131,7 @@ void BM_TabSwitch(benchmark::State& state)
         if (!switches.empty()) {
             state.counters["median ms"] = median(switches);
             state.counters["longest ms"] = *std::max_element(switches.begin(), switches.end());
+            state.counters["median cpu ms"] = median(cpu);
         }
         root->handleDisappear();
     }
