@@ -7,7 +7,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
@@ -50,44 +49,9 @@ void KVPanel::paintEvent(QPaintEvent* event)
     // rolling) needs only the flat surface under it, not the whole shape.
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
         return;
-    const QColor outline = hoverAnimator->mix(KVColor::border, KVColor::borderStrong);
-    const QPixmap picture = restingPicture(surface, outline);
-    if (!picture.isNull()) {
-        // The paint event's region clips it to what is exposed.
-        painter.drawPixmap(0, 0, picture);
-        return;
-    }
     const QRect shape = paintedShape(rect(), event->rect());
     KVPainter::fill(painter, shape, cornerRadius, surface);
-    KVPainter::stroke(painter, shape, cornerRadius, outline);
-}
-
-QPixmap KVPanel::restingPicture(const QColor& surface, const QColor& outline) const
-{
-    const double amount = hoverAnimator->amount();
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if ((amount != 0.0 && amount != 1.0) || qint64(pixels.width()) * pixels.height() > largestKeptPicture)
-        return {};
-    const QString key = QStringLiteral("KVPanel/%1x%2/%3/%4/%5")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(surface.rgba(), 0, 16)
-                            .arg(outline.rgba(), 0, 16);
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap(pixels);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        KVPainter::fill(painter, rect(), cornerRadius, surface);
-        KVPainter::stroke(painter, rect(), cornerRadius, outline);
-    }
-    QPixmapCache::insert(key, picture);
-    return picture;
+    KVPainter::stroke(painter, shape, cornerRadius, hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
 }
 
 QRect KVPanel::paintedShape(const QRect& rect, const QRect& exposed, int radius)

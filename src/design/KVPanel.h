@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 class KVHoverAnimator;
@@ -39,19 +38,10 @@ public:
     // shown, not along its whole length.
     static QRect paintedShape(const QRect& rect, const QRect& exposed, int radius = cornerRadius);
 
-    // The largest panel, in device pixels, whose picture is kept between
-    // frames.
-    static constexpr qint64 largestKeptPicture = 1600 * 1200;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The whole card at rest (highlight at 0 or 1) drawn once per size,
-    // colours and pixel ratio and shared by every panel alike; empty for a
-    // panel too large to keep or while its highlight moves.
-    QPixmap restingPicture(const QColor& surface, const QColor& outline) const;
-
     KVHoverAnimator* hoverAnimator;
     QVBoxLayout* box;
     QWidget* body = nullptr;
