@@ -1,11 +1,14 @@
-# Precompiled headers: the Qt, standard-library and GoogleTest headers nearly
-# every source of a library or test program includes, parsed once per target
-# instead of once per source. Most of a compile of a widget source is spent
-# reading QtWidgets; this roughly halves a clean build.
+# Precompiled headers: the Qt and standard-library headers nearly every
+# source of a library includes, parsed once per library instead of once per
+# source. Most of a compile of a widget source of a library is spent reading
+# QtWidgets: with them it takes a quarter to a half of the time. The test
+# programs go without: their sources spend their time generating code, and
+# loading a header of Qt, GoogleTest and GoogleMock (over 200 MB) made a
+# widget test source slower to compile, not faster.
 #
 # kuvro_precompile(<target> <core|gui|widgets> [TESTS]) gives <target> the
 # headers of its Qt level; TESTS adds GoogleTest and GoogleMock.
-option(KUVRO_PRECOMPILE_HEADERS "Precompile the Qt headers of every library and test program" ON)
+option(KUVRO_PRECOMPILE_HEADERS "Precompile the Qt headers of every library" ON)
 
 set(KUVRO_PCH_CORE
     <algorithm> <cmath> <functional> <memory> <optional> <string> <utility> <variant> <vector>

@@ -52,11 +52,6 @@ function(kuvro_tests name)
                          -include ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
   target_link_libraries(${name} PRIVATE kuvro_test_main_${ARG_MAIN} ${ARG_LIBS}
                         GTest::gtest GTest::gmock)
-  if(ARG_MAIN STREQUAL "gui")
-    kuvro_precompile(${name} widgets TESTS)
-  else()
-    kuvro_precompile(${name} core TESTS)
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
