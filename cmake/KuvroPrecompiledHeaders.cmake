@@ -6,8 +6,8 @@
 # loading a header of Qt, GoogleTest and GoogleMock (over 200 MB) made a
 # widget test source slower to compile, not faster.
 #
-# kuvro_precompile(<target> <core|gui|widgets> [TESTS]) gives <target> the
-# headers of its Qt level; TESTS adds GoogleTest and GoogleMock.
+# kuvro_precompile(<target> <core|gui|widgets>) gives <target> the headers
+# of its Qt level.
 option(KUVRO_PRECOMPILE_HEADERS "Precompile the Qt headers of every library" ON)
 
 set(KUVRO_PCH_CORE
@@ -19,10 +19,8 @@ set(KUVRO_PCH_GUI ${KUVRO_PCH_CORE}
 set(KUVRO_PCH_WIDGETS ${KUVRO_PCH_GUI}
     <QAccessible> <QApplication> <QHBoxLayout> <QLabel> <QPushButton> <QScrollArea>
     <QVBoxLayout> <QWidget>)
-set(KUVRO_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 
 function(kuvro_precompile target level)
-  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   if(NOT KUVRO_PRECOMPILE_HEADERS)
     return()
   endif()
@@ -30,9 +28,6 @@ function(kuvro_precompile target level)
   set(headers ${KUVRO_PCH_${level}})
   if(NOT headers)
     message(FATAL_ERROR "kuvro_precompile: unknown level ${level} (core, gui or widgets)")
-  endif()
-  if(ARG_TESTS)
-    list(APPEND headers ${KUVRO_PCH_TESTS})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
