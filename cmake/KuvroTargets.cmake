@@ -16,9 +16,10 @@ if(KUVRO_SANITIZE)
   list(APPEND KUVRO_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
-# kuvro_library(<name> [EXCLUDE <subdir>...] LIBS <deps>...)
+# kuvro_library(<name> [QT <core|gui|widgets>] [EXCLUDE <subdir>...] LIBS <deps>...)
+# QT names the Qt level whose headers are precompiled (core when left out).
 function(kuvro_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "QT" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -29,6 +30,10 @@ function(kuvro_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(NOT ARG_QT)
+    set(ARG_QT core)
+  endif()
+  kuvro_precompile(${name} ${ARG_QT})
 endfunction()
 
 # kuvro_tests(<name> MAIN <core|gui> LIBS <deps>...)

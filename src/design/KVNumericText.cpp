@@ -62,6 +62,7 @@ void KVNumericText::setText(const QString& text)
     previous = current;
     current = text;
     elidedWidth = -1;
+    restingLaidOut = false;
     setAccessibleName(text);
     // Only a new width moves the layout; a figure of the same width repaints
     // its own rectangle alone.
@@ -95,6 +96,7 @@ void KVNumericText::changeEvent(QEvent* event)
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
         currentWidth = previousWidth = KVText::textWidth(font(), current);
         elidedWidth = -1;
+        restingLaidOut = false;
         pieces.clear();
         pieceStyle.clear();
         updateGeometry();
@@ -134,8 +136,21 @@ const QString& KVNumericText::shownText()
     if (elidedWidth != width()) {
         elidedWidth = width();
         elided = QFontMetrics(font()).elidedText(current, Qt::ElideRight, elidedWidth);
+        restingLaidOut = false;
     }
     return elided;
+}
+
+const QStaticText& KVNumericText::restingText()
+{
+    const QString& shown = shownText();
+    if (!restingLaidOut) {
+        resting.setTextFormat(Qt::PlainText);
+        resting.setText(shown);
+        resting.prepare(QTransform(), font());
+        restingLaidOut = true;
+    }
+    return resting;
 }
 
 void KVNumericText::paintEvent(QPaintEvent*)
@@ -148,7 +163,11 @@ void KVNumericText::paintEvent(QPaintEvent*)
     painter.setClipRect(box);
     const double progress = roll->value();
     if (progress >= 1.0 || currentWidth > width()) {
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shownText());
+        // Where drawText(box, Qt::AlignLeft | Qt::AlignVCenter, ...) puts
+        // the line: centred on the box by its ascent and descent.
+        const QFontMetricsF exact(font());
+        const double top = box.top() + (box.height() - (exact.ascent() + exact.descent())) / 2.0;
+        painter.drawStaticText(QPointF(box.left(), top), restingText());
         return;
     }
     if (pieces.empty() || pieces.front().picture.devicePixelRatio() != devicePixelRatioF())

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -96,6 +97,9 @@ private:
     void drawRolling(QPainter& painter, double progress) const;
     // The current text cut to the widget's width, worked out once per text and width.
     const QString& shownText();
+    // The text at rest, laid out once per text, width and font: a frame that
+    // repaints it draws its glyphs without shaping them again.
+    const QStaticText& restingText();
 
     QString current;
     QString previous;
@@ -106,6 +110,8 @@ private:
     std::vector<Piece> pieces;
     QString elided;
     int elidedWidth = -1;
+    QStaticText resting;
+    bool restingLaidOut = false;
     // The key of the font, colour and pixel ratio the pieces are drawn in.
     QString pieceStyle;
     qreal pieceStyleRatio = 0.0;

@@ -1,34 +1,9 @@
 #include "ProcSystemCounters.h"
 
-#include <cerrno>
 #include <climits>
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The start of a small kernel file (the kernel reports a size of 0 for these,
-// so they are read to their end, up to a cap).
-QByteArray readKernelFile(const FilePath& path, qsizetype cap = 256 * 1024)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return bytes;
-    char buffer[8192];
-    while (bytes.size() < cap) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // The whitespace-separated fields of one line.
 std::vector<QByteArrayView> fields(QByteArrayView line)
@@ -94,42 +69,30 @@ std::shared_ptr<const SystemCountersSource> SystemCountersSource::system()
     return source;
 }
 
-ProcSystemCounters::ProcSystemCounters(FilePath root) : rootFolder(std::move(root)) {}
+ProcSystemCounters::ProcSystemCounters(FilePath root)
+    : rootFolder(std::move(root)),
+      procStat(rootFolder.appending("proc/stat")),
+      procMeminfo(rootFolder.appending("proc/meminfo")),
+      diskStats(rootFolder)
+{
+}
 
 std::optional<CpuTicks> ProcSystemCounters::cpuTicks() const
 {
-    return parseCpuTicks(readKernelFile(rootFolder.appending("proc/stat")));
+    const std::lock_guard lock(files);
+    return parseCpuTicks(procStat.read());
 }
 
 std::optional<MemoryCounts> ProcSystemCounters::memory() const
 {
-    return parseMemory(readKernelFile(rootFolder.appending("proc/meminfo")));
+    const std::lock_guard lock(files);
+    return parseMemory(procMeminfo.read());
 }
 
 std::optional<DiskByteCounters> ProcSystemCounters::diskBytes() const
 {
-    const FilePath blocks = rootFolder.appending("sys/block");
-    DIR* folder = ::opendir(blocks.c_str());
-    if (!folder)
-        return std::nullopt;
-    DiskByteCounters total;
-    bool anyDisk = false;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const FilePath disk = blocks.appending(entry->d_name);
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(disk.c_str(), target, sizeof target);
-        if (length <= 0 || !isPhysicalDiskLink(QByteArrayView(target, length)))
-            continue;
-        if (const auto counters = parseDiskStat(readKernelFile(disk.appending("stat")))) {
-            total.readBytes += counters->readBytes;
-            total.writeBytes += counters->writeBytes;
-            anyDisk = true;
-        }
-    }
-    ::closedir(folder);
-    return anyDisk ? std::optional(total) : std::nullopt;
+    const std::lock_guard lock(files);
+    return diskStats.read();
 }
 
 std::optional<CpuTicks> ProcSystemCounters::parseCpuTicks(QByteArrayView procStat)

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/DiskStatFiles.h"
 #include "platform/FilePath.h"
+#include "platform/KernelFile.h"
 #include "platform/SystemCountersSource.h"
 
 #include <QByteArrayView>
 
+#include <mutex>
+
 // The kernel's counters as Linux publishes them: /proc/stat, /proc/meminfo
 // and /sys/block/<disk>/stat, read below a root folder ("/" for the running
-// system, a prepared folder in tests).
+// system, a prepared folder in tests). The files stay open between readings
+// and the disks are listed once a minute (DiskStatFiles).
 class ProcSystemCounters final : public SystemCountersSource {
 public:
     explicit ProcSystemCounters(FilePath root = FilePath("/"));
@@ -32,4 +37,9 @@ public:
 
 private:
     FilePath rootFolder;
+    // Readings may come from more than one thread; the open files are shared.
+    mutable std::mutex files;
+    mutable KernelFile procStat;
+    mutable KernelFile procMeminfo;
+    mutable DiskStatFiles diskStats;
 };

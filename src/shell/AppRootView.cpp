@@ -145,9 +145,34 @@ void AppRootView::handleAppear()
         return;
     appeared = true;
     setOnScreen(true);
+    // A view that is not shown never paints: it starts its work at once.
+    if (isVisible() && !firstFramePainted) {
+        appearWorkWaiting = true;
+        return;
+    }
+    startAppearWork();
+}
+
+void AppRootView::startAppearWork()
+{
+    appearWorkWaiting = false;
+    if (!hasAppeared())
+        return;
     if (appEnvironment.settings().measuresStorageAtLaunch())
         appEnvironment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
     tabAppeared(selectedTab);
+}
+
+void AppRootView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (firstFramePainted)
+        return;
+    firstFramePainted = true;
+    // Queued: the frame is handed to the window system once the paint
+    // events of this pass are done.
+    if (appearWorkWaiting)
+        QMetaObject::invokeMethod(this, &AppRootView::startAppearWork, Qt::QueuedConnection);
 }
 
 void AppRootView::handleDisappear()
@@ -210,7 +235,7 @@ void AppRootView::showScreen()
     }
     // A tab's appear action runs when it is chosen in a window on screen, and
     // for the first tab when the window appears.
-    if (hasAppeared())
+    if (hasAppeared() && !appearWorkWaiting)
         tabAppeared(selectedTab);
 }
 

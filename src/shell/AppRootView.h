@@ -54,7 +54,10 @@ public:
     void setStorageFocus(std::optional<StorageCategory> category);
 
     // The window was shown (first time) or closed. Each is acted on once, in
-    // this order: the monitor's start and stop stay matched per window.
+    // this order: the monitor's start and stop stay matched per window. In a
+    // window on screen, the walks the appearance starts (the measurement at
+    // launch, the first tab's) wait until its first frame has been painted,
+    // so that they take no processor time from it.
     void handleAppear();
     void handleDisappear();
     bool hasAppeared() const { return appeared && !disappeared; }
@@ -78,8 +81,14 @@ public:
     // Updates fed to the shown screen so far.
     int feedCount() const { return feeds; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::unique_ptr<CleaningViewModel> makeViewModel();
+    // What the appearance starts: the measurement at launch and the first
+    // tab's appear action.
+    void startAppearWork();
     void handleStateChange();
     void showScreen();
     void tabAppeared(KVNavTab tab);
@@ -100,6 +109,8 @@ private:
     bool appeared = false;
     bool disappeared = false;
     bool shownOnScreen = false;
+    bool firstFramePainted = false;
+    bool appearWorkWaiting = false;
     bool updateScheduled = false;
     int feeds = 0;
     // The Overview's figures of the last scan, worked out once per scan

@@ -10,6 +10,7 @@
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
+#include "design/KVPainter.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
 #include "design/KVText.h"
@@ -23,6 +24,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -533,4 +535,57 @@ TEST_F(FigureViewTest, StorageBarLegendColumnsAndUpdates)
     EXPECT_EQ(plain(free->toolTip()), QStringLiteral("Free · 70 bytes · 70%"));
     bar.setShowsLegend(false);
     EXPECT_FALSE(bar.legend()->isVisibleTo(&bar));
+}
+
+TEST_F(FigureViewTest, NumericTextAtRestDrawsItsTextAsAPlainTextDrawingWould)
+{
+    // The text at rest is laid out once and then only drawn: it must land on
+    // the pixels a centred drawText() of the same text gives.
+    const QFont fonts[] = {KVFont::body(), KVFont::display(), KVFont::title(), KVFont::caption()};
+    for (const QFont& font : fonts) {
+        for (const QString& figure : {QStringLiteral("12.4"), QStringLiteral("1,024 MB/s"), QStringLiteral("0 B")}) {
+            for (const int height : {QFontMetrics(font).height(), QFontMetrics(font).height() + 7}) {
+                KVNumericText text(figure, font, KVColor::purple);
+                const QSize slot(160, height);
+                const QImage drawn = render(&text, slot);
+
+                QWidget plain;
+                QImage expected = render(&plain, slot);
+                {
+                    QPainter painter(&expected);
+                    painter.setFont(font);
+                    painter.setPen(KVColor::purple);
+                    const QRect box = KVNumericText::textBox(slot, QFontMetrics(font).height());
+                    painter.setClipRect(box);
+                    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                                     QFontMetrics(font).elidedText(figure, Qt::ElideRight, slot.width()));
+                }
+                EXPECT_EQ(drawn, expected) << qPrintable(figure) << " in " << qPrintable(font.key())
+                                           << " in a slot " << height << " high";
+            }
+        }
+    }
+}
+
+TEST_F(FigureViewTest, BarGraphDrawsEachBarAsAFillOfItsOwnWould)
+{
+    // The bars of one colour are filled as one shape: the picture must be
+    // the one a rounded fill per bar gives.
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(i % 7 == 0 ? 0.0 : 3e6 + 2.5e6 * std::sin(i * 0.7));
+    for (const QSize size : {QSize(208, 32), QSize(95, 32), QSize(480, 32)}) {
+        KVBarGraph graph(values, KVColor::warning, KVBarGraph::defaultCapacity);
+        const QImage drawn = render(&graph, size);
+
+        QWidget plain;
+        QImage expected = render(&plain, size);
+        {
+            QPainter painter(&expected);
+            for (const KVBarGraph::Bar& bar : KVBarGraph::bars(values, KVBarGraph::defaultCapacity, size))
+                KVPainter::fill(painter, bar.rect, bar.rect.width() / 2.0,
+                                bar.holdsValue ? KVColor::warning : KVColor::surfaceRaised);
+        }
+        EXPECT_EQ(drawn, expected) << size.width() << " wide";
+    }
 }

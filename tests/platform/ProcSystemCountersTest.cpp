@@ -1,3 +1,4 @@
+#include "platform/DiskStatFiles.h"
 #include "platform/ProcSystemCounters.h"
 #include "TempDir.h"
 
@@ -77,4 +78,49 @@ TEST(ProcSystemCounters, ReadsTheRunningSystem)
     const auto ticks = source->cpuTicks();
     ASSERT_TRUE(ticks.has_value());
     EXPECT_GT(ticks->user + ticks->system + ticks->idle + ticks->nice, 0u);
+}
+
+TEST(DiskStatFiles, ReadsTheOpenFilesAgainAndListsTheDisksOnlyOnceTheIntervalHasPassed)
+{
+    TempDir root;
+    root.makeFile("devices/pci0000:00/nvme/block/nvme0n1/stat");
+    root.makeFile("devices/pci0000:00/usb/block/sda/stat");
+    root.makeDir("sys/block");
+    write(root.file("devices/pci0000:00/nvme/block/nvme0n1/stat"), "1 0 200 0 1 0 20 0 0 0 0\n");
+    write(root.file("devices/pci0000:00/usb/block/sda/stat"), "1 0 1000 0 1 0 100 0 0 0 0\n");
+    ASSERT_EQ(::symlink("../../devices/pci0000:00/nvme/block/nvme0n1", root.file("sys/block/nvme0n1").constData()), 0);
+
+    DiskStatFiles disks{FilePath(root.path()), std::chrono::seconds(60)};
+    const DiskStatFiles::Clock::time_point start{};
+    EXPECT_EQ(disks.read(start), (DiskByteCounters{200 * 512, 20 * 512}));
+
+    // New counters come through the file kept open; a disk plugged in waits
+    // for the next listing.
+    write(root.file("devices/pci0000:00/nvme/block/nvme0n1/stat"), "2 0 300 0 2 0 40 0 0 0 0\n");
+    ASSERT_EQ(::symlink("../../devices/pci0000:00/usb/block/sda", root.file("sys/block/sda").constData()), 0);
+    EXPECT_EQ(disks.read(start + std::chrono::seconds(59)), (DiskByteCounters{300 * 512, 40 * 512}));
+    EXPECT_EQ(disks.listings(), 1);
+
+    EXPECT_EQ(disks.read(start + std::chrono::seconds(60)), (DiskByteCounters{1300 * 512, 140 * 512}));
+    EXPECT_EQ(disks.listings(), 2);
+}
+
+TEST(DiskStatFiles, ListsTheDisksAgainAfterADiskCouldNotBeRead)
+{
+    TempDir root;
+    root.makeFile("devices/pci0000:00/nvme/block/nvme0n1/stat");
+    root.makeDir("sys/block");
+    write(root.file("devices/pci0000:00/nvme/block/nvme0n1/stat"), "1 0 200 0 1 0 20 0 0 0 0\n");
+    ASSERT_EQ(::symlink("../../devices/pci0000:00/nvme/block/nvme0n1", root.file("sys/block/nvme0n1").constData()), 0);
+
+    DiskStatFiles disks{FilePath(root.path()), std::chrono::seconds(60)};
+    const DiskStatFiles::Clock::time_point start{};
+    ASSERT_TRUE(disks.read(start).has_value());
+    // The disk's file now reads empty, as a removed disk's does.
+    write(root.file("devices/pci0000:00/nvme/block/nvme0n1/stat"), "");
+    EXPECT_FALSE(disks.read(start + std::chrono::seconds(1)).has_value());
+    EXPECT_EQ(disks.listings(), 1);
+    write(root.file("devices/pci0000:00/nvme/block/nvme0n1/stat"), "3 0 400 0 3 0 60 0 0 0 0\n");
+    EXPECT_EQ(disks.read(start + std::chrono::seconds(2)), (DiskByteCounters{400 * 512, 60 * 512}));
+    EXPECT_EQ(disks.listings(), 2);
 }

@@ -85,6 +85,26 @@ TEST_F(AppRootViewTest, NothingStartsBeforeTheWindowAppears)
     EXPECT_FALSE(env.environment->storageBreakdown().hasPendingRun());
 }
 
+TEST_F(AppRootViewTest, AWindowOnScreenStartsItsWalksAfterItsFirstFrame)
+{
+    env.breakdownService->gate.close();
+    env.largeFilesService->gate.close();
+    env.build();
+    AppRootView root(*env.environment, KVNavTab::largeFiles);
+    root.show();
+    root.handleAppear();
+    EXPECT_TRUE(env.environment->systemMonitor().wantsSampling()) << "the monitor starts at once";
+    EXPECT_FALSE(env.environment->storageBreakdown().hasPendingRun()) << "no walk before the first frame";
+    EXPECT_FALSE(env.environment->largeFiles().hasTask());
+
+    root.repaint();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->storageBreakdown().hasPendingRun(); }));
+    EXPECT_TRUE(env.environment->largeFiles().hasTask()) << "the first tab's appear action ran too";
+    env.breakdownService->gate.open();
+    env.largeFilesService->gate.open();
+    root.handleDisappear();
+}
+
 TEST_F(AppRootViewTest, LargeFilesScanAutomaticallyOnceWhileIdle)
 {
     env.largeFilesService->gate.close();

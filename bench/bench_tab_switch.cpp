@@ -1,0 +1,156 @@
+// Click to paint on a tab switch: a real root view in an offscreen window
+// (an empty home, so the walks at launch end at once), the navigation bar's
+// tabs chosen in turn as a click chooses them, each switch timed from the
+// choice until the window has painted the new screen (the posted layout and
+// paint events handled). Reported per target tab: the median and the
+// longest switch (target: a median of at most 16 ms), and the median of the
+// interface thread's processor time per switch (the figure to compare on a
+// busy machine).
+//
+// Painting is offscreen (QT_QPA_PLATFORM=offscreen unless set).
+
+#include "design/KVMotion.h"
+#include "design/KVNavBar.h"
+#include "design/KVTheme.h"
+#include "platform/MemoryPreferences.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppRootView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// This thread's processor time: what a switch costs the interface thread,
+// apart from the wait for a busy machine's processors.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Notes the first paint of a widget or of any widget inside it.
+class PaintWatch : public QObject {
+public:
+    QWidget* watched = nullptr;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()
+            && (object == watched || watched->isAncestorOf(static_cast<QWidget*>(object))))
+            painted = true;
+        return QObject::eventFilter(object, event);
+    }
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Argument: the tab switched to, from the tab before it in the bar (the
+// Overview from Apps).
+void BM_TabSwitch(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(true);
+    const QList<KVNavTab>& tabs = KVNavTab::allCases();
+    const KVNavTab target = tabs.at(int(state.range(0)));
+    const KVNavTab before = tabs.at((int(state.range(0)) + tabs.size() - 1) % tabs.size());
+    state.SetLabel(target.rawValue().toStdString());
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    MemoryPreferences preferences;
+    {
+        AppEnvironment environment(preferences);
+        QWidget window;
+        window.resize(1100, 760);
+        auto* root = new AppRootView(environment, before, &window);
+        root->resize(window.size());
+        window.show();
+        root->handleAppear();
+        // Visit every tab once, then let the launch settle.
+        for (KVNavTab tab : tabs) {
+            root->select(tab);
+            runEventLoopFor(200);
+        }
+        root->select(before);
+        runEventLoopFor(1000);
+
+        std::vector<double> switches;
+        std::vector<double> cpu;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            const double cpuBefore = threadCpuMilliseconds();
+            emit root->navBar()->tabSelected(target);
+            // The layout and the paint the choice posted, until the new
+            // screen has been painted.
+            PaintWatch watch;
+            watch.watched = root->currentScreen();
+            qApp->installEventFilter(&watch);
+            for (int turn = 0; turn < 20 && !watch.painted; ++turn)
+                QCoreApplication::sendPostedEvents();
+            qApp->removeEventFilter(&watch);
+            if (!watch.painted) {
+                state.SkipWithError("the new screen was not painted");
+                break;
+            }
+            const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
+            cpu.push_back(threadCpuMilliseconds() - cpuBefore);
+            state.SetIterationTime(milliseconds / 1e3);
+            switches.push_back(milliseconds);
+            state.PauseTiming();
+            runEventLoopFor(300);
+            root->select(before);
+            runEventLoopFor(300);
+            state.ResumeTiming();
+        }
+        if (!switches.empty()) {
+            state.counters["median ms"] = median(switches);
+            state.counters["longest ms"] = *std::max_element(switches.begin(), switches.end());
+            state.counters["median cpu ms"] = median(cpu);
+        }
+        root->handleDisappear();
+    }
+}
+BENCHMARK(BM_TabSwitch)->DenseRange(0, KVNavTab::caseCount - 1)->Iterations(15)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    KVTheme::install();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
