@@ -94,6 +94,10 @@ void CleaningViewModel::toggleItemSelection(const QUuid& id)
     auto* results = currentState.as<CleaningState::Results>();
     if (!results)
         return;
+    // Where each id stands is worked out at the first toggle, not when the
+    // findings arrive.
+    if (!positionsKnown)
+        indexPositions();
     const auto found = positions.constFind(id);
     if (found == positions.cend())
         return;
@@ -129,7 +133,7 @@ void CleaningViewModel::excludeItem(const QUuid& id)
                 selection.remove(item);
         }
         if (items.removeIf(hasId) > 0) {
-            indexPositions();
+            forgetPositions();
             emit stateWritten();
             emit stateChanged(Animation::none);
         }
@@ -229,7 +233,7 @@ void CleaningViewModel::setState(CleaningState state, Animation animation)
             indexReviewedResult();
     } else {
         selection = SelectionSummary();
-        positions.clear();
+        forgetPositions();
     }
     emit stateWritten();
     if (changed)
@@ -244,7 +248,13 @@ void CleaningViewModel::selectionWritten()
 void CleaningViewModel::indexReviewedResult()
 {
     selection = SelectionSummary::of(currentState.reviewedResult()->items);
-    indexPositions();
+    forgetPositions();
+}
+
+void CleaningViewModel::forgetPositions()
+{
+    positions.clear();
+    positionsKnown = false;
 }
 
 void CleaningViewModel::indexPositions()
@@ -256,6 +266,7 @@ void CleaningViewModel::indexPositions()
         if (!positions.contains(items.at(i).id())) // the first with its id
             positions.insert(items.at(i).id(), i);
     }
+    positionsKnown = true;
 }
 
 void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)

@@ -3,7 +3,6 @@
 #include "screens/cleanup/CleanupRowTexts.h"
 
 #include "engine/util/ByteFormatter.h"
-#include "engine/util/SaturatingMath.h"
 
 #include <algorithm>
 #include <array>
@@ -35,9 +34,16 @@ CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> homeFol
 
 void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded)
 {
+    setInputs(items, expanded, SelectionSummary::of(items));
+}
+
+void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded,
+                                        const SelectionSummary& figures)
+{
     bool sameItems = items.size() == all.size() && expanded == open;
-    for (qsizetype i = 0; sameItems && i < items.size(); ++i)
+    for (qsizetype i = 0; sameItems && items.constData() != all.constData() && i < items.size(); ++i)
         sameItems = items.at(i).id() == all.at(i).id();
+    selection = figures;
     if (sameItems) {
         takeTicks(items);
         return;
@@ -45,8 +51,7 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
     // The rows shown so far point into the items they were made from: those
     // stay until the new rows have taken their places.
     const QList<CleanItem> before = std::exchange(all, items);
-    // A copy of our own: the caller's next change to its list copies nothing.
-    all.detach();
+    ticks = ticksOf(all);
     open = expanded;
     rebuild();
 }
@@ -65,8 +70,7 @@ void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
 void CleanupResultsListModel::rebuild()
 {
     groups = groupsOf(all);
-    setRows(rowsOf(groups, all, open));
-    selection = SelectionSummary::of(all);
+    setRows(rowsOf(groups, all, ticks, selection, open));
     placeRows();
     // Rows that stayed the same in value still point at the old items.
     pointRowsAtItems();
@@ -92,7 +96,7 @@ void CleanupResultsListModel::expand(CleanCategory category, bool shows)
     if (shows) {
         QList<CleanupListRow> items;
         items.reserve(qsizetype(group.size()));
-        appendItemRows(items, category, group, all);
+        appendItemRows(items, category, group, all, ticks);
         insertRowsAt(header + 1, items);
     } else {
         removeRowsAt(header + 1, int(group.size()));
@@ -124,12 +128,11 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
     QList<int> changed;
     std::array<bool, CleanCategory::caseCount> headerChanged{};
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const bool selected = items.at(i).isSelected();
-        CleanItem& item = all[i];
-        if (selected == item.isSelected())
+        const CleanItem& item = items.at(i);
+        const bool selected = item.isSelected();
+        if (selected == ticks[size_t(i)])
             continue;
-        selection.selectionChanged(item, selected);
-        item.setSelected(selected);
+        ticks[size_t(i)] = selected;
         headerChanged[size_t(item.category().sortOrder())] = true;
         if (const int row = itemRows[size_t(i)]; row >= 0) {
             rowToChange(row).selected = selected;
@@ -165,32 +168,34 @@ CleanupResultsListModel::Groups CleanupResultsListModel::groupsOf(const QList<Cl
     return groups;
 }
 
-CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const std::vector<qsizetype>& group,
-                                                  const QList<CleanItem>& items)
+CleanupResultsListModel::Ticks CleanupResultsListModel::ticksOf(const QList<CleanItem>& items)
+{
+    Ticks ticks(size_t(items.size()), false);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        ticks[size_t(i)] = items.at(i).isSelected();
+    return ticks;
+}
+
+CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const SelectionSummary& figures)
 {
     CleanupListRow header;
     header.category = category;
-    header.count = qsizetype(group.size());
-    for (const qsizetype position : group) {
-        const CleanItem& item = items.at(position);
-        const qint64 bytes = item.recoverableSize();
-        header.totalBytes = SaturatingMath::add(header.totalBytes, bytes);
-        if (item.isSelected()) {
-            ++header.selectedCount;
-            header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
-        }
-    }
+    header.count = figures.itemCount(category);
+    header.totalBytes = figures.totalBytes(category);
+    header.selectedCount = figures.selectedCount(category);
+    header.selectedBytes = figures.selectedBytes(category);
     return header;
 }
 
 void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
-                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items)
+                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items,
+                                             const Ticks& ticks)
 {
     for (const qsizetype position : group) {
         CleanupListRow row;
         row.category = category;
         row.item = &items.at(position);
-        row.selected = row.item->isSelected();
+        row.selected = ticks[size_t(position)];
         rows.append(std::move(row));
     }
     if (!group.empty())
@@ -198,6 +203,7 @@ void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanC
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, const QList<CleanItem>& items,
+                                                      const Ticks& ticks, const SelectionSummary& figures,
                                                       const QSet<CleanCategory>& expanded)
 {
     QList<CleanupListRow> rows;
@@ -207,13 +213,13 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
         const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
         if (group.empty())
             continue;
-        CleanupListRow header = headerRow(category, group, items);
+        CleanupListRow header = headerRow(category, figures);
         header.expanded = expanded.contains(category);
         header.afterAnother = !first;
         first = false;
         rows.append(std::move(header));
         if (expanded.contains(category))
-            appendItemRows(rows, category, group, items);
+            appendItemRows(rows, category, group, items, ticks);
     }
     return rows;
 }
@@ -221,7 +227,7 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    return rowsOf(groupsOf(items), items, expanded);
+    return rowsOf(groupsOf(items), items, ticksOf(items), SelectionSummary::of(items), expanded);
 }
 
 QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const
