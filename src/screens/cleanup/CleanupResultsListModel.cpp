@@ -51,7 +51,6 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
     // The rows shown so far point into the items they were made from: those
     // stay until the new rows have taken their places.
     const QList<CleanItem> before = std::exchange(all, items);
-    ticks = ticksOf(all);
     open = expanded;
     rebuild();
 }
@@ -69,7 +68,7 @@ void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
 
 void CleanupResultsListModel::rebuild()
 {
-    groups = groupsOf(all);
+    sortOut(all, selection, groups, ticks);
     setRows(rowsOf(groups, all, ticks, selection, open));
     placeRows();
     // Rows that stayed the same in value still point at the old items.
@@ -160,20 +159,20 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
         rowsChanged(std::move(rows));
 }
 
-CleanupResultsListModel::Groups CleanupResultsListModel::groupsOf(const QList<CleanItem>& items)
+void CleanupResultsListModel::sortOut(const QList<CleanItem>& items, const SelectionSummary& figures, Groups& groups,
+                                      Ticks& ticks)
 {
-    Groups groups;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        groups[size_t(items.at(i).category().sortOrder())].push_back(i);
-    return groups;
-}
-
-CleanupResultsListModel::Ticks CleanupResultsListModel::ticksOf(const QList<CleanItem>& items)
-{
-    Ticks ticks(size_t(items.size()), false);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        ticks[size_t(i)] = items.at(i).isSelected();
-    return ticks;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
+        group.clear();
+        group.reserve(size_t(figures.itemCount(category)));
+    }
+    ticks.assign(size_t(items.size()), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CleanItem& item = items.at(i);
+        groups[size_t(item.category().sortOrder())].push_back(i);
+        ticks[size_t(i)] = item.isSelected();
+    }
 }
 
 CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const SelectionSummary& figures)
@@ -191,15 +190,18 @@ void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanC
                                              const std::vector<qsizetype>& group, const QList<CleanItem>& items,
                                              const Ticks& ticks)
 {
+    if (group.empty())
+        return;
+    const qsizetype first = rows.size();
+    rows.resize(first + qsizetype(group.size()));
+    CleanupListRow* row = rows.data() + first;
     for (const qsizetype position : group) {
-        CleanupListRow row;
-        row.category = category;
-        row.item = &items.at(position);
-        row.selected = ticks[size_t(position)];
-        rows.append(std::move(row));
+        row->category = category;
+        row->item = &items.at(position);
+        row->selected = ticks[size_t(position)];
+        ++row;
     }
-    if (!group.empty())
-        rows.last().endsCategory = true;
+    rows.last().endsCategory = true;
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, const QList<CleanItem>& items,
@@ -213,12 +215,13 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
         const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
         if (group.empty())
             continue;
+        const bool shows = expanded.contains(category);
         CleanupListRow header = headerRow(category, figures);
-        header.expanded = expanded.contains(category);
+        header.expanded = shows;
         header.afterAnother = !first;
         first = false;
         rows.append(std::move(header));
-        if (expanded.contains(category))
+        if (shows)
             appendItemRows(rows, category, group, items, ticks);
     }
     return rows;
@@ -227,7 +230,11 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    return rowsOf(groupsOf(items), items, ticksOf(items), SelectionSummary::of(items), expanded);
+    const SelectionSummary figures = SelectionSummary::of(items);
+    Groups groups;
+    Ticks ticks;
+    sortOut(items, figures, groups, ticks);
+    return rowsOf(groups, items, ticks, figures, expanded);
 }
 
 QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const

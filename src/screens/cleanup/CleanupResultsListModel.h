@@ -85,8 +85,10 @@ private:
     using Groups = std::array<std::vector<qsizetype>, CleanCategory::caseCount>;
     // Each item's tick, by its position.
     using Ticks = std::vector<bool>;
-    static Groups groupsOf(const QList<CleanItem>& items);
-    static Ticks ticksOf(const QList<CleanItem>& items);
+    // Where each of `items` goes and its tick, in one pass over the items
+    // (`figures` count them).
+    static void sortOut(const QList<CleanItem>& items, const SelectionSummary& figures, Groups& groups,
+                        Ticks& ticks);
     static CleanupListRow headerRow(CleanCategory category, const SelectionSummary& figures);
     static void appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
                                const std::vector<qsizetype>& group, const QList<CleanItem>& items, const Ticks& ticks);
