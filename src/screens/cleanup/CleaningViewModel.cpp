@@ -95,6 +95,10 @@ void CleaningViewModel::toggleItemSelection(const QUuid& id)
     auto* results = currentState.as<CleaningState::Results>();
     if (!results)
         return;
+    // Where each id stands is worked out at the first toggle, not when the
+    // findings arrive.
+    if (!positionsKnown)
+        indexPositions();
     const auto found = positions.constFind(id);
     if (found == positions.cend())
         return;
@@ -161,7 +165,7 @@ bool CleaningViewModel::removeReviewedItems(const std::function<bool(const Clean
     }
     if (items.removeIf(matches) == 0)
         return false;
-    indexPositions();
+    forgetPositions();
     emit stateWritten();
     emit stateChanged(Animation::none);
     return true;
@@ -255,7 +259,7 @@ void CleaningViewModel::setState(CleaningState state, Animation animation)
             indexReviewedResult();
     } else {
         selection = SelectionSummary();
-        positions.clear();
+        forgetPositions();
     }
     emit stateWritten();
     if (changed)
@@ -270,7 +274,13 @@ void CleaningViewModel::selectionWritten()
 void CleaningViewModel::indexReviewedResult()
 {
     selection = SelectionSummary::of(currentState.reviewedResult()->items);
-    indexPositions();
+    forgetPositions();
+}
+
+void CleaningViewModel::forgetPositions()
+{
+    positions.clear();
+    positionsKnown = false;
 }
 
 void CleaningViewModel::indexPositions()
@@ -282,6 +292,7 @@ void CleaningViewModel::indexPositions()
         if (!positions.contains(items.at(i).id())) // the first with its id
             positions.insert(items.at(i).id(), i);
     }
+    positionsKnown = true;
 }
 
 void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)

@@ -136,9 +136,11 @@ private:
     // The findings under review changed their selection in place: observers
     // are told the state was written (its value stays equal).
     void selectionWritten();
-    // Counts the findings under review afresh, and where each id is.
+    // Counts the findings under review afresh; where each id is is found again
+    // when first asked for.
     void indexReviewedResult();
     void indexPositions();
+    void forgetPositions();
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
@@ -181,8 +183,11 @@ private:
 
     CleaningState currentState;
     SelectionSummary selection;
-    // The position of the first item with each id in the findings under review.
+    // The position of the first item with each id in the findings under
+    // review, once positionsKnown (a toggle asks; 100,000 ids are not hashed
+    // on the way to the results).
     QHash<QUuid, qsizetype> positions;
+    bool positionsKnown = false;
     DiskSpaceInfo diskSpaceInfo;
     std::optional<ScanResult> latestScan;
     int runningWorkers = 0;

@@ -83,7 +83,23 @@ CleanupResultRowDelegate::ItemGeometry CleanupResultRowDelegate::itemGeometry(co
 
 int CleanupResultRowDelegate::rowHeight(const QModelIndex& index) const
 {
-    const CleanupListRow& row = rowOf(index);
+    return heightOf(rowOf(index));
+}
+
+std::vector<int> CleanupResultRowDelegate::rowHeights(const QAbstractItemModel* model) const
+{
+    const auto* results = dynamic_cast<const CleanupResultsListModel*>(model);
+    if (!results)
+        return {};
+    std::vector<int> heights;
+    heights.reserve(size_t(results->rows().size()));
+    for (const CleanupListRow& row : results->rows())
+        heights.push_back(heightOf(row));
+    return heights;
+}
+
+int CleanupResultRowDelegate::heightOf(const CleanupListRow& row)
+{
     if (row.isCategory())
         return headerHeight() + (row.afterAnother ? dividerHeight : 0);
     return itemHeight() + (row.endsCategory ? spaceAfterCategory : 0);

@@ -2,6 +2,8 @@
 
 #include "screens/common/RowDelegate.h"
 
+struct CleanupListRow;
+
 // Paints the rows of the cleanup results (a CleanupResultsListModel).
 //
 // A category's header: inset 16 left and right and 12 above and below, a row
@@ -45,6 +47,9 @@ public:
     using RowDelegate::RowDelegate;
 
     int rowHeight(const QModelIndex& index) const override;
+    // Read off the kind of each row and its place (a header under another has
+    // its divider above it; the last item of a category its space below).
+    std::vector<int> rowHeights(const QAbstractItemModel* model) const override;
     int lastRowTrim() const override { return 0; }
     QRect checkboxRect(const QRect& rowRect, const QModelIndex& index) const override;
 
@@ -55,6 +60,7 @@ protected:
     QRect highlightRect(const QRect& rect, const QModelIndex& index) const override;
 
 private:
+    static int heightOf(const CleanupListRow& row);
     // The row of `index` without its divider and its space below.
     static QRect bodyRect(const QRect& rowRect, const QModelIndex& index);
 };

@@ -3,7 +3,6 @@
 #include "screens/cleanup/CleanupRowTexts.h"
 
 #include "engine/util/ByteFormatter.h"
-#include "engine/util/SaturatingMath.h"
 
 #include <algorithm>
 #include <array>
@@ -35,9 +34,16 @@ CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> homeFol
 
 void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded)
 {
+    setInputs(items, expanded, SelectionSummary::of(items));
+}
+
+void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded,
+                                        const SelectionSummary& figures)
+{
     bool sameItems = items.size() == all.size() && expanded == open;
-    for (qsizetype i = 0; sameItems && i < items.size(); ++i)
+    for (qsizetype i = 0; sameItems && items.constData() != all.constData() && i < items.size(); ++i)
         sameItems = items.at(i).id() == all.at(i).id();
+    selection = figures;
     if (sameItems) {
         takeTicks(items);
         return;
@@ -45,8 +51,6 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
     // The rows shown so far point into the items they were made from: those
     // stay until the new rows have taken their places.
     const QList<CleanItem> before = std::exchange(all, items);
-    // A copy of our own: the caller's next change to its list copies nothing.
-    all.detach();
     open = expanded;
     rebuild();
 }
@@ -64,9 +68,8 @@ void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
 
 void CleanupResultsListModel::rebuild()
 {
-    groups = groupsOf(all);
-    setRows(rowsOf(groups, all, open));
-    selection = SelectionSummary::of(all);
+    sortOut(all, selection, groups, ticks);
+    setRows(rowsOf(groups, all, ticks, selection, open));
     placeRows();
     // Rows that stayed the same in value still point at the old items.
     pointRowsAtItems();
@@ -92,7 +95,7 @@ void CleanupResultsListModel::expand(CleanCategory category, bool shows)
     if (shows) {
         QList<CleanupListRow> items;
         items.reserve(qsizetype(group.size()));
-        appendItemRows(items, category, group, all);
+        appendItemRows(items, category, group, all, ticks);
         insertRowsAt(header + 1, items);
     } else {
         removeRowsAt(header + 1, int(group.size()));
@@ -124,12 +127,11 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
     QList<int> changed;
     std::array<bool, CleanCategory::caseCount> headerChanged{};
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const bool selected = items.at(i).isSelected();
-        CleanItem& item = all[i];
-        if (selected == item.isSelected())
+        const CleanItem& item = items.at(i);
+        const bool selected = item.isSelected();
+        if (selected == ticks[size_t(i)])
             continue;
-        selection.selectionChanged(item, selected);
-        item.setSelected(selected);
+        ticks[size_t(i)] = selected;
         headerChanged[size_t(item.category().sortOrder())] = true;
         if (const int row = itemRows[size_t(i)]; row >= 0) {
             rowToChange(row).selected = selected;
@@ -157,47 +159,53 @@ void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
         rowsChanged(std::move(rows));
 }
 
-CleanupResultsListModel::Groups CleanupResultsListModel::groupsOf(const QList<CleanItem>& items)
+void CleanupResultsListModel::sortOut(const QList<CleanItem>& items, const SelectionSummary& figures, Groups& groups,
+                                      Ticks& ticks)
 {
-    Groups groups;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        groups[size_t(items.at(i).category().sortOrder())].push_back(i);
-    return groups;
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
+        group.clear();
+        group.reserve(size_t(figures.itemCount(category)));
+    }
+    ticks.assign(size_t(items.size()), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CleanItem& item = items.at(i);
+        groups[size_t(item.category().sortOrder())].push_back(i);
+        ticks[size_t(i)] = item.isSelected();
+    }
 }
 
-CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const std::vector<qsizetype>& group,
-                                                  const QList<CleanItem>& items)
+CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const SelectionSummary& figures)
 {
     CleanupListRow header;
     header.category = category;
-    header.count = qsizetype(group.size());
-    for (const qsizetype position : group) {
-        const CleanItem& item = items.at(position);
-        const qint64 bytes = item.recoverableSize();
-        header.totalBytes = SaturatingMath::add(header.totalBytes, bytes);
-        if (item.isSelected()) {
-            ++header.selectedCount;
-            header.selectedBytes = SaturatingMath::add(header.selectedBytes, bytes);
-        }
-    }
+    header.count = figures.itemCount(category);
+    header.totalBytes = figures.totalBytes(category);
+    header.selectedCount = figures.selectedCount(category);
+    header.selectedBytes = figures.selectedBytes(category);
     return header;
 }
 
 void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
-                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items)
+                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items,
+                                             const Ticks& ticks)
 {
+    if (group.empty())
+        return;
+    const qsizetype first = rows.size();
+    rows.resize(first + qsizetype(group.size()));
+    CleanupListRow* row = rows.data() + first;
     for (const qsizetype position : group) {
-        CleanupListRow row;
-        row.category = category;
-        row.item = &items.at(position);
-        row.selected = row.item->isSelected();
-        rows.append(std::move(row));
+        row->category = category;
+        row->item = &items.at(position);
+        row->selected = ticks[size_t(position)];
+        ++row;
     }
-    if (!group.empty())
-        rows.last().endsCategory = true;
+    rows.last().endsCategory = true;
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, const QList<CleanItem>& items,
+                                                      const Ticks& ticks, const SelectionSummary& figures,
                                                       const QSet<CleanCategory>& expanded)
 {
     QList<CleanupListRow> rows;
@@ -207,13 +215,14 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
         const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
         if (group.empty())
             continue;
-        CleanupListRow header = headerRow(category, group, items);
-        header.expanded = expanded.contains(category);
+        const bool shows = expanded.contains(category);
+        CleanupListRow header = headerRow(category, figures);
+        header.expanded = shows;
         header.afterAnother = !first;
         first = false;
         rows.append(std::move(header));
-        if (expanded.contains(category))
-            appendItemRows(rows, category, group, items);
+        if (shows)
+            appendItemRows(rows, category, group, items, ticks);
     }
     return rows;
 }
@@ -221,7 +230,11 @@ QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, cons
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    return rowsOf(groupsOf(items), items, expanded);
+    const SelectionSummary figures = SelectionSummary::of(items);
+    Groups groups;
+    Ticks ticks;
+    sortOut(items, figures, groups, ticks);
+    return rowsOf(groups, items, ticks, figures, expanded);
 }
 
 QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const

@@ -50,13 +50,16 @@ struct CleanupListRow {
 // a double click. A toggle, an exclusion or an expansion reports only the
 // rows it touches.
 //
-// The model keeps its own copy of the items (the caller's list is not shared,
-// so the caller changes its own in place without a copy). New items that are
-// the same items in the same order with other ticks (a toggle) cost a look at
-// each item's id and tick, and change only the rows of the items that
-// changed and their headers. Expanding or collapsing a category inserts or
-// removes its items' rows in one go; where each item stands is worked out
-// from the categories' order, without hashing the items.
+// The model shares the caller's items and never changes them: their ticks are
+// kept apart, so the caller's next change to its own list copies it once
+// (as it would anyway) and the model copies nothing. The headers' figures
+// are the caller's selection figures, when it keeps them, not a count of
+// the items. New items that are the same items in the same order with other
+// ticks (a toggle) cost a look at each item's id and tick, and change only
+// the rows of the items that changed and their headers. Expanding or
+// collapsing a category inserts or removes its items' rows in one go; where
+// each item stands is worked out from the categories' order, without hashing
+// the items.
 class CleanupResultsListModel : public KeyedRowsModel<CleanupListRow, QUuid> {
 public:
     enum : int { sizeTextRole = RowRoles::firstOwn, detailRole };
@@ -64,6 +67,9 @@ public:
     explicit CleanupResultsListModel(std::optional<FilePath> home, QObject* parent = nullptr);
 
     void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
+    // The same with the selection figures of `items` the caller keeps.
+    void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded,
+                   const SelectionSummary& figures);
     // The same items with other categories expanded.
     void setExpanded(const QSet<CleanCategory>& expanded);
 
@@ -77,13 +83,17 @@ protected:
 private:
     // The positions in `items` of each category's items, in scan order.
     using Groups = std::array<std::vector<qsizetype>, CleanCategory::caseCount>;
-    static Groups groupsOf(const QList<CleanItem>& items);
-    static CleanupListRow headerRow(CleanCategory category, const std::vector<qsizetype>& group,
-                                    const QList<CleanItem>& items);
+    // Each item's tick, by its position.
+    using Ticks = std::vector<bool>;
+    // Where each of `items` goes and its tick, in one pass over the items
+    // (`figures` count them).
+    static void sortOut(const QList<CleanItem>& items, const SelectionSummary& figures, Groups& groups,
+                        Ticks& ticks);
+    static CleanupListRow headerRow(CleanCategory category, const SelectionSummary& figures);
     static void appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
-                               const std::vector<qsizetype>& group, const QList<CleanItem>& items);
-    static QList<CleanupListRow> rowsOf(const Groups& groups, const QList<CleanItem>& items,
-                                        const QSet<CleanCategory>& expanded);
+                               const std::vector<qsizetype>& group, const QList<CleanItem>& items, const Ticks& ticks);
+    static QList<CleanupListRow> rowsOf(const Groups& groups, const QList<CleanItem>& items, const Ticks& ticks,
+                                        const SelectionSummary& figures, const QSet<CleanCategory>& expanded);
 
     // Takes the ticks of `items` (the same items as `all`, in order) row by row.
     void takeTicks(const QList<CleanItem>& items);
@@ -96,9 +106,12 @@ private:
     void pointRowsAtItems();
 
     std::optional<FilePath> home;
+    // The caller's items, shared and never changed (their own ticks may be
+    // out of date: `ticks` holds the ticks shown).
     QList<CleanItem> all;
+    Ticks ticks;
     QSet<CleanCategory> open;
-    // The headers' figures, kept one change at a time.
+    // The headers' figures.
     SelectionSummary selection;
     Groups groups;
     // The row of each item of `all` (-1 while its category is collapsed), and

@@ -124,9 +124,17 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Sele
 CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
                                        const DesktopActions& actions, std::optional<FilePath> homeFolder,
                                        QWidget* parent)
+    : CleanupResultsView(result, SelectionSummary::of(result.items), isConfirming, actions, std::move(homeFolder),
+                         parent)
+{
+}
+
+CleanupResultsView::CleanupResultsView(const ScanResult& result, const SelectionSummary& selection,
+                                       bool isConfirming, const DesktopActions& actions,
+                                       std::optional<FilePath> homeFolder, QWidget* parent)
     : QWidget(parent),
       shownResult{{}, result.duration, result.skippedFolders},
-      shownSelection(SelectionSummary::of(result.items)),
+      shownSelection(selection),
       confirming(isConfirming),
       desktop(actions),
       home(std::move(homeFolder))
@@ -157,8 +165,9 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirmi
     connect(clean, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
 
     // Every category with items starts expanded.
-    for (const CleanCategory category : result.activeCategories())
-        expanded.insert(category);
+    for (const CleanCategory category : CleanCategory::allCases())
+        if (shownSelection.itemCount(category) > 0)
+            expanded.insert(category);
 
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(0);
     summary = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
@@ -225,8 +234,8 @@ void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming, 
 {
     const bool hadItems = hasItems();
     const bool skippedChanged = !(result.skippedFolders == shownResult.skippedFolders);
-    // The items are not kept: the rows hold their own, and the caller may
-    // then change its result in place without a copy.
+    // The items are not kept here: the list's model shares them, and never
+    // changes them.
     shownResult.duration = result.duration;
     shownResult.skippedFolders = result.skippedFolders;
     shownSelection = selection;
@@ -287,7 +296,7 @@ void CleanupResultsView::updateSummary()
 
 void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    model->setInputs(resultItems, expanded);
+    model->setInputs(resultItems, expanded, shownSelection);
 }
 
 void CleanupResultsView::activate(int row, bool onCheckbox)

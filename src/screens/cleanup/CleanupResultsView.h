@@ -54,6 +54,9 @@ public:
     // `home` is written as "~" in the skipped folders.
     CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
                        std::optional<FilePath> home, QWidget* parent = nullptr);
+    // The same with the selection figures the caller keeps for `result`.
+    CleanupResultsView(const ScanResult& result, const SelectionSummary& selection, bool isConfirming,
+                       const DesktopActions& actions, std::optional<FilePath> home, QWidget* parent = nullptr);
     ~CleanupResultsView() override;
 
     void setInputs(const ScanResult& result, bool isConfirming);

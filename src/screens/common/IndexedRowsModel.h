@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 // A list model that shows items of a list of plain values (the items, shared,
@@ -114,16 +115,34 @@ private:
     static constexpr qsizetype maxRuns = 8;
     using Runs = QList<typename ListDiff<qsizetype>::Run>;
 
+    // Marks the items whose key came earlier. The keys are placed by their
+    // hashes in one flat table of positions (no key copied, no node made, and
+    // a key compared only with those of the same hash): a first list of
+    // 100,000 files costs one hash per file.
     void markRepeats(const QList<Item>& items)
     {
         repeated.assign(size_t(items.size()), false);
-        QSet<Key> seen;
-        seen.reserve(items.size());
+        if (items.size() < 2)
+            return;
+        struct Slot {
+            size_t hash = 0;
+            qsizetype position = -1;
+        };
+        const size_t mask = std::bit_ceil(size_t(items.size()) * 2) - 1;
+        std::vector<Slot> table(mask + 1);
         for (qsizetype i = 0; i < items.size(); ++i) {
-            const Key key = keyOf(items.at(i));
-            const qsizetype count = seen.size();
-            seen.insert(key);
-            repeated[size_t(i)] = seen.size() == count;
+            const Key& key = keyOf(items.at(i));
+            const size_t hash = qHash(key);
+            size_t slot = hash & mask;
+            for (; table[slot].position >= 0; slot = (slot + 1) & mask) {
+                const Slot& taken = table[slot];
+                if (taken.hash == hash && keyOf(items.at(taken.position)) == key) {
+                    repeated[size_t(i)] = true;
+                    break;
+                }
+            }
+            if (!repeated[size_t(i)])
+                table[slot] = Slot{hash, i};
         }
     }
 

@@ -45,6 +45,15 @@ public:
 
     void setRows(QList<Row> rows)
     {
+        if (rowList.isEmpty()) {
+            // A first list: every row is new, taken as it is, with no key looked at.
+            if (rows.isEmpty())
+                return;
+            beginInsertRows({}, 0, int(rows.size()) - 1);
+            rowList = std::move(rows);
+            endInsertRows();
+            return;
+        }
         const QList<Key> before = keysOf(rowList);
         const QList<Key> after = keysOf(rows);
         const ListDiff<Key> diff = ListDiff<Key>::between(before, after);

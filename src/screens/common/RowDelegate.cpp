@@ -20,6 +20,11 @@ int RowDelegate::uniformRowHeight(const QAbstractItemModel*) const
     return 0;
 }
 
+std::vector<int> RowDelegate::rowHeights(const QAbstractItemModel*) const
+{
+    return {};
+}
+
 void RowDelegate::paintCheckbox(QPainter& painter, const QRect& box, NativeCheckbox::State state,
                                 const QStyleOptionViewItem& option, const QModelIndex& index)
 {

@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 // The delegate of a RowListView: paints one row of the design system (the
 // hover highlight, the row's own content, the focus ring of the focused row,
 // the divider under it) and says how tall a row is and where its checkbox
@@ -29,6 +31,10 @@ public:
     virtual int rowHeight(const QModelIndex& index) const = 0;
     // The height of every row of `model` when they are all alike, else 0.
     virtual int uniformRowHeight(const QAbstractItemModel* model) const;
+    // The heights of all rows of `model`, in order, for a delegate that
+    // reads them off the model's rows in one go; empty (the default): each
+    // row is asked with rowHeight().
+    virtual std::vector<int> rowHeights(const QAbstractItemModel* model) const;
     // How much of the last row's height the list leaves out (its divider,
     // which is not drawn after the last row).
     virtual int lastRowTrim() const { return dividerHeight; }

@@ -13,6 +13,17 @@ void RowLayout::setRows(int rows, const std::function<int(int row)>& height)
     movingTops.clear();
 }
 
+void RowLayout::setRows(const std::vector<int>& heights)
+{
+    count = int(heights.size());
+    uniform = 0;
+    tops.resize(heights.size() + 1);
+    tops[0] = 0;
+    for (size_t row = 0; row < heights.size(); ++row)
+        tops[row + 1] = tops[row] + heights[row];
+    movingTops.clear();
+}
+
 void RowLayout::setUniformRows(int rows, int height)
 {
     count = rows;

@@ -31,6 +31,9 @@ public:
 
     // Places `count` rows at rest, each `height(row)` tall; ends any motion.
     void setRows(int count, const std::function<int(int row)>& height);
+    // Places as many rows as `heights` holds at rest, each as tall as it
+    // says; ends any motion.
+    void setRows(const std::vector<int>& heights);
     // Places `count` rows at rest, all `height` tall (height > 0); ends any motion.
     void setUniformRows(int count, int height);
 

@@ -350,9 +350,14 @@ void RowListView::relayout()
     const int count = model() ? model()->rowCount(rootIndex()) : 0;
     auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
     const int uniform = rowDelegate && model() ? rowDelegate->uniformRowHeight(model()) : 0;
+    const std::vector<int> heights =
+        rowDelegate && model() && uniform <= 0 ? rowDelegate->rowHeights(model()) : std::vector<int>();
     if (uniform > 0) {
         // Every row alike: any row is placed without measuring the others.
         layout.setUniformRows(count, uniform);
+    } else if (!heights.empty() && heights.size() == size_t(count)) {
+        // The delegate read them off the model's rows.
+        layout.setRows(heights);
     } else {
         QStyleOptionViewItem option;
         if (!rowDelegate && count > 0)

@@ -32,13 +32,14 @@ void LargeFilesListModel::setTicks(const QSet<FilePath>& selection)
 {
     if (selection == ticks)
         return;
+    // Past rowByRowTicks changes the rest are not looked up (a tick of all).
     QSet<FilePath> changed;
-    for (const FilePath& path : selection)
-        if (!ticks.contains(path) && changed.size() <= rowByRowTicks)
-            changed.insert(path);
-    for (const FilePath& path : std::as_const(ticks))
-        if (!selection.contains(path) && changed.size() <= rowByRowTicks)
-            changed.insert(path);
+    for (auto path = selection.cbegin(); path != selection.cend() && changed.size() <= rowByRowTicks; ++path)
+        if (!ticks.contains(*path))
+            changed.insert(*path);
+    for (auto path = ticks.cbegin(); path != ticks.cend() && changed.size() <= rowByRowTicks; ++path)
+        if (!selection.contains(*path))
+            changed.insert(*path);
     ticks = selection;
     if (changed.size() > rowByRowTicks) {
         allRowsChanged();

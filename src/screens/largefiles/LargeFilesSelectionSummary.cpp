@@ -12,7 +12,7 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
                           && files.size() == newFiles.size();
     if (!sameList) {
         files = newFiles;
-        bytesByPath.reset();
+        listedByPath.reset();
         requested.reset();
         ++passes;
         listBytes = 0;
@@ -27,6 +27,7 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
     if (requested && requested->ticked == selection) {
         ticked = selection;
         tickedBytes = requested->tickedBytes;
+        tickedFiles = requested->tickedFiles;
         requested.reset();
         return;
     }
@@ -38,38 +39,47 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
 
 QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
 {
-    Figures next{ticked, tickedBytes};
+    Figures next{ticked, tickedBytes, tickedFiles};
+    const Listed listed = listedAt(path);
     if (next.ticked.remove(path)) {
-        next.tickedBytes -= bytesOf(path);
+        next.tickedBytes -= listed.bytes;
+        next.tickedFiles -= listed.files;
     } else {
         next.ticked.insert(path);
-        next.tickedBytes += bytesOf(path);
+        next.tickedBytes += listed.bytes;
+        next.tickedFiles += listed.files;
     }
     requested = next;
     return next.ticked;
 }
 
-LargeFilesSelectionSummary::Bytes LargeFilesSelectionSummary::bytesOf(const FilePath& path)
+LargeFilesSelectionSummary::Listed LargeFilesSelectionSummary::listedAt(const FilePath& path)
 {
-    if (!bytesByPath) {
+    if (!listedByPath) {
         ++passes;
-        bytesByPath.emplace();
-        bytesByPath->reserve(files.size());
-        for (const LargeFile& file : std::as_const(files))
-            (*bytesByPath)[file.url] += file.sizeBytes;
+        listedByPath.emplace();
+        listedByPath->reserve(files.size());
+        for (const LargeFile& file : std::as_const(files)) {
+            Listed& listed = (*listedByPath)[file.url];
+            listed.bytes += file.sizeBytes;
+            ++listed.files;
+        }
     }
-    return bytesByPath->value(path, 0);
+    return listedByPath->value(path);
 }
 
 void LargeFilesSelectionSummary::countAll()
 {
     tickedBytes = 0;
+    tickedFiles = 0;
     if (ticked.isEmpty())
         return;
     ++passes;
     for (const LargeFile& file : std::as_const(files)) {
-        if (ticked.contains(file.url))
+        if (ticked.contains(file.url)) {
             tickedBytes += file.sizeBytes;
+            ++tickedFiles;
+        }
     }
 }
 

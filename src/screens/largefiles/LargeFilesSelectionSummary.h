@@ -42,6 +42,9 @@ public:
     qsizetype selectedCount() const { return ticked.size(); }
     qint64 selectedBytes() const { return held(tickedBytes); }
     qint64 totalBytes() const { return held(listBytes); }
+    // Whether every file of the list is ticked (then the ticked files are
+    // the list itself, with no path looked up).
+    bool isWholeListTicked() const { return !files.isEmpty() && tickedFiles == files.size(); }
     // How many times the summary went over a whole list: a new list, another
     // selection, and the first tick over a list (it learns the sizes by
     // path). Later ticks asked for and passed back never do.
@@ -54,19 +57,27 @@ private:
     struct Figures {
         QSet<FilePath> ticked;
         Bytes tickedBytes = 0;
+        // The files of the list whose path is ticked.
+        qsizetype tickedFiles = 0;
+    };
+    // What the list holds under one path.
+    struct Listed {
+        Bytes bytes = 0;
+        qsizetype files = 0;
     };
 
-    // The bytes listed under `path` (0 when it is not listed).
-    Bytes bytesOf(const FilePath& path);
+    // What is listed under `path` (nothing when it is not listed).
+    Listed listedAt(const FilePath& path);
     void countAll();
     static qint64 held(Bytes bytes);
 
     QList<LargeFile> files;
     QSet<FilePath> ticked;
     Bytes tickedBytes = 0;
+    qsizetype tickedFiles = 0;
     Bytes listBytes = 0;
-    // The bytes of each listed path, built at the first toggle over a list.
-    std::optional<QHash<FilePath, Bytes>> bytesByPath;
+    // What is listed under each path, built at the first toggle over a list.
+    std::optional<QHash<FilePath, Listed>> listedByPath;
     // The figures of the selection toggled() last answered.
     std::optional<Figures> requested;
     int passes = 0;

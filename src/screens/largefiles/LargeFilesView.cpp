@@ -196,14 +196,14 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
     showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
     connect(showInFolder, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
-        for (const LargeFile& file : LargeFilesRules::selectedFiles(files, selection.selection()))
+        for (const LargeFile& file : selectedFiles())
             paths << file.url;
         if (!paths.isEmpty())
             desktop.callReveal(paths);
     });
     moveToTrash = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
     connect(moveToTrash, &QPushButton::clicked, this,
-            [this] { requestTrash(LargeFilesRules::selectedFiles(files, selection.selection())); });
+            [this] { requestTrash(selectedFiles()); });
     bar->addAction(deselectAll);
     bar->addAction(showInFolder);
     bar->addAction(moveToTrash);
@@ -354,6 +354,14 @@ void LargeFilesView::buildMenu(QMenu& menu, int row)
         if (self)
             self->requestTrash({file});
     });
+}
+
+QList<LargeFile> LargeFilesView::selectedFiles() const
+{
+    // Every file ticked: the list itself, shared, with no path looked up.
+    if (selection.isWholeListTicked())
+        return files;
+    return LargeFilesRules::selectedFiles(files, selection.selection());
 }
 
 void LargeFilesView::toggle(const FilePath& path)

@@ -127,6 +127,8 @@ private:
 
     void buildMenu(QMenu& menu, int row);
     void toggle(const FilePath& path);
+    // The ticked files, in list order.
+    QList<LargeFile> selectedFiles() const;
     void requestTrash(QList<LargeFile> files);
     void confirmTrash();
 

@@ -272,11 +272,14 @@ TEST_F(CleanupRowsTest, ATogglesAndAnExclusionReportOnlyTheRowsTheyTouch)
     show(items);
     using Kind = ModelSignalLog::Kind;
     ModelSignalLog log(model());
+    const CleanItem& third = std::as_const(result.items).at(2);
+    EXPECT_EQ(model()->rowAt(rowOf(third)).item, &third) << "the rows point into the caller's list, not a copy";
 
-    RowListDriver::click(list(), rowOf(result.items[2]));
+    RowListDriver::click(list(), rowOf(third));
     // The item and its category's header.
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}));
-    EXPECT_TRUE(result.items.isDetached()) << "the view keeps no share of the caller's list: a toggle copies nothing";
+    EXPECT_TRUE(result.items.isDetached()) << "once changed, the caller's list is its own: later toggles copy nothing";
+    EXPECT_EQ(data(3, Qt::CheckStateRole).toInt(), int(Qt::Checked)) << "the tick shows, from the caller's new list";
 
     log.clear();
     const CleanItem excludedItem = result.items[1];

@@ -323,3 +323,46 @@ TEST(IndexedRowsModelTest, NewItemsReportTheRowsWhoseValuesOrKeysChanged)
     model.setItems(twice, {3, 2, 1, 0});
     EXPECT_EQ(shown(model), (QStringList{"b0", "a0"}));
 }
+
+// A key listed more than once has one row, where it first stands, whatever
+// came before: the first list, a new list after another, and as many keys
+// as the table holds hashes of (a long run of distinct keys, then repeats).
+TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
+{
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QChar(0x100 + i);
+    const QString manyTwice = many + many.left(5) + QStringLiteral("z") + many.right(3);
+    const struct {
+        QString names;
+        QString shown;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("a"), QStringLiteral("a")},
+        {QStringLiteral("ab"), QStringLiteral("ab")},
+        {QStringLiteral("aa"), QStringLiteral("a")},
+        {QStringLiteral("aaaa"), QStringLiteral("a")},
+        {QStringLiteral("abab"), QStringLiteral("ab")},
+        {QStringLiteral("abcbadc"), QStringLiteral("abcd")},
+        {many, many},
+        {manyTwice, many + QStringLiteral("z")},
+    };
+    for (const auto& test : cases) {
+        QList<Letter> items;
+        QList<qsizetype> all;
+        for (const QChar name : test.names) {
+            all << items.size();
+            items << Letter{QString(name), int(items.size())};
+        }
+        QStringList expected;
+        for (const QChar name : test.shown)
+            expected << QString(name) + QString::number(test.names.indexOf(name));
+        for (const bool afterAnother : {false, true}) {
+            LetterIndexModel model;
+            if (afterAnother)
+                model.setItems(letters("qrs", 5), {0, 1, 2});
+            model.setItems(items, all);
+            EXPECT_EQ(shown(model), expected) << test.names.size() << " keys, after another list: " << afterAnother;
+        }
+    }
+}

@@ -131,6 +131,11 @@ TEST(LargeFilesSelectionSummaryTest, FiguresAfterEveryChangeEqualAFullRecount)
          {tick("/a/one"), tick("/a/two"), remove({"/a/one", "/a/three"}), tick("/a/four"), tick("/a/two")}},
         {"a new scan", {selectAll(), rescan(twice), tick("/b/dup"), tick("/b/x")}},
         {"a path listed twice weighs twice", {rescan(twice), tick("/b/dup"), selectAll(), tick("/b/dup")}},
+        {"every file ticked one by one, then one off",
+         {rescan(twice), tick("/b/x"), tick("/b/dup"), tick("/b/dup"), tick("/b/dup")}},
+        {"as many paths ticked as listed, one of them not listed",
+         {set({"/a/one", "/a/two", "/a/three", "/elsewhere"}), tick("/a/four"), tick("/elsewhere")}},
+        {"nothing listed", {rescan({}), tick("/gone")}},
         {"equal values that share nothing", {tick("/a/one"), copies(), tick("/a/two"), copies(), tick("/a/one")}},
         {"sums past the range are held and come back exactly",
          {rescan(big), tick("/c/huge"), tick("/c/more"), tick("/c/small"), tick("/c/huge"), tick("/c/more")}},
@@ -151,6 +156,10 @@ TEST(LargeFilesSelectionSummaryTest, FiguresAfterEveryChangeEqualAFullRecount)
                       LargeFilesRules::totalBytes(LargeFilesRules::selectedFiles(store.files, store.selection)))
                 << where;
             EXPECT_EQ(summary.totalBytes(), LargeFilesRules::totalBytes(store.files)) << where;
+            EXPECT_EQ(summary.isWholeListTicked(),
+                      !store.files.isEmpty()
+                          && LargeFilesRules::selectedFiles(store.files, store.selection).size() == store.files.size())
+                << where;
         }
     }
 }

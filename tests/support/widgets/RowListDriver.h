@@ -155,6 +155,10 @@ inline ::testing::AssertionResult showsEveryRow(const RowListView* list)
                << "the list is " << list->height() << " points tall, its " << rows << " rows " << height;
     for (int row = 0; row < rows; ++row) {
         QRect shown = list->rowRect(row);
+        const int own = delegate->rowHeight(list->model()->index(row, 0));
+        if (!list->isMoving() && shown.height() != own)
+            return ::testing::AssertionFailure()
+                   << "row " << row << " stands " << shown.height() << " points tall, its own height " << own;
         if (row == rows - 1)
             shown.setBottom(shown.bottom() - delegate->lastRowTrim());
         if (shown.isEmpty() || !list->viewport()->rect().contains(shown))
