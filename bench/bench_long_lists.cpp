@@ -86,7 +86,7 @@ QList<InstalledApp> installedApps(int count)
     for (int i = 0; i < count; ++i) {
         InstalledApp app;
         const QString name = QStringLiteral("App %1").arg(i, 5, 10, QLatin1Char('0'));
-        app.url = FilePath("/Applications").appending(QByteArrayView((name + QStringLiteral(".app")).toUtf8()));
+        app.id_ = FilePath("/Applications").appending(QByteArrayView((name + QStringLiteral(".app")).toUtf8()));
         app.name = name;
         app.version = QStringLiteral("1.%1").arg(i % 10);
         app.sizeBytes = qint64(1'000'000) * ((i * 7919) % 5000 + 1);
@@ -236,7 +236,7 @@ void BM_LargeFiles_ToggleOne(benchmark::State& state)
     Window window;
     QSet<FilePath> selection;
     LargeFilesView* view = showLargeFiles(window, files, selection);
-    const FilePath middle = files.at(files.size() / 2).url;
+    const FilePath middle = files.at(files.size() / 2).id_;
     for (auto _ : state) {
         if (!selection.remove(middle))
             selection.insert(middle);
@@ -252,7 +252,7 @@ void BM_LargeFiles_TrashSheetForAll(benchmark::State& state)
     const QList<LargeFile> files = largeFiles(int(state.range(0)));
     QSet<FilePath> all;
     for (const LargeFile& file : files)
-        all.insert(file.url);
+        all.insert(file.id_);
     Window window;
     LargeFilesView* view = showLargeFiles(window, files, all);
     for (auto _ : state) {

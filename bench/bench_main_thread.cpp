@@ -178,19 +178,19 @@ public:
         for (int i = 0; i < toggleItemCount; ++i) {
             const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
             const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-            scanResult.items.append(CleanItem(QUuid::createUuid(),
+            result_.items.append(CleanItem(QUuid::createUuid(),
                                               FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
                                               1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified,
                                               category, QStringLiteral("Not opened in 45 days"),
                                               CleanupStrategy::moveToTrash, true));
         }
-        scanResult.duration = 42.0;
+        result_.duration = 42.0;
     }
-    ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return scanResult; }
-    const ScanResult& result() const { return scanResult; }
+    ScanResult scan(const ScanProgressCallback&, std::stop_token) const override { return result_; }
+    const ScanResult& result() const { return result_; }
 
 private:
-    ScanResult scanResult;
+    ScanResult result_;
 };
 
 class FixedDisk : public DiskSpaceServiceProtocol {

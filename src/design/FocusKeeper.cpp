@@ -7,10 +7,10 @@
 #include <QWidget>
 
 FocusKeeper::FocusKeeper(QWidget* area, Places placesList)
-    : QObject(area), region(area), places(std::move(placesList))
+    : QObject(area), area_(area), places(std::move(placesList))
 {
     connect(qApp, &QApplication::focusChanged, this, &FocusKeeper::focusChanged);
-    if (QWidget* now = QApplication::focusWidget(); holds(now) && now != region)
+    if (QWidget* now = QApplication::focusWidget(); holds(now) && now != area_)
         held = now;
 }
 
@@ -27,12 +27,12 @@ FocusKeeper* FocusKeeper::of(const QWidget* widget)
 
 bool FocusKeeper::holds(const QWidget* widget) const
 {
-    return widget && (widget == region || region->isAncestorOf(widget));
+    return widget && (widget == area_ || area_->isAncestorOf(widget));
 }
 
 bool FocusKeeper::canTakeFocus(const QWidget* widget) const
 {
-    return widget && region->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+    return widget && area_->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
            && (widget->focusPolicy() & Qt::TabFocus) && !KVSheetPresenterBase::isUnderSheet(widget);
 }
 
@@ -48,9 +48,9 @@ QWidget* FocusKeeper::place() const
 
 bool FocusKeeper::isShowingSheet() const
 {
-    if (const auto* own = qobject_cast<const KVSheetPresenterBase*>(region); own && own->isPresenting())
+    if (const auto* own = qobject_cast<const KVSheetPresenterBase*>(area_); own && own->isPresenting())
         return true;
-    for (const KVSheetPresenterBase* presenter : region->findChildren<KVSheetPresenterBase*>())
+    for (const KVSheetPresenterBase* presenter : area_->findChildren<KVSheetPresenterBase*>())
         if (presenter->isPresenting())
             return true;
     return false;
@@ -59,7 +59,7 @@ bool FocusKeeper::isShowingSheet() const
 void FocusKeeper::moveFocus()
 {
     QWidget* target = place();
-    (target ? target : region)->setFocus(Qt::OtherFocusReason);
+    (target ? target : area_)->setFocus(Qt::OtherFocusReason);
 }
 
 void FocusKeeper::keepThrough(const std::function<void()>& change)
@@ -69,7 +69,7 @@ void FocusKeeper::keepThrough(const std::function<void()>& change)
 }
 
 FocusKeeper::Scope::Scope(FocusKeeper& keeper)
-    : owner(keeper), hadFocus(keeper.holds(keeper.region->window()->focusWidget()))
+    : owner(keeper), hadFocus(keeper.holds(keeper.area_->window()->focusWidget()))
 {
 }
 
@@ -80,16 +80,16 @@ FocusKeeper::Scope::~Scope()
 
 void FocusKeeper::settle(bool hadFocus)
 {
-    if (!hadFocus || !region->isVisible() || isShowingSheet())
+    if (!hadFocus || !area_->isVisible() || isShowingSheet())
         return;
-    if (!canTakeFocus(region->window()->focusWidget()))
+    if (!canTakeFocus(area_->window()->focusWidget()))
         moveFocus();
 }
 
 void FocusKeeper::restore()
 {
-    QWidget* focus = region->window()->focusWidget();
-    if (!holds(focus) || canTakeFocus(focus) || !region->isVisible() || isShowingSheet())
+    QWidget* focus = area_->window()->focusWidget();
+    if (!holds(focus) || canTakeFocus(focus) || !area_->isVisible() || isShowingSheet())
         return;
     moveFocus();
 }
@@ -105,13 +105,13 @@ void FocusKeeper::focusChanged(QWidget* old, QWidget* now)
             },
             Qt::QueuedConnection);
     }
-    held = holds(now) && now != region ? now : nullptr;
+    held = holds(now) && now != area_ ? now : nullptr;
 }
 
 void FocusKeeper::check(const QPointer<QWidget>& lost, const QPointer<QWidget>& movedTo, bool movedToNothing)
 {
     // The area left the screen (another tab), or a sheet has the focus.
-    if (!region->isVisible() || isShowingSheet())
+    if (!area_->isVisible() || isShowingSheet())
         return;
     // The user moved the focus on from a control that is still there.
     if (lost && lost->isVisible() && lost->isEnabled() && (lost->focusPolicy() & Qt::TabFocus))

@@ -45,7 +45,7 @@ public:
     // The keeper of the innermost area that holds `widget`, or nullptr.
     static FocusKeeper* of(const QWidget* widget);
 
-    QWidget* area() const { return region; }
+    QWidget* area() const { return area_; }
     // The first place that can take the focus now, or nullptr.
     QWidget* place() const;
     // Whether `widget` is a control of the area that can take the focus now.
@@ -82,7 +82,7 @@ private:
     // none of the area's controls now.
     void settle(bool hadFocus);
 
-    QWidget* region;
+    QWidget* area_;
     Places places;
     // The control of the area that has the focus, while one has.
     QPointer<QWidget> held;

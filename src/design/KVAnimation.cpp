@@ -12,8 +12,8 @@ KVAnimation::KVAnimation(KVMotion::Curve motionCurve, double initial, QObject* p
       curve(motionCurve),
       clock(new QVariantAnimation(this)),
       start(initial),
-      end(initial),
-      current(initial)
+      target_(initial),
+      value_(initial)
 {
     // The clock runs linearly from 0 to 1; the curve shapes it in step().
     clock->setStartValue(0.0);
@@ -31,15 +31,15 @@ bool KVAnimation::isRunning() const
 
 void KVAnimation::setTarget(double target)
 {
-    if (target == end && (isRunning() || current == end))
+    if (target == target_ && (isRunning() || value_ == target_))
         return;
     if (!KVMotion::animationsEnabled()) {
         jumpTo(target);
         return;
     }
     stop();
-    start = current;
-    end = target;
+    start = value_;
+    target_ = target;
     if (!frames) {
         clock->start();
         return;
@@ -62,9 +62,9 @@ bool KVAnimation::isSeen(const QWidget* widget)
 void KVAnimation::jumpTo(double value)
 {
     stop();
-    start = end = value;
-    if (current != value) {
-        current = value;
+    start = target_ = value;
+    if (value_ != value) {
+        value_ = value;
         emit valueChanged();
     }
     emit finished();
@@ -91,9 +91,9 @@ void KVAnimation::frame(qint64 now)
 
 void KVAnimation::step(double progress)
 {
-    const double next = start + (end - start) * curve.valueAt(progress);
-    if (next != current) {
-        current = next;
+    const double next = start + (target_ - start) * curve.valueAt(progress);
+    if (next != value_) {
+        value_ = next;
         emit valueChanged();
     }
 }

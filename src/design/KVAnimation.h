@@ -25,8 +25,8 @@ class KVAnimation : public QObject {
 public:
     KVAnimation(KVMotion::Curve curve, double initial, QObject* parent = nullptr);
 
-    double value() const { return current; }
-    double target() const { return end; }
+    double value() const { return value_; }
+    double target() const { return target_; }
     bool isRunning() const;
 
     // Moves to `target` along the curve (at once when animations are off).
@@ -62,8 +62,8 @@ private:
     KVMotion::Curve curve;
     QVariantAnimation* clock;
     double start;
-    double end;
-    double current;
+    double target_;
+    double value_;
     // The shared clock a lower frame rate steps on, or none.
     KVFrameClock* frames = nullptr;
     QMetaObject::Connection frameSteps;

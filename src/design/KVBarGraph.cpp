@@ -12,7 +12,7 @@
 
 KVBarGraph::KVBarGraph(std::vector<double> values, const QColor& color, int capacity,
                        const std::optional<QString>& accessibilityLabel, QWidget* parent)
-    : KVChart(std::move(values), color, accessibilityLabel, parent), slotCount(capacity)
+    : KVChart(std::move(values), color, accessibilityLabel, parent), capacity_(capacity)
 {
     fromHeights = toHeights = targetHeights();
 }
@@ -72,7 +72,7 @@ std::vector<KVBarGraph::Bar> KVBarGraph::bars(const std::vector<double>& values,
 std::vector<double> KVBarGraph::targetHeights() const
 {
     std::vector<double> heights;
-    for (const Bar& bar : bars(samples, slotCount, QSizeF(1.0, chartHeight)))
+    for (const Bar& bar : bars(values_, capacity_, QSizeF(1.0, chartHeight)))
         heights.push_back(bar.rect.height());
     return heights;
 }
@@ -90,7 +90,7 @@ void KVBarGraph::setValues(std::vector<double> values)
     // Only the bars that change height are repainted while they move.
     double largest = 0.0;
     QRectF moving;
-    const std::vector<Bar> shown = bars(samples, slotCount, size());
+    const std::vector<Bar> shown = bars(values_, capacity_, size());
     for (size_t i = 0; i < toHeights.size() && i < shown.size(); ++i) {
         const double shift = std::abs(toHeights[i] - fromHeights[i]);
         if (shift == 0.0)
@@ -103,7 +103,7 @@ void KVBarGraph::setValues(std::vector<double> values)
 
 void KVBarGraph::setCapacity(int capacity)
 {
-    slotCount = capacity;
+    capacity_ = capacity;
     fromHeights = toHeights = targetHeights();
     motion->jumpTo(1.0);
     update();
@@ -113,7 +113,7 @@ void KVBarGraph::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double t = motion->value();
-    const std::vector<Bar> target = bars(samples, slotCount, size());
+    const std::vector<Bar> target = bars(values_, capacity_, size());
     const QRect exposed = event->rect();
     for (size_t i = 0; i < target.size(); ++i) {
         QRectF rect = target[i].rect;

@@ -41,7 +41,7 @@ public:
 
     void setValues(std::vector<double> values);
     void setCapacity(int capacity);
-    int capacity() const { return slotCount; }
+    int capacity() const { return capacity_; }
 
     // The value a full-height bar stands for: the largest value (values that
     // are not numbers left out), or 1 when that is below 1 or there is none.
@@ -64,7 +64,7 @@ protected:
 private:
     std::vector<double> targetHeights() const;
 
-    int slotCount;
+    int capacity_;
     // Bar heights as the last motion started and as it ends.
     std::vector<double> fromHeights;
     std::vector<double> toHeights;

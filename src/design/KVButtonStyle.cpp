@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
-KVButtonStyle::KVButtonStyle(const Look& look) : colours(look) {}
+KVButtonStyle::KVButtonStyle(const Look& look) : look_(look) {}
 
 void KVButtonStyle::polish(QWidget* widget)
 {
@@ -36,14 +36,14 @@ void KVButtonStyle::drawControl(ControlElement element, const QStyleOption* opti
 
     painter->save();
     painter->setOpacity(enabled ? 1.0 : disabledOpacity);
-    KVPainter::fill(*painter, shape, cornerRadius, pressed ? colours.pressedFill : colours.fill);
-    if (colours.stroke)
-        KVPainter::stroke(*painter, shape, cornerRadius, *colours.stroke);
+    KVPainter::fill(*painter, shape, cornerRadius, pressed ? look_.pressedFill : look_.fill);
+    if (look_.stroke)
+        KVPainter::stroke(*painter, shape, cornerRadius, *look_.stroke);
     if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
-        KVPainter::focusRing(*painter, shape, cornerRadius, colours.focusRing);
+        KVPainter::focusRing(*painter, shape, cornerRadius, look_.focusRing);
 
     painter->setFont(widget ? widget->font() : KVFont::headline());
-    painter->setPen(colours.label);
+    painter->setPen(look_.label);
     const QRect textRect = option->rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     const QString text = option->fontMetrics.elidedText(button->text, Qt::ElideRight,
                                                         textRect.width(), Qt::TextShowMnemonic);

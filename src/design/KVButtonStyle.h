@@ -40,7 +40,7 @@ public:
 
     explicit KVButtonStyle(const Look& look);
 
-    const Look& look() const { return colours; }
+    const Look& look() const { return look_; }
 
     void polish(QWidget* widget) override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -62,5 +62,5 @@ protected:
     }
 
 private:
-    Look colours;
+    Look look_;
 };

@@ -15,9 +15,9 @@ constexpr double smallestVisibleShift = 1.0;
 KVChart::KVChart(std::vector<double> values, const QColor& color,
                  const std::optional<QString>& accessibilityLabel, QWidget* parent)
     : QWidget(parent),
-      samples(std::move(values)),
+      values_(std::move(values)),
       motion(new KVAnimation(KVMotion::chart, 1.0, this)),
-      ink(color),
+      color_(color),
       label(accessibilityLabel)
 {
     setFixedHeight(chartHeight);
@@ -34,9 +34,9 @@ QString KVChart::accessibilityText(const QString& label, qsizetype sampleCount)
 
 void KVChart::setColor(const QColor& color)
 {
-    if (color == ink)
+    if (color == color_)
         return;
-    ink = color;
+    color_ = color;
     update();
 }
 
@@ -59,9 +59,9 @@ bool KVChart::sameSamples(const std::vector<double>& a, const std::vector<double
 
 bool KVChart::takeValues(std::vector<double> values)
 {
-    if (sameSamples(values, samples))
+    if (sameSamples(values, values_))
         return false;
-    samples = std::move(values);
+    values_ = std::move(values);
     relabel();
     return true;
 }
@@ -103,7 +103,7 @@ void KVChart::relabel()
     KVAccessibility::hide(this, !label.has_value());
     if (label) {
         KVAccessibility::setRole(this, QAccessible::Chart);
-        setAccessibleName(accessibilityText(*label, static_cast<qsizetype>(samples.size())));
+        setAccessibleName(accessibilityText(*label, static_cast<qsizetype>(values_.size())));
     } else {
         setAccessibleName(QString());
     }

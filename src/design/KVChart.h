@@ -22,9 +22,9 @@ public:
     static constexpr int chartHeight = 32;
 
     void setColor(const QColor& color);
-    QColor color() const { return ink; }
+    QColor color() const { return color_; }
     void setAccessibilityLabel(const std::optional<QString>& label);
-    const std::vector<double>& values() const { return samples; }
+    const std::vector<double>& values() const { return values_; }
 
     // The name a labelled chart is read by: the label, ", ", the number of
     // samples (all of them, not only those drawn) and " samples".
@@ -55,7 +55,7 @@ protected:
     // the last frame drawn (the last frame is always drawn).
     void startMotion(double largestShift, const QRect& area);
 
-    std::vector<double> samples;
+    std::vector<double> values_;
     // Runs from 0 to 1 while the chart moves to new samples.
     KVAnimation* motion;
 
@@ -63,7 +63,7 @@ private:
     void relabel();
     void motionStep();
 
-    QColor ink;
+    QColor color_;
     std::optional<QString> label;
     // The motion under way: how far its drawing moves, where, and the
     // motion's value at the last frame drawn.

@@ -58,16 +58,16 @@ public:
     };
 
     KVChipPicker(std::vector<Chip> chips, Value selection, QWidget* parent = nullptr)
-        : KVChipPickerBase(parent), current(std::move(selection))
+        : KVChipPickerBase(parent), selection_(std::move(selection))
     {
         setChips(std::move(chips));
     }
 
     void setChips(std::vector<Chip> chips)
     {
-        items = std::move(chips);
+        chips_ = std::move(chips);
         QStringList titles;
-        for (const Chip& chip : items)
+        for (const Chip& chip : chips_)
             titles << chip.title;
         setTitles(titles);
         refresh();
@@ -75,12 +75,12 @@ public:
 
     void setSelection(Value selection)
     {
-        current = std::move(selection);
+        selection_ = std::move(selection);
         refresh();
     }
 
-    const Value& selection() const { return current; }
-    const std::vector<Chip>& chips() const { return items; }
+    const Value& selection() const { return selection_; }
+    const std::vector<Chip>& chips() const { return chips_; }
 
     // Called with the clicked chip's value.
     std::function<void(const Value&)> onSelectionChange;
@@ -88,24 +88,24 @@ public:
 protected:
     void chipClicked(int index) override
     {
-        if (index < 0 || index >= static_cast<int>(items.size()))
+        if (index < 0 || index >= static_cast<int>(chips_.size()))
             return;
-        current = items[static_cast<size_t>(index)].value;
+        selection_ = chips_[static_cast<size_t>(index)].value;
         refresh();
         if (onSelectionChange)
-            onSelectionChange(current);
+            onSelectionChange(selection_);
     }
 
 private:
     void refresh()
     {
         int selected = -1;
-        for (size_t i = 0; i < items.size() && selected < 0; ++i)
-            if (items[i].value == current)
+        for (size_t i = 0; i < chips_.size() && selected < 0; ++i)
+            if (chips_[i].value == selection_)
                 selected = static_cast<int>(i);
         showSelected(selected);
     }
 
-    std::vector<Chip> items;
-    Value current;
+    std::vector<Chip> chips_;
+    Value selection_;
 };

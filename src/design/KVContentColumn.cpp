@@ -61,7 +61,7 @@ private:
 } // namespace
 
 KVContentColumn::KVContentColumn(QWidget* content, QWidget* parent)
-    : QWidget(parent), body(content)
+    : QWidget(parent), content_(content)
 {
     auto* layout = new ContentColumnLayout(this);
     layout->addWidget(content);

@@ -20,11 +20,11 @@ public:
 
     explicit KVContentColumn(QWidget* content, QWidget* parent = nullptr);
 
-    QWidget* content() const { return body; }
+    QWidget* content() const { return content_; }
 
     // Where the content sits in an area of `offered` size.
     static QRect contentRect(const QSize& offered);
 
 private:
-    QWidget* body;
+    QWidget* content_;
 };

@@ -8,7 +8,7 @@
 
 KVElidedLabel::KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
                              Qt::TextElideMode elideMode, QWidget* parent)
-    : QWidget(parent), current(text), ink(color), mode(elideMode)
+    : QWidget(parent), text_(text), color_(color), mode(elideMode)
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -19,9 +19,9 @@ KVElidedLabel::KVElidedLabel(const QString& text, const QFont& font, const QColo
 
 void KVElidedLabel::setText(const QString& text)
 {
-    if (text == current)
+    if (text == text_)
         return;
-    current = text;
+    text_ = text;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -29,19 +29,19 @@ void KVElidedLabel::setText(const QString& text)
 
 void KVElidedLabel::setColor(const QColor& color)
 {
-    ink = color;
+    color_ = color;
     update();
 }
 
 QString KVElidedLabel::shownText(int width) const
 {
-    return QFontMetrics(font()).elidedText(current, mode, std::max(width, 0));
+    return QFontMetrics(font()).elidedText(text_, mode, std::max(width, 0));
 }
 
 QSize KVElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(KVText::textWidth(font(), current), metrics.height());
+    return QSize(KVText::textWidth(font(), text_), metrics.height());
 }
 
 QSize KVElidedLabel::minimumSizeHint() const
@@ -49,14 +49,14 @@ QSize KVElidedLabel::minimumSizeHint() const
     // Room for the ellipsis and a little of the text; never more than the text.
     const QFontMetrics metrics(font());
     const int least = KVText::textWidth(font(), QStringLiteral("…")) * 3;
-    return QSize(std::min(KVText::textWidth(font(), current), least), metrics.height());
+    return QSize(std::min(KVText::textWidth(font(), text_), least), metrics.height());
 }
 
 void KVElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(ink);
+    painter.setPen(color_);
     const QFontMetrics metrics(font());
     const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(QPointF(0, baseline), shownText(width()));

@@ -20,9 +20,9 @@ public:
                   Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
 
     void setText(const QString& text);
-    QString text() const { return current; }
+    QString text() const { return text_; }
     void setColor(const QColor& color);
-    QColor color() const { return ink; }
+    QColor color() const { return color_; }
 
     // The text as drawn in `width` points: whole, or cut with "…".
     QString shownText(int width) const;
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString current;
-    QColor ink;
+    QString text_;
+    QColor color_;
     Qt::TextElideMode mode;
 };

@@ -19,8 +19,8 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
                            const QString& message, QWidget* action, QWidget* parent)
     : QWidget(parent),
       column(new QVBoxLayout(this)),
-      titleText(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
-      messageText(new KVWrappingLabel(message, KVFont::body(), KVColor::textSecondary))
+      titleLabel_(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
+      messageLabel_(new KVWrappingLabel(message, KVFont::body(), KVColor::textSecondary))
 {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
@@ -29,10 +29,10 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(titleSpacing);
     titleRow->addWidget(new KVIconBadge(systemImage, tint));
-    titleRow->addWidget(titleText, 1, Qt::AlignVCenter);
+    titleRow->addWidget(titleLabel_, 1, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    column->addWidget(messageText);
+    column->addWidget(messageLabel_);
     setAction(action);
 }
 

@@ -24,12 +24,12 @@ public:
     // Replaces the action view (the old one is deleted); nullptr for none.
     void setAction(QWidget* action);
 
-    QLabel* titleLabel() const { return titleText; }
-    QLabel* messageLabel() const { return messageText; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* messageLabel() const { return messageLabel_; }
 
 private:
     QVBoxLayout* column;
-    QLabel* titleText;
-    QLabel* messageText;
+    QLabel* titleLabel_;
+    QLabel* messageLabel_;
     QWidget* actionView = nullptr;
 };

@@ -14,8 +14,8 @@ constexpr double restSpeed = 0.01;
 KVFillMotion::KVFillMotion(KVMotion::Curve curve, double initial)
     : response(curve.kind == KVMotion::Curve::Kind::spring ? curve.response : curve.duration),
       damping(curve.kind == KVMotion::Curve::Kind::spring ? curve.dampingFraction : 1.0),
-      position(initial),
-      goal(initial)
+      value_(initial),
+      target_(initial)
 {
     response = std::max(response, 1e-3);
     damping = std::max(damping, 0.0);
@@ -23,13 +23,13 @@ KVFillMotion::KVFillMotion(KVMotion::Curve curve, double initial)
 
 void KVFillMotion::setTarget(double target)
 {
-    goal = target;
+    target_ = target;
 }
 
 void KVFillMotion::jumpTo(double value)
 {
-    position = goal = value;
-    speed = 0.0;
+    value_ = target_ = value;
+    velocity_ = 0.0;
 }
 
 void KVFillMotion::advance(double seconds)
@@ -40,8 +40,8 @@ void KVFillMotion::advance(double seconds)
     // present offset and speed: x'' = -w^2 x - 2 z w x'.
     const double w = 2.0 * std::numbers::pi / response;
     const double z = damping;
-    const double x0 = position - goal;
-    const double v0 = speed;
+    const double x0 = value_ - target_;
+    const double v0 = velocity_;
     const double t = seconds;
     double x = 0.0;
     double v = 0.0;
@@ -66,10 +66,10 @@ void KVFillMotion::advance(double seconds)
         v = c1 * r1 * std::exp(r1 * t) + c2 * r2 * std::exp(r2 * t);
     }
     if (std::abs(x) < restDistance && std::abs(v) < restSpeed) {
-        position = goal;
-        speed = 0.0;
+        value_ = target_;
+        velocity_ = 0.0;
         return;
     }
-    position = goal + x;
-    speed = v;
+    value_ = target_ + x;
+    velocity_ = v;
 }

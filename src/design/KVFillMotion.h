@@ -21,11 +21,11 @@ public:
     // spring with its duration as response.
     KVFillMotion(KVMotion::Curve curve, double initial);
 
-    double value() const { return position; }
-    double velocity() const { return speed; }
-    double target() const { return goal; }
+    double value() const { return value_; }
+    double velocity() const { return velocity_; }
+    double target() const { return target_; }
     // Whether the value rests on its target.
-    bool isSettled() const { return position == goal && speed == 0.0; }
+    bool isSettled() const { return value_ == target_ && velocity_ == 0.0; }
 
     // Moves the target; the value goes on from where it is, at its speed.
     void setTarget(double target);
@@ -38,7 +38,7 @@ public:
 private:
     double response;
     double damping;
-    double position;
-    double speed = 0.0;
-    double goal;
+    double value_;
+    double velocity_ = 0.0;
+    double target_;
 };

@@ -25,11 +25,11 @@ QColor KVHoverAnimator::mix(const QColor& rest, const QColor& hoveredColor) cons
 
 void KVHoverAnimator::setTracking(bool on)
 {
-    if (tracking == on)
+    if (isTracking_ == on)
         return;
-    tracking = on;
-    if (!on && hovered) {
-        hovered = false;
+    isTracking_ = on;
+    if (!on && isHovered_) {
+        isHovered_ = false;
         highlight->jumpTo(0.0);
         emit hoveredChanged(false);
     }
@@ -37,9 +37,9 @@ void KVHoverAnimator::setTracking(bool on)
 
 void KVHoverAnimator::setHovered(bool on)
 {
-    if (!tracking || hovered == on)
+    if (!isTracking_ || isHovered_ == on)
         return;
-    hovered = on;
+    isHovered_ = on;
     highlight->setTarget(on ? 1.0 : 0.0);
     emit hoveredChanged(on);
 }

@@ -26,22 +26,22 @@ public:
     explicit KVHoverAnimator(QWidget* target);
 
     // Whether the pointer is over the widget (while tracking).
-    bool isHovered() const { return hovered; }
+    bool isHovered() const { return isHovered_; }
     // The highlight amount, 0 at rest ... 1 hovered, moving with KVMotion::hover.
     double amount() const;
     // `rest`, `hovered` or the colour between them for the current amount.
-    QColor mix(const QColor& rest, const QColor& hovered) const;
+    QColor mix(const QColor& rest, const QColor& isHovered_) const;
 
     // Off: the pointer is ignored and the highlight is at rest (a panel that is
     // not hoverable). On by default.
     void setTracking(bool on);
-    bool isTracking() const { return tracking; }
+    bool isTracking() const { return isTracking_; }
 
     // Sets the hover state as if the pointer entered or left.
     void setHovered(bool on);
 
 signals:
-    void hoveredChanged(bool hovered);
+    void hoveredChanged(bool isHovered_);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +49,6 @@ protected:
 private:
     QWidget* target;
     KVAnimation* highlight;
-    bool hovered = false;
-    bool tracking = true;
+    bool isHovered_ = false;
+    bool isTracking_ = true;
 };

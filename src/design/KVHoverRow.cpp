@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 KVHoverRow::KVHoverRow(QWidget* content, QWidget* parent)
-    : QWidget(parent), hoverAnimator(new KVHoverAnimator(this))
+    : QWidget(parent), hover_(new KVHoverAnimator(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -20,12 +20,12 @@ KVHoverRow::KVHoverRow(QWidget* content, QWidget* parent)
 
 void KVHoverRow::setContent(QWidget* content)
 {
-    KVSlot::replace(body, content, [this](QWidget* w) { layout()->addWidget(w); });
+    KVSlot::replace(content_, content, [this](QWidget* w) { layout()->addWidget(w); });
 }
 
 void KVHoverRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     KVPainter::fill(painter, rect(), cornerRadius,
-                    hoverAnimator->mix(Qt::transparent, KVColor::surfaceHover));
+                    hover_->mix(Qt::transparent, KVColor::surfaceHover));
 }

@@ -23,14 +23,14 @@ public:
 
     // Replaces the row's content (the old one is deleted).
     void setContent(QWidget* content);
-    QWidget* content() const { return body; }
+    QWidget* content() const { return content_; }
 
-    KVHoverAnimator* hover() const { return hoverAnimator; }
+    KVHoverAnimator* hover() const { return hover_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KVHoverAnimator* hoverAnimator;
-    QWidget* body = nullptr;
+    KVHoverAnimator* hover_;
+    QWidget* content_ = nullptr;
 };

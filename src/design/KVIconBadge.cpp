@@ -13,7 +13,7 @@ constexpr double fillOpacity = 0.12;
 } // namespace
 
 KVIconBadge::KVIconBadge(const QString& systemImage, const QColor& tint, QWidget* parent)
-    : QWidget(parent), symbolName(systemImage), color(tint)
+    : QWidget(parent), systemImage_(systemImage), tint_(tint)
 {
     setFixedSize(side, side);
     KVAccessibility::hide(this);
@@ -21,13 +21,13 @@ KVIconBadge::KVIconBadge(const QString& systemImage, const QColor& tint, QWidget
 
 void KVIconBadge::setSystemImage(const QString& systemImage)
 {
-    symbolName = systemImage;
+    systemImage_ = systemImage;
     update();
 }
 
 void KVIconBadge::setTint(const QColor& tint)
 {
-    color = tint;
+    tint_ = tint;
     update();
 }
 
@@ -40,5 +40,5 @@ void KVIconBadge::paint(QPainter& painter, const QRectF& rect, const QString& sy
 void KVIconBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect(), symbolName, color);
+    paint(painter, rect(), systemImage_, tint_);
 }

@@ -19,8 +19,8 @@ public:
 
     void setSystemImage(const QString& systemImage);
     void setTint(const QColor& tint);
-    QString systemImage() const { return symbolName; }
-    QColor tint() const { return color; }
+    QString systemImage() const { return systemImage_; }
+    QColor tint() const { return tint_; }
 
     QSize sizeHint() const override { return QSize(side, side); }
 
@@ -32,6 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString symbolName;
-    QColor color;
+    QString systemImage_;
+    QColor tint_;
 };

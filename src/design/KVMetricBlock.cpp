@@ -28,14 +28,14 @@ KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>&
                              QWidget* chart, QWidget* parent)
     : QWidget(parent),
       column(new QVBoxLayout(this)),
-      symbol(KVText::symbol(QString(), symbolSize, symbolColor(tint))),
-      caption(KVText::label(label, KVFont::caption(), KVColor::textSecondary)),
+      symbolLabel_(KVText::symbol(QString(), symbolSize, symbolColor(tint))),
+      captionLabel_(KVText::label(label, KVFont::caption(), KVColor::textSecondary)),
       valueRow(new KVBaselineRow),
-      valueView(new KVNumericText(value, valueFont(size), tint)),
-      unitView(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)),
-      grid(new QWidget),
-      gridLayout(new QGridLayout(grid)),
-      tintColor(tint)
+      valueText_(new KVNumericText(value, valueFont(size), tint)),
+      unitLabel_(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)),
+      detailGrid_(new QWidget),
+      gridLayout(new QGridLayout(detailGrid_)),
+      tint_(tint)
 {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
@@ -46,20 +46,20 @@ KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>&
     auto* captionRow = new QHBoxLayout;
     captionRow->setContentsMargins(0, 0, 0, 0);
     captionRow->setSpacing(captionSpacing);
-    captionRow->addWidget(symbol);
-    captionRow->addWidget(caption);
+    captionRow->addWidget(symbolLabel_);
+    captionRow->addWidget(captionLabel_);
     captionRow->addStretch(1);
     header->addLayout(captionRow);
     valueRow->setSpacing(valueSpacing);
-    valueRow->addWidget(valueView);
-    valueRow->addWidget(unitView);
+    valueRow->addWidget(valueText_);
+    valueRow->addWidget(unitLabel_);
     header->addLayout(valueRow);
     column->addLayout(header);
 
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setHorizontalSpacing(gridSpacing);
     gridLayout->setVerticalSpacing(gridSpacing);
-    column->addWidget(grid);
+    column->addWidget(detailGrid_);
 
     setSystemImage(systemImage);
     setUnit(unit);
@@ -86,46 +86,46 @@ int KVMetricBlock::detailColumns(int count)
 
 void KVMetricBlock::setLabel(const QString& label)
 {
-    caption->setText(label);
+    captionLabel_->setText(label);
 }
 
 void KVMetricBlock::setSystemImage(const std::optional<QString>& systemImage)
 {
-    symbol->setText(systemImage ? KVSymbol::glyph(*systemImage) : QString());
-    symbol->setVisible(systemImage.has_value());
+    symbolLabel_->setText(systemImage ? KVSymbol::glyph(*systemImage) : QString());
+    symbolLabel_->setVisible(systemImage.has_value());
 }
 
 void KVMetricBlock::setValue(const QString& value)
 {
-    valueView->setText(value);
+    valueText_->setText(value);
 }
 
 void KVMetricBlock::showValue(const QString& value)
 {
-    valueView->showText(value);
+    valueText_->showText(value);
 }
 
 QString KVMetricBlock::value() const
 {
-    return valueView->text();
+    return valueText_->text();
 }
 
 void KVMetricBlock::setUnit(const std::optional<QString>& unit)
 {
-    unitView->setText(unit.value_or(QString()));
-    unitView->setVisible(unit.has_value());
+    unitLabel_->setText(unit.value_or(QString()));
+    unitLabel_->setVisible(unit.has_value());
 }
 
 void KVMetricBlock::setTint(const QColor& tint)
 {
-    tintColor = tint;
-    valueView->setColor(tint);
-    KVText::style(symbol, symbol->font(), symbolColor(tint));
+    tint_ = tint;
+    valueText_->setColor(tint);
+    KVText::style(symbolLabel_, symbolLabel_->font(), symbolColor(tint));
 }
 
 void KVMetricBlock::setSize(Size size)
 {
-    valueView->setFont(valueFont(size));
+    valueText_->setFont(valueFont(size));
 }
 
 KVMetricBlock::Cell KVMetricBlock::makeCell(const Detail& detail)
@@ -169,7 +169,7 @@ void KVMetricBlock::setDetails(std::vector<Detail> details)
     for (const Cell& unused : cells)
         delete unused.widget;
     cells = next;
-    pairs = std::move(details);
+    details_ = std::move(details);
     if (!sameCells)
         placeCells();
 }
@@ -180,7 +180,7 @@ void KVMetricBlock::placeCells()
     for (const Cell& cell : cells)
         placed << cell.widget;
     KVEqualColumns::fill(gridLayout, placed, detailColumns(static_cast<int>(cells.size())));
-    grid->setVisible(!cells.isEmpty());
+    detailGrid_->setVisible(!cells.isEmpty());
 }
 
 KVNumericText* KVMetricBlock::detailValue(const QString& label) const
@@ -193,5 +193,5 @@ KVNumericText* KVMetricBlock::detailValue(const QString& label) const
 
 void KVMetricBlock::setChart(QWidget* chart)
 {
-    KVSlot::replace(chartView, chart, [this](QWidget* w) { column->addWidget(w); });
+    KVSlot::replace(chart_, chart, [this](QWidget* w) { column->addWidget(w); });
 }

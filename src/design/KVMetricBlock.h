@@ -81,7 +81,7 @@ public:
     void showValue(const QString& value);
     void setUnit(const std::optional<QString>& unit);
     void setTint(const QColor& tint);
-    QColor tint() const { return tintColor; }
+    QColor tint() const { return tint_; }
     void setSize(Size size);
     // Details whose label was shown before roll to their new value.
     void setDetails(std::vector<Detail> details);
@@ -89,15 +89,15 @@ public:
     void setChart(QWidget* chart);
 
     QString value() const;
-    const std::vector<Detail>& details() const { return pairs; }
-    QWidget* chart() const { return chartView; }
+    const std::vector<Detail>& details() const { return details_; }
+    QWidget* chart() const { return chart_; }
 
     // The parts, for layout and tests.
-    QLabel* symbolLabel() const { return symbol; }
-    QLabel* captionLabel() const { return caption; }
-    KVNumericText* valueText() const { return valueView; }
-    QLabel* unitLabel() const { return unitView; }
-    QWidget* detailGrid() const { return grid; }
+    QLabel* symbolLabel() const { return symbolLabel_; }
+    QLabel* captionLabel() const { return captionLabel_; }
+    KVNumericText* valueText() const { return valueText_; }
+    QLabel* unitLabel() const { return unitLabel_; }
+    QWidget* detailGrid() const { return detailGrid_; }
     // The value of the detail labelled `label`, or nullptr.
     KVNumericText* detailValue(const QString& label) const;
 
@@ -118,16 +118,16 @@ private:
     void placeCells();
 
     QVBoxLayout* column;
-    QLabel* symbol;
-    QLabel* caption;
+    QLabel* symbolLabel_;
+    QLabel* captionLabel_;
     KVBaselineRow* valueRow;
-    KVNumericText* valueView;
-    QLabel* unitView;
-    QWidget* grid;
+    KVNumericText* valueText_;
+    QLabel* unitLabel_;
+    QWidget* detailGrid_;
     QGridLayout* gridLayout;
-    QWidget* chartView = nullptr;
-    QColor tintColor;
-    std::vector<Detail> pairs;
+    QWidget* chart_ = nullptr;
+    QColor tint_;
+    std::vector<Detail> details_;
     QList<Cell> cells;
     // The cells' widgets as the grid holds them, in order.
     QList<QWidget*> placed;

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-KVNavBar::KVNavBar(KVNavTab selection, QWidget* parent) : QWidget(parent), current(selection)
+KVNavBar::KVNavBar(KVNavTab selection, QWidget* parent) : QWidget(parent), selection_(selection)
 {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -30,7 +30,7 @@ KVNavBar::KVNavBar(KVNavTab selection, QWidget* parent) : QWidget(parent), curre
 
 void KVNavBar::setSelection(KVNavTab selection)
 {
-    current = selection;
+    selection_ = selection;
     for (KVNavTabButton* button : buttons)
         button->setSelected(button->tab() == selection);
 }

@@ -28,7 +28,7 @@ public:
     explicit KVNavBar(KVNavTab selection, QWidget* parent = nullptr);
 
     void setSelection(KVNavTab selection);
-    KVNavTab selection() const { return current; }
+    KVNavTab selection() const { return selection_; }
 
     // The button of `tab`.
     KVNavTabButton* button(KVNavTab tab) const;
@@ -40,6 +40,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KVNavTab current;
+    KVNavTab selection_;
     QList<KVNavTabButton*> buttons;
 };

@@ -18,7 +18,7 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = apps + 1;
 
-    constexpr KVNavTab(Case tabCase) : value(tabCase) {}
+    constexpr KVNavTab(Case tabCase) : id_(tabCase) {}
 
     // The tab whose title is exactly `rawValue` (case-sensitive, no trimming).
     static std::optional<KVNavTab> fromRawValue(const QString& rawValue);
@@ -29,11 +29,11 @@ public:
     QString systemImage() const;
     QString subtitle() const;
 
-    constexpr Case id() const { return value; }
-    constexpr operator Case() const { return value; }
+    constexpr Case id() const { return id_; }
+    constexpr operator Case() const { return id_; }
 
 private:
-    Case value;
+    Case id_;
 };
 
 inline size_t qHash(KVNavTab tab, size_t seed = 0)

@@ -13,7 +13,7 @@ constexpr double symbolSize = 11.0;
 }
 
 KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent)
-    : KVSelectableButton(parent), shown(tab)
+    : KVSelectableButton(parent), tab_(tab)
 {
     setText(tab.rawValue());
     setFont(KVFont::captionMedium());
@@ -23,7 +23,7 @@ KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent)
 int KVNavTabButton::symbolWidth() const
 {
     return QFontMetrics(KVSymbol::font(symbolSize))
-        .horizontalAdvance(KVSymbol::glyph(shown.systemImage()));
+        .horizontalAdvance(KVSymbol::glyph(tab_.systemImage()));
 }
 
 QSize KVNavTabButton::sizeHint() const
@@ -43,7 +43,7 @@ void KVNavTabButton::paintEvent(QPaintEvent*)
 
     const int symbol = symbolWidth();
     const QRectF symbolRect(horizontalPadding, 0, symbol, height());
-    KVPainter::symbol(painter, symbolRect, shown.systemImage(), symbolSize,
+    KVPainter::symbol(painter, symbolRect, tab_.systemImage(), symbolSize,
                       isSelected() ? KVColor::accent : KVColor::textTertiary);
     painter.setFont(font());
     painter.setPen(isSelected() ? KVColor::textPrimary : KVColor::textSecondary);

@@ -25,7 +25,7 @@ public:
 
     explicit KVNavTabButton(KVNavTab tab, QWidget* parent = nullptr);
 
-    KVNavTab tab() const { return shown; }
+    KVNavTab tab() const { return tab_; }
 
     QSize sizeHint() const override;
 
@@ -35,5 +35,5 @@ protected:
 private:
     int symbolWidth() const;
 
-    KVNavTab shown;
+    KVNavTab tab_;
 };

@@ -26,12 +26,12 @@ constexpr double strokeOpacity = 0.28;
 KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines,
                    QWidget* parent)
     : QWidget(parent),
-      kind(tone),
+      tone_(tone),
       badge(new KVIconBadge(KVStatusPill::noticeSymbol(tone), KVStatusPill::color(tone))),
-      titleText(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
+      titleLabel_(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
       column(new QVBoxLayout),
       actionsRow(new QWidget),
-      actions(new QHBoxLayout(actionsRow))
+      actionsLayout(new QHBoxLayout(actionsRow))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -43,10 +43,10 @@ KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringL
 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
-    column->addWidget(titleText);
-    actions->setContentsMargins(0, actionsTopSpace, 0, 0);
-    actions->setSpacing(actionSpacing);
-    actions->addStretch(1);
+    column->addWidget(titleLabel_);
+    actionsLayout->setContentsMargins(0, actionsTopSpace, 0, 0);
+    actionsLayout->setSpacing(actionSpacing);
+    actionsLayout->addStretch(1);
     column->addWidget(actionsRow);
     actionsRow->hide();
 
@@ -56,7 +56,7 @@ KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringL
 
 void KVNotice::setTone(KVStatusPill::Tone tone)
 {
-    kind = tone;
+    tone_ = tone;
     badge->setSystemImage(KVStatusPill::noticeSymbol(tone));
     badge->setTint(KVStatusPill::color(tone));
     update();
@@ -64,30 +64,30 @@ void KVNotice::setTone(KVStatusPill::Tone tone)
 
 void KVNotice::setTitle(const QString& title)
 {
-    titleText->setText(title);
+    titleLabel_->setText(title);
 }
 
 void KVNotice::setLines(const QStringList& lines)
 {
-    qDeleteAll(lineTexts);
-    lineTexts.clear();
+    qDeleteAll(lineLabels_);
+    lineLabels_.clear();
     for (const QString& line : lines) {
         auto* label = new KVWrappingLabel(line, KVFont::caption(), KVColor::textSecondary);
         column->insertWidget(column->indexOf(actionsRow), label);
-        lineTexts << label;
+        lineLabels_ << label;
     }
 }
 
 void KVNotice::addAction(QWidget* action)
 {
-    actions->insertWidget(actions->count() - 1, action);
+    actionsLayout->insertWidget(actionsLayout->count() - 1, action);
     actionsRow->show();
 }
 
 void KVNotice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor tint = KVStatusPill::color(kind);
+    const QColor tint = KVStatusPill::color(tone_);
     KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(tint, fillOpacity));
     KVPainter::stroke(painter, rect(), radius, KVColor::withOpacity(tint, strokeOpacity));
 }

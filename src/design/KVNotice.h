@@ -38,19 +38,19 @@ public:
     // Appends a button (or any view) to the actions row.
     void addAction(QWidget* action);
 
-    KVStatusPill::Tone tone() const { return kind; }
-    QLabel* titleLabel() const { return titleText; }
-    QList<QLabel*> lineLabels() const { return lineTexts; }
+    KVStatusPill::Tone tone() const { return tone_; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QList<QLabel*> lineLabels() const { return lineLabels_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KVStatusPill::Tone kind;
+    KVStatusPill::Tone tone_;
     KVIconBadge* badge;
-    QLabel* titleText;
+    QLabel* titleLabel_;
     QVBoxLayout* column;
-    QList<QLabel*> lineTexts;
+    QList<QLabel*> lineLabels_;
     QWidget* actionsRow;
-    QHBoxLayout* actions;
+    QHBoxLayout* actionsLayout;
 };

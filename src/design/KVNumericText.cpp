@@ -28,12 +28,12 @@ QRect KVNumericText::textBox(const QSize& slot, int lineHeight)
 
 KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& textColor,
                              QWidget* parent)
-    : QWidget(parent), current(text), color(textColor), roll(new KVAnimation(KVMotion::fade, 1.0, this))
+    : QWidget(parent), text_(text), color(textColor), roll(new KVAnimation(KVMotion::fade, 1.0, this))
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty(KVText::baselineProperty, QFontMetrics(font).ascent());
-    currentWidth = previousWidth = KVText::textWidth(font, current);
+    currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(text);
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
@@ -57,16 +57,16 @@ QRect KVNumericText::rollArea() const
 
 void KVNumericText::setText(const QString& text)
 {
-    if (text == current)
+    if (text == text_)
         return;
-    previous = current;
-    current = text;
+    previous = text_;
+    text_ = text;
     elidedWidth = -1;
     restingLaidOut = false;
     setAccessibleName(text);
     // Only a new width moves the layout; a figure of the same width repaints
     // its own rectangle alone.
-    const int width = KVText::textWidth(font(), current);
+    const int width = KVText::textWidth(font(), text_);
     previousWidth = std::exchange(currentWidth, width);
     if (width != previousWidth)
         updateGeometry();
@@ -94,7 +94,7 @@ void KVNumericText::changeEvent(QEvent* event)
     // A new font moves the baseline that rows line up on.
     if (event->type() == QEvent::FontChange) {
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
-        currentWidth = previousWidth = KVText::textWidth(font(), current);
+        currentWidth = previousWidth = KVText::textWidth(font(), text_);
         elidedWidth = -1;
         restingLaidOut = false;
         pieces.clear();
@@ -135,7 +135,7 @@ const QString& KVNumericText::shownText()
 {
     if (elidedWidth != width()) {
         elidedWidth = width();
-        elided = QFontMetrics(font()).elidedText(current, Qt::ElideRight, elidedWidth);
+        elided = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
         restingLaidOut = false;
     }
     return elided;
@@ -175,23 +175,23 @@ void KVNumericText::paintEvent(QPaintEvent*)
     drawRolling(painter, progress);
 }
 
-std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& current,
+std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& text_,
                                                           const QFontMetrics& metrics)
 {
     const auto hasSurrogates = [](const QString& text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     };
-    if (previous.size() != current.size() || hasSurrogates(previous) || hasSurrogates(current))
-        return {{previous, 0, Motion::leaves}, {current, 0, Motion::arrives}};
+    if (previous.size() != text_.size() || hasSurrogates(previous) || hasSurrogates(text_))
+        return {{previous, 0, Motion::leaves}, {text_, 0, Motion::arrives}};
     std::vector<Part> parts;
-    for (qsizetype i = 0; i < current.size(); ++i) {
-        const int newX = metrics.horizontalAdvance(current.left(i));
-        if (previous[i] == current[i]) {
-            parts.push_back({QString(current[i]), newX, Motion::stays});
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+        const int newX = metrics.horizontalAdvance(text_.left(i));
+        if (previous[i] == text_[i]) {
+            parts.push_back({QString(text_[i]), newX, Motion::stays});
             continue;
         }
         parts.push_back({QString(previous[i]), metrics.horizontalAdvance(previous.left(i)), Motion::leaves});
-        parts.push_back({QString(current[i]), newX, Motion::arrives});
+        parts.push_back({QString(text_[i]), newX, Motion::arrives});
     }
     return parts;
 }
@@ -239,7 +239,7 @@ void KVNumericText::layOutRoll()
                      + QString::number(ink.rgba(), 16) + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
         pieceStyleRatio = ratio;
     }
-    for (const Part& part : rollParts(previous, current, metrics)) {
+    for (const Part& part : rollParts(previous, text_, metrics)) {
         const QString key = pieceStyle + part.text;
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {

@@ -40,7 +40,7 @@ public:
     // Shows `text` at once, ending any roll (the last figure of a run, before
     // its view goes).
     void showText(const QString& text);
-    QString text() const { return current; }
+    QString text() const { return text_; }
     void setColor(const QColor& color);
 
     // Whether the roll is under way (false once it has finished or when
@@ -86,7 +86,7 @@ private:
         int x;
         Motion motion;
     };
-    static std::vector<Part> rollParts(const QString& previous, const QString& current, const QFontMetrics& metrics);
+    static std::vector<Part> rollParts(const QString& previous, const QString& text_, const QFontMetrics& metrics);
     // How far up a part is moved and how opaque it is at `progress`.
     static double rollShift(Motion motion, double progress, int lineHeight);
     static double rollOpacity(Motion motion, double progress);
@@ -101,7 +101,7 @@ private:
     // repaints it draws its glyphs without shaping them again.
     const QStaticText& restingText();
 
-    QString current;
+    QString text_;
     QString previous;
     QColor color;
     KVAnimation* roll;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
-    : QWidget(parent), hoverAnimator(new KVHoverAnimator(this)), box(new QVBoxLayout(this))
+    : QWidget(parent), hover_(new KVHoverAnimator(this)), box(new QVBoxLayout(this))
 {
-    hoverAnimator->setTracking(hoverable);
+    hover_->setTracking(hoverable);
     box->setSpacing(0);
     setPadding(padding);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -22,18 +22,18 @@ KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
 
 void KVPanel::setContent(QWidget* content)
 {
-    KVSlot::replace(body, content, [this](QWidget* w) { box->addWidget(w); });
+    KVSlot::replace(content_, content, [this](QWidget* w) { box->addWidget(w); });
 }
 
 void KVPanel::setHoverable(bool hoverable)
 {
-    hoverAnimator->setTracking(hoverable);
+    hover_->setTracking(hoverable);
     update();
 }
 
 bool KVPanel::isHoverable() const
 {
-    return hoverAnimator->isTracking();
+    return hover_->isTracking();
 }
 
 void KVPanel::setPadding(int padding)
@@ -44,14 +44,14 @@ void KVPanel::setPadding(int padding)
 void KVPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QColor surface = hoverAnimator->mix(KVColor::surface, KVColor::surfaceRaised);
+    const QColor surface = hover_->mix(KVColor::surface, KVColor::surfaceRaised);
     // A repaint of content inside the card (a chart moving, a figure
     // rolling) needs only the flat surface under it, not the whole shape.
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
         return;
     const QRect shape = paintedShape(rect(), event->rect());
     KVPainter::fill(painter, shape, cornerRadius, surface);
-    KVPainter::stroke(painter, shape, cornerRadius, hoverAnimator->mix(KVColor::border, KVColor::borderStrong));
+    KVPainter::stroke(painter, shape, cornerRadius, hover_->mix(KVColor::border, KVColor::borderStrong));
 }
 
 QRect KVPanel::paintedShape(const QRect& rect, const QRect& exposed, int radius)

@@ -23,13 +23,13 @@ public:
 
     // Replaces the content (the old one is deleted).
     void setContent(QWidget* content);
-    QWidget* content() const { return body; }
+    QWidget* content() const { return content_; }
 
     void setHoverable(bool hoverable);
     bool isHoverable() const;
     void setPadding(int padding);
 
-    KVHoverAnimator* hover() const { return hoverAnimator; }
+    KVHoverAnimator* hover() const { return hover_; }
 
     // The part of a panel of `rect` to draw for a repaint of `exposed`: the
     // panel itself, cut short one corner's breadth and more beyond the
@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KVHoverAnimator* hoverAnimator;
+    KVHoverAnimator* hover_;
     QVBoxLayout* box;
-    QWidget* body = nullptr;
+    QWidget* content_ = nullptr;
 };

@@ -20,7 +20,7 @@ constexpr double longestStep = 0.05;
 
 KVProgressBar::KVProgressBar(double fraction, const QColor& barColor, QWidget* parent)
     : QWidget(parent),
-      value(fraction),
+      fraction_(fraction),
       color(barColor),
       motion(KVMotion::fill, clampedFraction(fraction)),
       frames(new QTimer(this))
@@ -47,7 +47,7 @@ double KVProgressBar::fillWidth(double fraction, double width)
 
 void KVProgressBar::setFraction(double fraction)
 {
-    value = fraction;
+    fraction_ = fraction;
     const double target = clampedFraction(fraction);
     if (!KVMotion::animationsEnabled()) {
         showFraction(fraction);
@@ -64,7 +64,7 @@ void KVProgressBar::setFraction(double fraction)
 
 void KVProgressBar::showFraction(double fraction)
 {
-    value = fraction;
+    fraction_ = fraction;
     frames->stop();
     motion.jumpTo(clampedFraction(fraction));
     update();

@@ -30,7 +30,7 @@ public:
     // The share the fill shows now (moving towards clampedFraction(fraction())).
     double shownFraction() const { return motion.value(); }
     void setColor(const QColor& color);
-    double fraction() const { return value; }
+    double fraction() const { return fraction_; }
 
     // The share the fill shows: 0 below 0 and for a fraction that is not a
     // number, 1 from 1 up, else the fraction.
@@ -50,7 +50,7 @@ protected:
 private:
     void step();
 
-    double value;
+    double fraction_;
     QColor color;
     KVFillMotion motion;
     QTimer* frames;

@@ -19,19 +19,19 @@ KVScreenHeader::KVScreenHeader(const QString& title, const std::optional<QString
                                QWidget* trailing, QWidget* parent)
     : QWidget(parent),
       row(new QHBoxLayout(this)),
-      titleText(KVText::label(title, KVFont::title(), KVColor::textPrimary)),
-      subtitleText(KVText::label(QString(), KVFont::body(), KVColor::textSecondary))
+      titleLabel_(KVText::label(title, KVFont::title(), KVColor::textPrimary)),
+      subtitleLabel_(KVText::label(QString(), KVFont::body(), KVColor::textSecondary))
 {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    subtitleText->setWordWrap(true);
+    subtitleLabel_->setWordWrap(true);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
-    KVAccessibility::setRole(titleText, QAccessible::Heading);
-    column->addWidget(titleText);
-    column->addWidget(subtitleText);
+    KVAccessibility::setRole(titleLabel_, QAccessible::Heading);
+    column->addWidget(titleLabel_);
+    column->addWidget(subtitleLabel_);
     row->addLayout(column, 1);
     row->addSpacing(minimumGap);
     setSubtitle(subtitle);
@@ -40,17 +40,17 @@ KVScreenHeader::KVScreenHeader(const QString& title, const std::optional<QString
 
 void KVScreenHeader::setTitle(const QString& title)
 {
-    titleText->setText(title);
+    titleLabel_->setText(title);
 }
 
 void KVScreenHeader::setSubtitle(const std::optional<QString>& subtitle)
 {
-    subtitleText->setText(subtitle.value_or(QString()));
-    subtitleText->setVisible(subtitle.has_value());
+    subtitleLabel_->setText(subtitle.value_or(QString()));
+    subtitleLabel_->setVisible(subtitle.has_value());
 }
 
 void KVScreenHeader::setTrailing(QWidget* trailing)
 {
-    KVSlot::replace(trailingView, trailing,
+    KVSlot::replace(trailing_, trailing,
                     [this](QWidget* w) { row->addWidget(w, 0, Qt::AlignTop | Qt::AlignRight); });
 }

@@ -26,13 +26,13 @@ public:
     // Replaces the trailing view (the old one is deleted); nullptr for none.
     void setTrailing(QWidget* trailing);
 
-    QLabel* titleLabel() const { return titleText; }
-    QLabel* subtitleLabel() const { return subtitleText; }
-    QWidget* trailing() const { return trailingView; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* subtitleLabel() const { return subtitleLabel_; }
+    QWidget* trailing() const { return trailing_; }
 
 private:
     QHBoxLayout* row;
-    QLabel* titleText;
-    QLabel* subtitleText;
-    QWidget* trailingView = nullptr;
+    QLabel* titleLabel_;
+    QLabel* subtitleLabel_;
+    QWidget* trailing_ = nullptr;
 };

@@ -56,8 +56,8 @@ private:
 
 KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QWidget* parent)
     : QWidget(parent),
-      edit(new QLineEdit(this)),
-      clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"),
+      lineEdit_(new QLineEdit(this)),
+      clearButton_(new SymbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"),
                              this))
 {
     setFixedHeight(fieldHeight);
@@ -68,28 +68,28 @@ KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QW
     row->setSpacing(partSpacing);
     row->addWidget(KVText::symbol(QStringLiteral("magnifyingglass"), symbolSize,
                                   KVColor::textTertiary));
-    row->addWidget(edit, 1);
-    row->addWidget(clear);
+    row->addWidget(lineEdit_, 1);
+    row->addWidget(clearButton_);
 
-    edit->setFrame(false);
-    edit->setFont(KVFont::body());
-    edit->setPlaceholderText(placeholder);
-    edit->setAccessibleName(placeholder);
-    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = edit->palette();
+    lineEdit_->setFrame(false);
+    lineEdit_->setFont(KVFont::body());
+    lineEdit_->setPlaceholderText(placeholder);
+    lineEdit_->setAccessibleName(placeholder);
+    lineEdit_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = lineEdit_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Qt::transparent);
         palette.setColor(group, QPalette::Text, KVColor::textPrimary);
         palette.setColor(group, QPalette::PlaceholderText, KVColor::textTertiary);
     }
-    edit->setPalette(palette);
-    edit->setTextMargins(0, 0, 0, 0);
+    lineEdit_->setPalette(palette);
+    lineEdit_->setTextMargins(0, 0, 0, 0);
 
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, &KVSearchField::edited);
-    connect(clear, &QAbstractButton::clicked, this, [this] {
+    lineEdit_->installEventFilter(this);
+    connect(lineEdit_, &QLineEdit::textEdited, this, &KVSearchField::edited);
+    connect(clearButton_, &QAbstractButton::clicked, this, [this] {
         setText(QString());
-        edit->setFocus(Qt::OtherFocusReason);
+        lineEdit_->setFocus(Qt::OtherFocusReason);
         emit textEdited(QString());
     });
     setText(text);
@@ -97,25 +97,25 @@ KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QW
 
 void KVSearchField::setText(const QString& text)
 {
-    if (edit->text() != text)
-        edit->setText(text);
-    clear->setVisible(showsClearButton(text));
+    if (lineEdit_->text() != text)
+        lineEdit_->setText(text);
+    clearButton_->setVisible(showsClearButton(text));
 }
 
 QString KVSearchField::text() const
 {
-    return edit->text();
+    return lineEdit_->text();
 }
 
 void KVSearchField::edited(const QString& text)
 {
-    clear->setVisible(showsClearButton(text));
+    clearButton_->setVisible(showsClearButton(text));
     emit textEdited(text);
 }
 
 bool KVSearchField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != edit || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+    if (watched != lineEdit_ || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -126,7 +126,7 @@ bool KVSearchField::eventFilter(QObject* watched, QEvent* event)
     event->accept();
     if (event->type() == QEvent::ShortcutOverride)
         return true; // Escape and Down are the field's, not the window's
-    if (escape && !edit->text().isEmpty()) {
+    if (escape && !lineEdit_->text().isEmpty()) {
         setText(QString());
         emit textEdited(QString());
     } else {

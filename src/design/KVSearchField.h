@@ -33,8 +33,8 @@ public:
     void setText(const QString& text);
     QString text() const;
 
-    QLineEdit* lineEdit() const { return edit; }
-    QAbstractButton* clearButton() const { return clear; }
+    QLineEdit* lineEdit() const { return lineEdit_; }
+    QAbstractButton* clearButton() const { return clearButton_; }
 
     // Whether the clear button shows for `text`: when it has any character.
     static bool showsClearButton(const QString& text) { return !text.isEmpty(); }
@@ -51,6 +51,6 @@ protected:
 private:
     void edited(const QString& text);
 
-    QLineEdit* edit;
-    QAbstractButton* clear;
+    QLineEdit* lineEdit_;
+    QAbstractButton* clearButton_;
 };

@@ -16,21 +16,21 @@ constexpr int minimumGap = 8;
 KVSectionHeader::KVSectionHeader(const QString& title, QWidget* trailing, QWidget* parent)
     : QWidget(parent),
       row(new KVBaselineRow(this)),
-      titleText(KVText::label(title, KVFont::headline(), KVColor::textPrimary))
+      titleLabel_(KVText::label(title, KVFont::headline(), KVColor::textPrimary))
 {
-    KVAccessibility::setRole(titleText, QAccessible::Heading);
+    KVAccessibility::setRole(titleLabel_, QAccessible::Heading);
     row->setSpacing(0);
-    row->addWidget(titleText);
+    row->addWidget(titleLabel_);
     row->addStretch(minimumGap);
     setTrailing(trailing);
 }
 
 void KVSectionHeader::setTitle(const QString& title)
 {
-    titleText->setText(title);
+    titleLabel_->setText(title);
 }
 
 void KVSectionHeader::setTrailing(QWidget* trailing)
 {
-    KVSlot::replace(trailingView, trailing, [this](QWidget* w) { row->addWidget(w); });
+    KVSlot::replace(trailing_, trailing, [this](QWidget* w) { row->addWidget(w); });
 }

@@ -19,11 +19,11 @@ public:
     // Replaces the trailing view (the old one is deleted); nullptr for none.
     void setTrailing(QWidget* trailing);
 
-    QLabel* titleLabel() const { return titleText; }
-    QWidget* trailing() const { return trailingView; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QWidget* trailing() const { return trailing_; }
 
 private:
     KVBaselineRow* row;
-    QLabel* titleText;
-    QWidget* trailingView = nullptr;
+    QLabel* titleLabel_;
+    QWidget* trailing_ = nullptr;
 };

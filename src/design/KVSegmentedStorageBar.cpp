@@ -41,7 +41,7 @@ public:
     // The segment under `x`, or none.
     std::optional<KVSegmentedStorageBar::Frame> frameAt(double x) const
     {
-        for (const auto& frame : KVSegmentedStorageBar::frames(owner->parts, owner->whole, width()))
+        for (const auto& frame : KVSegmentedStorageBar::frames(owner->segments_, owner->total_, width()))
             if (x >= frame.x && x < frame.x + frame.width)
                 return frame;
         return std::nullopt;
@@ -64,7 +64,7 @@ protected:
         for (const auto& frame : owner->shownFrames(width())) {
             if (frame.width <= 0.0)
                 continue;
-            const KVStorageSegment& segment = owner->parts[static_cast<size_t>(frame.index)];
+            const KVStorageSegment& segment = owner->segments_[static_cast<size_t>(frame.index)];
             QPainterPath part;
             part.addRect(QRectF(frame.x, 0, frame.width, height()));
             part = shape.intersected(part);
@@ -80,7 +80,7 @@ protected:
         const int index = segmentAt(event->position().x());
         const std::optional<QString> label =
             index < 0 ? std::nullopt
-                      : std::optional<QString>(owner->parts[static_cast<size_t>(index)].label);
+                      : std::optional<QString>(owner->segments_[static_cast<size_t>(index)].label);
         if (label == pointed)
             return;
         if (pointed)
@@ -119,11 +119,11 @@ protected:
                 event->ignore();
             } else {
                 // The tip goes when the pointer leaves its segment.
-                const KVStorageSegment& segment = owner->parts[static_cast<size_t>(frame->index)];
+                const KVStorageSegment& segment = owner->segments_[static_cast<size_t>(frame->index)];
                 const QRect area = QRectF(frame->x, 0, frame->width, height()).toAlignedRect();
                 QToolTip::showText(help->globalPos(),
                                    KVText::plainToolTip(
-                                       KVSegmentedStorageBar::toolTip(segment, owner->whole)),
+                                       KVSegmentedStorageBar::toolTip(segment, owner->total_)),
                                    this, area);
             }
             return true;
@@ -145,7 +145,7 @@ public:
         : QWidget(nullptr),
           owner(ownerBar),
           name(new KVElidedLabel(segment.label, KVFont::caption(), KVColor::textSecondary)),
-          size(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
+          sizeText(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
                                  KVColor::textPrimary))
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -154,9 +154,9 @@ public:
         row->setContentsMargins(dotSize + entrySpacing, 0, 0, 0);
         row->setSpacing(entrySpacing);
         row->addWidget(name, 0, Qt::AlignVCenter);
-        row->addWidget(size, 0, Qt::AlignVCenter);
+        row->addWidget(sizeText, 0, Qt::AlignVCenter);
         row->addStretch(1);
-        size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        sizeText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         KVAccessibility::combine(this);
         present(segment);
     }
@@ -167,8 +167,8 @@ public:
     {
         dot = segment.color;
         name->setText(segment.label);
-        size->setText(ByteFormatter::format(segment.bytes));
-        KVText::setPlainToolTip(this, KVSegmentedStorageBar::toolTip(segment, owner->whole));
+        sizeText->setText(ByteFormatter::format(segment.bytes));
+        KVText::setPlainToolTip(this, KVSegmentedStorageBar::toolTip(segment, owner->total_));
         update();
     }
 
@@ -199,7 +199,7 @@ protected:
     {
         if (std::exchange(pressed, false) && event->button() == Qt::LeftButton
             && rect().contains(event->position().toPoint())) {
-            const auto& parts = owner->parts;
+            const auto& parts = owner->segments_;
             const auto it = std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) {
                 return s.label == label();
             });
@@ -211,7 +211,7 @@ protected:
 private:
     KVSegmentedStorageBar* owner;
     KVElidedLabel* name;
-    KVNumericText* size;
+    KVNumericText* sizeText;
     QColor dot;
     bool pressed = false;
 };
@@ -220,33 +220,33 @@ KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segme
                                              Height height, bool showsLegend, int legendColumns,
                                              QWidget* parent)
     : QWidget(parent),
-      parts(std::move(segments)),
-      whole(total),
+      segments_(std::move(segments)),
+      total_(total),
       previousWhole(total),
       thickness(height),
       columns(legendColumns),
-      track(new KVStorageBarTrack(this)),
-      legendView(new QWidget),
-      legendGrid(new QGridLayout(legendView)),
+      bar_(new KVStorageBarTrack(this)),
+      legend_(new QWidget),
+      legendGrid(new QGridLayout(legend_)),
       slide(new KVAnimation(KVMotion::fill, 1.0, this)),
       highlight(new KVAnimation(KVMotion::hover, 1.0, this))
 {
-    previousParts = parts;
+    previousParts = segments_;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    track->setFixedHeight(barHeight(thickness));
-    column->addWidget(track);
+    bar_->setFixedHeight(barHeight(thickness));
+    column->addWidget(bar_);
     legendGrid->setContentsMargins(0, 0, 0, 0);
     legendGrid->setHorizontalSpacing(legendSpacing);
     legendGrid->setVerticalSpacing(legendSpacing);
-    column->addWidget(legendView);
-    legendView->setVisible(showsLegend);
+    column->addWidget(legend_);
+    legend_->setVisible(showsLegend);
 
-    connect(slide, &KVAnimation::valueChanged, track, qOverload<>(&QWidget::update));
-    connect(highlight, &KVAnimation::valueChanged, track, qOverload<>(&QWidget::update));
-    track->setAccessibleName(accessibilityLabel(parts));
+    connect(slide, &KVAnimation::valueChanged, bar_, qOverload<>(&QWidget::update));
+    connect(highlight, &KVAnimation::valueChanged, bar_, qOverload<>(&QWidget::update));
+    bar_->setAccessibleName(accessibilityLabel(segments_));
     rebuildLegend();
 }
 
@@ -301,68 +301,68 @@ QString KVSegmentedStorageBar::toolTip(const KVStorageSegment& segment, qint64 t
 QString KVSegmentedStorageBar::accessibilityLabel(const std::vector<KVStorageSegment>& segments,
                                                   const QLocale& locale)
 {
-    QStringList parts;
+    QStringList segments_;
     for (const KVStorageSegment& segment : segments)
-        parts << segment.label + QLatin1Char(' ') + ByteFormatter::format(segment.bytes, locale);
-    return parts.join(QStringLiteral(", "));
+        segments_ << segment.label + QLatin1Char(' ') + ByteFormatter::format(segment.bytes, locale);
+    return segments_.join(QStringLiteral(", "));
 }
 
 KVSegmentedStorageBar::Look KVSegmentedStorageBar::look(const QString& label,
-                                                        const std::optional<QString>& hovered)
+                                                        const std::optional<QString>& hoveredID_)
 {
-    if (!hovered)
+    if (!hoveredID_)
         return {1.0, 0.0};
-    if (*hovered == label)
+    if (*hoveredID_ == label)
         return {1.0, highlightOpacity};
     return {dimmedOpacity, 0.0};
 }
 
 void KVSegmentedStorageBar::setSegments(std::vector<KVStorageSegment> segments)
 {
-    if (segments == parts)
+    if (segments == segments_)
         return;
-    previousParts = std::exchange(parts, std::move(segments));
-    previousWhole = whole;
+    previousParts = std::exchange(segments_, std::move(segments));
+    previousWhole = total_;
     // A segment that went away under the pointer gets no leave event: let it
     // go, or every other segment would stay dimmed.
-    if (hovered && std::none_of(parts.begin(), parts.end(),
-                                [&](const KVStorageSegment& s) { return s.label == *hovered; }))
-        pointerLeft(*hovered);
-    track->setAccessibleName(accessibilityLabel(parts));
+    if (hoveredID_ && std::none_of(segments_.begin(), segments_.end(),
+                                [&](const KVStorageSegment& s) { return s.label == *hoveredID_; }))
+        pointerLeft(*hoveredID_);
+    bar_->setAccessibleName(accessibilityLabel(segments_));
     slide->jumpTo(0.0);
     slide->setTarget(1.0);
     rebuildLegend();
-    track->update();
+    bar_->update();
 }
 
 void KVSegmentedStorageBar::setTotal(qint64 total)
 {
-    if (total == whole)
+    if (total == total_)
         return;
-    previousParts = parts;
-    previousWhole = std::exchange(whole, total);
+    previousParts = segments_;
+    previousWhole = std::exchange(total_, total);
     slide->jumpTo(0.0);
     slide->setTarget(1.0);
     for (QWidget* entry : entries) {
         auto* legendEntry = static_cast<KVStorageLegendEntry*>(entry);
-        const auto it = std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) {
+        const auto it = std::find_if(segments_.begin(), segments_.end(), [&](const KVStorageSegment& s) {
             return s.label == legendEntry->label();
         });
-        if (it != parts.end())
+        if (it != segments_.end())
             legendEntry->present(*it);
     }
-    track->update();
+    bar_->update();
 }
 
 void KVSegmentedStorageBar::setHeight(Height height)
 {
     thickness = height;
-    track->setFixedHeight(barHeight(height));
+    bar_->setFixedHeight(barHeight(height));
 }
 
 void KVSegmentedStorageBar::setShowsLegend(bool shows)
 {
-    legendView->setVisible(shows);
+    legend_->setVisible(shows);
 }
 
 void KVSegmentedStorageBar::setLegendColumns(int legendColumns)
@@ -373,46 +373,46 @@ void KVSegmentedStorageBar::setLegendColumns(int legendColumns)
 
 void KVSegmentedStorageBar::pointerEntered(const QString& label)
 {
-    if (hovered == label)
+    if (hoveredID_ == label)
         return;
-    previousHovered = std::exchange(hovered, label);
+    previousHovered = std::exchange(hoveredID_, label);
     highlight->jumpTo(0.0);
     highlight->setTarget(1.0);
     for (QWidget* entry : entries)
         static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(
             static_cast<KVStorageLegendEntry*>(entry)->label() == label);
-    track->update();
+    bar_->update();
 }
 
 void KVSegmentedStorageBar::pointerLeft(const QString& label)
 {
-    if (hovered != label)
+    if (hoveredID_ != label)
         return;
-    previousHovered = std::exchange(hovered, std::nullopt);
+    previousHovered = std::exchange(hoveredID_, std::nullopt);
     highlight->jumpTo(0.0);
     highlight->setTarget(1.0);
     for (QWidget* entry : entries)
         static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(false);
-    track->update();
+    bar_->update();
 }
 
 void KVSegmentedStorageBar::select(int index)
 {
-    if (index < 0 || index >= static_cast<int>(parts.size()))
+    if (index < 0 || index >= static_cast<int>(segments_.size()))
         return;
-    const KVStorageSegment segment = parts[static_cast<size_t>(index)];
+    const KVStorageSegment segment = segments_[static_cast<size_t>(index)];
     emit segmentSelected(segment);
 }
 
 std::vector<KVSegmentedStorageBar::Frame> KVSegmentedStorageBar::shownFrames(double width) const
 {
-    std::vector<Frame> target = frames(parts, whole, width);
+    std::vector<Frame> target = frames(segments_, total_, width);
     if (!slide->isRunning())
         return target;
     const double t = slide->value();
     const std::vector<Frame> before = frames(previousParts, previousWhole, width);
     for (Frame& frame : target) {
-        const QString& label = parts[static_cast<size_t>(frame.index)].label;
+        const QString& label = segments_[static_cast<size_t>(frame.index)].label;
         const auto old = std::find_if(before.begin(), before.end(), [&](const Frame& f) {
             return previousParts[static_cast<size_t>(f.index)].label == label;
         });
@@ -426,7 +426,7 @@ std::vector<KVSegmentedStorageBar::Frame> KVSegmentedStorageBar::shownFrames(dou
 
 KVSegmentedStorageBar::Look KVSegmentedStorageBar::shownLook(const QString& label) const
 {
-    const Look target = look(label, hovered);
+    const Look target = look(label, hoveredID_);
     if (!highlight->isRunning())
         return target;
     const Look before = look(label, previousHovered);
@@ -438,13 +438,13 @@ KVSegmentedStorageBar::Look KVSegmentedStorageBar::shownLook(const QString& labe
 void KVSegmentedStorageBar::rebuildLegend()
 {
     QList<QWidget*> next;
-    for (const KVStorageSegment& segment : parts) {
+    for (const KVStorageSegment& segment : segments_) {
         const auto reused = std::find_if(entries.begin(), entries.end(), [&](QWidget* entry) {
             return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
         });
         if (reused == entries.end()) {
             auto* entry = new KVStorageLegendEntry(this, segment);
-            entry->setPointedAt(hovered == segment.label);
+            entry->setPointedAt(hoveredID_ == segment.label);
             next << entry;
             continue;
         }

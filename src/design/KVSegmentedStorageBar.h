@@ -61,11 +61,11 @@ public:
     void setShowsLegend(bool shows);
     void setLegendColumns(int columns);
 
-    const std::vector<KVStorageSegment>& segments() const { return parts; }
-    qint64 total() const { return whole; }
+    const std::vector<KVStorageSegment>& segments() const { return segments_; }
+    qint64 total() const { return total_; }
 
     // The label of the segment the pointer is over, if any.
-    const std::optional<QString>& hoveredID() const { return hovered; }
+    const std::optional<QString>& hoveredID() const { return hoveredID_; }
     // The pointer entered or left the bar part or legend entry of the segment
     // labelled `label`. Leaving clears the hover only while it still names
     // that segment.
@@ -73,8 +73,8 @@ public:
     void pointerLeft(const QString& label);
 
     // The parts, for layout and tests.
-    QWidget* bar() const { return track; }
-    QWidget* legend() const { return legendView; }
+    QWidget* bar() const { return bar_; }
+    QWidget* legend() const { return legend_; }
     QWidget* legendEntry(int index) const { return entries.value(index); }
 
     // The bar's thickness.
@@ -113,7 +113,7 @@ public:
 
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static Look look(const QString& label, const std::optional<QString>& hovered);
+    static Look look(const QString& label, const std::optional<QString>& hoveredID_);
 
 signals:
     // The segment whose bar part or legend entry was clicked.
@@ -130,16 +130,16 @@ private:
     std::vector<Frame> shownFrames(double width) const;
     Look shownLook(const QString& label) const;
 
-    std::vector<KVStorageSegment> parts;
+    std::vector<KVStorageSegment> segments_;
     std::vector<KVStorageSegment> previousParts;
-    qint64 whole;
+    qint64 total_;
     qint64 previousWhole;
     Height thickness;
     int columns;
-    std::optional<QString> hovered;
+    std::optional<QString> hoveredID_;
     std::optional<QString> previousHovered;
-    QWidget* track;
-    QWidget* legendView;
+    QWidget* bar_;
+    QWidget* legend_;
     QGridLayout* legendGrid;
     QList<QWidget*> entries;
     KVAnimation* slide;

@@ -4,7 +4,7 @@
 #include "design/KVHoverAnimator.h"
 
 KVSelectableButton::KVSelectableButton(QWidget* parent)
-    : QAbstractButton(parent), hoverAnimator(new KVHoverAnimator(this))
+    : QAbstractButton(parent), hover_(new KVHoverAnimator(this))
 {
     KVAccessibility::setSelected(this, false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -14,15 +14,15 @@ KVSelectableButton::KVSelectableButton(QWidget* parent)
 
 void KVSelectableButton::setSelected(bool isSelected)
 {
-    if (selected == isSelected)
+    if (isSelected_ == isSelected)
         return;
-    selected = isSelected;
-    KVAccessibility::setSelected(this, selected);
+    isSelected_ = isSelected;
+    KVAccessibility::setSelected(this, isSelected_);
     update();
 }
 
 QColor KVSelectableButton::fill(const QColor& rest, const QColor& hovered,
                                 const QColor& selectedFill) const
 {
-    return selected ? selectedFill : hoverAnimator->mix(rest, hovered);
+    return isSelected_ ? selectedFill : hover_->mix(rest, hovered);
 }

@@ -18,10 +18,10 @@ class KVSelectableButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    void setSelected(bool selected);
-    bool isSelected() const { return selected; }
+    void setSelected(bool isSelected_);
+    bool isSelected() const { return isSelected_; }
 
-    KVHoverAnimator* hover() const { return hoverAnimator; }
+    KVHoverAnimator* hover() const { return hover_; }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,6 +32,6 @@ protected:
     QColor fill(const QColor& rest, const QColor& hovered, const QColor& selectedFill) const;
 
 private:
-    KVHoverAnimator* hoverAnimator;
-    bool selected = false;
+    KVHoverAnimator* hover_;
+    bool isSelected_ = false;
 };

@@ -31,7 +31,7 @@ void KVSheetCard::setCardWidth(int width)
 
 void KVSheetCard::setContent(QWidget* content)
 {
-    KVSlot::replace(body, content, [this](QWidget* w) { box->addWidget(w); });
+    KVSlot::replace(content_, content, [this](QWidget* w) { box->addWidget(w); });
 }
 
 QSize KVSheetCard::sizeHint() const

@@ -29,7 +29,7 @@ public:
     void setCardWidth(int width);
     // Replaces the content (the old one is deleted).
     void setContent(QWidget* content);
-    QWidget* content() const { return body; }
+    QWidget* content() const { return content_; }
 
     // Draws the shadow of a card lying at `card` (in the painter's
     // coordinates).
@@ -46,5 +46,5 @@ protected:
 
 private:
     QVBoxLayout* box;
-    QWidget* body = nullptr;
+    QWidget* content_ = nullptr;
 };

@@ -198,20 +198,20 @@ private:
 
 KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
     : QWidget(parent),
-      body(content),
-      cover(new KVSheetOverlay(this)),
+      content_(content),
+      overlay_(new KVSheetOverlay(this)),
       transition(new KVAnimation(KVMotion::state, 0.0, this))
 {
     DeliberateKeys::install();
     auto* stack = new QGridLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(body, 0, 0);
-    stack->addWidget(cover, 0, 0);
-    cover->hide();
+    stack->addWidget(content_, 0, 0);
+    stack->addWidget(overlay_, 0, 0);
+    overlay_->hide();
     connect(transition, &KVAnimation::valueChanged, this, [this] {
         if (effect)
             effect->setAmount(transition->value());
-        cover->update();
+        overlay_->update();
     });
     connect(transition, &KVAnimation::finished, this, &KVSheetPresenterBase::settle);
 }
@@ -220,31 +220,31 @@ KVSheetPresenterBase::~KVSheetPresenterBase() = default;
 
 QWidget* KVSheetPresenterBase::overlay() const
 {
-    return cover;
+    return overlay_;
 }
 
 void KVSheetPresenterBase::showSheet(QWidget* sheet)
 {
-    if (shown) {
-        shown->hide();
-        shown->deleteLater();
+    if (sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
     }
-    shown = sheet;
+    sheet_ = sheet;
     effect = nullptr; // went with the sheet it was on
-    sheet->setParent(cover);
+    sheet->setParent(overlay_);
     sheet->installEventFilter(this);
     placeSheet();
     sheet->show();
-    const bool starts = !presenting;
+    const bool starts = !isPresenting_;
     if (starts) {
-        if (QWidget* focused = QApplication::focusWidget(); focused && !cover->isAncestorOf(focused))
+        if (QWidget* focused = QApplication::focusWidget(); focused && !overlay_->isAncestorOf(focused))
             focusBefore = focused;
-        presenting = true;
-        cover->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        cover->raise();
-        cover->show();
+        isPresenting_ = true;
+        overlay_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        overlay_->raise();
+        overlay_->show();
     }
-    cover->update();
+    overlay_->update();
     focusSheet();
     // A sheet that comes in place of another while the first was still on
     // its way keeps the move going; so does one that starts it.
@@ -254,11 +254,11 @@ void KVSheetPresenterBase::showSheet(QWidget* sheet)
 
 void KVSheetPresenterBase::removeSheet()
 {
-    if (!presenting)
+    if (!isPresenting_)
         return;
-    presenting = false;
+    isPresenting_ = false;
     // On its way out the overlay lets clicks through to the screen.
-    cover->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     returnFocus();
     move(0.0);
 }
@@ -275,17 +275,17 @@ void KVSheetPresenterBase::move(double target)
     // is on, with the focus already where the sheet puts it.
     if (effect)
         effect->setEnabled(false);
-    const QSize size = shown->size();
-    const qreal ratio = shown->devicePixelRatioF();
+    const QSize size = sheet_->size();
+    const qreal ratio = sheet_->devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (picture.width() < pixels.width() || picture.height() < pixels.height())
         picture = QPixmap(pixels.expandedTo(picture.size()));
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
-    shown->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    sheet_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     if (!effect) {
         effect = new KVSheetTransition;
-        shown->setGraphicsEffect(effect);
+        sheet_->setGraphicsEffect(effect);
     }
     effect->setPicture(picture, size);
     effect->setAmount(transition->value());
@@ -304,7 +304,7 @@ double KVSheetPresenterBase::transitionAmount() const
 
 QSize KVSheetPresenterBase::transitionPictureSize() const
 {
-    return effect && effect->isEnabled() && shown ? shown->size() : QSize();
+    return effect && effect->isEnabled() && sheet_ ? sheet_->size() : QSize();
 }
 
 double KVSheetPresenterBase::scaleAt(double amount)
@@ -320,28 +320,28 @@ void KVSheetPresenterBase::settle()
         effect->setEnabled(false);
         effect->setPicture(QPixmap(), QSize());
     }
-    if (!presenting && transition->value() == 0.0) {
-        cover->hide();
-        if (shown) {
-            shown->hide();
-            shown->deleteLater();
-            shown = nullptr;
+    if (!isPresenting_ && transition->value() == 0.0) {
+        overlay_->hide();
+        if (sheet_) {
+            sheet_->hide();
+            sheet_->deleteLater();
+            sheet_ = nullptr;
             effect = nullptr;
         }
     }
-    cover->update();
+    overlay_->update();
 }
 
 void KVSheetPresenterBase::placeSheet()
 {
-    if (shown)
-        shown->setGeometry(cover->sheetRect(shown));
+    if (sheet_)
+        sheet_->setGeometry(overlay_->sheetRect(sheet_));
 }
 
 bool KVSheetPresenterBase::eventFilter(QObject* watched, QEvent* event)
 {
     // A sheet whose content changes size is centred again.
-    if (watched == shown && event->type() == QEvent::LayoutRequest)
+    if (watched == sheet_ && event->type() == QEvent::LayoutRequest)
         placeSheet();
     return QWidget::eventFilter(watched, event);
 }
@@ -378,21 +378,21 @@ void KVSheetPresenterBase::focusSheet()
     // else its cancel button (the only way out of a sheet that only shows),
     // else the first named control, never an unnamed stop.
     QWidget* target = nullptr;
-    if (QAbstractButton* confirm = KVSheetActions::defaultButton(shown); confirm && takesTab(confirm, shown))
+    if (QAbstractButton* confirm = KVSheetActions::defaultButton(sheet_); confirm && takesTab(confirm, sheet_))
         target = confirm;
-    else if (QAbstractButton* cancel = KVSheetActions::cancelButton(shown); cancel && takesTab(cancel, shown))
+    else if (QAbstractButton* cancel = KVSheetActions::cancelButton(sheet_); cancel && takesTab(cancel, sheet_))
         target = cancel;
     if (!target)
-        target = firstControl(shown, true);
+        target = firstControl(sheet_, true);
     if (!target)
-        target = firstControl(shown, false);
-    (target ? target : static_cast<QWidget*>(cover))->setFocus(Qt::OtherFocusReason);
+        target = firstControl(sheet_, false);
+    (target ? target : static_cast<QWidget*>(overlay_))->setFocus(Qt::OtherFocusReason);
 }
 
 void KVSheetPresenterBase::returnFocus()
 {
     QWidget* focused = QApplication::focusWidget();
-    if (focused && !cover->isAncestorOf(focused) && focused != cover)
+    if (focused && !overlay_->isAncestorOf(focused) && focused != overlay_)
         return; // the focus has moved elsewhere already
     // Back to the control that opened the sheet; when that is gone, hidden,
     // disabled or no longer a focus stop, to where the screen keeps the focus
@@ -402,11 +402,11 @@ void KVSheetPresenterBase::returnFocus()
                                   && focusBefore->window() == window();
     QWidget* target = openerTakesFocus ? focusBefore.data() : nullptr;
     if (!target) {
-        if (const FocusKeeper* keeper = FocusKeeper::of(body))
+        if (const FocusKeeper* keeper = FocusKeeper::of(content_))
             target = keeper->place() ? keeper->place() : keeper->area();
     }
     if (!target)
-        target = firstControl(body, true);
+        target = firstControl(content_, true);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     else if (focused)
@@ -427,7 +427,7 @@ bool KVSheetPresenterBase::isUnderSheet(const QWidget* widget)
 
 bool KVSheetPresenterBase::press(QAbstractButton* button) const
 {
-    if (!presenting || !button || !button->isEnabled())
+    if (!isPresenting_ || !button || !button->isEnabled())
         return false;
     button->click();
     return true;
@@ -435,10 +435,10 @@ bool KVSheetPresenterBase::press(QAbstractButton* button) const
 
 bool KVSheetPresenterBase::pressCancel()
 {
-    return press(KVSheetActions::cancelButton(shown));
+    return press(KVSheetActions::cancelButton(sheet_));
 }
 
 bool KVSheetPresenterBase::pressDefault()
 {
-    return press(KVSheetActions::defaultButton(shown));
+    return press(KVSheetActions::defaultButton(sheet_));
 }

@@ -46,12 +46,12 @@ public:
     static constexpr double dimmerOpacity = 0.45;
     static constexpr double startScale = 0.98;
 
-    QWidget* content() const { return body; }
+    QWidget* content() const { return content_; }
     // The sheet shown (also while it fades in or out), or nullptr.
-    QWidget* sheet() const { return shown; }
+    QWidget* sheet() const { return sheet_; }
     QWidget* overlay() const;
     // Whether a sheet is shown and not on its way out.
-    bool isPresenting() const { return presenting; }
+    bool isPresenting() const { return isPresenting_; }
     // Whether the sheet is on its way in or out, how far in it is (0 to 1),
     // and the size of the picture drawn on the way (empty at rest).
     bool isMoving() const;
@@ -95,16 +95,16 @@ private:
     void focusSheet();
     void returnFocus();
 
-    QWidget* body;
-    KVSheetOverlay* cover;
+    QWidget* content_;
+    KVSheetOverlay* overlay_;
     // On the sheet shown (which owns it) once it has moved; else none.
     QPointer<KVSheetTransition> effect;
     KVAnimation* transition;
     // The sheet's picture while it moves; kept, and reused when large enough.
     QPixmap picture;
-    QPointer<QWidget> shown;
+    QPointer<QWidget> sheet_;
     QPointer<QWidget> focusBefore;
-    bool presenting = false;
+    bool isPresenting_ = false;
 };
 
 // A screen's content with an in-window sheet for an optional item (compared
@@ -133,16 +133,16 @@ public:
 
     void setItem(std::optional<Item> item)
     {
-        if (item == current)
+        if (item == item_)
             return;
-        current = std::move(item);
-        if (current)
-            showSheet(build(*current));
+        item_ = std::move(item);
+        if (item_)
+            showSheet(build(*item_));
         else
             removeSheet();
     }
 
-    const std::optional<Item>& item() const { return current; }
+    const std::optional<Item>& item() const { return item_; }
 
     // Called with none when a click on the dimmer cleared the item.
     std::function<void(const std::optional<Item>&)> onItemChange;
@@ -151,15 +151,15 @@ protected:
     void dimmerClicked() override
     {
         pressCancel();
-        if (!current)
+        if (!item_)
             return;
-        current.reset();
+        item_.reset();
         removeSheet();
         if (onItemChange)
-            onItemChange(current);
+            onItemChange(item_);
     }
 
 private:
     SheetBuilder build;
-    std::optional<Item> current;
+    std::optional<Item> item_;
 };

@@ -19,18 +19,18 @@ constexpr int contentHeight = KVSkeletonRows::rowHeight - 2 * padding; // 22
 constexpr int naturalWidth = padding + 22 + rowSpacing + 255 + rowSpacing + 48 + padding;
 } // namespace
 
-KVSkeletonRows::KVSkeletonRows(int count, QWidget* parent) : QWidget(parent), rows(std::max(count, 0))
+KVSkeletonRows::KVSkeletonRows(int count, QWidget* parent) : QWidget(parent), count_(std::max(count, 0))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(heightFor(rows));
+    setFixedHeight(heightFor(count_));
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(QStringLiteral("Loading"));
 }
 
 void KVSkeletonRows::setCount(int count)
 {
-    rows = std::max(count, 0);
-    setFixedHeight(heightFor(rows));
+    count_ = std::max(count, 0);
+    setFixedHeight(heightFor(count_));
     update();
 }
 
@@ -64,21 +64,21 @@ std::vector<QRectF> KVSkeletonRows::dividers(int count, int width)
 
 QSize KVSkeletonRows::sizeHint() const
 {
-    return QSize(naturalWidth, heightFor(rows));
+    return QSize(naturalWidth, heightFor(count_));
 }
 
 QSize KVSkeletonRows::minimumSizeHint() const
 {
-    return QSize(0, heightFor(rows));
+    return QSize(0, heightFor(count_));
 }
 
 void KVSkeletonRows::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < count_; ++i)
         for (const Block& block : rowBlocks(i, width()))
             KVPainter::fill(painter, block.rect, block.radius,
                             KVColor::withOpacity(KVColor::surfaceRaised, block.opacity));
-    for (const QRectF& line : dividers(rows, width()))
+    for (const QRectF& line : dividers(count_, width()))
         painter.fillRect(line, KVColor::border);
 }

@@ -19,7 +19,7 @@ public:
     explicit KVSkeletonRows(int count, QWidget* parent = nullptr);
 
     void setCount(int count);
-    int count() const { return rows; }
+    int count() const { return count_; }
 
     // The height of `count` rows and the dividers between them.
     static int heightFor(int count);
@@ -42,5 +42,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int rows;
+    int count_;
 };

@@ -14,7 +14,7 @@ KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color,
                          const std::optional<QString>& accessibilityLabel, QWidget* parent)
     : KVChart(std::move(values), color, accessibilityLabel, parent), range(domain)
 {
-    from = to = KVAnimatableVector{normalise(samples, range)};
+    from = to = KVAnimatableVector{normalise(values_, range)};
 }
 
 std::vector<double> KVSparkLine::normalise(const std::vector<double>& values,
@@ -91,13 +91,13 @@ void KVSparkLine::setValues(std::vector<double> values)
 {
     if (!takeValues(std::move(values)))
         return;
-    moveTo(KVAnimatableVector{normalise(samples, range)});
+    moveTo(KVAnimatableVector{normalise(values_, range)});
 }
 
 void KVSparkLine::setDomain(const std::optional<Domain>& domain)
 {
     range = domain;
-    from = to = KVAnimatableVector{normalise(samples, range)};
+    from = to = KVAnimatableVector{normalise(values_, range)};
     motion->jumpTo(1.0);
     update();
 }

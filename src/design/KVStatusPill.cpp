@@ -50,7 +50,7 @@ QString KVStatusPill::noticeSymbol(Tone tone)
 }
 
 KVStatusPill::KVStatusPill(const QString& text, Tone tone, QWidget* parent)
-    : QWidget(parent), kind(tone)
+    : QWidget(parent), tone_(tone)
 {
     setFont(KVFont::caption());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -61,9 +61,9 @@ KVStatusPill::KVStatusPill(const QString& text, Tone tone, QWidget* parent)
 
 void KVStatusPill::setText(const QString& text)
 {
-    if (text == label)
+    if (text == text_)
         return;
-    label = text;
+    text_ = text;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -71,25 +71,25 @@ void KVStatusPill::setText(const QString& text)
 
 void KVStatusPill::setTone(Tone tone)
 {
-    if (tone == kind)
+    if (tone == tone_)
         return;
-    kind = tone;
+    tone_ = tone;
     update();
 }
 
 QSize KVStatusPill::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(label) + 2 * paddingX, metrics.height() + 2 * paddingY);
+    return QSize(metrics.horizontalAdvance(text_) + 2 * paddingX, metrics.height() + 2 * paddingY);
 }
 
 void KVStatusPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor tint = color(kind);
+    const QColor tint = color(tone_);
     KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(tint, fillOpacity));
     painter.setPen(tint);
     painter.setFont(font());
     painter.drawText(rect().adjusted(paddingX, paddingY, -paddingX, -paddingY),
-                     Qt::AlignLeft | Qt::AlignVCenter, label);
+                     Qt::AlignLeft | Qt::AlignVCenter, text_);
 }

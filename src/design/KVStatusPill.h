@@ -24,8 +24,8 @@ public:
 
     void setText(const QString& text);
     void setTone(Tone tone);
-    QString text() const { return label; }
-    Tone tone() const { return kind; }
+    QString text() const { return text_; }
+    Tone tone() const { return tone_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +34,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString label;
-    Tone kind;
+    QString text_;
+    Tone tone_;
 };

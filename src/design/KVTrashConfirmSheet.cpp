@@ -51,7 +51,7 @@ public:
 KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message,
                                          std::vector<Line> lines, const QString& note,
                                          const QString& confirmTitle, QWidget* parent)
-    : KVSheetCard(cardWidth, nullptr, parent), items(std::move(lines))
+    : KVSheetCard(cardWidth, nullptr, parent), lines_(std::move(lines))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -80,15 +80,15 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(footerSpacing);
-    summary = KVText::label(summaryText(items), KVFont::caption(), KVColor::textTertiary);
-    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
+    summaryLabel_ = KVText::label(summaryText(lines_), KVFont::caption(), KVColor::textTertiary);
+    cancelButton_ = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
     // The caller's title is plain text: an '&' in it is shown, not a mnemonic.
-    confirm = KVSheetActions::makeDefaultButton(confirmTitle, [this] { emit confirmRequested(); });
-    confirm->setEnabled(!items.empty());
-    footer->addWidget(summary, 0, Qt::AlignVCenter);
+    confirmButton_ = KVSheetActions::makeDefaultButton(confirmTitle, [this] { emit confirmRequested(); });
+    confirmButton_->setEnabled(!lines_.empty());
+    footer->addWidget(summaryLabel_, 0, Qt::AlignVCenter);
     footer->addStretch(1);
-    footer->addWidget(cancel, 0, Qt::AlignVCenter);
-    footer->addWidget(confirm, 0, Qt::AlignVCenter);
+    footer->addWidget(cancelButton_, 0, Qt::AlignVCenter);
+    footer->addWidget(confirmButton_, 0, Qt::AlignVCenter);
     column->addLayout(footer);
 
     setContent(content);
@@ -150,31 +150,31 @@ QWidget* KVTrashConfirmSheet::buildList()
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const int shown = shownLineCount(static_cast<qsizetype>(items.size()));
+    const int shown = shownLineCount(static_cast<qsizetype>(lines_.size()));
     for (int i = 0; i < shown; ++i) {
-        rows->addWidget(buildRow(items[static_cast<size_t>(i)]));
+        rows->addWidget(buildRow(lines_[static_cast<size_t>(i)]));
         if (i < shown - 1)
             rows->addWidget(new KVRowDivider);
     }
-    if (const auto text = moreText(static_cast<qsizetype>(items.size()))) {
-        more = KVText::label(*text, KVFont::caption(), KVColor::textTertiary);
-        more->setContentsMargins(0, moreTopPadding, 0, 0);
-        rows->addWidget(more);
+    if (const auto text = moreText(static_cast<qsizetype>(lines_.size()))) {
+        moreLabel_ = KVText::label(*text, KVFont::caption(), KVColor::textTertiary);
+        moreLabel_->setContentsMargins(0, moreTopPadding, 0, 0);
+        rows->addWidget(moreLabel_);
     }
     rows->addStretch(1);
 
-    scroll = new KVTrashListArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    KVScrollIndicators::apply(scroll);
+    listArea_ = new KVTrashListArea;
+    listArea_->setFrameShape(QFrame::NoFrame);
+    listArea_->setWidgetResizable(true);
+    listArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listArea_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KVScrollIndicators::apply(listArea_);
     // No unnamed focus stop in the sheet: the keyboard goes to its buttons.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(list);
+    listArea_->setFocusPolicy(Qt::NoFocus);
+    listArea_->setWidget(list);
     // The panel's surface shows through the list.
-    scroll->viewport()->setAutoFillBackground(false);
+    listArea_->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
-    return scroll;
+    return listArea_;
 }

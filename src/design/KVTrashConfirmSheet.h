@@ -49,15 +49,15 @@ public:
     KVTrashConfirmSheet(const QString& title, const QString& message, std::vector<Line> lines,
                         const QString& note, const QString& confirmTitle, QWidget* parent = nullptr);
 
-    const std::vector<Line>& lines() const { return items; }
+    const std::vector<Line>& lines() const { return lines_; }
 
     // The parts, for tests.
-    QPushButton* cancelButton() const { return cancel; }
-    QPushButton* confirmButton() const { return confirm; }
-    QScrollArea* listArea() const { return scroll; }
-    QLabel* summaryLabel() const { return summary; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    QPushButton* confirmButton() const { return confirmButton_; }
+    QScrollArea* listArea() const { return listArea_; }
+    QLabel* summaryLabel() const { return summaryLabel_; }
     // "and N more", or nullptr with twelve lines or fewer.
-    QLabel* moreLabel() const { return more; }
+    QLabel* moreLabel() const { return moreLabel_; }
 
     // How many rows show for `count` lines: at most twelve.
     static int shownLineCount(qsizetype count);
@@ -76,10 +76,10 @@ private:
     QWidget* buildList();
     QWidget* buildRow(const Line& line);
 
-    std::vector<Line> items;
-    QScrollArea* scroll = nullptr;
-    QLabel* more = nullptr;
-    QLabel* summary = nullptr;
-    QPushButton* cancel = nullptr;
-    QPushButton* confirm = nullptr;
+    std::vector<Line> lines_;
+    QScrollArea* listArea_ = nullptr;
+    QLabel* moreLabel_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
 };

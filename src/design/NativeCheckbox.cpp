@@ -16,7 +16,7 @@ constexpr qreal ringOutset = 4.0;
 } // namespace
 
 NativeCheckbox::NativeCheckbox(State state, const QString& label, QWidget* parent)
-    : QCheckBox(parent), shown(state), hover(new KVHoverAnimator(this))
+    : QCheckBox(parent), state_(state), hover(new KVHoverAnimator(this))
 {
     setFixedSize(side, side);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -42,7 +42,7 @@ Qt::CheckState NativeCheckbox::controlState(State state)
 
 void NativeCheckbox::setState(State state)
 {
-    shown = state;
+    state_ = state;
     apply();
 }
 
@@ -55,8 +55,8 @@ void NativeCheckbox::apply()
 {
     applying = true;
     // The mixed state is allowed first: the control takes it only then.
-    setTristate(shown == State::mixed);
-    setCheckState(controlState(shown));
+    setTristate(state_ == State::mixed);
+    setCheckState(controlState(state_));
     applying = false;
     update();
 }
@@ -111,7 +111,7 @@ void NativeCheckbox::paintBox(QPainter& painter, const QRectF& box, State state,
 void NativeCheckbox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect(), shown, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
+    paint(painter, rect(), state_, hover->amount(), isDown(), KVPainter::hasKeyboardFocus(this), isEnabled());
 }
 
 void NativeCheckbox::paint(QPainter& painter, const QRectF& rect, State state, double hoverShare, bool pressed,

@@ -38,7 +38,7 @@ public:
 
     // Shows `state`: mixed is allowed exactly while the state is mixed.
     void setState(State state);
-    State state() const { return shown; }
+    State state() const { return state_; }
     // The accessibility label; never drawn.
     void setLabel(const QString& label);
     QString label() const { return accessibleName(); }
@@ -73,7 +73,7 @@ protected:
 private:
     void apply();
 
-    State shown;
+    State state_;
     bool applying = false;
     KVHoverAnimator* hover;
 };

@@ -4,6 +4,6 @@
 
 DiskSpaceInfo DiskSpaceService::getDiskSpace() const
 {
-    const VolumeCapacity capacity = VolumeCapacity::of(target);
+    const VolumeCapacity capacity = VolumeCapacity::of(targetURL_);
     return {capacity.freeBytes, capacity.totalBytes, capacity.volumeName};
 }

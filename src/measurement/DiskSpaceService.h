@@ -7,11 +7,11 @@
 // Keeps no state: every call asks the file system afresh.
 class DiskSpaceService final : public DiskSpaceServiceProtocol {
 public:
-    explicit DiskSpaceService(FilePath targetURL) : target(std::move(targetURL)) {}
+    explicit DiskSpaceService(FilePath targetURL) : targetURL_(std::move(targetURL)) {}
 
-    const FilePath& targetURL() const { return target; }
+    const FilePath& targetURL() const { return targetURL_; }
     DiskSpaceInfo getDiskSpace() const override;
 
 private:
-    FilePath target;
+    FilePath targetURL_;
 };

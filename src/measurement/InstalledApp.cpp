@@ -2,6 +2,6 @@
 
 size_t qHash(const InstalledApp& app, size_t seed) noexcept
 {
-    return qHashMulti(seed, app.url, app.name, app.bundleIdentifier.value_or(QString()), app.version.value_or(QString()),
+    return qHashMulti(seed, app.id_, app.name, app.bundleIdentifier.value_or(QString()), app.version.value_or(QString()),
                       app.sizeBytes.value_or(-1), app.lastOpenedAt ? app.lastOpenedAt->toMSecsSinceEpoch() : -1);
 }

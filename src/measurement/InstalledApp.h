@@ -10,7 +10,7 @@
 // produced it; equality compares every field, so a record before and after
 // its size is known are different values of the same row.
 struct InstalledApp {
-    FilePath url;
+    FilePath id_;
     QString name;
     std::optional<QString> bundleIdentifier;
     // "CFBundleShortVersionString" when it is a string.
@@ -20,7 +20,7 @@ struct InstalledApp {
     // When the application was last opened; absent when unknown.
     std::optional<QDateTime> lastOpenedAt;
 
-    const FilePath& id() const { return url; }
+    const FilePath& id() const { return id_; }
 
     friend bool operator==(const InstalledApp&, const InstalledApp&) = default;
 };

@@ -36,7 +36,7 @@ InstalledAppsService::InstalledAppsService()
 }
 
 InstalledAppsService::InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk)
-    : appFolders(std::move(folders)), walkSize(std::move(sizeWalk))
+    : folders_(std::move(folders)), walkSize(std::move(sizeWalk))
 {
 }
 
@@ -46,7 +46,7 @@ std::optional<QList<InstalledApp>> InstalledAppsService::discover(std::stop_toke
     // Keyed by canonical path, so a bundle reached twice (a folder of the
     // list that is a link to another, or named twice) is listed once.
     QSet<FilePath> listed;
-    for (const FilePath& folder : appFolders) {
+    for (const FilePath& folder : folders_) {
         const std::optional<QList<FilePath>> bundles = FolderListing::foldersNamed(folder, ".app", stop);
         if (!bundles)
             return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<QList<InstalledApp>> InstalledAppsService::discover(std::stop_toke
 
 std::optional<qint64> InstalledAppsService::measureSize(const InstalledApp& app, std::stop_token stop) const
 {
-    return walkSize(app.url, stop);
+    return walkSize(app.id_, stop);
 }
 
 InstalledAppsService::SizeWalk InstalledAppsService::allocatedSizeWalk()

@@ -21,7 +21,7 @@ public:
     InstalledAppsService();
     InstalledAppsService(QList<FilePath> folders, SizeWalk sizeWalk);
 
-    const QList<FilePath>& folders() const { return appFolders; }
+    const QList<FilePath>& folders() const { return folders_; }
 
     std::optional<QList<InstalledApp>> discover(std::stop_token stop) const override;
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override;
@@ -43,6 +43,6 @@ public:
     static void sortByName(QList<InstalledApp>& apps);
 
 private:
-    QList<FilePath> appFolders;
+    QList<FilePath> folders_;
     SizeWalk walkSize;
 };

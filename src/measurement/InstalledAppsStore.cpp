@@ -17,7 +17,7 @@ InstalledAppsStore::~InstalledAppsStore() = default;
 qint64 InstalledAppsStore::measuredBytes() const
 {
     qint64 total = 0;
-    for (const InstalledApp& app : appList)
+    for (const InstalledApp& app : apps_)
         total += app.sizeBytes.value_or(0);
     return total;
 }
@@ -34,7 +34,7 @@ void InstalledAppsStore::reload()
     // The new listing starts after every removal so far.
     removedDuringRun.clear();
     runs.start([this, run, service = appsService](std::stop_token stop) { work(run, *service, stop); });
-    appList.clear();
+    apps_.clear();
     emit appsChanged();
     setPhase(Idle{});
 }
@@ -64,7 +64,7 @@ void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& s
         }
         if (stop.stop_requested())
             return;
-        MainThread::post(this, [this, run, url = apps[i].url, bytes = size.value_or(0), i, n = apps.size()] {
+        MainThread::post(this, [this, run, url = apps[i].id_, bytes = size.value_or(0), i, n = apps.size()] {
             applySize(run, url, bytes, i, n);
         });
     }
@@ -73,7 +73,7 @@ void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& s
 
 void InstalledAppsStore::loadIfNeeded()
 {
-    if (std::holds_alternative<Idle>(currentPhase) && !hasTask())
+    if (std::holds_alternative<Idle>(phase_) && !hasTask())
         reload();
 }
 
@@ -81,7 +81,7 @@ void InstalledAppsStore::remove(const FilePath& url)
 {
     if (hasTask())
         removedDuringRun.insert(url);
-    const qsizetype removed = appList.removeIf([&](const InstalledApp& app) { return app.url == url; });
+    const qsizetype removed = apps_.removeIf([&](const InstalledApp& app) { return app.id_ == url; });
     if (removed > 0)
         emit appsChanged();
 }
@@ -92,7 +92,7 @@ void InstalledAppsStore::removeWithin(const PathSet& gone)
         return;
     if (hasTask())
         removedDuringRun.unite(gone);
-    const qsizetype removed = appList.removeIf([&](const InstalledApp& app) { return gone.covers(app.url); });
+    const qsizetype removed = apps_.removeIf([&](const InstalledApp& app) { return gone.covers(app.id_); });
     if (removed > 0)
         emit appsChanged();
 }
@@ -103,8 +103,8 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
         return;
     // The phase counts what the run measures, removed bundles included.
     const qsizetype total = apps.size();
-    apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.covers(app.url); });
-    appList = std::move(apps);
+    apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.covers(app.id_); });
+    apps_ = std::move(apps);
     emit appsChanged();
     // An observer may have reloaded meanwhile: the newer run owns the phase.
     if (!runs.isCurrent(run))
@@ -122,12 +122,12 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
     // The application is at its listing position unless some were removed
     // since: look there first, so that sizing a long list stays linear.
     InstalledApp* sized = nullptr;
-    if (index < appList.size() && appList[index].url == url) {
-        sized = &appList[index];
+    if (index < apps_.size() && apps_[index].id_ == url) {
+        sized = &apps_[index];
     } else {
-        const auto found = std::find_if(appList.begin(), appList.end(),
-                                        [&](const InstalledApp& app) { return app.url == url; });
-        if (found != appList.end())
+        const auto found = std::find_if(apps_.begin(), apps_.end(),
+                                        [&](const InstalledApp& app) { return app.id_ == url; });
+        if (found != apps_.end())
             sized = &*found;
     }
     if (sized) {
@@ -150,8 +150,8 @@ void InstalledAppsStore::finishRun(quint64 run)
 
 void InstalledAppsStore::setPhase(Phase phase)
 {
-    if (phase == currentPhase)
+    if (phase == phase_)
         return;
-    currentPhase = std::move(phase);
+    phase_ = std::move(phase);
     emit phaseChanged();
 }

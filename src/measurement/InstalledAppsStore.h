@@ -42,14 +42,14 @@ public:
                                 QObject* parent = nullptr);
     ~InstalledAppsStore() override;
 
-    const Phase& phase() const { return currentPhase; }
-    const QList<InstalledApp>& apps() const { return appList; }
+    const Phase& phase() const { return phase_; }
+    const QList<InstalledApp>& apps() const { return apps_; }
     // True while a run is under way (from reload() until its last size is applied).
     bool hasTask() const { return runs.isRunning(); }
 
     // Sum of the known sizes.
     qint64 measuredBytes() const;
-    bool isMeasuring() const { return std::holds_alternative<Measuring>(currentPhase); }
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(phase_); }
 
     // Starts a new run, replacing any run under way.
     void reload();
@@ -76,8 +76,8 @@ private:
     void setPhase(Phase phase);
 
     std::shared_ptr<const InstalledAppsServiceProtocol> appsService;
-    Phase currentPhase = Idle{};
-    QList<InstalledApp> appList;
+    Phase phase_ = Idle{};
+    QList<InstalledApp> apps_;
     // What remove() took away while the current run was under way.
     PathSet removedDuringRun;
     RunSequence runs; // last, so that its workers end before the rest goes

@@ -11,17 +11,17 @@
 // produced it, neither standardized nor resolved); equality compares every field.
 struct LargeFile {
     // Without a name, the file is named after the last component of `url`.
-    LargeFile(FilePath url, std::optional<QString> name, qint64 sizeBytes,
+    LargeFile(FilePath id_, std::optional<QString> name, qint64 sizeBytes,
               std::optional<QDateTime> modifiedAt, LargeFileKind kind);
 
-    FilePath url;
+    FilePath id_;
     QString name;
     // The allocated size when the file system gives one, else the logical size.
     qint64 sizeBytes = 0;
     std::optional<QDateTime> modifiedAt;
     LargeFileKind kind = LargeFileKind::other;
 
-    const FilePath& id() const { return url; }
+    const FilePath& id() const { return id_; }
 
     friend bool operator==(const LargeFile&, const LargeFile&) = default;
 };

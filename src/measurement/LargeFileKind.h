@@ -21,7 +21,7 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = other + 1;
 
-    constexpr LargeFileKind(Value value) : caseValue(value) {}
+    constexpr LargeFileKind(Value value) : value_(value) {}
 
     // Every case, in declaration order.
     static const QList<LargeFileKind>& allCases();
@@ -32,7 +32,7 @@ public:
     // a video, then an archive; anything else, or an unknown extension, other.
     static LargeFileKind classify(const FilePath& file);
 
-    constexpr Value value() const { return caseValue; }
+    constexpr Value value() const { return value_; }
     QString rawValue() const;
     QString id() const { return rawValue(); }
     // The plural shown on the filter chip: "Videos", "Archives", ...
@@ -40,13 +40,13 @@ public:
     // A file's row names its kind (by its title), except for other.
     bool showsInRowSubtitle() const;
 
-    friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.caseValue == b.caseValue; }
+    friend constexpr bool operator==(LargeFileKind a, LargeFileKind b) { return a.value_ == b.value_; }
 
 private:
     // The kind of files of `type` (a known, valid type).
     static LargeFileKind kindOfType(const QMimeType& type);
 
-    Value caseValue;
+    Value value_;
 };
 
 inline size_t qHash(LargeFileKind kind, size_t seed = 0) noexcept

@@ -19,7 +19,7 @@ bool ranksBefore(const LargeFile& a, const LargeFile& b)
 {
     if (a.sizeBytes != b.sizeBytes)
         return a.sizeBytes > b.sizeBytes;
-    return a.url < b.url;
+    return a.id_ < b.id_;
 }
 
 // What the workers found, and the throttled reports made from it. Finds are
@@ -129,8 +129,8 @@ LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, q
 }
 
 LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options)
-    : searchLocations(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
-      minimumSize(minimumBytes),
+    : locations_(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
+      minimumBytes_(minimumBytes),
       scanOptions(std::move(options))
 {
 }
@@ -152,7 +152,7 @@ const Clock& LargeFilesService::clock() const
 std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress, std::stop_token stop) const
 {
     const qint64 started = clock().uptimeNanoseconds();
-    const QList<FilePath> folders = existingFolders(searchLocations);
+    const QList<FilePath> folders = existingFolders(locations_);
     ScanTally tally(clock(), progress, folders);
     const std::optional<WalkPool> pool =
         scanOptions.threadCount > 0 ? std::nullopt : std::optional(WalkPool::forRoots(folders));
@@ -166,7 +166,7 @@ std::optional<LargeFilesResult> LargeFilesService::scan(const Progress& progress
     ParallelTreeWalk walker(ParallelTreeWalk::Options{
         .skipsHiddenNames = true,
         .skipsPackageFolders = true,
-        .factsMinimumBytes = minimumSize,
+        .factsMinimumBytes = minimumBytes_,
         .openFault = scanOptions.openFault,
         .factsEdit = scanOptions.factsEdit,
         .pool = pool,

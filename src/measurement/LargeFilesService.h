@@ -44,8 +44,8 @@ public:
     LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes);
     LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options);
 
-    const QList<FilePath>& locations() const { return searchLocations; }
-    qint64 minimumBytes() const { return minimumSize; }
+    const QList<FilePath>& locations() const { return locations_; }
+    qint64 minimumBytes() const { return minimumBytes_; }
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override;
 
@@ -57,7 +57,7 @@ public:
 private:
     const Clock& clock() const;
 
-    QList<FilePath> searchLocations;
-    qint64 minimumSize;
+    QList<FilePath> locations_;
+    qint64 minimumBytes_;
     Options scanOptions;
 };

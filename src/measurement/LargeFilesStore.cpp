@@ -17,16 +17,16 @@ LargeFilesStore::~LargeFilesStore() = default;
 
 void LargeFilesStore::setSelection(QSet<FilePath> selection)
 {
-    if (selection == selected)
+    if (selection == selection_)
         return;
-    selected = std::move(selection);
+    selection_ = std::move(selection);
     emit selectionChanged();
 }
 
 qint64 LargeFilesStore::totalBytes() const
 {
     qint64 total = 0;
-    for (const LargeFile& file : found)
+    for (const LargeFile& file : files_)
         total += file.sizeBytes;
     return total;
 }
@@ -34,8 +34,8 @@ qint64 LargeFilesStore::totalBytes() const
 qint64 LargeFilesStore::selectedBytes() const
 {
     qint64 total = 0;
-    for (const LargeFile& file : found) {
-        if (selected.contains(file.url))
+    for (const LargeFile& file : files_) {
+        if (selection_.contains(file.id_))
             total += file.sizeBytes;
     }
     return total;
@@ -70,7 +70,7 @@ void LargeFilesStore::rescan()
 
 void LargeFilesStore::scanIfNeeded()
 {
-    if (std::holds_alternative<Idle>(currentPhase) && !hasTask())
+    if (std::holds_alternative<Idle>(phase_) && !hasTask())
         rescan();
 }
 
@@ -85,18 +85,18 @@ void LargeFilesStore::removeWithin(const PathSet& gone)
         return;
     if (hasTask())
         removedDuringRun.unite(gone);
-    if (found.removeIf([&](const LargeFile& file) { return gone.covers(file.url); }) > 0)
+    if (files_.removeIf([&](const LargeFile& file) { return gone.covers(file.id_); }) > 0)
         emit filesChanged();
-    QSet<FilePath> selection = selected;
+    QSet<FilePath> selection = selection_;
     selection.removeIf([&](const FilePath& url) { return gone.covers(url); });
     setSelection(std::move(selection));
 }
 
 void LargeFilesStore::toggle(const LargeFile& file)
 {
-    QSet<FilePath> selection = selected;
-    if (!selection.remove(file.url))
-        selection.insert(file.url);
+    QSet<FilePath> selection = selection_;
+    if (!selection.remove(file.id_))
+        selection.insert(file.id_);
     setSelection(std::move(selection));
 }
 
@@ -112,13 +112,13 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
         return;
     const PathSet removed = std::exchange(removedDuringRun, {});
     if (result) {
-        found = exclusionStore ? exclusionStore->filter(result->files, [](const LargeFile& file) { return file.url; })
+        files_ = exclusionStore ? exclusionStore->filter(result->files, [](const LargeFile& file) { return file.id_; })
                                : result->files;
-        found.removeIf([&](const LargeFile& file) { return removed.covers(file.url); });
-        unreadableCount = result->unreadableFolders;
+        files_.removeIf([&](const LargeFile& file) { return removed.covers(file.id_); });
+        unreadableFolders_ = result->unreadableFolders;
         emit filesChanged();
         setPhase(Ready{result->scannedAt});
-    } else if (found.isEmpty()) {
+    } else if (files_.isEmpty()) {
         setPhase(Idle{});
     } else {
         setPhase(Ready{timeSource.now()});
@@ -130,8 +130,8 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
 
 void LargeFilesStore::setPhase(Phase phase)
 {
-    if (phase == currentPhase)
+    if (phase == phase_)
         return;
-    currentPhase = std::move(phase);
+    phase_ = std::move(phase);
     emit phaseChanged();
 }

@@ -49,17 +49,17 @@ public:
                     const Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~LargeFilesStore() override;
 
-    const Phase& phase() const { return currentPhase; }
+    const Phase& phase() const { return phase_; }
     // The last result's files, minus those removed since; largest first.
-    const QList<LargeFile>& files() const { return found; }
-    qsizetype unreadableFolders() const { return unreadableCount; }
+    const QList<LargeFile>& files() const { return files_; }
+    qsizetype unreadableFolders() const { return unreadableFolders_; }
     // The ticked files' paths; may name files no longer listed.
-    const QSet<FilePath>& selection() const { return selected; }
+    const QSet<FilePath>& selection() const { return selection_; }
     void setSelection(QSet<FilePath> selection);
     // A scan has been started and its outcome not yet applied.
     bool hasTask() const { return runs.isRunning(); }
 
-    bool isScanning() const { return std::holds_alternative<Scanning>(currentPhase); }
+    bool isScanning() const { return std::holds_alternative<Scanning>(phase_); }
     qint64 totalBytes() const;
     // Sizes of the listed files whose path is selected.
     qint64 selectedBytes() const;
@@ -92,10 +92,10 @@ private:
     std::shared_ptr<const LargeFilesServiceProtocol> filesService;
     const ExclusionStore* exclusionStore;
     const Clock& timeSource;
-    Phase currentPhase = Idle{};
-    QList<LargeFile> found;
-    qsizetype unreadableCount = 0;
-    QSet<FilePath> selected;
+    Phase phase_ = Idle{};
+    QList<LargeFile> files_;
+    qsizetype unreadableFolders_ = 0;
+    QSet<FilePath> selection_;
     // What remove() took away while the current scan was running.
     PathSet removedDuringRun;
     RunSequence runs; // last, so that its walks end before the rest goes

@@ -6,10 +6,10 @@
 
 std::optional<QJsonObject> MeasuredItem::toJson() const
 {
-    if (!QUtf8StringView(path.native()).isValidUtf8())
+    if (!QUtf8StringView(id_.native()).isValidUtf8())
         return std::nullopt;
     return QJsonObject{
-        {QStringLiteral("path"), QString::fromUtf8(path.native())},
+        {QStringLiteral("path"), QString::fromUtf8(id_.native())},
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("isDirectory"), isDirectory},
     };
@@ -20,10 +20,10 @@ std::optional<MeasuredItem> MeasuredItem::fromJson(const QJsonValue& json)
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.toObject();
-    const QJsonValue path = object.value(QStringLiteral("path"));
+    const QJsonValue id_ = object.value(QStringLiteral("path"));
     const std::optional<qint64> bytes = StoredJson::toWholeNumber(object.value(QStringLiteral("bytes")));
     const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
-    if (!path.isString() || !bytes || !isDirectory.isBool())
+    if (!id_.isString() || !bytes || !isDirectory.isBool())
         return std::nullopt;
-    return MeasuredItem{FilePath(path.toString().toUtf8()), *bytes, isDirectory.toBool()};
+    return MeasuredItem{FilePath(id_.toString().toUtf8()), *bytes, isDirectory.toBool()};
 }

@@ -10,11 +10,11 @@
 // of the category's folders, with its allocated bytes (a folder's: the sum
 // over every regular file below it). Identified by its path.
 struct MeasuredItem {
-    FilePath path;
+    FilePath id_;
     qint64 bytes = 0;
     bool isDirectory = false;
 
-    const FilePath& id() const { return path; }
+    const FilePath& id() const { return id_; }
 
     // {"path", "bytes", "isDirectory"}; absent when the path is not valid
     // UTF-8, since its text would name another file.

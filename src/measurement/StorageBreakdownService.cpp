@@ -16,7 +16,7 @@ bool ranksBefore(const MeasuredItem& a, const MeasuredItem& b)
 {
     if (a.bytes != b.bytes)
         return a.bytes > b.bytes;
-    return a.path < b.path;
+    return a.id_ < b.id_;
 }
 
 // The running total of one category, shared by its workers, and the

@@ -17,14 +17,14 @@ StorageBreakdownStore::~StorageBreakdownStore() = default;
 
 std::optional<StorageCategory> StorageBreakdownStore::measuringCategory() const
 {
-    if (const auto* measuring = std::get_if<Measuring>(&currentPhase))
+    if (const auto* measuring = std::get_if<Measuring>(&phase_))
         return measuring->category;
     return std::nullopt;
 }
 
 qint64 StorageBreakdownStore::measuredBytes() const
 {
-    return std::accumulate(categorySizes.begin(), categorySizes.end(), qint64(0),
+    return std::accumulate(sizes_.begin(), sizes_.end(), qint64(0),
                            [](qint64 sum, const auto& entry) { return SaturatingMath::add(sum, entry.second); });
 }
 
@@ -39,22 +39,22 @@ void StorageBreakdownStore::restore()
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
 {
-    categorySizes = measurement.sizes;
-    measuredTime = measurement.measuredAt;
-    unreadableCount = measurement.unreadableFolders;
-    protectedCount = measurement.protectedFolders.value_or(0);
-    categoryDetails = measurement.details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
-    finished.clear();
-    for (const auto& entry : categorySizes)
-        finished.insert(entry.first);
-    currentPhase = Ready{};
+    sizes_ = measurement.sizes;
+    measuredAt_ = measurement.measuredAt;
+    unreadableFolders_ = measurement.unreadableFolders;
+    protectedFolders_ = measurement.protectedFolders.value_or(0);
+    details_ = measurement.details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
+    completed_.clear();
+    for (const auto& entry : sizes_)
+        completed_.insert(entry.first);
+    phase_ = Ready{};
 }
 
 void StorageBreakdownStore::refresh()
 {
-    finished.clear();
+    completed_.clear();
     changedDuringRun = false;
-    pending = true;
+    hasPendingRun_ = true;
     const quint64 number = runs.next();
     runs.start([this, service = breakdownService, number](std::stop_token stop) {
         ThreadPriority::setUtility();
@@ -76,23 +76,23 @@ void StorageBreakdownStore::refresh()
 
 void StorageBreakdownStore::measureIfNeeded(double maxAgeSeconds)
 {
-    if (pending)
+    if (hasPendingRun_)
         return;
-    if (!measuredTime) {
+    if (!measuredAt_) {
         refresh();
         return;
     }
-    const double age = double(measuredTime->msecsTo(timeSource.now())) / 1000.0;
-    if (age < 0 || age >= maxAgeSeconds || !std::holds_alternative<Ready>(currentPhase))
+    const double age = double(measuredAt_->msecsTo(timeSource.now())) / 1000.0;
+    if (age < 0 || age >= maxAgeSeconds || !std::holds_alternative<Ready>(phase_))
         refresh();
 }
 
 void StorageBreakdownStore::cancel()
 {
     // The run keeps its number: its failure, when it comes, settles the phase.
-    if (pending)
+    if (hasPendingRun_)
         runs.requestStop();
-    pending = false;
+    hasPendingRun_ = false;
     emit changed();
 }
 
@@ -100,11 +100,11 @@ void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category,
 {
     if (!runs.isCurrent(run))
         return;
-    categorySizes[category] = bytes;
+    sizes_[category] = bytes;
     if (done)
-        finished.insert(category);
+        completed_.insert(category);
     else
-        currentPhase = Measuring{category};
+        phase_ = Measuring{category};
     emit changed();
 }
 
@@ -116,14 +116,14 @@ void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreak
         return;
     if (result) {
         apply(*result);
-        staleFigures = changedDuringRun;
+        measuredBeforeChange_ = changedDuringRun;
         preferenceStore.setData(cacheKey, result->toJson());
-    } else if (measuredTime) {
-        currentPhase = Ready{};
+    } else if (measuredAt_) {
+        phase_ = Ready{};
     } else {
-        currentPhase = Idle{};
+        phase_ = Idle{};
     }
-    pending = false;
+    hasPendingRun_ = false;
     emit changed();
 }
 
@@ -131,14 +131,14 @@ void StorageBreakdownStore::removeWithin(const PathSet& gone)
 {
     if (gone.isEmpty())
         return;
-    if (pending)
+    if (hasPendingRun_)
         changedDuringRun = true;
-    const auto isGone = [&gone](const MeasuredItem& item) { return gone.covers(item.path); };
-    for (auto& [category, detail] : categoryDetails) {
+    const auto isGone = [&gone](const MeasuredItem& item) { return gone.covers(item.id_); };
+    for (auto& [category, detail] : details_) {
         detail.largestFiles.removeIf(isGone);
         detail.largestChildren.removeIf(isGone);
     }
-    if (measuredTime)
-        staleFigures = true;
+    if (measuredAt_)
+        measuredBeforeChange_ = true;
     emit changed();
 }

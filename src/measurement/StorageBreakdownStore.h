@@ -47,23 +47,23 @@ public:
     // Asks every run still going to stop and waits for it (RunSequence).
     ~StorageBreakdownStore() override;
 
-    const Phase& phase() const { return currentPhase; }
+    const Phase& phase() const { return phase_; }
     // Bytes per category: running totals while a run reports, final totals after a result.
-    const std::map<StorageCategory, qint64>& sizes() const { return categorySizes; }
-    const std::optional<QDateTime>& measuredAt() const { return measuredTime; }
-    qint64 unreadableFolders() const { return unreadableCount; }
-    qint64 protectedFolders() const { return protectedCount; }
-    const std::map<StorageCategory, StorageCategoryDetail>& details() const { return categoryDetails; }
+    const std::map<StorageCategory, qint64>& sizes() const { return sizes_; }
+    const std::optional<QDateTime>& measuredAt() const { return measuredAt_; }
+    qint64 unreadableFolders() const { return unreadableFolders_; }
+    qint64 protectedFolders() const { return protectedFolders_; }
+    const std::map<StorageCategory, StorageCategoryDetail>& details() const { return details_; }
     // Categories finished in the current run; after a result or a restore,
     // the categories that have a size.
-    const std::set<StorageCategory>& completed() const { return finished; }
+    const std::set<StorageCategory>& completed() const { return completed_; }
 
     // Files or folders left the disk (moved to the Trash by this program)
     // after the figures shown were measured: they may count bytes that are
     // gone. Cleared by the next measurement that starts after the change.
-    bool measuredBeforeChange() const { return staleFigures; }
+    bool measuredBeforeChange() const { return measuredBeforeChange_; }
 
-    bool isMeasuring() const { return std::holds_alternative<Measuring>(currentPhase); }
+    bool isMeasuring() const { return std::holds_alternative<Measuring>(phase_); }
     // The category of the measuring phase.
     std::optional<StorageCategory> measuringCategory() const;
     // The sum of sizes().
@@ -71,7 +71,7 @@ public:
     // The current run's number: 0 before the first run.
     quint64 generation() const { return runs.current(); }
     // True from refresh() until the current run's result or failure, or cancel().
-    bool hasPendingRun() const { return pending; }
+    bool hasPendingRun() const { return hasPendingRun_; }
     // Runs whose worker has not handed back its outcome yet, replaced ones included.
     int unfinishedRuns() const { return runs.unfinishedRuns(); }
 
@@ -102,17 +102,17 @@ private:
     Preferences& preferenceStore;
     const Clock& timeSource;
 
-    Phase currentPhase = Idle{};
-    std::map<StorageCategory, qint64> categorySizes;
-    std::optional<QDateTime> measuredTime;
-    qint64 unreadableCount = 0;
-    qint64 protectedCount = 0;
-    std::map<StorageCategory, StorageCategoryDetail> categoryDetails;
-    std::set<StorageCategory> finished;
+    Phase phase_ = Idle{};
+    std::map<StorageCategory, qint64> sizes_;
+    std::optional<QDateTime> measuredAt_;
+    qint64 unreadableFolders_ = 0;
+    qint64 protectedFolders_ = 0;
+    std::map<StorageCategory, StorageCategoryDetail> details_;
+    std::set<StorageCategory> completed_;
 
-    bool staleFigures = false;
+    bool measuredBeforeChange_ = false;
     // A change met the run under way, which may have counted it already.
     bool changedDuringRun = false;
-    bool pending = false;
+    bool hasPendingRun_ = false;
     RunSequence runs; // last, so that its workers end before the rest goes
 };

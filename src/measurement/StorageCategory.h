@@ -21,9 +21,9 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = caches + 1;
 
-    constexpr StorageCategory(Value value) : caseValue(value) {}
-    constexpr operator Value() const { return caseValue; }
-    constexpr Value value() const { return caseValue; }
+    constexpr StorageCategory(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+    constexpr Value value() const { return value_; }
 
     // Every case, in declaration order.
     static const QList<StorageCategory>& allCases();
@@ -63,7 +63,7 @@ public:
     QList<FilePath> locations(const std::optional<FilePath>& home) const;
 
 private:
-    Value caseValue;
+    Value value_;
 };
 
 inline size_t qHash(StorageCategory category, size_t seed = 0) noexcept

@@ -14,7 +14,7 @@ const QString freeColor = QStringLiteral("safe");
 StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                                        const std::set<StorageCategory>& measured,
                                        std::optional<StorageCategory> measuringCategory)
-    : disk(diskSpace)
+    : diskSpace_(diskSpace)
 {
     const double divisor = diskSpace.totalBytes >= 1 ? double(diskSpace.totalBytes) : 1.0;
     const auto fraction = [divisor](qint64 bytes) { return double(bytes) / divisor; };
@@ -25,13 +25,13 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         const auto size = sizes.find(category);
         if (size == sizes.end())
             continue;
-        rowList.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
+        rows_.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
                            category.colorToken(), fraction(size->second),
                            measuringCategory == category && !measured.contains(category)});
         categorySum = SaturatingMath::add(categorySum, size->second);
         ++categoryRows;
     }
-    complete = categoryRows == StorageCategory::caseCount && measured.size() == size_t(StorageCategory::caseCount);
+    isComplete_ = categoryRows == StorageCategory::caseCount && measured.size() == size_t(StorageCategory::caseCount);
 
     const qint64 used = diskSpace.usedBytes();
     if (categoryRows > 0) {
@@ -41,29 +41,29 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         if (__builtin_sub_overflow(used, categorySum, &remainder))
             remainder = std::numeric_limits<qint64>::max();
         remainder = std::max<qint64>(0, remainder);
-        if (complete) {
-            rowList.append(Row{remainderId, QStringLiteral("System & other"),
+        if (isComplete_) {
+            rows_.append(Row{remainderId, QStringLiteral("System & other"),
                                QStringLiteral("The system, shared libraries and everything outside the folders above"),
                                QStringLiteral("internaldrive"), remainder, otherColor,
                                fraction(remainder), false});
         } else {
-            rowList.append(Row{remainderId, QStringLiteral("Not yet measured"),
+            rows_.append(Row{remainderId, QStringLiteral("Not yet measured"),
                                QStringLiteral("Used space in folders that haven't been summed yet"),
                                QStringLiteral("internaldrive"), remainder, otherColor,
                                fraction(remainder), true});
         }
     } else {
-        rowList.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
+        rows_.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
                            otherColor, fraction(used), measuringCategory.has_value()});
     }
-    rowList.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
+    rows_.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
                        diskSpace.freeBytes, freeColor, fraction(diskSpace.freeBytes), false});
 }
 
 QList<StorageComposition::Row> StorageComposition::categoryRows() const
 {
     QList<Row> rows;
-    for (const Row& row : rowList) {
+    for (const Row& row : rows_) {
         if (row.id != remainderId && row.id != freeId)
             rows.append(row);
     }

@@ -38,11 +38,11 @@ public:
     StorageComposition(const DiskSpaceInfo& diskSpace, const std::map<StorageCategory, qint64>& sizes,
                        const std::set<StorageCategory>& measured, std::optional<StorageCategory> measuringCategory);
 
-    const DiskSpaceInfo& diskSpace() const { return disk; }
+    const DiskSpaceInfo& diskSpace() const { return diskSpace_; }
     // The category rows in category order, the remainder row, the free row.
-    const QList<Row>& rows() const { return rowList; }
+    const QList<Row>& rows() const { return rows_; }
     // Every category has a size and has finished in the current measurement.
-    bool isComplete() const { return complete; }
+    bool isComplete() const { return isComplete_; }
 
     // The category rows, largest first; equal sizes keep the category order.
     QList<Row> categoryRows() const;
@@ -51,7 +51,7 @@ public:
     friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
 
 private:
-    DiskSpaceInfo disk;
-    QList<Row> rowList;
-    bool complete = false;
+    DiskSpaceInfo diskSpace_;
+    QList<Row> rows_;
+    bool isComplete_ = false;
 };

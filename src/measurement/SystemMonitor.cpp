@@ -29,7 +29,7 @@ SystemMonitor::SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> dis
       counterSource(std::move(counters)),
       appActivity(activity),
       timeSource(clock),
-      diskSpaceInfo(spaceService->getDiskSpace())
+      diskSpace_(spaceService->getDiskSpace())
 {
     samplingTimer.setInterval(samplingIntervalMilliseconds);
     refreshTimer.setInterval(refreshIntervalMilliseconds);
@@ -63,9 +63,9 @@ void SystemMonitor::stop()
 
 void SystemMonitor::startTimers()
 {
-    if (!wantsSampling() || running)
+    if (!wantsSampling() || isRunning_)
         return;
-    running = true;
+    isRunning_ = true;
     previousCPUTicks.reset();
     previousDisk.reset();
     sample();
@@ -78,34 +78,34 @@ void SystemMonitor::stopTimers()
 {
     samplingTimer.stop();
     refreshTimer.stop();
-    if (running) {
-        running = false;
+    if (isRunning_) {
+        isRunning_ = false;
         emit runningChanged();
     }
 }
 
 void SystemMonitor::refreshDiskSpace()
 {
-    diskSpaceInfo = spaceService->getDiskSpace();
+    diskSpace_ = spaceService->getDiskSpace();
     emit diskSpaceChanged();
     // An unreadable volume reports no size; its zero free space is no reading.
-    if (diskSpaceInfo.totalBytes >= 1 && historyStore)
-        historyStore->recordStorageSnapshot(diskSpaceInfo.freeBytes, timeSource.now());
+    if (diskSpace_.totalBytes >= 1 && historyStore)
+        historyStore->recordStorageSnapshot(diskSpace_.freeBytes, timeSource.now());
 }
 
 void SystemMonitor::sample()
 {
     if (const auto cpu = sampleCPU()) {
-        cpuSample = cpu;
-        appendToHistory(cpuFigures, cpu->total());
+        cpu_ = cpu;
+        appendToHistory(cpuHistory_, cpu->total());
     }
     if (const auto memory = sampleMemory()) {
-        memorySample = memory;
-        appendToHistory(memoryFigures, memory->usedFraction());
+        memory_ = memory;
+        appendToHistory(memoryHistory_, memory->usedFraction());
     }
     if (const auto disk = sampleDisk()) {
-        diskSample = disk;
-        appendToHistory(diskFigures, disk->totalBytesPerSecond());
+        disk_ = disk;
+        appendToHistory(diskHistory_, disk->totalBytesPerSecond());
     }
     emit samplesChanged();
 }

@@ -66,15 +66,15 @@ public:
                   ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
                   QObject* parent = nullptr);
 
-    const std::optional<CPUSample>& cpu() const { return cpuSample; }
-    const QList<double>& cpuHistory() const { return cpuFigures; }
-    const std::optional<MemorySample>& memory() const { return memorySample; }
-    const QList<double>& memoryHistory() const { return memoryFigures; }
-    const std::optional<DiskSample>& disk() const { return diskSample; }
-    const QList<double>& diskHistory() const { return diskFigures; }
-    const DiskSpaceInfo& diskSpace() const { return diskSpaceInfo; }
+    const std::optional<CPUSample>& cpu() const { return cpu_; }
+    const QList<double>& cpuHistory() const { return cpuHistory_; }
+    const std::optional<MemorySample>& memory() const { return memory_; }
+    const QList<double>& memoryHistory() const { return memoryHistory_; }
+    const std::optional<DiskSample>& disk() const { return disk_; }
+    const QList<double>& diskHistory() const { return diskHistory_; }
+    const DiskSpaceInfo& diskSpace() const { return diskSpace_; }
     // The timers are running.
-    bool isRunning() const { return running; }
+    bool isRunning() const { return isRunning_; }
     // Some start() has not been matched by a stop().
     bool wantsSampling() const { return starts > 0; }
 
@@ -115,15 +115,15 @@ private:
     ApplicationActivity* appActivity;
     const Clock& timeSource;
 
-    std::optional<CPUSample> cpuSample;
-    QList<double> cpuFigures;
-    std::optional<MemorySample> memorySample;
-    QList<double> memoryFigures;
-    std::optional<DiskSample> diskSample;
-    QList<double> diskFigures;
-    DiskSpaceInfo diskSpaceInfo;
+    std::optional<CPUSample> cpu_;
+    QList<double> cpuHistory_;
+    std::optional<MemorySample> memory_;
+    QList<double> memoryHistory_;
+    std::optional<DiskSample> disk_;
+    QList<double> diskHistory_;
+    DiskSpaceInfo diskSpace_;
 
-    bool running = false;
+    bool isRunning_ = false;
     int starts = 0;
     QTimer samplingTimer;
     QTimer refreshTimer;

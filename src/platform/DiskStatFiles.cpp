@@ -15,7 +15,7 @@ void DiskStatFiles::list(Clock::time_point now)
 {
     disks.clear();
     listedAt = now;
-    ++listCount;
+    ++listings_;
     DIR* folder = ::opendir(blockFolder.c_str());
     if (!folder)
         return;

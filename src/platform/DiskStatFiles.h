@@ -27,7 +27,7 @@ public:
     std::optional<DiskByteCounters> read(Clock::time_point now = Clock::now());
 
     // How many times the folder has been listed.
-    int listings() const { return listCount; }
+    int listings() const { return listings_; }
 
 private:
     void list(Clock::time_point now);
@@ -36,5 +36,5 @@ private:
     std::chrono::seconds interval;
     std::vector<std::unique_ptr<KernelFile>> disks;
     std::optional<Clock::time_point> listedAt;
-    int listCount = 0;
+    int listings_ = 0;
 };

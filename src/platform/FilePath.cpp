@@ -12,16 +12,16 @@ FilePath FilePath::fromString(const QString& text)
 
 QString FilePath::toString() const
 {
-    return QFile::decodeName(bytes);
+    return QFile::decodeName(native_);
 }
 
 FilePath FilePath::standardized() const
 {
-    if (bytes.isEmpty())
+    if (native_.isEmpty())
         return {};
     const bool absolute = isAbsolute();
     QList<QByteArrayView> parts;
-    const QByteArrayView all(bytes);
+    const QByteArrayView all(native_);
     qsizetype start = 0;
     while (start <= all.size()) {
         qsizetype end = all.indexOf('/', start);
@@ -42,7 +42,7 @@ FilePath FilePath::standardized() const
         start = end + 1;
     }
     QByteArray out;
-    out.reserve(bytes.size());
+    out.reserve(native_.size());
     if (absolute)
         out.append('/');
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -62,7 +62,7 @@ FilePath FilePath::canonical() const
         return standard;
     // Resolve the longest prefix that exists; the components after it cannot
     // exist either and are kept as they are.
-    QByteArray prefix = standard.bytes;
+    QByteArray prefix = standard.native_;
     QByteArray rest;
     for (;;) {
         char resolved[PATH_MAX];
@@ -95,7 +95,7 @@ FilePath FilePath::withCanonicalParent() const
 
 QByteArray FilePath::lastComponent() const
 {
-    QByteArrayView view(bytes);
+    QByteArrayView view(native_);
     while (view.size() > 1 && view.endsWith('/'))
         view.chop(1);
     if (view == "/")
@@ -130,7 +130,7 @@ bool FilePath::hasExtension(QStringView lowercase) const
 
 FilePath FilePath::parent() const
 {
-    QByteArrayView view(bytes);
+    QByteArrayView view(native_);
     while (view.size() > 1 && view.endsWith('/'))
         view.chop(1);
     const qsizetype slash = view.lastIndexOf('/');
@@ -143,7 +143,7 @@ FilePath FilePath::parent() const
 
 FilePath FilePath::appending(QByteArrayView component) const
 {
-    QByteArray out = bytes;
+    QByteArray out = native_;
     if (!out.isEmpty() && !out.endsWith('/'))
         out.append('/');
     qsizetype skip = 0;
@@ -155,12 +155,12 @@ FilePath FilePath::appending(QByteArrayView component) const
 
 bool FilePath::isInside(const FilePath& folder) const
 {
-    const QByteArray& f = folder.bytes;
-    if (bytes == f)
+    const QByteArray& f = folder.native_;
+    if (native_ == f)
         return true;
     if (f.isEmpty())
         return false;
     if (f == "/")
-        return bytes.startsWith('/');
-    return bytes.size() > f.size() && bytes.startsWith(f) && bytes[f.size()] == '/';
+        return native_.startsWith('/');
+    return native_.size() > f.size() && native_.startsWith(f) && native_[f.size()] == '/';
 }

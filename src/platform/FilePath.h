@@ -12,19 +12,19 @@
 class FilePath {
 public:
     FilePath() = default;
-    explicit FilePath(QByteArray native) : bytes(std::move(native)) {}
-    explicit FilePath(const char* native) : bytes(native) {}
+    explicit FilePath(QByteArray native) : native_(std::move(native)) {}
+    explicit FilePath(const char* native) : native_(native) {}
 
     // From text typed or stored by the user (locale encoding, UTF-8 here).
     static FilePath fromString(const QString& text);
 
-    const QByteArray& native() const { return bytes; }
-    const char* c_str() const { return bytes.constData(); }
+    const QByteArray& native() const { return native_; }
+    const char* c_str() const { return native_.constData(); }
     // The path as text, for display and storage only.
     QString toString() const;
 
-    bool isEmpty() const { return bytes.isEmpty(); }
-    bool isAbsolute() const { return bytes.startsWith('/'); }
+    bool isEmpty() const { return native_.isEmpty(); }
+    bool isAbsolute() const { return native_.startsWith('/'); }
 
     // "." and ".." components and duplicate or trailing "/" removed; ".." at
     // the root stays at the root. Relative paths stay relative.
@@ -59,12 +59,12 @@ public:
     // Equal to `folder`, or starting with it followed by "/", byte for byte.
     bool isInside(const FilePath& folder) const;
 
-    friend bool operator==(const FilePath& a, const FilePath& b) { return a.bytes == b.bytes; }
-    friend bool operator!=(const FilePath& a, const FilePath& b) { return a.bytes != b.bytes; }
-    friend bool operator<(const FilePath& a, const FilePath& b) { return a.bytes < b.bytes; }
+    friend bool operator==(const FilePath& a, const FilePath& b) { return a.native_ == b.native_; }
+    friend bool operator!=(const FilePath& a, const FilePath& b) { return a.native_ != b.native_; }
+    friend bool operator<(const FilePath& a, const FilePath& b) { return a.native_ < b.native_; }
 
 private:
-    QByteArray bytes;
+    QByteArray native_;
 };
 
 inline size_t qHash(const FilePath& path, size_t seed = 0) noexcept

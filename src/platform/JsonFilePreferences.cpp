@@ -65,15 +65,15 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
 
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
     : MemoryPreferences(loaded.values),
-      storePath(filePath),
-      unreadableAtLoad(loaded.unreadable),
+      filePath_(filePath),
+      wasUnreadable_(loaded.unreadable),
       handedOver(loaded.values)
 {
     PreferencesFileWriter::Report report = [this](const std::optional<PreferencesSaveState::Problem>& problem) {
         MainThread::post(&saveStatus, [this, problem] { saveStatus.report(problem); });
     };
     writer = std::make_unique<PreferencesFileWriter>(
-        storePath, std::move(loaded.values), std::move(loaded.content),
+        filePath_, std::move(loaded.values), std::move(loaded.content),
         PreferencesFileWriter::Options{std::move(options.fileOperations), std::move(report)});
     timer.setSingleShot(true);
     timer.setInterval(options.writeDelayMilliseconds);

@@ -50,9 +50,9 @@ public:
     // flush().
     ~JsonFilePreferences() override;
 
-    QString filePath() const { return storePath; }
+    QString filePath() const { return filePath_; }
     // The file at construction was there but was not used (see above).
-    bool wasUnreadable() const { return unreadableAtLoad; }
+    bool wasUnreadable() const { return wasUnreadable_; }
     // A change has not been handed to the writer yet.
     bool hasPendingWrite() const { return timer.isActive(); }
     // Hands a pending change to the writer at once and waits until the file
@@ -93,8 +93,8 @@ private:
     void changed() override;
     void handOver();
 
-    QString storePath;
-    bool unreadableAtLoad;
+    QString filePath_;
+    bool wasUnreadable_;
     // The values as last handed to the writer: what a change is told from.
     Values handedOver;
     QTimer timer;

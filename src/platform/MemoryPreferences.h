@@ -14,13 +14,13 @@
 class MemoryPreferences : public Preferences {
 public:
     MemoryPreferences() = default;
-    explicit MemoryPreferences(QHash<QString, PreferenceValue> values) : stored(std::move(values)) {}
+    explicit MemoryPreferences(QHash<QString, PreferenceValue> values) : values_(std::move(values)) {}
 
     std::optional<QByteArray> data(const QString& key) const override { return read<QByteArray>(key); }
     std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
     std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
     std::optional<QStringList> stringArray(const QString& key) const override { return read<QStringList>(key); }
-    bool contains(const QString& key) const override { return stored.contains(key); }
+    bool contains(const QString& key) const override { return values_.contains(key); }
 
     void setData(const QString& key, const QByteArray& value) override { setRaw(key, value); }
     void setInteger(const QString& key, qint64 value) override { setRaw(key, value); }
@@ -28,14 +28,14 @@ public:
     void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
     void remove(const QString& key) override
     {
-        if (PreferenceEntries::replace(stored, key, std::nullopt, QDateTime::currentDateTime()))
+        if (PreferenceEntries::replace(values_, key, std::nullopt, QDateTime::currentDateTime()))
             changed();
     }
     void keepAside(const QString& key) override
     {
-        const qsizetype before = stored.size();
-        PreferenceEntries::keepAside(stored, key, QDateTime::currentDateTime());
-        if (stored.size() != before)
+        const qsizetype before = values_.size();
+        PreferenceEntries::keepAside(values_, key, QDateTime::currentDateTime());
+        if (values_.size() != before)
             changed();
     }
     void setMerge(const QString&, PreferenceMerge) override {}
@@ -43,10 +43,10 @@ public:
     // Every call counts as a change, also one that stores the same value.
     void setRaw(const QString& key, PreferenceValue value)
     {
-        PreferenceEntries::replace(stored, key, std::move(value), QDateTime::currentDateTime());
+        PreferenceEntries::replace(values_, key, std::move(value), QDateTime::currentDateTime());
         changed();
     }
-    const QHash<QString, PreferenceValue>& values() const { return stored; }
+    const QHash<QString, PreferenceValue>& values() const { return values_; }
 
 protected:
     // Called after every change of the values.
@@ -56,13 +56,13 @@ private:
     template <typename T>
     std::optional<T> read(const QString& key) const
     {
-        const auto found = stored.constFind(key);
-        if (found == stored.cend())
+        const auto found = values_.constFind(key);
+        if (found == values_.cend())
             return std::nullopt;
         if (const T* value = std::get_if<T>(&*found))
             return *value;
         return std::nullopt;
     }
 
-    QHash<QString, PreferenceValue> stored;
+    QHash<QString, PreferenceValue> values_;
 };

@@ -162,7 +162,7 @@ bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visit
 {
     {
         std::lock_guard lock(topLevelMutex);
-        topLevelIndex.clear();
+        topLevelFolders_.clear();
     }
     if (visitors.empty())
         return !stop.stop_requested();
@@ -174,8 +174,8 @@ bool ParallelTreeWalk::run(const QList<FilePath>& roots, const std::vector<Visit
 int ParallelTreeWalk::registerTopLevel(const QByteArray& path)
 {
     std::lock_guard lock(topLevelMutex);
-    topLevelIndex.emplace_back(path);
-    return int(topLevelIndex.size() - 1);
+    topLevelFolders_.emplace_back(path);
+    return int(topLevelFolders_.size() - 1);
 }
 
 int ParallelTreeWalk::defaultThreadCount()

@@ -130,7 +130,7 @@ public:
 
     // The folders directly below the roots that the last run() entered,
     // indexed by Folder::topLevel.
-    const std::vector<FilePath>& topLevelFolders() const { return topLevelIndex; }
+    const std::vector<FilePath>& topLevelFolders() const { return topLevelFolders_; }
 
     // One worker per hardware thread.
     static int defaultThreadCount();
@@ -141,5 +141,5 @@ private:
 
     Options walkOptions;
     std::mutex topLevelMutex;
-    std::vector<FilePath> topLevelIndex;
+    std::vector<FilePath> topLevelFolders_;
 };

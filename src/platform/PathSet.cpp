@@ -15,26 +15,26 @@ PathSet::PathSet(const QSet<FilePath>& set)
 void PathSet::insert(const FilePath& path)
 {
     if (!path.isEmpty())
-        paths.insert(path);
+        members_.insert(path);
 }
 
 void PathSet::unite(const PathSet& other)
 {
-    paths.unite(other.paths);
+    members_.unite(other.members_);
 }
 
 bool PathSet::covers(const FilePath& path) const
 {
-    if (paths.isEmpty())
+    if (members_.isEmpty())
         return false;
     const QByteArray& bytes = path.native();
-    if (paths.contains(path))
+    if (members_.contains(path))
         return true;
     // Every folder above the path, from the nearest up, looked up without
     // copying the bytes: "/a/b/c" asks for "/a/b", "/a" and "/".
     for (qsizetype end = bytes.lastIndexOf('/'); end >= 0; end = bytes.lastIndexOf('/', end - 1)) {
         const qsizetype length = end == 0 ? 1 : end;
-        if (paths.contains(FilePath(QByteArray::fromRawData(bytes.constData(), length))))
+        if (members_.contains(FilePath(QByteArray::fromRawData(bytes.constData(), length))))
             return true;
         if (end == 0)
             break;

@@ -11,15 +11,15 @@
 class PathSet {
 public:
     PathSet() = default;
-    explicit PathSet(const QList<FilePath>& paths);
-    explicit PathSet(const QSet<FilePath>& paths);
+    explicit PathSet(const QList<FilePath>& members_);
+    explicit PathSet(const QSet<FilePath>& members_);
 
     void insert(const FilePath& path);
     void unite(const PathSet& other);
-    bool isEmpty() const { return paths.isEmpty(); }
-    qsizetype size() const { return paths.size(); }
-    void clear() { paths.clear(); }
-    const QSet<FilePath>& members() const { return paths; }
+    bool isEmpty() const { return members_.isEmpty(); }
+    qsizetype size() const { return members_.size(); }
+    void clear() { members_.clear(); }
+    const QSet<FilePath>& members() const { return members_; }
 
     // `path` is one of the paths, or inside one of them (the path followed by
     // "/"). Costs one look-up per component of `path`, whatever the set's size.
@@ -28,5 +28,5 @@ public:
     friend bool operator==(const PathSet&, const PathSet&) = default;
 
 private:
-    QSet<FilePath> paths;
+    QSet<FilePath> members_;
 };

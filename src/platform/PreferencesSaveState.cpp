@@ -2,19 +2,19 @@
 
 void PreferencesSaveState::report(const std::optional<Problem>& problem)
 {
-    if (problem == current)
+    if (problem == problem_)
         return;
     // A reason that changes while the saves keep failing is the same
     // problem: a dismissed notice stays dismissed.
-    if (!problem || !current)
+    if (!problem || !problem_)
         dismissed = false;
-    current = problem;
+    problem_ = problem;
     emit changed();
 }
 
 void PreferencesSaveState::dismiss()
 {
-    if (!current || dismissed)
+    if (!problem_ || dismissed)
         return;
     dismissed = true;
     emit changed();

@@ -27,9 +27,9 @@ public:
 
     using QObject::QObject;
 
-    const std::optional<Problem>& problem() const { return current; }
+    const std::optional<Problem>& problem() const { return problem_; }
     // A problem is there and the user has not dismissed it.
-    bool isShown() const { return current && !dismissed; }
+    bool isShown() const { return problem_ && !dismissed; }
 
     // The outcome of a save: its problem, or none when it landed.
     void report(const std::optional<Problem>& problem);
@@ -40,6 +40,6 @@ signals:
     void changed();
 
 private:
-    std::optional<Problem> current;
+    std::optional<Problem> problem_;
     bool dismissed = false;
 };

@@ -18,7 +18,7 @@ quint64 RunSequence::start(std::function<void(std::stop_token)> work)
         worker.thread.request_stop();
 
     Worker worker;
-    worker.run = ++latest;
+    worker.run = ++current_;
     worker.ended = std::make_shared<std::atomic<bool>>(false);
     worker.thread = std::jthread([work = std::move(work), ended = worker.ended](std::stop_token stop) {
         try {
@@ -30,8 +30,8 @@ quint64 RunSequence::start(std::function<void(std::stop_token)> work)
         ended->store(true, std::memory_order_release);
     });
     workers.push_back(std::move(worker));
-    running = true;
-    return latest;
+    isRunning_ = true;
+    return current_;
 }
 
 int RunSequence::unfinishedRuns() const
@@ -43,8 +43,8 @@ int RunSequence::unfinishedRuns() const
 
 void RunSequence::finish(quint64 run)
 {
-    if (run == latest)
-        running = false;
+    if (run == current_)
+        isRunning_ = false;
     for (Worker& worker : workers) {
         if (worker.run == run)
             worker.finished = true;
@@ -55,15 +55,15 @@ void RunSequence::finish(quint64 run)
 void RunSequence::stop()
 {
     requestStop();
-    ++latest;
-    running = false;
+    ++current_;
+    isRunning_ = false;
     reapEnded();
 }
 
 void RunSequence::requestStop()
 {
     for (Worker& worker : workers) {
-        if (worker.run == latest)
+        if (worker.run == current_)
             worker.thread.request_stop();
     }
 }

@@ -43,12 +43,12 @@ public:
     quint64 start(std::function<void(std::stop_token)> work);
 
     // The current run's number: 0 before the first run.
-    quint64 current() const { return latest; }
+    quint64 current() const { return current_; }
     // The number the next start() answers, for work that tags what it posts.
-    quint64 next() const { return latest + 1; }
-    bool isCurrent(quint64 run) const { return run == latest; }
+    quint64 next() const { return current_ + 1; }
+    bool isCurrent(quint64 run) const { return run == current_; }
     // The current run has started and the owner has not marked it finished.
-    bool isRunning() const { return running; }
+    bool isRunning() const { return isRunning_; }
     // Runs whose work has not returned yet and whose outcome the owner has
     // not marked finished, replaced runs included.
     int unfinishedRuns() const;
@@ -79,7 +79,7 @@ private:
     void reapEnded();
 
     Ending endingRule;
-    quint64 latest = 0;
-    bool running = false;
+    quint64 current_ = 0;
+    bool isRunning_ = false;
     std::vector<Worker> workers; // every worker not yet reaped, the current run's last
 };

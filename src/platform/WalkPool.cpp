@@ -31,20 +31,20 @@ WalkPool WalkPool::forRoots(const QList<FilePath>& roots)
 
 WalkPool::Sizer::Sizer(const WalkPool& pool, int cap, int calmLooks)
     : poolCores(pool.cores), poolRotational(pool.rotational), ceiling(std::max(1, cap)),
-      recent(size_t(std::max(1, calmLooks))), currentSize(std::min(ceiling, pool.fewest()))
+      recent(size_t(std::max(1, calmLooks))), size_(std::min(ceiling, pool.fewest()))
 {
-    std::fill(recent.begin(), recent.end(), currentSize);
+    std::fill(recent.begin(), recent.end(), size_);
 }
 
 int WalkPool::Sizer::look(int waitingWorkers)
 {
     // The workers added for earlier waits are still standing in while the
     // disk keeps workers waiting: those seen waiting now come on top.
-    const int added = waitingWorkers > 0 ? currentSize - threads(poolCores, poolRotational, 0) + waitingWorkers : 0;
+    const int added = waitingWorkers > 0 ? size_ - threads(poolCores, poolRotational, 0) + waitingWorkers : 0;
     recent[next] = std::min(ceiling, threads(poolCores, poolRotational, added));
     next = (next + 1) % recent.size();
-    currentSize = *std::max_element(recent.begin(), recent.end());
-    return currentSize;
+    size_ = *std::max_element(recent.begin(), recent.end());
+    return size_;
 }
 
 void WalkPool::Sizer::limit(int most)
@@ -52,5 +52,5 @@ void WalkPool::Sizer::limit(int most)
     ceiling = std::max(1, most);
     for (int& wish : recent)
         wish = std::min(wish, ceiling);
-    currentSize = std::min(currentSize, ceiling);
+    size_ = std::min(size_, ceiling);
 }

@@ -43,7 +43,7 @@ struct WalkPool {
     public:
         Sizer(const WalkPool& pool, int cap, int calmLooks);
 
-        int size() const { return currentSize; }
+        int size() const { return size_; }
         // One look, at which `waitingWorkers` of those running wait for the
         // disk; returns the new size().
         int look(int waitingWorkers);
@@ -56,6 +56,6 @@ struct WalkPool {
         int ceiling;
         std::vector<int> recent; // the last looks' wishes, oldest overwritten first
         size_t next = 0;
-        int currentSize;
+        int size_;
     };
 };

@@ -21,13 +21,13 @@ constexpr int iconSide = 48;
 AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, const AppConfiguration::BundleInfo& info,
                                      SettingsLink::OpenUrl openUrl, QWidget* parent)
     : SettingsForm(parent)
-    , version(KVText::label(SettingsTexts::versionLine(AppConfiguration::version(info), AppConfiguration::build(info)),
+    , versionLabel_(KVText::label(SettingsTexts::versionLine(AppConfiguration::version(info), AppConfiguration::build(info)),
                             KVFont::caption(), KVColor::textSecondary))
-    , updates(new QPushButton(QStringLiteral("Check for Updates\u2026")))
-    , updatesText(KVText::label(SettingsTexts::updatesCaption(configuration), KVFont::caption(),
+    , updatesButton_(new QPushButton(QStringLiteral("Check for Updates\u2026")))
+    , updatesCaption_(KVText::label(SettingsTexts::updatesCaption(configuration), KVFont::caption(),
                                 KVColor::textSecondary))
 {
-    KVSecondaryButtonStyle::apply(updates);
+    KVSecondaryButtonStyle::apply(updatesButton_);
     // Icon, name and version.
     auto* identity = new QWidget;
     auto* line = new QHBoxLayout(identity);
@@ -37,8 +37,8 @@ AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, cons
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(KVText::label(QStringLiteral("Kuvro"), KVFont::title(), KVColor::textPrimary));
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    texts->addWidget(version);
+    versionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    texts->addWidget(versionLabel_);
     line->addLayout(texts, 1);
     addSection()->addRow(identity);
 
@@ -53,24 +53,24 @@ AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, cons
         if (!url)
             continue;
         auto* link = new SettingsLink(title, *url, openUrl);
-        shownLinks << link;
+        links_ << link;
         linksSection->addRow(link);
     }
     if (SettingsTexts::showsLinkHint(configuration)) {
-        hint = caption(QStringLiteral("Support and privacy links appear once they are set in AppConfiguration.plist."));
-        linksSection->addRow(hint);
+        linkHint_ = caption(QStringLiteral("Support and privacy links appear once they are set in AppConfiguration.plist."));
+        linksSection->addRow(linkHint_);
     }
 
     // Updates.
     auto* updateRow = new QWidget;
     auto* updateLine = new QHBoxLayout(updateRow);
     updateLine->setContentsMargins(0, 0, 0, 0);
-    updateLine->addWidget(updates);
-    updateLine->addWidget(updatesText, 1);
+    updateLine->addWidget(updatesButton_);
+    updateLine->addWidget(updatesCaption_, 1);
     addSection(QStringLiteral("Updates"))->addRow(updateRow);
     const std::optional<QUrl> releases = configuration.releasesURL();
-    updates->setEnabled(releases.has_value());
-    connect(updates, &QPushButton::clicked, this, [releases, openUrl] {
+    updatesButton_->setEnabled(releases.has_value());
+    connect(updatesButton_, &QPushButton::clicked, this, [releases, openUrl] {
         if (releases && openUrl)
             openUrl(*releases);
     });

@@ -22,18 +22,18 @@ public:
                                SettingsLink::OpenUrl openUrl = &SettingsLink::openInBrowser,
                                QWidget* parent = nullptr);
 
-    QLabel* versionLabel() const { return version; }
+    QLabel* versionLabel() const { return versionLabel_; }
     // The links shown, in order ("Website", "Support", "Privacy").
-    const QList<SettingsLink*>& links() const { return shownLinks; }
+    const QList<SettingsLink*>& links() const { return links_; }
     // The hint under the links, or nullptr when support and privacy are both set.
-    QLabel* linkHint() const { return hint; }
-    QPushButton* updatesButton() const { return updates; }
-    QLabel* updatesCaption() const { return updatesText; }
+    QLabel* linkHint() const { return linkHint_; }
+    QPushButton* updatesButton() const { return updatesButton_; }
+    QLabel* updatesCaption() const { return updatesCaption_; }
 
 private:
-    QLabel* version;
-    QList<SettingsLink*> shownLinks;
-    QLabel* hint = nullptr;
-    QPushButton* updates;
-    QLabel* updatesText;
+    QLabel* versionLabel_;
+    QList<SettingsLink*> links_;
+    QLabel* linkHint_ = nullptr;
+    QPushButton* updatesButton_;
+    QLabel* updatesCaption_;
 };

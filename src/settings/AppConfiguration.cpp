@@ -35,10 +35,10 @@ AppConfiguration::BundleInfo AppConfiguration::BundleInfo::main()
 
 AppConfiguration::AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
                                    std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL)
-    : website(std::move(websiteURL))
-    , support(std::move(supportURL))
-    , privacy(std::move(privacyURL))
-    , releases(std::move(releasesURL))
+    : websiteURL_(std::move(websiteURL))
+    , supportURL_(std::move(supportURL))
+    , privacyURL_(std::move(privacyURL))
+    , releasesURL_(std::move(releasesURL))
 {
 }
 

@@ -46,10 +46,10 @@ public:
     AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
                      std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL);
 
-    const std::optional<QUrl>& websiteURL() const { return website; }
-    const std::optional<QUrl>& supportURL() const { return support; }
-    const std::optional<QUrl>& privacyURL() const { return privacy; }
-    const std::optional<QUrl>& releasesURL() const { return releases; }
+    const std::optional<QUrl>& websiteURL() const { return websiteURL_; }
+    const std::optional<QUrl>& supportURL() const { return supportURL_; }
+    const std::optional<QUrl>& privacyURL() const { return privacyURL_; }
+    const std::optional<QUrl>& releasesURL() const { return releasesURL_; }
 
     // The program's configuration, loaded from the resource on first use and
     // never reloaded. Main thread.
@@ -82,8 +82,8 @@ public:
     friend bool operator==(const AppConfiguration&, const AppConfiguration&) = default;
 
 private:
-    std::optional<QUrl> website;
-    std::optional<QUrl> support;
-    std::optional<QUrl> privacy;
-    std::optional<QUrl> releases;
+    std::optional<QUrl> websiteURL_;
+    std::optional<QUrl> supportURL_;
+    std::optional<QUrl> privacyURL_;
+    std::optional<QUrl> releasesURL_;
 };

@@ -85,12 +85,12 @@ QWidget* checkRow(QCheckBox* box, CleanCategory category)
 CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* parent)
     : SettingsForm(parent)
     , settings(appSettings)
-    , downloads(dayPicker(AppSettings::oldDownloadsChoices(), QStringLiteral("Treat downloads as old after")))
-    , installers(dayPicker(AppSettings::installerChoices(), QStringLiteral("Treat installers as old after")))
+    , downloadsPicker_(dayPicker(AppSettings::oldDownloadsChoices(), QStringLiteral("Treat downloads as old after")))
+    , installersPicker_(dayPicker(AppSettings::installerChoices(), QStringLiteral("Treat installers as old after")))
 {
     SettingsSection* thresholds = addSection(QStringLiteral("Age thresholds"));
-    thresholds->addRow(pickerRow(downloads->accessibleName(), downloads));
-    thresholds->addRow(pickerRow(installers->accessibleName(), installers));
+    thresholds->addRow(pickerRow(downloadsPicker_->accessibleName(), downloadsPicker_));
+    thresholds->addRow(pickerRow(installersPicker_->accessibleName(), installersPicker_));
     thresholds->addRow(caption(QStringLiteral("Applies to the next scan.")));
 
     SettingsSection* checksSection = addSection(QStringLiteral("Checks"));
@@ -105,11 +105,11 @@ CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* pare
     }
 
     showSettings();
-    connect(downloads, &QComboBox::activated, this, [this](int index) {
-        this->settings.setOldDownloadsThresholdDays(downloads->itemData(index).toInt());
+    connect(downloadsPicker_, &QComboBox::activated, this, [this](int index) {
+        this->settings.setOldDownloadsThresholdDays(downloadsPicker_->itemData(index).toInt());
     });
-    connect(installers, &QComboBox::activated, this, [this](int index) {
-        this->settings.setInstallerThresholdDays(installers->itemData(index).toInt());
+    connect(installersPicker_, &QComboBox::activated, this, [this](int index) {
+        this->settings.setInstallerThresholdDays(installersPicker_->itemData(index).toInt());
     });
     connect(&appSettings, &AppSettings::oldDownloadsThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
     connect(&appSettings, &AppSettings::installerThresholdDaysChanged, this, &CleanupSettingsPane::showSettings);
@@ -123,8 +123,8 @@ QCheckBox* CleanupSettingsPane::checkSwitch(CleanCategory category) const
 
 void CleanupSettingsPane::showSettings()
 {
-    choose(downloads, AppSettings::oldDownloadsChoices(), settings.oldDownloadsThresholdDays());
-    choose(installers, AppSettings::installerChoices(), settings.installerThresholdDays());
+    choose(downloadsPicker_, AppSettings::oldDownloadsChoices(), settings.oldDownloadsThresholdDays());
+    choose(installersPicker_, AppSettings::installerChoices(), settings.installerThresholdDays());
     for (CleanCategory category : CleanCategory::allCases()) {
         QCheckBox* box = checkSwitch(category);
         const QSignalBlocker block(box);

@@ -21,8 +21,8 @@ class CleanupSettingsPane : public SettingsForm {
 public:
     explicit CleanupSettingsPane(AppSettings& settings, QWidget* parent = nullptr);
 
-    QComboBox* downloadsPicker() const { return downloads; }
-    QComboBox* installersPicker() const { return installers; }
+    QComboBox* downloadsPicker() const { return downloadsPicker_; }
+    QComboBox* installersPicker() const { return installersPicker_; }
     // The switch of `category`.
     QCheckBox* checkSwitch(CleanCategory category) const;
 
@@ -30,7 +30,7 @@ private:
     void showSettings();
 
     AppSettings& settings;
-    QComboBox* downloads;
-    QComboBox* installers;
+    QComboBox* downloadsPicker_;
+    QComboBox* installersPicker_;
     QList<QCheckBox*> checks; // in category order
 };

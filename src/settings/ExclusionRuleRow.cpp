@@ -20,11 +20,11 @@ constexpr double symbolSize = 15;
 
 ExclusionRuleRow::ExclusionRuleRow(const ExclusionRule& rule, const QDateTime& now, QWidget* parent)
     : QWidget(parent)
-    , shown(rule)
+    , rule_(rule)
     , symbol(KVText::symbol(SettingsTexts::exclusionSymbol(rule.kind()), symbolSize, KVColor::textSecondary))
     , name(new KVElidedLabel(QString(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle))
     , detail(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
-    , remove(new QPushButton(QStringLiteral("Remove")))
+    , removeButton_(new QPushButton(QStringLiteral("Remove")))
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -34,21 +34,21 @@ ExclusionRuleRow::ExclusionRuleRow(const ExclusionRule& rule, const QDateTime& n
     texts->addWidget(name);
     texts->addWidget(detail);
     line->addLayout(texts, 1);
-    line->addWidget(remove);
+    line->addWidget(removeButton_);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    KVSecondaryButtonStyle::apply(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { emit removeRequested(shown.id()); });
+    KVSecondaryButtonStyle::apply(removeButton_);
+    connect(removeButton_, &QPushButton::clicked, this, [this] { emit removeRequested(rule_.id()); });
     setRule(rule, now);
 }
 
 void ExclusionRuleRow::setRule(const ExclusionRule& rule, const QDateTime& now)
 {
-    shown = rule;
+    rule_ = rule;
     symbol->setText(KVSymbol::glyph(SettingsTexts::exclusionSymbol(rule.kind())));
     name->setText(rule.displayName());
     KVText::setPlainToolTip(name, rule.displayName());
     detail->setText(SettingsTexts::exclusionSubtitle(rule, now));
-    remove->setAccessibleDescription(rule.displayName());
+    removeButton_->setAccessibleDescription(rule.displayName());
 }
 
 QString ExclusionRuleRow::title() const

@@ -21,18 +21,18 @@ public:
     // Shows `rule` (same identifier) with its age on the day of `now`.
     void setRule(const ExclusionRule& rule, const QDateTime& now);
 
-    const ExclusionRule& rule() const { return shown; }
+    const ExclusionRule& rule() const { return rule_; }
     QString title() const;
     QString subtitle() const;
-    QPushButton* removeButton() const { return remove; }
+    QPushButton* removeButton() const { return removeButton_; }
 
 signals:
     void removeRequested(const QUuid& id);
 
 private:
-    ExclusionRule shown;
+    ExclusionRule rule_;
     QLabel* symbol;
     KVElidedLabel* name;
     QLabel* detail;
-    QPushButton* remove;
+    QPushButton* removeButton_;
 };

@@ -42,35 +42,35 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusionStore, C
     , exclusions(exclusionStore)
     , chooser(std::move(chooseFiles))
     , clock(paneClock)
-    , list(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
+    , ruleList_(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
                                               "file's context menu, or add files, folders and extensions here.")))
-    , addFiles(new QPushButton(QStringLiteral("Add Files\u2026")))
-    , addFolder(new QPushButton(QStringLiteral("Add Folder\u2026")))
-    , extension(new QLineEdit)
-    , addExtensionAction(new QPushButton(QStringLiteral("Add Extension")))
+    , addFilesButton_(new QPushButton(QStringLiteral("Add Files\u2026")))
+    , addFolderButton_(new QPushButton(QStringLiteral("Add Folder\u2026")))
+    , extensionField_(new QLineEdit)
+    , addExtensionButton_(new QPushButton(QStringLiteral("Add Extension")))
 {
-    for (QPushButton* button : {addFiles, addFolder, addExtensionAction})
+    for (QPushButton* button : {addFilesButton_, addFolderButton_, addExtensionButton_})
         KVSecondaryButtonStyle::apply(button);
     SettingsSection* rules = addSection(QStringLiteral("Excluded from Cleanup and Large Files"));
-    rules->addRow(list);
+    rules->addRow(ruleList_);
     rules->setFooter(QStringLiteral("Excluded items never appear in results, even after a rescan."));
 
     SettingsSection* add = addSection(QStringLiteral("Add"));
-    add->addRow(buttonRow({addFiles, addFolder}));
-    extension->setPlaceholderText(QStringLiteral("File extension, e.g. sketch"));
-    extension->setAccessibleName(QStringLiteral("File extension, e.g. sketch"));
-    extension->setClearButtonEnabled(false);
-    add->addRow(buttonRow({extension, addExtensionAction}));
-    extension->setMinimumWidth(220);
+    add->addRow(buttonRow({addFilesButton_, addFolderButton_}));
+    extensionField_->setPlaceholderText(QStringLiteral("File extension, e.g. sketch"));
+    extensionField_->setAccessibleName(QStringLiteral("File extension, e.g. sketch"));
+    extensionField_->setClearButtonEnabled(false);
+    add->addRow(buttonRow({extensionField_, addExtensionButton_}));
+    extensionField_->setMinimumWidth(220);
 
-    connect(addFiles, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::file); });
-    connect(addFolder, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::folder); });
-    connect(addExtensionAction, &QPushButton::clicked, this, &ExclusionsSettingsPane::addExtension);
-    connect(extension, &QLineEdit::returnPressed, this, &ExclusionsSettingsPane::addExtension);
-    connect(extension, &QLineEdit::textChanged, this, [this](const QString& text) {
-        addExtensionAction->setEnabled(SettingsTexts::canAddExtension(text));
+    connect(addFilesButton_, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::file); });
+    connect(addFolderButton_, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::folder); });
+    connect(addExtensionButton_, &QPushButton::clicked, this, &ExclusionsSettingsPane::addExtension);
+    connect(extensionField_, &QLineEdit::returnPressed, this, &ExclusionsSettingsPane::addExtension);
+    connect(extensionField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        addExtensionButton_->setEnabled(SettingsTexts::canAddExtension(text));
     });
-    addExtensionAction->setEnabled(false);
+    addExtensionButton_->setEnabled(false);
 
     showRules();
     connect(&exclusionStore, &ExclusionStore::rulesChanged, this, &ExclusionsSettingsPane::showRules);
@@ -150,11 +150,11 @@ void ExclusionsSettingsPane::addFromOpenPanel(ExclusionRule::Kind kind)
 
 void ExclusionsSettingsPane::addExtension()
 {
-    const QString text = extension->text();
+    const QString text = extensionField_->text();
     if (!SettingsTexts::canAddExtension(text))
         return;
     exclusions.add(ExclusionRule::fileExtension(text, clock.now()));
-    extension->clear();
+    extensionField_->clear();
 }
 
 void ExclusionsSettingsPane::showEvent(QShowEvent* event)
@@ -177,7 +177,7 @@ void ExclusionsSettingsPane::showRules()
         keys << rule.id().toString(QUuid::WithoutBraces) + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
     }
     // Rows are made as they come into sight, from the rules as they are then.
-    list->setRows(
+    ruleList_->setRows(
         keys,
         [this, now](qsizetype i) {
             auto* row = new ExclusionRuleRow(exclusions.rules().at(i), now);
@@ -191,5 +191,5 @@ void ExclusionsSettingsPane::showRules()
 
 QLabel* ExclusionsSettingsPane::emptyText() const
 {
-    return list->emptyLabel();
+    return ruleList_->emptyLabel();
 }

@@ -60,11 +60,11 @@ public:
     void addExtension();
 
     QLabel* emptyText() const;
-    SettingsRowList* ruleList() const { return list; }
-    QPushButton* addFilesButton() const { return addFiles; }
-    QPushButton* addFolderButton() const { return addFolder; }
-    QLineEdit* extensionField() const { return extension; }
-    QPushButton* addExtensionButton() const { return addExtensionAction; }
+    SettingsRowList* ruleList() const { return ruleList_; }
+    QPushButton* addFilesButton() const { return addFilesButton_; }
+    QPushButton* addFolderButton() const { return addFolderButton_; }
+    QLineEdit* extensionField() const { return extensionField_; }
+    QPushButton* addExtensionButton() const { return addExtensionButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,9 +75,9 @@ private:
     ExclusionStore& exclusions;
     Chooser chooser;
     const Clock& clock;
-    SettingsRowList* list;
-    QPushButton* addFiles;
-    QPushButton* addFolder;
-    QLineEdit* extension;
-    QPushButton* addExtensionAction;
+    SettingsRowList* ruleList_;
+    QPushButton* addFilesButton_;
+    QPushButton* addFolderButton_;
+    QLineEdit* extensionField_;
+    QPushButton* addExtensionButton_;
 };

@@ -36,16 +36,16 @@ QWidget* switchWithCaption(QCheckBox* box, const QString& caption)
 GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* parent)
     : SettingsForm(parent)
     , settings(appSettings)
-    , measure(new QCheckBox(QStringLiteral("Measure storage categories automatically")))
-    , largeFiles(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
+    , measureSwitch_(new QCheckBox(QStringLiteral("Measure storage categories automatically")))
+    , largeFilesSwitch_(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
 {
-    KVCheckBoxStyle::apply(measure);
-    KVCheckBoxStyle::apply(largeFiles);
+    KVCheckBoxStyle::apply(measureSwitch_);
+    KVCheckBoxStyle::apply(largeFilesSwitch_);
     SettingsSection* launch = addSection(QStringLiteral("At launch"));
     launch->addRow(switchWithCaption(
-        measure, QStringLiteral("Sums your %1 folders in the background. Results are cached for an hour.")
+        measureSwitch_, QStringLiteral("Sums your %1 folders in the background. Results are cached for an hour.")
                      .arg(StorageCategory::folderList())));
-    launch->addRow(largeFiles);
+    launch->addRow(largeFilesSwitch_);
 
     SettingsSection* access = addSection(QStringLiteral("Folder access"));
     access->addRow(caption(QStringLiteral("Kuvro works with your home folders out of the box. Folders your "
@@ -53,9 +53,9 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* pare
                                           "changed.")));
 
     showSettings();
-    connect(measure, &QCheckBox::toggled, this,
+    connect(measureSwitch_, &QCheckBox::toggled, this,
             [this](bool on) { this->settings.setMeasuresStorageAtLaunch(on); });
-    connect(largeFiles, &QCheckBox::toggled, this,
+    connect(largeFilesSwitch_, &QCheckBox::toggled, this,
             [this](bool on) { this->settings.setScansLargeFilesAutomatically(on); });
     connect(&appSettings, &AppSettings::measuresStorageAtLaunchChanged, this, &GeneralSettingsPane::showSettings);
     connect(&appSettings, &AppSettings::scansLargeFilesAutomaticallyChanged, this,
@@ -64,8 +64,8 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* pare
 
 void GeneralSettingsPane::showSettings()
 {
-    const QSignalBlocker blockMeasure(measure);
-    const QSignalBlocker blockLargeFiles(largeFiles);
-    measure->setChecked(settings.measuresStorageAtLaunch());
-    largeFiles->setChecked(settings.scansLargeFilesAutomatically());
+    const QSignalBlocker blockMeasure(measureSwitch_);
+    const QSignalBlocker blockLargeFiles(largeFilesSwitch_);
+    measureSwitch_->setChecked(settings.measuresStorageAtLaunch());
+    largeFilesSwitch_->setChecked(settings.scansLargeFilesAutomatically());
 }

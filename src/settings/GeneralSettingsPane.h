@@ -14,13 +14,13 @@ class GeneralSettingsPane : public SettingsForm {
 public:
     explicit GeneralSettingsPane(AppSettings& settings, QWidget* parent = nullptr);
 
-    QCheckBox* measureSwitch() const { return measure; }
-    QCheckBox* largeFilesSwitch() const { return largeFiles; }
+    QCheckBox* measureSwitch() const { return measureSwitch_; }
+    QCheckBox* largeFilesSwitch() const { return largeFilesSwitch_; }
 
 private:
     void showSettings();
 
     AppSettings& settings;
-    QCheckBox* measure;
-    QCheckBox* largeFiles;
+    QCheckBox* measureSwitch_;
+    QCheckBox* largeFilesSwitch_;
 };

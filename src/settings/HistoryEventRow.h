@@ -19,14 +19,14 @@ public:
 
     void setEvent(const CleanupEvent& event);
 
-    QLabel* dateLabel() const { return date; }
-    KVElidedLabel* categoriesLabel() const { return categories; }
-    QLabel* freedLabel() const { return freed; }
-    QLabel* itemsLabel() const { return items; }
+    QLabel* dateLabel() const { return dateLabel_; }
+    KVElidedLabel* categoriesLabel() const { return categoriesLabel_; }
+    QLabel* freedLabel() const { return freedLabel_; }
+    QLabel* itemsLabel() const { return itemsLabel_; }
 
 private:
-    QLabel* date;
-    KVElidedLabel* categories;
-    QLabel* freed;
-    QLabel* items;
+    QLabel* dateLabel_;
+    KVElidedLabel* categoriesLabel_;
+    QLabel* freedLabel_;
+    QLabel* itemsLabel_;
 };

@@ -15,10 +15,10 @@ HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& historyStore, QWid
     : SettingsForm(parent)
     , history(historyStore)
     , section(addSection(QStringLiteral("Cleanups")))
-    , list(new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
+    , eventList_(new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
                                               "item count. File names are not stored.")))
 {
-    section->addRow(list);
+    section->addRow(eventList_);
 
     showHistory();
     connect(&historyStore, &CleanupHistoryStore::changed, this, &HistorySettingsPane::showHistory);
@@ -43,16 +43,16 @@ void HistorySettingsPane::showHistory()
     keys.reserve(events.size());
     QHash<QString, int> seen;
     for (const CleanupEvent& event : events) {
-        const QString key = event.date.toUTC().toString(Qt::ISODateWithMs);
+        const QString key = event.id_.toUTC().toString(Qt::ISODateWithMs);
         const int repeat = seen[key]++;
         keys << key + (repeat ? QStringLiteral("#%1").arg(repeat) : QString());
     }
-    list->setRows(
+    eventList_->setRows(
         keys, [this](qsizetype i) { return new HistoryEventRow(shownEvents->at(i)); },
         [this](QWidget* row, qsizetype i) { static_cast<HistoryEventRow*>(row)->setEvent(shownEvents->at(i)); });
 }
 
 QLabel* HistorySettingsPane::emptyText() const
 {
-    return list->emptyLabel();
+    return eventList_->emptyLabel();
 }

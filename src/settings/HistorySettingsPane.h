@@ -22,7 +22,7 @@ public:
     explicit HistorySettingsPane(CleanupHistoryStore& history, QWidget* parent = nullptr);
 
     QLabel* emptyText() const;
-    SettingsRowList* eventList() const { return list; }
+    SettingsRowList* eventList() const { return eventList_; }
     QLabel* footer() const;
 
 private:
@@ -30,7 +30,7 @@ private:
 
     CleanupHistoryStore& history;
     SettingsSection* section;
-    SettingsRowList* list;
+    SettingsRowList* eventList_;
     // The events the rows show (none before the first showing).
     std::optional<QList<CleanupEvent>> shownEvents;
 };

@@ -16,7 +16,7 @@ PrivacySettingsPane::PrivacySettingsPane(const AppConfiguration& configuration, 
                                         "readings and cleanup history (dates, sizes and counts) in this app's "
                                         "preferences.")));
     if (configuration.privacyURL()) {
-        policy = new SettingsLink(QStringLiteral("Privacy Policy"), *configuration.privacyURL(), std::move(openUrl));
-        addSection()->addRow(policy);
+        policyLink_ = new SettingsLink(QStringLiteral("Privacy Policy"), *configuration.privacyURL(), std::move(openUrl));
+        addSection()->addRow(policyLink_);
     }
 }

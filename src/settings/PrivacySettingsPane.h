@@ -15,8 +15,8 @@ public:
                                  QWidget* parent = nullptr);
 
     // The "Privacy Policy" link, or nullptr when no policy is configured.
-    SettingsLink* policyLink() const { return policy; }
+    SettingsLink* policyLink() const { return policyLink_; }
 
 private:
-    SettingsLink* policy = nullptr;
+    SettingsLink* policyLink_ = nullptr;
 };

@@ -14,7 +14,7 @@ constexpr int verticalPadding = 2;
 } // namespace
 
 SettingsLink::SettingsLink(const QString& title, const QUrl& url, OpenUrl open, QWidget* parent)
-    : QAbstractButton(parent), address(url)
+    : QAbstractButton(parent), url_(url)
 {
     setText(title);
     setFont(KVFont::body());
@@ -26,7 +26,7 @@ SettingsLink::SettingsLink(const QString& title, const QUrl& url, OpenUrl open, 
     setAccessibleDescription(url.toDisplayString());
     connect(this, &QAbstractButton::clicked, this, [this, open = std::move(open)] {
         if (open)
-            open(address);
+            open(url_);
     });
 }
 

@@ -16,7 +16,7 @@ public:
 
     SettingsLink(const QString& title, const QUrl& url, OpenUrl open, QWidget* parent = nullptr);
 
-    const QUrl& url() const { return address; }
+    const QUrl& url() const { return url_; }
 
     // The system's handling of a web address (the default browser).
     static void openInBrowser(const QUrl& url);
@@ -27,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QUrl address;
+    QUrl url_;
 };

@@ -51,15 +51,15 @@ private:
 };
 
 SettingsRowList::SettingsRowList(const QString& emptyText, QWidget* parent)
-    : QWidget(parent), empty(SettingsForm::caption(emptyText)), body(new Body(this))
+    : QWidget(parent), emptyLabel_(SettingsForm::caption(emptyText)), rowsView_(new Body(this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(empty);
-    outer->addWidget(body);
-    body->setFixedHeight(0);
-    body->hide();
+    outer->addWidget(emptyLabel_);
+    outer->addWidget(rowsView_);
+    rowsView_->setFixedHeight(0);
+    rowsView_->hide();
 }
 
 int SettingsRowList::pitch() const
@@ -69,7 +69,7 @@ int SettingsRowList::pitch() const
 
 QRect SettingsRowList::rowRect(qsizetype index) const
 {
-    return QRect(0, int(index * pitch()), body->width(), rowHeight);
+    return QRect(0, int(index * pitch()), rowsView_->width(), rowHeight);
 }
 
 void SettingsRowList::setRows(const QStringList& keys, std::function<QWidget*(qsizetype)> make,
@@ -84,17 +84,17 @@ void SettingsRowList::setRows(const QStringList& keys, std::function<QWidget*(qs
         QWidget* first = made.value(order.first());
         if (!first) {
             first = makeRow(0);
-            first->setParent(body);
+            first->setParent(rowsView_);
             made.insert(order.first(), first);
         }
         first->ensurePolished();
         rowHeight = std::max(1, first->sizeHint().height());
     }
-    body->setFixedHeight(order.isEmpty() ? 0 : int(order.size() * pitch()) - 2 * rowSpacing - dividerHeight);
+    rowsView_->setFixedHeight(order.isEmpty() ? 0 : int(order.size() * pitch()) - 2 * rowSpacing - dividerHeight);
     placeRows(true);
-    empty->setVisible(order.isEmpty());
-    body->setVisible(!order.isEmpty());
-    body->update();
+    emptyLabel_->setVisible(order.isEmpty());
+    rowsView_->setVisible(!order.isEmpty());
+    rowsView_->update();
 }
 
 std::pair<qsizetype, qsizetype> SettingsRowList::reach() const
@@ -104,9 +104,9 @@ std::pair<qsizetype, qsizetype> SettingsRowList::reach() const
         return {0, 0};
     // The part of the list in sight: the scrolling area's viewport, or
     // without one, the list's top as tall as its window.
-    QRect seen(0, 0, body->width(), window()->height());
-    if (viewport && viewport->isAncestorOf(body))
-        seen = QRect(body->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    QRect seen(0, 0, rowsView_->width(), window()->height());
+    if (viewport && viewport->isAncestorOf(rowsView_))
+        seen = QRect(rowsView_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     const qsizetype first = std::clamp<qsizetype>(seen.top() / step - spareRows, 0, order.size());
     const qsizetype last = std::clamp<qsizetype>(seen.bottom() / step + 1 + spareRows, first, order.size());
     return {first, last};
@@ -143,7 +143,7 @@ void SettingsRowList::placeRows(bool refreshKept)
         QWidget* row = made.value(order.at(i));
         if (!row) {
             row = makeRow(i);
-            row->setParent(body);
+            row->setParent(rowsView_);
             made.insert(order.at(i), row);
         } else if (refreshKept) {
             refreshRow(row, i);

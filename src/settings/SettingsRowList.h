@@ -45,9 +45,9 @@ public:
     // The rows made, in list order.
     QList<QWidget*> orderedRows() const;
     // The caption shown while there are no rows.
-    QLabel* emptyLabel() const { return empty; }
+    QLabel* emptyLabel() const { return emptyLabel_; }
     // The rows with their dividers.
-    QWidget* rowsView() const { return body; }
+    QWidget* rowsView() const { return rowsView_; }
     // Where the row of `index` lies in rowsView(), made or not.
     QRect rowRect(qsizetype index) const;
 
@@ -67,8 +67,8 @@ private:
     void dropRow(const QString& key);
     int pitch() const;
 
-    QLabel* empty;
-    QWidget* body;
+    QLabel* emptyLabel_;
+    QWidget* rowsView_;
     QStringList order;
     std::function<QWidget*(qsizetype)> makeRow;
     std::function<void(QWidget*, qsizetype)> refreshRow;

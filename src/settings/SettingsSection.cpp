@@ -16,26 +16,26 @@ constexpr int rowSpacing = 10;
 
 SettingsSection::SettingsSection(const QString& headerText, QWidget* parent)
     : QWidget(parent)
-    , card(new KVPanel(false, panelPadding))
+    , panel_(new KVPanel(false, panelPadding))
     , rows(new QVBoxLayout)
-    , footer(new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary))
+    , footerLabel_(new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (!headerText.isEmpty()) {
-        header = KVText::label(headerText, KVFont::headline(), KVColor::textPrimary);
-        column->addWidget(header);
+        headerLabel_ = KVText::label(headerText, KVFont::headline(), KVColor::textPrimary);
+        column->addWidget(headerLabel_);
     }
     auto* body = new QWidget;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(rowSpacing);
     body->setLayout(rows);
-    card->setContent(body);
-    column->addWidget(card);
-    footer->setContentsMargins(4, 0, 4, 0);
-    footer->hide();
-    column->addWidget(footer);
+    panel_->setContent(body);
+    column->addWidget(panel_);
+    footerLabel_->setContentsMargins(4, 0, 4, 0);
+    footerLabel_->hide();
+    column->addWidget(footerLabel_);
 }
 
 void SettingsSection::addRow(QWidget* row)
@@ -47,6 +47,6 @@ void SettingsSection::addRow(QWidget* row)
 
 void SettingsSection::setFooter(const QString& text)
 {
-    footer->setText(text);
-    footer->setVisible(!text.isEmpty());
+    footerLabel_->setText(text);
+    footerLabel_->setVisible(!text.isEmpty());
 }

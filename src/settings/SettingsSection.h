@@ -14,20 +14,20 @@ class SettingsSection : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsSection(const QString& header = QString(), QWidget* parent = nullptr);
+    explicit SettingsSection(const QString& headerLabel_ = QString(), QWidget* parent = nullptr);
 
     // Appends a row to the panel, after a hairline unless it is the first.
     void addRow(QWidget* row);
     // Sets the caption under the panel (none while empty).
-    void setFooter(const QString& footer);
+    void setFooter(const QString& footerLabel_);
 
-    QLabel* headerLabel() const { return header; }
-    QLabel* footerLabel() const { return footer; }
-    KVPanel* panel() const { return card; }
+    QLabel* headerLabel() const { return headerLabel_; }
+    QLabel* footerLabel() const { return footerLabel_; }
+    KVPanel* panel() const { return panel_; }
 
 private:
-    QLabel* header = nullptr;
-    KVPanel* card;
+    QLabel* headerLabel_ = nullptr;
+    KVPanel* panel_;
     QVBoxLayout* rows;
-    QLabel* footer;
+    QLabel* footerLabel_;
 };

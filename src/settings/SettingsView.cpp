@@ -46,26 +46,26 @@ SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, Cl
                            const AppConfiguration& configuration, const Clock& clock, std::optional<FilePath> home,
                            QWidget* parent)
     : QWidget(parent)
-    , tabView(new QTabWidget)
-    , general(new GeneralSettingsPane(settings))
-    , cleanup(new CleanupSettingsPane(settings))
-    , exclusionsView(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(std::move(home)), clock))
-    , historyView(new HistorySettingsPane(history))
-    , privacy(new PrivacySettingsPane(configuration))
-    , about(new AboutSettingsPane(configuration))
+    , tabs_(new QTabWidget)
+    , generalPane_(new GeneralSettingsPane(settings))
+    , cleanupPane_(new CleanupSettingsPane(settings))
+    , exclusionsPane_(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(std::move(home)), clock))
+    , historyPane_(new HistorySettingsPane(history))
+    , privacyPane_(new PrivacySettingsPane(configuration))
+    , aboutPane_(new AboutSettingsPane(configuration))
 {
-    setFixedSize(width, height);
+    setFixedSize(preferredWidth, preferredHeight);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 8, 0, 0);
-    box->addWidget(tabView);
-    tabView->setDocumentMode(true);
-    tabView->setUsesScrollButtons(false);
-    tabView->setIconSize(QSize(iconSide, iconSide));
+    box->addWidget(tabs_);
+    tabs_->setDocumentMode(true);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setIconSize(QSize(iconSide, iconSide));
 
-    const QWidget* panes[] = {general, cleanup, exclusionsView, historyView, privacy, about};
+    const QWidget* panes[] = {generalPane_, cleanupPane_, exclusionsPane_, historyPane_, privacyPane_, aboutPane_};
     for (const SettingsTab& tab : SettingsTab::all()) {
         QWidget* pane = const_cast<QWidget*>(panes[static_cast<int>(tab.pane)]);
-        tabView->addTab(pane, symbolIcon(tab.symbol), tab.title);
+        tabs_->addTab(pane, symbolIcon(tab.symbol), tab.title);
     }
 
     for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
@@ -77,9 +77,9 @@ SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, Cl
 
 void SettingsView::stepPane(int step)
 {
-    const int count = tabView->count();
+    const int count = tabs_->count();
     if (count > 0)
-        tabView->setCurrentIndex(((tabView->currentIndex() + step) % count + count) % count);
+        tabs_->setCurrentIndex(((tabs_->currentIndex() + step) % count + count) % count);
 }
 
 void SettingsView::showPane(SettingsTab::Pane pane)
@@ -87,13 +87,13 @@ void SettingsView::showPane(SettingsTab::Pane pane)
     const QList<SettingsTab> all = SettingsTab::all();
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i].pane == pane)
-            tabView->setCurrentIndex(int(i));
+            tabs_->setCurrentIndex(int(i));
     }
 }
 
 SettingsTab::Pane SettingsView::currentPane() const
 {
     const QList<SettingsTab> all = SettingsTab::all();
-    const int index = tabView->currentIndex();
+    const int index = tabs_->currentIndex();
     return index >= 0 && index < all.size() ? all[index].pane : all.first().pane;
 }

@@ -33,8 +33,8 @@ class SettingsView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int width = 556;
-    static constexpr int height = 472;
+    static constexpr int preferredWidth = 556;
+    static constexpr int preferredHeight = 472;
 
     // `clock` dates the exclusions added here; the exclusions' file dialog
     // starts in `home`.
@@ -49,20 +49,20 @@ public:
     // one to the front, going round.
     void stepPane(int step);
 
-    QTabWidget* tabs() const { return tabView; }
-    GeneralSettingsPane* generalPane() const { return general; }
-    CleanupSettingsPane* cleanupPane() const { return cleanup; }
-    ExclusionsSettingsPane* exclusionsPane() const { return exclusionsView; }
-    HistorySettingsPane* historyPane() const { return historyView; }
-    PrivacySettingsPane* privacyPane() const { return privacy; }
-    AboutSettingsPane* aboutPane() const { return about; }
+    QTabWidget* tabs() const { return tabs_; }
+    GeneralSettingsPane* generalPane() const { return generalPane_; }
+    CleanupSettingsPane* cleanupPane() const { return cleanupPane_; }
+    ExclusionsSettingsPane* exclusionsPane() const { return exclusionsPane_; }
+    HistorySettingsPane* historyPane() const { return historyPane_; }
+    PrivacySettingsPane* privacyPane() const { return privacyPane_; }
+    AboutSettingsPane* aboutPane() const { return aboutPane_; }
 
 private:
-    QTabWidget* tabView;
-    GeneralSettingsPane* general;
-    CleanupSettingsPane* cleanup;
-    ExclusionsSettingsPane* exclusionsView;
-    HistorySettingsPane* historyView;
-    PrivacySettingsPane* privacy;
-    AboutSettingsPane* about;
+    QTabWidget* tabs_;
+    GeneralSettingsPane* generalPane_;
+    CleanupSettingsPane* cleanupPane_;
+    ExclusionsSettingsPane* exclusionsPane_;
+    HistorySettingsPane* historyPane_;
+    PrivacySettingsPane* privacyPane_;
+    AboutSettingsPane* aboutPane_;
 };

@@ -12,7 +12,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
                                const AppConfiguration& configuration, const Clock& clock,
                                std::optional<FilePath> home, QWidget* parent)
     : QDialog(parent)
-    , content(new SettingsView(settings, exclusions, history, configuration, clock, std::move(home)))
+    , view_(new SettingsView(settings, exclusions, history, configuration, clock, std::move(home)))
 {
     // Escape and Return of the dialog, and its buttons' Return and Space, act
     // on deliberate presses only, and no button is auto-default.
@@ -28,8 +28,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions
     setAutoFillBackground(true);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(content);
-    setFixedSize(SettingsView::width, SettingsView::height);
+    box->addWidget(view_);
+    setFixedSize(SettingsView::preferredWidth, SettingsView::preferredHeight);
     TopLevelWindow::refuseMaximize(*this);
 }
 
@@ -42,6 +42,6 @@ void SettingsWindow::present(const QWidget* asker)
 
 void SettingsWindow::present(SettingsTab::Pane pane, const QWidget* asker)
 {
-    content->showPane(pane);
+    view_->showPane(pane);
     present(asker);
 }

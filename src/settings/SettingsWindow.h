@@ -42,8 +42,8 @@ public:
     // The same on `pane`.
     void present(SettingsTab::Pane pane, const QWidget* asker = nullptr);
 
-    SettingsView* view() const { return content; }
+    SettingsView* view() const { return view_; }
 
 private:
-    SettingsView* content;
+    SettingsView* view_;
 };

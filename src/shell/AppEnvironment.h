@@ -60,54 +60,54 @@ public:
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
 
-    Preferences& preferences() const { return preferenceStore; }
-    const std::shared_ptr<const CleanerServiceProtocol>& cleanerService() const { return cleaner; }
-    const std::shared_ptr<const DiskSpaceServiceProtocol>& diskSpaceService() const { return spaceService; }
-    CleanupHistoryStore& cleanupHistory() const { return *historyStore; }
-    AppSettings& settings() const { return *appSettings; }
-    ExclusionStore& exclusions() const { return *exclusionStore; }
-    SystemMonitor& systemMonitor() const { return *monitor; }
-    StorageBreakdownStore& storageBreakdown() const { return *breakdownStore; }
-    LargeFilesStore& largeFiles() const { return *filesStore; }
-    InstalledAppsStore& installedApps() const { return *appsStore; }
+    Preferences& preferences() const { return preferences_; }
+    const std::shared_ptr<const CleanerServiceProtocol>& cleanerService() const { return cleanerService_; }
+    const std::shared_ptr<const DiskSpaceServiceProtocol>& diskSpaceService() const { return diskSpaceService_; }
+    CleanupHistoryStore& cleanupHistory() const { return *cleanupHistory_; }
+    AppSettings& settings() const { return *settings_; }
+    ExclusionStore& exclusions() const { return *exclusions_; }
+    SystemMonitor& systemMonitor() const { return *systemMonitor_; }
+    StorageBreakdownStore& storageBreakdown() const { return *storageBreakdown_; }
+    LargeFilesStore& largeFiles() const { return *largeFiles_; }
+    InstalledAppsStore& installedApps() const { return *installedApps_; }
     // The actions that change several stores at once. They live as long as
     // the environment, so a move started from a window that closes before
     // it ends is still recorded.
-    CrossScreenActions& actions() const { return *crossActions; }
+    CrossScreenActions& actions() const { return *actions_; }
     // Keeps the cleanup state of a window closed while a clean-up runs until
     // the clean-up is recorded; what it still keeps when the environment goes
     // is waited for and recorded then.
-    RunKeeper& keeper() const { return *runKeeper; }
+    RunKeeper& keeper() const { return *keeper_; }
     // Where the application forwards its becoming active and resigning.
-    ApplicationActivity& activity() const { return *appActivity; }
+    ApplicationActivity& activity() const { return *activity_; }
     // What the screens ask of the desktop session.
-    const DesktopActions& desktop() const { return desktopActions; }
+    const DesktopActions& desktop() const { return desktop_; }
     // The clock the screens show ages and dates by, and the actions date what
     // they record by.
-    const Clock& clock() const { return timeSource; }
+    const Clock& clock() const { return clock_; }
     // The user's home folder, read once when the environment is built (none
     // without a usable one); the screens write paths inside it with "~".
-    const std::optional<FilePath>& home() const { return homeFolder; }
+    const std::optional<FilePath>& home() const { return home_; }
 
     // The folder whose volume the free space, the clean-up's before and after
     // figures and the storage bar describe: the home folder ("/" without one).
     FilePath volumeFolder() const;
 
 private:
-    Preferences& preferenceStore;
-    const Clock& timeSource;
-    std::optional<FilePath> homeFolder;
-    std::unique_ptr<ApplicationActivity> appActivity;
-    std::shared_ptr<const DiskSpaceServiceProtocol> spaceService;
-    std::unique_ptr<CleanupHistoryStore> historyStore;
-    std::unique_ptr<AppSettings> appSettings;
-    std::unique_ptr<ExclusionStore> exclusionStore;
-    std::shared_ptr<const CleanerServiceProtocol> cleaner;
-    std::unique_ptr<SystemMonitor> monitor;
-    std::unique_ptr<StorageBreakdownStore> breakdownStore;
-    std::unique_ptr<LargeFilesStore> filesStore;
-    std::unique_ptr<InstalledAppsStore> appsStore;
-    std::unique_ptr<CrossScreenActions> crossActions;
-    std::unique_ptr<RunKeeper> runKeeper;
-    DesktopActions desktopActions;
+    Preferences& preferences_;
+    const Clock& clock_;
+    std::optional<FilePath> home_;
+    std::unique_ptr<ApplicationActivity> activity_;
+    std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService_;
+    std::unique_ptr<CleanupHistoryStore> cleanupHistory_;
+    std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<ExclusionStore> exclusions_;
+    std::shared_ptr<const CleanerServiceProtocol> cleanerService_;
+    std::unique_ptr<SystemMonitor> systemMonitor_;
+    std::unique_ptr<StorageBreakdownStore> storageBreakdown_;
+    std::unique_ptr<LargeFilesStore> largeFiles_;
+    std::unique_ptr<InstalledAppsStore> installedApps_;
+    std::unique_ptr<CrossScreenActions> actions_;
+    std::unique_ptr<RunKeeper> keeper_;
+    DesktopActions desktop_;
 };

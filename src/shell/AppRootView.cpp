@@ -21,8 +21,8 @@
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent)
     , appEnvironment(environment)
-    , cleaningModel(makeViewModel())
-    , selectedTab(initialTab)
+    , viewModel_(makeViewModel())
+    , selection_(initialTab)
     , topBar(new RootTopBar(initialTab, this))
     , content(new QWidget(this))
     , contentLayout(new QVBoxLayout(content))
@@ -49,7 +49,7 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     // Each change concerns the screens that show it; the others are not fed.
     const auto changed = [this](std::initializer_list<KVNavTab> tabs) {
         return [this, concerned = QList<KVNavTab>(tabs)] {
-            if (concerned.contains(selectedTab))
+            if (concerned.contains(selection_))
                 scheduleUpdate();
         };
     };
@@ -68,11 +68,11 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     const auto overview = changed({KVNavTab::overview});
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
     // The Cleanup screen watches the view model itself; the Overview shows its last scan.
-    connect(cleaningModel.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
+    connect(viewModel_.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
         reclaimable.reset();
         overview();
     });
-    connect(cleaningModel.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
+    connect(viewModel_.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
 
     showScreen();
 }
@@ -85,8 +85,8 @@ AppRootView::~AppRootView()
     // the view model is handed on.
     delete content;
     content = nullptr;
-    disconnect(cleaningModel.get(), nullptr, this, nullptr);
-    appEnvironment.keeper().keep(std::move(cleaningModel), &CleaningViewModel::hasWorkersRunning,
+    disconnect(viewModel_.get(), nullptr, this, nullptr);
+    appEnvironment.keeper().keep(std::move(viewModel_), &CleaningViewModel::hasWorkersRunning,
                                  &CleaningViewModel::workersEnded);
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
 void AppRootView::handleStateChange()
 {
     // A finished clean-up changed the disk: read it again and measure anew.
-    if (cleaningModel->state().is<CleaningState::Completed>()) {
+    if (viewModel_->state().is<CleaningState::Completed>()) {
         appEnvironment.systemMonitor().refreshDiskSpace();
         appEnvironment.storageBreakdown().refresh();
     }
@@ -124,18 +124,18 @@ KVNavBar* AppRootView::navBar() const
 
 void AppRootView::select(KVNavTab tab)
 {
-    if (tab == selectedTab)
+    if (tab == selection_)
         return;
-    selectedTab = tab;
+    selection_ = tab;
     topBar->navBar()->setSelection(tab);
     showScreen();
 }
 
 void AppRootView::setStorageFocus(std::optional<StorageCategory> category)
 {
-    if (focusedCategory == category)
+    if (storageFocus_ == category)
         return;
-    focusedCategory = category;
+    storageFocus_ = category;
     scheduleUpdate();
 }
 
@@ -160,7 +160,7 @@ void AppRootView::startAppearWork()
         return;
     if (appEnvironment.settings().measuresStorageAtLaunch())
         appEnvironment.storageBreakdown().measureIfNeeded(measurementMaxAgeSeconds);
-    tabAppeared(selectedTab);
+    tabAppeared(selection_);
 }
 
 void AppRootView::paintEvent(QPaintEvent* event)
@@ -185,9 +185,9 @@ void AppRootView::handleDisappear()
 
 void AppRootView::setOnScreen(bool onScreen)
 {
-    if (onScreen == shownOnScreen || !hasAppeared())
+    if (onScreen == isOnScreen_ || !hasAppeared())
         return;
-    shownOnScreen = onScreen;
+    isOnScreen_ = onScreen;
     if (onScreen)
         appEnvironment.systemMonitor().start();
     else
@@ -209,34 +209,34 @@ void AppRootView::openSegment(const QString& identifier)
 void AppRootView::startScanFromOverview()
 {
     select(KVNavTab::cleanup);
-    cleaningModel->startScan();
+    viewModel_->startScan();
 }
 
 void AppRootView::showScreen()
 {
     // A screen that sends the user to another (a scan button, "Open Apps
     // tab") hands the focus on to the new screen rather than to the tab bar.
-    const bool focusInScreen = shownScreen && shownScreen->isAncestorOf(window()->focusWidget());
-    if (shownScreen) {
-        contentLayout->removeWidget(shownScreen);
-        shownScreen->hide();
-        shownScreen->deleteLater();
+    const bool focusInScreen = currentScreen_ && currentScreen_->isAncestorOf(window()->focusWidget());
+    if (currentScreen_) {
+        contentLayout->removeWidget(currentScreen_);
+        currentScreen_->hide();
+        currentScreen_->deleteLater();
     }
-    shownScreen = makeScreen(selectedTab);
-    if (shownScreen) {
-        contentLayout->addWidget(shownScreen);
-        shownScreen->show();
+    currentScreen_ = makeScreen(selection_);
+    if (currentScreen_) {
+        contentLayout->addWidget(currentScreen_);
+        currentScreen_->show();
     }
     feedScreen();
-    if (focusInScreen && shownScreen) {
-        const FocusKeeper* keeper = FocusKeeper::of(shownScreen);
+    if (focusInScreen && currentScreen_) {
+        const FocusKeeper* keeper = FocusKeeper::of(currentScreen_);
         QWidget* place = keeper ? keeper->place() : nullptr;
-        (place ? place : shownScreen.data())->setFocus(Qt::OtherFocusReason);
+        (place ? place : currentScreen_.data())->setFocus(Qt::OtherFocusReason);
     }
     // A tab's appear action runs when it is chosen in a window on screen, and
     // for the first tab when the window appears.
     if (hasAppeared() && !appearWorkWaiting)
-        tabAppeared(selectedTab);
+        tabAppeared(selection_);
 }
 
 void AppRootView::tabAppeared(KVNavTab tab)
@@ -316,7 +316,7 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
     }
     case KVNavTab::cleanup:
         // The Cleanup screen watches the window's view model and the history itself.
-        return new CleanupView(*cleaningModel, appEnvironment.cleanupHistory(), appEnvironment.exclusions(),
+        return new CleanupView(*viewModel_, appEnvironment.cleanupHistory(), appEnvironment.exclusions(),
                                appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(), content);
     case KVNavTab::storage: {
         auto* storage =
@@ -347,20 +347,20 @@ void AppRootView::scheduleUpdate()
 
 void AppRootView::feedScreen()
 {
-    ++feeds;
-    if (auto* overview = qobject_cast<OverviewView*>(shownScreen.data())) {
+    ++feedCount_;
+    if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
         if (!reclaimable) {
-            const std::optional<ScanResult>& last = cleaningModel->lastScanResult();
+            const std::optional<ScanResult>& last = viewModel_->lastScanResult();
             reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
         }
         overview->setData(RootScreenData::overviewData(appEnvironment, *reclaimable, appEnvironment.clock().now()));
-    } else if (auto* storage = qobject_cast<StorageView*>(shownScreen.data())) {
+    } else if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data())) {
         storage->setData(RootScreenData::storageData(appEnvironment));
-        storage->setFocusedCategory(focusedCategory);
-    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(shownScreen.data())) {
+        storage->setFocusedCategory(storageFocus_);
+    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(currentScreen_.data())) {
         const LargeFilesStore& store = appEnvironment.largeFiles();
         largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
-    } else if (auto* apps = qobject_cast<AppsView*>(shownScreen.data())) {
+    } else if (auto* apps = qobject_cast<AppsView*>(currentScreen_.data())) {
         const InstalledAppsStore& store = appEnvironment.installedApps();
         apps->setInputs(store.phase(), store.apps());
     }

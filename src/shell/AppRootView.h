@@ -45,12 +45,12 @@ public:
     ~AppRootView() override;
 
     // The window's own cleanup workflow.
-    CleaningViewModel& viewModel() const { return *cleaningModel; }
+    CleaningViewModel& viewModel() const { return *viewModel_; }
 
-    KVNavTab selection() const { return selectedTab; }
+    KVNavTab selection() const { return selection_; }
     // Shows the tab's screen; choosing the tab already shown changes nothing.
     void select(KVNavTab tab);
-    const std::optional<StorageCategory>& storageFocus() const { return focusedCategory; }
+    const std::optional<StorageCategory>& storageFocus() const { return storageFocus_; }
     void setStorageFocus(std::optional<StorageCategory> category);
 
     // The window was shown (first time) or closed. Each is acted on once, in
@@ -65,7 +65,7 @@ public:
     // restored) or left it (hidden, minimised). The monitor is held only
     // while the view is on screen, one start per stretch on screen.
     void setOnScreen(bool onScreen);
-    bool isOnScreen() const { return shownOnScreen; }
+    bool isOnScreen() const { return isOnScreen_; }
 
     // A segment of the Overview's storage bar: a category listed on the Apps
     // screen ("applications") opens Apps, another storage category opens
@@ -76,10 +76,10 @@ public:
     void startScanFromOverview();
 
     // The shown screen (none for a tab whose screen is not built).
-    QWidget* currentScreen() const { return shownScreen; }
+    QWidget* currentScreen() const { return currentScreen_; }
     KVNavBar* navBar() const;
     // Updates fed to the shown screen so far.
-    int feedCount() const { return feeds; }
+    int feedCount() const { return feedCount_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,20 +99,20 @@ private:
     void feedScreen();
 
     AppEnvironment& appEnvironment;
-    std::unique_ptr<CleaningViewModel> cleaningModel;
-    KVNavTab selectedTab;
-    std::optional<StorageCategory> focusedCategory;
+    std::unique_ptr<CleaningViewModel> viewModel_;
+    KVNavTab selection_;
+    std::optional<StorageCategory> storageFocus_;
     RootTopBar* topBar;
     QWidget* content;
     QVBoxLayout* contentLayout;
-    QPointer<QWidget> shownScreen;
+    QPointer<QWidget> currentScreen_;
     bool appeared = false;
     bool disappeared = false;
-    bool shownOnScreen = false;
+    bool isOnScreen_ = false;
     bool firstFramePainted = false;
     bool appearWorkWaiting = false;
     bool updateScheduled = false;
-    int feeds = 0;
+    int feedCount_ = 0;
     // The Overview's figures of the last scan, worked out once per scan
     // result (absent: not yet).
     std::optional<std::optional<OverviewData::Reclaimable>> reclaimable;

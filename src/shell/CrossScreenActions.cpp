@@ -29,8 +29,8 @@ CrossScreenActions::~CrossScreenActions() = default;
 
 void CrossScreenActions::excludeLargeFile(const LargeFile& file)
 {
-    exclusionStore.add(ExclusionRule::file(file.url, timeSource.now()));
-    filesStore.remove({file.url});
+    exclusionStore.add(ExclusionRule::file(file.id_, timeSource.now()));
+    filesStore.remove({file.id_});
 }
 
 void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject* receiver, Completion done)
@@ -38,7 +38,7 @@ void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject*
     QList<FilePath> urls;
     urls.reserve(files.size());
     for (const LargeFile& file : files)
-        urls.append(file.url);
+        urls.append(file.id_);
     startMove(urls, receiver, std::move(done), [this, files](const FileActions::TrashOutcome& outcome) {
         removeWithin(PathSet(outcome.moved));
         const qint64 bytes = bytesFreed(files, outcome.moved);
@@ -50,7 +50,7 @@ void CrossScreenActions::trashLargeFiles(const QList<LargeFile>& files, QObject*
 
 void CrossScreenActions::uninstallApp(const InstalledApp& app, QObject* receiver, Completion done)
 {
-    startMove({app.url}, receiver, std::move(done), [this, app](const FileActions::TrashOutcome& outcome) {
+    startMove({app.id_}, receiver, std::move(done), [this, app](const FileActions::TrashOutcome& outcome) {
         if (outcome.moved.isEmpty())
             return;
         removeWithin(PathSet(outcome.moved));
@@ -84,7 +84,7 @@ qint64 CrossScreenActions::bytesFreed(const QList<LargeFile>& files, const QList
     qint64 bytes = 0;
     for (const LargeFile& file : files) {
         // A file given twice moved once.
-        if (pending.remove(file.url))
+        if (pending.remove(file.id_))
             bytes = SaturatingMath::add(bytes, file.sizeBytes);
     }
     return bytes;

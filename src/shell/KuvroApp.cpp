@@ -12,13 +12,13 @@
 #include <QGuiApplication>
 
 KuvroApp::KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent)
-    : QObject(parent), appEnvironment(environment), appLinks(std::move(links))
+    : QObject(parent), appEnvironment(environment), links_(std::move(links))
 {
-    connect(&menuCommands, &MenuCommands::newWindowRequested, this, [this] { openWindow(); });
-    connect(&menuCommands, &MenuCommands::settingsRequested, this, &KuvroApp::showSettings);
-    connect(&menuCommands, &MenuCommands::aboutRequested, this, &KuvroApp::showAbout);
-    connect(&menuCommands, &MenuCommands::quitRequested, this, &KuvroApp::quit);
-    connect(&menuCommands, &MenuCommands::linkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    connect(&commands_, &MenuCommands::newWindowRequested, this, [this] { openWindow(); });
+    connect(&commands_, &MenuCommands::settingsRequested, this, &KuvroApp::showSettings);
+    connect(&commands_, &MenuCommands::aboutRequested, this, &KuvroApp::showAbout);
+    connect(&commands_, &MenuCommands::quitRequested, this, &KuvroApp::quit);
+    connect(&commands_, &MenuCommands::linkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
     // The monitor pauses while another application is active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -40,7 +40,7 @@ KuvroApp::~KuvroApp()
 
 MainWindow* KuvroApp::openWindow(KVNavTab tab, const LaunchActivation& launch, LaunchFeedback::Origin origin)
 {
-    auto* window = new MainWindow(appEnvironment, appLinks, menuCommands, tab);
+    auto* window = new MainWindow(appEnvironment, links_, commands_, tab);
     // On the screen of the window it was asked from (New Window), else under
     // the pointer; never taller or wider than the screen's free part.
     TopLevelWindow::place(*window, MainWindow::preferredSize, QApplication::activeWindow(),
@@ -75,10 +75,10 @@ SettingsWindow& KuvroApp::builtSettings()
 {
     if (!openSettings) {
         openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
-                                          appEnvironment.cleanupHistory(), appLinks, appEnvironment.clock(),
+                                          appEnvironment.cleanupHistory(), links_, appEnvironment.clock(),
                                           appEnvironment.home());
         // The window and quit keys work here as in the main windows.
-        MainMenus::addWindowKeys(*openSettings, menuCommands);
+        MainMenus::addWindowKeys(*openSettings, commands_);
     }
     return *openSettings;
 }

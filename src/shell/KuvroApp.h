@@ -26,7 +26,7 @@ public:
     KuvroApp(AppEnvironment& environment, AppConfiguration links, QObject* parent = nullptr);
     ~KuvroApp() override;
 
-    const AppConfiguration& links() const { return appLinks; }
+    const AppConfiguration& links() const { return links_; }
 
     // A new main window on the Overview (or `tab`), shown for `launch` when a
     // launch asked for it (a later one that handed over, for `origin`
@@ -51,15 +51,15 @@ public:
     void setLaunchFeedback(LaunchFeedback feedback) { launchFeedback = std::move(feedback); }
 
     // What a window's menus ask for, connected to the functions above.
-    MenuCommands& commands() { return menuCommands; }
+    MenuCommands& commands() { return commands_; }
 
 private:
     SettingsWindow& builtSettings();
 
     AppEnvironment& appEnvironment;
-    AppConfiguration appLinks;
+    AppConfiguration links_;
     QList<QPointer<MainWindow>> mainWindows;
     QPointer<SettingsWindow> openSettings;
-    MenuCommands menuCommands;
+    MenuCommands commands_;
     LaunchFeedback launchFeedback;
 };

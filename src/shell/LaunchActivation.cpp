@@ -4,7 +4,7 @@
 #include <algorithm>
 
 LaunchActivation::LaunchActivation(QByteArrayView startupId, QByteArrayView activationToken)
-    : launchStartupId(acceptable(startupId)), launchActivationToken(acceptable(activationToken))
+    : startupId_(acceptable(startupId)), activationToken_(acceptable(activationToken))
 {
 }
 

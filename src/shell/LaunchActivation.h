@@ -33,12 +33,12 @@ public:
     // would have to escape); else absent.
     static std::optional<QByteArray> acceptable(QByteArrayView value);
 
-    const std::optional<QByteArray>& startupId() const { return launchStartupId; }
-    const std::optional<QByteArray>& activationToken() const { return launchActivationToken; }
+    const std::optional<QByteArray>& startupId() const { return startupId_; }
+    const std::optional<QByteArray>& activationToken() const { return activationToken_; }
 
     friend bool operator==(const LaunchActivation&, const LaunchActivation&) = default;
 
 private:
-    std::optional<QByteArray> launchStartupId;
-    std::optional<QByteArray> launchActivationToken;
+    std::optional<QByteArray> startupId_;
+    std::optional<QByteArray> activationToken_;
 };

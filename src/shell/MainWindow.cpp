@@ -12,7 +12,7 @@
 
 MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& links, MenuCommands& commands,
                        KVNavTab initialTab, QWidget* parent)
-    : QMainWindow(parent), root(new AppRootView(environment, initialTab, this))
+    : QMainWindow(parent), rootView_(new AppRootView(environment, initialTab, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
@@ -30,13 +30,13 @@ MainWindow::MainWindow(AppEnvironment& environment, const AppConfiguration& link
     KVScrollIndicators::apply(scroller);
     // No focus stop of its own: Tab goes on to the controls inside.
     scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidget(root);
+    scroller->setWidget(rootView_);
     setCentralWidget(scroller);
     resize(preferredSize);
     MainMenus::install(*this, links, commands);
     // The window's own minimum is the root view's and the menu bar's, as if
     // nothing scrolled: TopLevelWindow::place lowers it where the screen is smaller.
-    setMinimumSize(root->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
+    setMinimumSize(rootView_->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
 MainWindow::~MainWindow() = default;
@@ -44,26 +44,26 @@ MainWindow::~MainWindow() = default;
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    root->handleAppear();
-    root->setOnScreen(!isMinimized());
+    rootView_->handleAppear();
+    rootView_->setOnScreen(!isMinimized());
 }
 
 void MainWindow::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
-    root->setOnScreen(false);
+    rootView_->setOnScreen(false);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        root->setOnScreen(isVisible() && !isMinimized());
+        rootView_->setOnScreen(isVisible() && !isMinimized());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        root->handleDisappear();
+        rootView_->handleDisappear();
 }

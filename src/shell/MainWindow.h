@@ -27,7 +27,7 @@ public:
                KVNavTab initialTab = KVNavTab::overview, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppRootView* rootView() const { return root; }
+    AppRootView* rootView() const { return rootView_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,5 +36,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    AppRootView* root;
+    AppRootView* rootView_;
 };

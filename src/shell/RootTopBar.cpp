@@ -10,12 +10,12 @@
 
 #include <algorithm>
 
-RootTopBar::RootTopBar(KVNavTab selection, QWidget* parent) : QWidget(parent), sectionBar(new KVNavBar(selection, this))
+RootTopBar::RootTopBar(KVNavTab selection, QWidget* parent) : QWidget(parent), navBar_(new KVNavBar(selection, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(horizontalInset, verticalInset, horizontalInset, verticalInset);
     layout->setSpacing(0);
-    layout->addWidget(sectionBar, 0, Qt::AlignVCenter);
+    layout->addWidget(navBar_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 }
 

@@ -24,12 +24,12 @@ public:
     // How far the bar starts from the left in a band `width` points wide.
     static int leadingInset(int width);
 
-    KVNavBar* navBar() const { return sectionBar; }
+    KVNavBar* navBar() const { return navBar_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    KVNavBar* sectionBar;
+    KVNavBar* navBar_;
 };

@@ -18,13 +18,13 @@ SaveProblemNotice::SaveProblemNotice(PreferencesSaveState& state, std::optional<
     : QWidget(parent),
       saveState(state),
       homeFolder(std::move(home)),
-      shownNotice(new KVNotice(KVStatusPill::Tone::warning, QString(), {}))
+      notice_(new KVNotice(KVStatusPill::Tone::warning, QString(), {}))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(KVContentColumn::padding, 0, KVContentColumn::padding, bottomSpace);
-    layout->addWidget(shownNotice);
+    layout->addWidget(notice_);
     QPushButton* dismiss = ScreenParts::secondaryButton(QStringLiteral("Dismiss"));
-    shownNotice->addAction(dismiss);
+    notice_->addAction(dismiss);
     connect(dismiss, &QPushButton::clicked, this, [this] { saveState.dismiss(); });
     connect(&saveState, &PreferencesSaveState::changed, this, [this] { follow(); });
     follow();
@@ -34,8 +34,8 @@ void SaveProblemNotice::follow()
 {
     const bool show = saveState.isShown();
     if (show) {
-        shownNotice->setTitle(SaveProblemTexts::title(*saveState.problem()));
-        shownNotice->setLines(SaveProblemTexts::lines(*saveState.problem(), homeFolder));
+        notice_->setTitle(SaveProblemTexts::title(*saveState.problem()));
+        notice_->setLines(SaveProblemTexts::lines(*saveState.problem(), homeFolder));
     }
     setVisible(show);
 }

@@ -19,7 +19,7 @@ class SaveProblemNotice : public QWidget {
 public:
     SaveProblemNotice(PreferencesSaveState& state, std::optional<FilePath> home, QWidget* parent = nullptr);
 
-    KVNotice* notice() const { return shownNotice; }
+    KVNotice* notice() const { return notice_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -29,5 +29,5 @@ private:
 
     PreferencesSaveState& saveState;
     std::optional<FilePath> homeFolder;
-    KVNotice* shownNotice;
+    KVNotice* notice_;
 };

@@ -212,7 +212,7 @@ SingleInstance::Role SingleInstance::claim(const LaunchActivation& launch)
     }
     if (instanceOptions.runtimeFolder.isEmpty()) {
         giveUpName();
-        folderProblem = QStringLiteral("Kuvro can't start: this session has no runtime folder for it.");
+        runtimeFolderProblem_ = QStringLiteral("Kuvro can't start: this session has no runtime folder for it.");
         return Role::runtimeFolderUnusable;
     }
     QDir().mkpath(instanceOptions.runtimeFolder);
@@ -349,7 +349,7 @@ SingleInstance::PreviousCopy SingleInstance::awaitPreviousCopy(int timeoutMillis
     // A copy on another machine cannot be seen to end from here: nothing to wait for.
     if (workLock->error() == QLockFile::LockFailedError) {
         if (const std::optional<QString> machine = otherMachineHolding(lockPath(QStringLiteral(".work.lock")))) {
-            workLockMachine = *machine;
+            otherMachine_ = *machine;
             return PreviousCopy::runningElsewhere;
         }
     }
@@ -367,7 +367,7 @@ bool SingleInstance::noteFolderProblem(const QLockFile& lockFile)
     if (reason.isEmpty())
         reason = lockFile.error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
                                                                 : QStringLiteral("the lock file could not be written");
-    folderProblem = QStringLiteral("Kuvro can't start: its runtime folder %1 can't be written (%2).").arg(folder, reason);
+    runtimeFolderProblem_ = QStringLiteral("Kuvro can't start: its runtime folder %1 can't be written (%2).").arg(folder, reason);
     return true;
 }
 

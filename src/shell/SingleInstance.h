@@ -105,11 +105,11 @@ public:
 
     // The machine whose copy holds the work lock, when awaitPreviousCopy()
     // found it running elsewhere.
-    QString otherMachine() const { return workLockMachine; }
+    QString otherMachine() const { return otherMachine_; }
 
     // Why the runtime folder could not be used, in a sentence for the user
     // that names the folder; empty while nothing failed.
-    QString runtimeFolderProblem() const { return folderProblem; }
+    QString runtimeFolderProblem() const { return runtimeFolderProblem_; }
 
     // Whether the bus carries this copy's requests (false: the lock file does).
     bool usesBus() const { return instanceOptions.bus.has_value(); }
@@ -138,6 +138,6 @@ private:
     std::unique_ptr<QLockFile> workLock;
     std::unique_ptr<UnixSocketServer> server;
     std::unique_ptr<QObject> adaptor;
-    QString folderProblem;
-    QString workLockMachine;
+    QString runtimeFolderProblem_;
+    QString otherMachine_;
 };

@@ -56,18 +56,18 @@ public:
         daemonProcess.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                      QStringLiteral("--print-address")});
         if (daemonProcess.waitForStarted() && daemonProcess.waitForReadyRead(10000))
-            busAddress = QString::fromLatin1(daemonProcess.readLine().trimmed());
+            address_ = QString::fromLatin1(daemonProcess.readLine().trimmed());
     }
     ~PrivateBus()
     {
         daemonProcess.kill();
         daemonProcess.waitForFinished();
     }
-    const QString& address() const { return busAddress; }
+    const QString& address() const { return address_; }
 
 private:
     QProcess daemonProcess;
-    QString busAddress;
+    QString address_;
 };
 
 bool waitFor(const std::function<bool()>& done)

@@ -69,7 +69,7 @@ TEST(InstalledAppsService, ListsTopLevelBundlesOnceSortedByName)
     EXPECT_EQ(names(apps), QStringList({"adobe", "Apple", "zoom"}));
     const InstalledApp* zoom = find(apps, "zoom");
     ASSERT_NE(zoom, nullptr);
-    EXPECT_EQ(zoom->url, FilePath(dir.file("Applications/zoom.app")));
+    EXPECT_EQ(zoom->id_, FilePath(dir.file("Applications/zoom.app")));
     EXPECT_EQ(zoom->bundleIdentifier, QStringLiteral("us.zoom.xos"));
     EXPECT_EQ(zoom->version, QStringLiteral("5.17.1"));
     // A version that is not a string is no version.
@@ -116,7 +116,7 @@ TEST(InstalledAppsService, NamesThatCompareEqualKeepTheirOrder)
     InstalledAppsService::sortByName(apps);
     QStringList paths;
     for (const InstalledApp& a : apps)
-        paths << a.url.toString();
+        paths << a.id_.toString();
     EXPECT_EQ(paths, QStringList({"/D/Atlas.app", "/A/Notes.app", "/C/notes.app", "/B/zebra.app"}));
 }
 

@@ -36,13 +36,13 @@ public:
     std::optional<qint64> measureSize(const InstalledApp& app, std::stop_token stop) const override
     {
         std::unique_lock lock(mutex);
-        if (app.url.native() == held) {
+        if (app.id_.native() == held) {
             holding = true;
             changed.notify_all();
             changed.wait(lock, stop, [] { return false; });
             return std::nullopt;
         }
-        const auto size = sizes.find(app.url.native());
+        const auto size = sizes.find(app.id_.native());
         return size == sizes.end() ? std::optional<qint64>(0) : size->second;
     }
 
@@ -153,7 +153,7 @@ TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
     const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 1}, Ready{}};
     EXPECT_EQ(recorder.phases, expected);
     ASSERT_EQ(store.apps().size(), 1);
-    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/D.app"));
+    EXPECT_EQ(store.apps()[0].id_, FilePath("/Applications/D.app"));
     EXPECT_EQ(store.apps()[0].sizeBytes, 4);
 }
 
@@ -322,7 +322,7 @@ TEST(InstalledAppsStore, AReloadDuringAListingDoesNotWaitForIt)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_FALSE(service->limitPassed());
     ASSERT_EQ(store.apps().size(), 1);
-    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
+    EXPECT_EQ(store.apps()[0].id_, FilePath("/Applications/New.app"));
 }
 
 TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMeanwhile)
@@ -343,7 +343,7 @@ TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMean
     store.reload();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     ASSERT_EQ(store.apps().size(), 1);
-    EXPECT_EQ(store.apps()[0].url, FilePath("/Applications/New.app"));
+    EXPECT_EQ(store.apps()[0].id_, FilePath("/Applications/New.app"));
 }
 
 TEST(InstalledAppsStore, ApplicationsInsideWhatLeftTheDiskGo)

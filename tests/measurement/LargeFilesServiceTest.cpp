@@ -123,7 +123,7 @@ TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirstThenByPath)
             << threads << " workers";
         EXPECT_EQ(scan.result->unreadableFolders, 0);
         const LargeFile& film = scan.result->files[1];
-        EXPECT_EQ(film.url, FilePath(home.file("Downloads/sub/deeper/film.mkv")));
+        EXPECT_EQ(film.id_, FilePath(home.file("Downloads/sub/deeper/film.mkv")));
         EXPECT_EQ(film.kind, LargeFileKind::video);
         EXPECT_TRUE(film.modifiedAt.has_value());
         EXPECT_EQ(scan.result->files[0].sizeBytes, 3 * minimum);
@@ -304,12 +304,12 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
     checkReports(one.reports, 1);
     std::set<QByteArray> found;
     for (const LargeFile& file : one.result->files)
-        found.insert(file.url.native());
+        found.insert(file.id_.native());
     EXPECT_EQ(found, expected);
     for (qsizetype i = 1; i < one.result->files.size(); ++i) {
         const LargeFile& before = one.result->files[i - 1];
         const LargeFile& after = one.result->files[i];
-        EXPECT_TRUE(before.sizeBytes > after.sizeBytes || (before.sizeBytes == after.sizeBytes && before.url < after.url))
+        EXPECT_TRUE(before.sizeBytes > after.sizeBytes || (before.sizeBytes == after.sizeBytes && before.id_ < after.id_))
             << i;
     }
 

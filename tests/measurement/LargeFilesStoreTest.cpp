@@ -149,7 +149,7 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
     const std::vector<LargeFilesStore::Phase> expected = {Scanning{fresh}, Ready{secondDate}};
     EXPECT_EQ(recorder.phases, expected);
     ASSERT_EQ(store.files().size(), 1);
-    EXPECT_EQ(store.files()[0].url, FilePath("/new/y"));
+    EXPECT_EQ(store.files()[0].id_, FilePath("/new/y"));
     EXPECT_EQ(store.unreadableFolders(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST(LargeFilesStore, AScanStartedWhileAResultIsAppliedKeepsItsTask)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{secondDate}));
     ASSERT_EQ(store.files().size(), 1);
-    EXPECT_EQ(store.files()[0].url, FilePath("/h/new"));
+    EXPECT_EQ(store.files()[0].id_, FilePath("/h/new"));
 }
 
 // A scan that fails, by giving no result or by throwing: the first one
@@ -325,11 +325,11 @@ TEST(LargeFilesStore, FilesThatLeftTheDiskGoWithEverythingInsideTheirFolders)
     LargeFilesStore store(service, nullptr);
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    store.setSelection({cached.url, image.url, kept.url});
+    store.setSelection({cached.id_, image.id_, kept.id_});
 
-    store.removeWithin(PathSet(QList<FilePath>{FilePath("/h/.cache/big"), image.url}));
+    store.removeWithin(PathSet(QList<FilePath>{FilePath("/h/.cache/big"), image.id_}));
 
     EXPECT_EQ(store.files(), QList<LargeFile>({near, kept}));
-    EXPECT_EQ(store.selection(), QSet<FilePath>({kept.url}));
+    EXPECT_EQ(store.selection(), QSet<FilePath>({kept.id_}));
     EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
 }

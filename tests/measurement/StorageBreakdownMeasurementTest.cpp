@@ -160,6 +160,6 @@ TEST(StorageBreakdownMeasurement, StoredTopListsAreReadAsFarAsTheyAreKept)
     ASSERT_TRUE(decoded);
     const QList<MeasuredItem>& kept = decoded->details->at(StorageCategory::downloads).largestFiles;
     ASSERT_EQ(kept.size(), StorageCategoryDetail::maximumItems);
-    EXPECT_EQ(kept.first().path, FilePath("/home/ann/f0"));
-    EXPECT_EQ(kept.last().path, FilePath("/home/ann/f9"));
+    EXPECT_EQ(kept.first().id_, FilePath("/home/ann/f0"));
+    EXPECT_EQ(kept.last().id_, FilePath("/home/ann/f9"));
 }

@@ -10,13 +10,13 @@ namespace {
 // Counters the test sets by hand before each sample.
 class FedCounters : public SystemCountersSource {
 public:
-    std::optional<CpuTicks> ticks;
-    std::optional<MemoryCounts> memoryCounts;
-    std::optional<DiskByteCounters> disk;
+    std::optional<CpuTicks> cpuTicks_;
+    std::optional<MemoryCounts> memory_;
+    std::optional<DiskByteCounters> diskBytes_;
 
-    std::optional<CpuTicks> cpuTicks() const override { return ticks; }
-    std::optional<MemoryCounts> memory() const override { return memoryCounts; }
-    std::optional<DiskByteCounters> diskBytes() const override { return disk; }
+    std::optional<CpuTicks> cpuTicks() const override { return cpuTicks_; }
+    std::optional<MemoryCounts> memory() const override { return memory_; }
+    std::optional<DiskByteCounters> diskBytes() const override { return diskBytes_; }
 };
 
 // A volume whose figures the test sets.
@@ -43,9 +43,9 @@ struct SystemMonitorTest : ::testing::Test {
 
     SystemMonitorTest()
     {
-        counters->ticks = CpuTicks{100, 50, 800, 10};
-        counters->memoryCounts = MemoryCounts{8'000, 2'000};
-        counters->disk = DiskByteCounters{1'000'000, 500'000};
+        counters->cpuTicks_ = CpuTicks{100, 50, 800, 10};
+        counters->memory_ = MemoryCounts{8'000, 2'000};
+        counters->diskBytes_ = DiskByteCounters{1'000'000, 500'000};
     }
     ~SystemMonitorTest() override { monitor.stop(); }
 
@@ -73,7 +73,7 @@ TEST_F(SystemMonitorTest, TheFirstSampleAfterStartIsMemoryOnly)
 TEST_F(SystemMonitorTest, CpuSharesComeFromTheTickDifferences)
 {
     monitor.start();
-    counters->ticks = CpuTicks{150, 70, 900, 20};
+    counters->cpuTicks_ = CpuTicks{150, 70, 900, 20};
     sampleOneSecondLater();
     ASSERT_TRUE(monitor.cpu().has_value());
     EXPECT_DOUBLE_EQ(monitor.cpu()->user, 60.0 / 180.0);
@@ -84,12 +84,12 @@ TEST_F(SystemMonitorTest, CpuSharesComeFromTheTickDifferences)
     // Unchanged counters give no reading, but become the new base.
     sampleOneSecondLater();
     EXPECT_EQ(monitor.cpuHistory().size(), 1);
-    counters->ticks = CpuTicks{160, 70, 910, 20};
+    counters->cpuTicks_ = CpuTicks{160, 70, 910, 20};
     sampleOneSecondLater();
     EXPECT_DOUBLE_EQ(monitor.cpu()->user, 0.5);
 
     // A counter that went back (wrapped, or reset) adds nothing rather than a negative share.
-    counters->ticks = CpuTicks{10, 80, 920, 20};
+    counters->cpuTicks_ = CpuTicks{10, 80, 920, 20};
     sampleOneSecondLater();
     EXPECT_DOUBLE_EQ(monitor.cpu()->user, 0.0);
     EXPECT_DOUBLE_EQ(monitor.cpu()->system, 0.5);
@@ -109,13 +109,13 @@ TEST_F(SystemMonitorTest, MemoryUseStaysWithinTheTotal)
         {{0, 0}, {0, 0}, 0.0},
     };
     for (const Case& c : cases) {
-        counters->memoryCounts = c.counts;
+        counters->memory_ = c.counts;
         monitor.sample();
         EXPECT_EQ(monitor.memory(), c.sample);
         EXPECT_DOUBLE_EQ(monitor.memoryHistory().last(), c.fraction);
     }
     // A reading that fails keeps the last one and adds nothing.
-    counters->memoryCounts.reset();
+    counters->memory_.reset();
     monitor.sample();
     EXPECT_EQ(monitor.memory(), cases[3].sample);
     EXPECT_EQ(monitor.memoryHistory().size(), 4);
@@ -124,7 +124,7 @@ TEST_F(SystemMonitorTest, MemoryUseStaysWithinTheTotal)
 TEST_F(SystemMonitorTest, DiskRatesDivideByTheMonotonicInterval)
 {
     monitor.start();
-    counters->disk = DiskByteCounters{3'000'000, 1'500'000};
+    counters->diskBytes_ = DiskByteCounters{3'000'000, 1'500'000};
     clock.advanceMilliseconds(2000);
     monitor.sample();
     EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{1'000'000, 500'000}));
@@ -132,17 +132,17 @@ TEST_F(SystemMonitorTest, DiskRatesDivideByTheMonotonicInterval)
 
     // The wall clock stepping back an hour changes nothing.
     clock.setNow(clock.now().addSecs(-3600));
-    counters->disk = DiskByteCounters{4'000'000, 1'500'000};
+    counters->diskBytes_ = DiskByteCounters{4'000'000, 1'500'000};
     sampleOneSecondLater();
     EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{1'000'000, 0}));
 
     // A disk removed: counters fall, the rate is 0, never negative.
-    counters->disk = DiskByteCounters{1'000, 1'000};
+    counters->diskBytes_ = DiskByteCounters{1'000, 1'000};
     sampleOneSecondLater();
     EXPECT_EQ(monitor.disk(), (SystemMonitor::DiskSample{0, 0}));
 
     // Two readings at the same instant divide by a millisecond.
-    counters->disk = DiskByteCounters{2'000, 1'000};
+    counters->diskBytes_ = DiskByteCounters{2'000, 1'000};
     monitor.sample();
     EXPECT_DOUBLE_EQ(monitor.disk()->readBytesPerSecond, 1'000'000);
 }
@@ -150,7 +150,7 @@ TEST_F(SystemMonitorTest, DiskRatesDivideByTheMonotonicInterval)
 TEST_F(SystemMonitorTest, HistoriesKeepTheLastSixty)
 {
     for (int i = 0; i < 61; ++i) {
-        counters->memoryCounts = MemoryCounts{100, 100 - i};
+        counters->memory_ = MemoryCounts{100, 100 - i};
         monitor.sample();
     }
     ASSERT_EQ(monitor.memoryHistory().size(), SystemMonitor::historyLength);
@@ -181,7 +181,7 @@ TEST_F(SystemMonitorTest, SamplesWhileAnyWindowWantsIt)
 TEST_F(SystemMonitorTest, PausesWhileTheApplicationIsInactive)
 {
     monitor.start();
-    counters->ticks = CpuTicks{150, 70, 900, 20};
+    counters->cpuTicks_ = CpuTicks{150, 70, 900, 20};
     sampleOneSecondLater();
     EXPECT_EQ(monitor.cpuHistory().size(), 1);
 

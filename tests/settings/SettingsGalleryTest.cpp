@@ -46,7 +46,7 @@ protected:
     {
         auto* w = new SettingsWindow(s.settings, s.exclusions, s.history, s.configuration, galleryClock, std::nullopt);
         w->view()->showPane(pane);
-        return {label, w, QSize(SettingsView::width, SettingsView::height)};
+        return {label, w, QSize(SettingsView::preferredWidth, SettingsView::preferredHeight)};
     }
 
     void savePage(Gallery& gallery, const QString& name)
@@ -90,7 +90,7 @@ TEST_F(SettingsGalleryTest, Cleanup)
     rereadWindow->view()->showPane(Pane::cleanup);
     gallery.row("Cleanup", {window("nothing stored", first, Pane::cleanup),
                             window("1 day, two checks off", edited, Pane::cleanup),
-                            {"45 days stored: shown as its own row", rereadWindow, QSize(SettingsView::width, SettingsView::height)}});
+                            {"45 days stored: shown as its own row", rereadWindow, QSize(SettingsView::preferredWidth, SettingsView::preferredHeight)}});
     savePage(gallery, "settings-cleanup");
 }
 

@@ -94,7 +94,7 @@ TEST(AppEnvironment, ABuiltLargeFilesStoreFiltersThroughTheExclusions)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !environment.largeFiles().hasTask(); }));
 
     ASSERT_EQ(environment.largeFiles().files().size(), 1);
-    EXPECT_EQ(environment.largeFiles().files().first().url, FilePath(kept));
+    EXPECT_EQ(environment.largeFiles().files().first().id_, FilePath(kept));
 }
 
 TEST(AppEnvironment, ARestoredMeasurementIsReadyAndABrokenOneIdle)

@@ -254,17 +254,17 @@ TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
     open(KVNavTab::largeFiles);
     auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().url) >= 0; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) >= 0; }));
     ModelSignalLog log(screen->listModel());
 
     // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
-    emit screen->selectionChangeRequested({env.largeFilesService->files.first().url});
+    emit screen->selectionChangeRequested({env.largeFilesService->files.first().id_});
     EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
     emit screen->excludeRequested(env.largeFilesService->files.first());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().url) < 0; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) < 0; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
-    EXPECT_EQ(screen->listModel()->rowOf(env.largeFilesService->files.last().url), 0);
+    EXPECT_EQ(screen->listModel()->rowOf(env.largeFilesService->files.last().id_), 0);
     EXPECT_EQ(log.count(ModelSignalLog::Kind::reset), 0) << "the list is updated in place";
     EXPECT_EQ(env.environment->exclusions().rules().size(), 1);
     EXPECT_TRUE(env.environment->largeFiles().selection().isEmpty());
@@ -476,7 +476,7 @@ TEST_F(CleanupTriggerTest, WhatACleanupMovesLeavesEveryOtherListAtOnce)
         << "the other window still lists a file the clean-up moved";
     EXPECT_EQ(screen->listModel()->rowOf(kept), 0);
     EXPECT_EQ(env.environment->largeFiles().files().size(), 1);
-    EXPECT_EQ(env.environment->largeFiles().files().last().url, kept);
+    EXPECT_EQ(env.environment->largeFiles().files().last().id_, kept);
     EXPECT_EQ(env.largeFilesService->scans, scans) << "nothing is scanned again";
     const auto isMoved = [&](const CleanItem& item) { return moved.covers(item.url()); };
     const QList<CleanItem>& offered = otherModel.state().as<CleaningState::Results>()->result.items;

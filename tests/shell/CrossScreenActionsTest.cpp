@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return !store().hasTask(); }));
         QSet<FilePath> selection;
         for (const LargeFile& file : files)
-            selection.insert(file.url);
+            selection.insert(file.id_);
         store().setSelection(selection);
     }
 
@@ -37,7 +37,7 @@ protected:
         const QByteArray path = create ? env.home.makeDir("Applications/" + name + ".app")
                                        : env.home.file("Applications/" + name + ".app");
         InstalledApp app;
-        app.url = FilePath(path);
+        app.id_ = FilePath(path);
         app.name = QString::fromUtf8(name);
         app.sizeBytes = size;
         return app;
@@ -64,7 +64,7 @@ protected:
     {
         QList<FilePath> paths;
         for (const LargeFile& file : env.environment->largeFiles().files())
-            paths.append(file.url);
+            paths.append(file.id_);
         return paths;
     }
 
@@ -85,11 +85,11 @@ TEST_F(CrossScreenActionsTest, OnlyTheMovedFilesLeaveTheListAndCountInOneEvent)
 
     const auto outcome = await([&](QObject* receiver, auto done) { actions().trashLargeFiles({a, gone, c}, receiver, done); });
 
-    EXPECT_EQ(outcome.moved, (QList<FilePath>{a.url, c.url}));
+    EXPECT_EQ(outcome.moved, (QList<FilePath>{a.id_, c.id_}));
     ASSERT_EQ(outcome.failures.size(), 1);
-    EXPECT_EQ(outcome.failures.first().url, gone.url);
-    EXPECT_EQ(listedPaths(), QList<FilePath>{gone.url});
-    EXPECT_EQ(store().selection(), QSet<FilePath>{gone.url});
+    EXPECT_EQ(outcome.failures.first().id_, gone.id_);
+    EXPECT_EQ(listedPaths(), QList<FilePath>{gone.id_});
+    EXPECT_EQ(store().selection(), QSet<FilePath>{gone.id_});
     ASSERT_EQ(history().events().size(), 1);
     EXPECT_EQ(history().events().first().bytesFreed, 4'000'000'000);
     EXPECT_EQ(history().events().first().itemCount, 2);
@@ -112,7 +112,7 @@ TEST_F(CrossScreenActionsTest, NothingMovedLeavesListAndHistoryButRefreshesTheDi
 
     EXPECT_TRUE(outcome.moved.isEmpty());
     EXPECT_EQ(outcome.failures.size(), 1);
-    EXPECT_EQ(listedPaths(), QList<FilePath>{gone.url});
+    EXPECT_EQ(listedPaths(), QList<FilePath>{gone.id_});
     EXPECT_TRUE(history().events().isEmpty());
     EXPECT_EQ(env.disk->readings, readings + 1);
 }
@@ -124,7 +124,7 @@ TEST_F(CrossScreenActionsTest, MovedFilesOfNoSizeRecordNothing)
 
     const auto outcome = await([&](QObject* receiver, auto done) { actions().trashLargeFiles({empty}, receiver, done); });
 
-    EXPECT_EQ(outcome.moved, QList<FilePath>{empty.url});
+    EXPECT_EQ(outcome.moved, QList<FilePath>{empty.id_});
     EXPECT_TRUE(listedPaths().isEmpty());
     EXPECT_TRUE(history().events().isEmpty());
 }
@@ -162,7 +162,7 @@ TEST_F(CrossScreenActionsTest, TheNewestEventIsFirstAndTheOldestBeyondTheCapGoes
 {
     for (int day = 0; day < CleanupHistoryStore::maximumEvents; ++day)
         history().recordManualTrash(1, 1, QStringLiteral("Apps"), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(12, 0), Qt::UTC));
-    const QDateTime secondOldest = history().events().at(CleanupHistoryStore::maximumEvents - 2).date;
+    const QDateTime secondOldest = history().events().at(CleanupHistoryStore::maximumEvents - 2).id_;
     const LargeFile a = largeFile("a.mov", 7);
     listLargeFiles({a});
 
@@ -170,7 +170,7 @@ TEST_F(CrossScreenActionsTest, TheNewestEventIsFirstAndTheOldestBeyondTheCapGoes
 
     ASSERT_EQ(history().events().size(), CleanupHistoryStore::maximumEvents);
     EXPECT_EQ(history().events().first().bytesFreed, 7);
-    EXPECT_EQ(history().events().last().date, secondOldest);
+    EXPECT_EQ(history().events().last().id_, secondOldest);
 }
 
 TEST_F(CrossScreenActionsTest, AnUnmeasuredAppLeavesTheListWithoutAnEvent)
@@ -185,9 +185,9 @@ TEST_F(CrossScreenActionsTest, AnUnmeasuredAppLeavesTheListWithoutAnEvent)
 
     const auto outcome = await([&](QObject* receiver, auto done) { actions().uninstallApp(unmeasured, receiver, done); });
 
-    EXPECT_EQ(outcome.moved, QList<FilePath>{first.url});
+    EXPECT_EQ(outcome.moved, QList<FilePath>{first.id_});
     ASSERT_EQ(env.environment->installedApps().apps().size(), 1);
-    EXPECT_EQ(env.environment->installedApps().apps().first().url, second.url);
+    EXPECT_EQ(env.environment->installedApps().apps().first().id_, second.id_);
     EXPECT_TRUE(history().events().isEmpty());
     EXPECT_EQ(env.disk->readings, readings + 1);
 }
@@ -229,21 +229,21 @@ TEST_F(CrossScreenActionsTest, ExcludingAFileTwiceKeepsOneRuleAndDropsTheFile)
     const LargeFile b = largeFile("b.mov", 2);
     listLargeFiles({a, b});
     ExclusionStore& exclusions = env.environment->exclusions();
-    exclusions.add(ExclusionRule::file(a.url));
+    exclusions.add(ExclusionRule::file(a.id_));
 
     actions().excludeLargeFile(a);
 
     ASSERT_EQ(exclusions.rules().size(), 1);
-    EXPECT_EQ(exclusions.rules().first().value(), a.url.standardized().toString());
-    EXPECT_EQ(listedPaths(), QList<FilePath>{b.url});
-    EXPECT_EQ(store().selection(), QSet<FilePath>{b.url});
+    EXPECT_EQ(exclusions.rules().first().value(), a.id_.standardized().toString());
+    EXPECT_EQ(listedPaths(), QList<FilePath>{b.id_});
+    EXPECT_EQ(store().selection(), QSet<FilePath>{b.id_});
     EXPECT_TRUE(history().events().isEmpty());
 }
 
 TEST_F(CrossScreenActionsTest, ExcludingStoresTheStandardizedPath)
 {
     LargeFile file = largeFile("x.iso", 3);
-    file.url = FilePath(env.home.path() + "/Downloads/./sub/../x.iso");
+    file.id_ = FilePath(env.home.path() + "/Downloads/./sub/../x.iso");
 
     actions().excludeLargeFile(file);
 
@@ -298,8 +298,8 @@ TEST_F(CrossScreenActionsTest, WhatMovedIsToldToEveryOtherListAndMarksTheStorage
     await([&](QObject* receiver, auto done) { actions().uninstallApp(editor, receiver, done); });
 
     ASSERT_EQ(told.size(), 2);
-    EXPECT_EQ(told[0], PathSet(QList<FilePath>{a.url}));
-    EXPECT_EQ(told[1], PathSet(QList<FilePath>{editor.url}));
+    EXPECT_EQ(told[0], PathSet(QList<FilePath>{a.id_}));
+    EXPECT_EQ(told[1], PathSet(QList<FilePath>{editor.id_}));
     EXPECT_TRUE(breakdown.measuredBeforeChange());
     EXPECT_EQ(env.breakdownService->measurements, 1) << "nothing is measured again";
 }

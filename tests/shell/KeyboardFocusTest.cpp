@@ -85,7 +85,7 @@ protected:
         }
         for (const char* name : {"Blender", "Inkscape", "Krita"}) {
             InstalledApp app;
-            app.url = FilePath(env.home.makeFile(QByteArray("Applications/") + name + ".app/Contents/Info.plist"))
+            app.id_ = FilePath(env.home.makeFile(QByteArray("Applications/") + name + ".app/Contents/Info.plist"))
                           .parent()
                           .parent();
             app.name = QString::fromLatin1(name);
@@ -296,7 +296,7 @@ TEST_F(KeyboardFocusTest, LargeFilesKeepTheFocusOnTheList)
     RowListView* list = view->list();
     ASSERT_TRUE(tabTo(list));
     ASSERT_EQ(list->currentIndex().row(), 0);
-    const FilePath second = view->listModel()->fileAt(1).url;
+    const FilePath second = view->listModel()->fileAt(1).id_;
 
     chooseFromRowMenu(list, QString::fromUtf8("Move to Trash\u2026"));
     ASSERT_TRUE(view->sheetPresenter()->isPresenting());
@@ -306,7 +306,7 @@ TEST_F(KeyboardFocusTest, LargeFilesKeepTheFocusOnTheList)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(focused(), list) << describe(focused());
-    EXPECT_EQ(view->listModel()->fileAt(list->currentIndex().row()).url, second);
+    EXPECT_EQ(view->listModel()->fileAt(list->currentIndex().row()).id_, second);
 
     // A kind no file has: the list gives way to "Show all", which brings it
     // back with the focus.
@@ -353,7 +353,7 @@ TEST_F(KeyboardFocusTest, AppsSearchAndUninstallByKeyboard)
     press(Qt::Key_Down);
     EXPECT_EQ(focused(), list) << describe(focused());
     ASSERT_EQ(list->currentIndex().row(), 0);
-    const FilePath next = view->listModel()->appAt(1).url;
+    const FilePath next = view->listModel()->appAt(1).id_;
 
     chooseFromRowMenu(list, QString::fromUtf8("Move to Trash\u2026"));
     ASSERT_TRUE(view->confirmPresenter()->isPresenting());
@@ -363,7 +363,7 @@ TEST_F(KeyboardFocusTest, AppsSearchAndUninstallByKeyboard)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return view->listModel()->rowCount() == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(focused(), list) << describe(focused());
-    EXPECT_EQ(view->listModel()->appAt(list->currentIndex().row()).url, next);
+    EXPECT_EQ(view->listModel()->appAt(list->currentIndex().row()).id_, next);
 }
 
 // Storage by keyboard: Ctrl+R from a focused category measures again; the

@@ -16,18 +16,18 @@ public:
     // Starts the daemon; false when it did not start or say its address.
     bool start()
     {
-        busAddress = QString::fromUtf8(daemon.start(
+        address_ = QString::fromUtf8(daemon.start(
             program(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}));
-        return !busAddress.isEmpty();
+        return !address_.isEmpty();
     }
 
     // What DBUS_SESSION_BUS_ADDRESS holds for a program on this bus.
-    const QString& address() const { return busAddress; }
+    const QString& address() const { return address_; }
 
     // A new connection to the bus, known in this process as `name`.
-    QDBusConnection connect(const QString& name) const { return QDBusConnection::connectToBus(busAddress, name); }
+    QDBusConnection connect(const QString& name) const { return QDBusConnection::connectToBus(address_, name); }
 
 private:
     ReadyProcess daemon;
-    QString busAddress;
+    QString address_;
 };

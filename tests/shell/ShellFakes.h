@@ -60,7 +60,7 @@ public:
         if (stop.stop_requested())
             return std::nullopt;
         for (const InstalledApp& known : apps) {
-            if (known.url == app.url)
+            if (known.id_ == app.id_)
                 return known.sizeBytes.value_or(0);
         }
         return 0;

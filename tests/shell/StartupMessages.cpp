@@ -29,7 +29,7 @@ StartupMessages::StartupMessages(const QByteArray& display)
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     const xcb_void_cookie_t selected = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
     std::free(xcb_request_check(connection, selected));
-    listening = beginType != quint32(XCB_ATOM_NONE) && continueType != quint32(XCB_ATOM_NONE);
+    isListening_ = beginType != quint32(XCB_ATOM_NONE) && continueType != quint32(XCB_ATOM_NONE);
 }
 
 StartupMessages::~StartupMessages()
@@ -39,7 +39,7 @@ StartupMessages::~StartupMessages()
 
 const QList<QByteArray>& StartupMessages::received()
 {
-    if (!listening)
+    if (!isListening_)
         return messages;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
         if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

@@ -16,14 +16,14 @@ public:
     StartupMessages(const StartupMessages&) = delete;
     StartupMessages& operator=(const StartupMessages&) = delete;
 
-    bool isListening() const { return listening; }
+    bool isListening() const { return isListening_; }
 
     // Every complete message so far, oldest first ("remove: ID=…").
     const QList<QByteArray>& received();
 
 private:
     xcb_connection_t* connection = nullptr;
-    bool listening = false;
+    bool isListening_ = false;
     quint32 beginType = 0;
     quint32 continueType = 0;
     QByteArray partial;

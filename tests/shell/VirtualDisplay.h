@@ -26,14 +26,14 @@ public:
                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
         if (number.isEmpty())
             return false;
-        displayName = ':' + number;
+        name_ = ':' + number;
         return true;
     }
 
     // What DISPLAY holds for a program on this display.
-    const QByteArray& name() const { return displayName; }
+    const QByteArray& name() const { return name_; }
 
 private:
     ReadyProcess server;
-    QByteArray displayName;
+    QByteArray name_;
 };

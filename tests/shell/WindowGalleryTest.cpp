@@ -28,7 +28,7 @@ TEST_F(WindowGallery, RendersEveryTab)
         LargeFile(FilePath(downloads + "/backup.tar.gz"), std::nullopt, 1'200'000'000, std::nullopt, LargeFileKind::archive),
     };
     InstalledApp editor;
-    editor.url = FilePath(env.home.path() + "/Applications/Editor.app");
+    editor.id_ = FilePath(env.home.path() + "/Applications/Editor.app");
     editor.name = QStringLiteral("Editor");
     editor.version = QStringLiteral("2.4.1");
     editor.sizeBytes = 412'000'000;

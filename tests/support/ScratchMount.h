@@ -9,20 +9,20 @@
 class ScratchMount {
 public:
     explicit ScratchMount(const QByteArray& path)
-        : mountPoint(path), isMounted(::mount("kuvro-test", path.constData(), "tmpfs", 0, "size=1m") == 0)
+        : mountPoint(path), mounted_(::mount("kuvro-test", path.constData(), "tmpfs", 0, "size=1m") == 0)
     {
     }
     ~ScratchMount()
     {
-        if (isMounted)
+        if (mounted_)
             ::umount2(mountPoint.constData(), MNT_DETACH);
     }
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;
 
-    bool mounted() const { return isMounted; }
+    bool mounted() const { return mounted_; }
 
 private:
     QByteArray mountPoint;
-    bool isMounted;
+    bool mounted_;
 };

@@ -27,18 +27,18 @@ TempDir::TempDir()
 {
     QByteArray base = QFile::encodeName(QDir::tempPath()) + "/kuvro-test-XXXXXX";
     char* made = ::mkdtemp(base.data());
-    root = made ? QByteArray(made) : QByteArray();
+    path_ = made ? QByteArray(made) : QByteArray();
 }
 
 TempDir::~TempDir()
 {
-    if (!root.isEmpty())
-        ::nftw(root.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!path_.isEmpty())
+        ::nftw(path_.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempDir::file(const QByteArray& relative) const
 {
-    return root + "/" + relative;
+    return path_ + "/" + relative;
 }
 
 QByteArray TempDir::makeFile(const QByteArray& relative, qint64 size) const

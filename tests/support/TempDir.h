@@ -11,7 +11,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const QByteArray& path() const { return root; }
+    const QByteArray& path() const { return path_; }
     // path() + "/" + relative
     QByteArray file(const QByteArray& relative) const;
     // Creates the parent folders and a file of `size` bytes; returns its path.
@@ -20,5 +20,5 @@ public:
     QByteArray makeDir(const QByteArray& relative) const;
 
 private:
-    QByteArray root;
+    QByteArray path_;
 };

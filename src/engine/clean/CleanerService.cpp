@@ -14,7 +14,7 @@ CleanItem withPath(const CleanItem& item, const FilePath& path)
 } // namespace
 
 CleanerService::CleanerService(PolicySource policyForRun, const FileManager& fileManager)
-    : policySource(std::move(policyForRun)), fileSystem(fileManager)
+    : policySource(std::move(policyForRun)), fileManager_(fileManager)
 {
 }
 
@@ -52,17 +52,17 @@ ItemCleanupResult CleanerService::cleanItem(const CleanItem& item, const SafetyP
     if (!policy->mayClean(withPath(item, target))) {
         // A folder on a read-only disk is refused as not deletable: the
         // disk is what the user needs to hear about.
-        if (const std::optional<PlatformError> error = fileSystem.folderWriteError(target))
+        if (const std::optional<PlatformError> error = fileManager_.folderWriteError(target))
             return {item, CleanupItemStatus::failure(FileActions::humanMessage(*error)), 0};
         return {item, CleanupItemStatus::skipped(rejectedMessage), 0};
     }
-    if (!fileSystem.fileExists(target))
+    if (!fileManager_.fileExists(target))
         return {item, CleanupItemStatus::skipped(missingMessage), 0};
 
     std::optional<PlatformError> error;
     if (item.cleanupStrategy() == CleanupStrategy::safeDelete) {
-        error = fileSystem.removeItem(target);
-    } else if (auto moved = fileSystem.trashItem(target); std::holds_alternative<PlatformError>(moved)) {
+        error = fileManager_.removeItem(target);
+    } else if (auto moved = fileManager_.trashItem(target); std::holds_alternative<PlatformError>(moved)) {
         error = std::get<PlatformError>(std::move(moved));
     }
     if (error)

@@ -25,7 +25,7 @@ public:
     explicit CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                             const FileManager& fileManager = FileManager::defaultManager());
 
-    const FileManager& fileManager() const { return fileSystem; }
+    const FileManager& fileManager() const { return fileManager_; }
 
     CleanupSummary clean(const QList<CleanItem>& items, const DiskSpaceServiceProtocol& diskSpace,
                          const ProgressCallback& progress = {}) const override;
@@ -42,5 +42,5 @@ public:
 
 private:
     PolicySource policySource;
-    const FileManager& fileSystem;
+    const FileManager& fileManager_;
 };

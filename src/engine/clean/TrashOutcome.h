@@ -13,11 +13,11 @@ namespace FileActions {
 struct TrashOutcome {
     // One path that did not move, with the sentence to show for it.
     struct Failure {
-        FilePath url;
+        FilePath id_;
         QString message;
 
         // Failures are listed by their path.
-        const FilePath& id() const { return url; }
+        const FilePath& id() const { return id_; }
         friend bool operator==(const Failure&, const Failure&) = default;
     };
 

@@ -27,14 +27,14 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = safeCache + 1;
 
-    constexpr CleanCategory(Value value) : caseValue(value) {}
+    constexpr CleanCategory(Value value) : value_(value) {}
 
     // Every case, in declaration order.
     static const QList<CleanCategory>& allCases();
     // The category whose raw value equals `rawValue` exactly (case-sensitive).
     static std::optional<CleanCategory> fromRawValue(QStringView rawValue);
 
-    constexpr Value value() const { return caseValue; }
+    constexpr Value value() const { return value_; }
 
     QString rawValue() const;
     QString displayName() const { return rawValue(); }
@@ -48,7 +48,7 @@ public:
     // The name of the theme colour its symbol badge is tinted with
     // ("warning"); the design layer maps it to the colour.
     QString colorToken() const;
-    constexpr int sortOrder() const { return static_cast<int>(caseValue); }
+    constexpr int sortOrder() const { return static_cast<int>(value_); }
     // The rule description shown with the category.
     QString explanation() const;
     // How a removed item of this category comes back.
@@ -88,11 +88,11 @@ public:
     static QString checkList();
     static QString noMatchList();
 
-    friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.caseValue == b.caseValue; }
+    friend constexpr bool operator==(CleanCategory a, CleanCategory b) { return a.value_ == b.value_; }
     friend constexpr bool operator<(CleanCategory a, CleanCategory b) { return a.sortOrder() < b.sortOrder(); }
 
 private:
-    Value caseValue;
+    Value value_;
 };
 
 inline size_t qHash(CleanCategory category, size_t seed = 0) noexcept

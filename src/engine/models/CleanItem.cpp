@@ -6,24 +6,24 @@ CleanItem::CleanItem(QUuid id, FilePath url, std::optional<QString> name, qint64
                      std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt,
                      CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
                      bool isSelected)
-    : uuid(id)
-    , location(std::move(url))
-    , shownName(name ? std::move(*name) : location.fileName())
-    , logicalBytes(logicalSize)
-    , allocatedBytes(allocatedSize)
-    , modified(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt)
-    , ruleCategory(category)
-    , reasonText(std::move(reason))
-    , strategy(cleanupStrategy)
-    , selectedFlag(isSelected)
+    : id_(id)
+    , url_(std::move(url))
+    , name_(name ? std::move(*name) : url_.fileName())
+    , logicalSize_(logicalSize)
+    , allocatedSize_(allocatedSize)
+    , modifiedAt_(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt)
+    , category_(category)
+    , reason_(std::move(reason))
+    , cleanupStrategy_(cleanupStrategy)
+    , isSelected_(isSelected)
 {
 }
 
 qint64 CleanItem::recoverableSize() const
 {
-    if (allocatedBytes && *allocatedBytes >= 1)
-        return *allocatedBytes;
-    return logicalBytes;
+    if (allocatedSize_ && *allocatedSize_ >= 1)
+        return *allocatedSize_;
+    return logicalSize_;
 }
 
 size_t qHash(const CleanItem& item, size_t seed) noexcept

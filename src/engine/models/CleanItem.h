@@ -21,17 +21,17 @@ public:
               CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
               bool isSelected);
 
-    const QUuid& id() const { return uuid; }
-    const FilePath& url() const { return location; }
-    const QString& name() const { return shownName; }
-    qint64 logicalSize() const { return logicalBytes; }
-    std::optional<qint64> allocatedSize() const { return allocatedBytes; }
-    const std::optional<QDateTime>& modifiedAt() const { return modified; }
-    CleanCategory category() const { return ruleCategory; }
-    const QString& reason() const { return reasonText; }
-    CleanupStrategy cleanupStrategy() const { return strategy; }
-    bool isSelected() const { return selectedFlag; }
-    void setSelected(bool selected) { selectedFlag = selected; }
+    const QUuid& id() const { return id_; }
+    const FilePath& url() const { return url_; }
+    const QString& name() const { return name_; }
+    qint64 logicalSize() const { return logicalSize_; }
+    std::optional<qint64> allocatedSize() const { return allocatedSize_; }
+    const std::optional<QDateTime>& modifiedAt() const { return modifiedAt_; }
+    CleanCategory category() const { return category_; }
+    const QString& reason() const { return reason_; }
+    CleanupStrategy cleanupStrategy() const { return cleanupStrategy_; }
+    bool isSelected() const { return isSelected_; }
+    void setSelected(bool selected) { isSelected_ = selected; }
 
     // The size every byte total uses: the allocated size when it is known and
     // at least 1, else the logical size.
@@ -39,20 +39,20 @@ public:
 
     friend bool operator==(const CleanItem& a, const CleanItem& b)
     {
-        return a.uuid == b.uuid && a.location == b.location;
+        return a.id_ == b.id_ && a.url_ == b.url_;
     }
 
 private:
-    QUuid uuid;
-    FilePath location;
-    QString shownName;
-    qint64 logicalBytes;
-    std::optional<qint64> allocatedBytes;
-    std::optional<QDateTime> modified;
-    CleanCategory ruleCategory;
-    QString reasonText;
-    CleanupStrategy strategy;
-    bool selectedFlag;
+    QUuid id_;
+    FilePath url_;
+    QString name_;
+    qint64 logicalSize_;
+    std::optional<qint64> allocatedSize_;
+    std::optional<QDateTime> modifiedAt_;
+    CleanCategory category_;
+    QString reason_;
+    CleanupStrategy cleanupStrategy_;
+    bool isSelected_;
 };
 
 size_t qHash(const CleanItem& item, size_t seed = 0) noexcept;

@@ -2,9 +2,9 @@
 
 QString CleanupItemStatus::message() const
 {
-    if (const auto* skipped = std::get_if<Skipped>(&caseValue))
+    if (const auto* skipped = std::get_if<Skipped>(&value_))
         return skipped->message;
-    if (const auto* failure = std::get_if<Failure>(&caseValue))
+    if (const auto* failure = std::get_if<Failure>(&value_))
         return failure->message;
     return {};
 }

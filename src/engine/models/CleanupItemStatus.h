@@ -20,23 +20,23 @@ public:
     };
     using Value = std::variant<Success, Skipped, Failure>;
 
-    CleanupItemStatus(Success status) : caseValue(status) {}
-    CleanupItemStatus(Skipped status) : caseValue(std::move(status)) {}
-    CleanupItemStatus(Failure status) : caseValue(std::move(status)) {}
+    CleanupItemStatus(Success status) : value_(status) {}
+    CleanupItemStatus(Skipped status) : value_(std::move(status)) {}
+    CleanupItemStatus(Failure status) : value_(std::move(status)) {}
 
     static CleanupItemStatus success() { return Success{}; }
     static CleanupItemStatus skipped(QString message) { return Skipped{std::move(message)}; }
     static CleanupItemStatus failure(QString message) { return Failure{std::move(message)}; }
 
-    const Value& value() const { return caseValue; }
-    bool isSuccess() const { return std::holds_alternative<Success>(caseValue); }
-    bool isSkipped() const { return std::holds_alternative<Skipped>(caseValue); }
-    bool isFailure() const { return std::holds_alternative<Failure>(caseValue); }
+    const Value& value() const { return value_; }
+    bool isSuccess() const { return std::holds_alternative<Success>(value_); }
+    bool isSkipped() const { return std::holds_alternative<Skipped>(value_); }
+    bool isFailure() const { return std::holds_alternative<Failure>(value_); }
     // The message of a skipped or failed item; empty for success.
     QString message() const;
 
     friend bool operator==(const CleanupItemStatus&, const CleanupItemStatus&) = default;
 
 private:
-    Value caseValue;
+    Value value_;
 };

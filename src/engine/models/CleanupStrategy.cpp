@@ -11,5 +11,5 @@ std::optional<CleanupStrategy> CleanupStrategy::fromRawValue(QStringView rawValu
 
 QString CleanupStrategy::rawValue() const
 {
-    return caseValue == safeDelete ? QStringLiteral("safeDelete") : QStringLiteral("moveToTrash");
+    return value_ == safeDelete ? QStringLiteral("safeDelete") : QStringLiteral("moveToTrash");
 }

@@ -8,16 +8,16 @@ class CleanupStrategy {
 public:
     enum Value { moveToTrash, safeDelete };
 
-    constexpr CleanupStrategy(Value value) : caseValue(value) {}
+    constexpr CleanupStrategy(Value value) : value_(value) {}
 
     // The strategy whose raw value equals `rawValue` exactly.
     static std::optional<CleanupStrategy> fromRawValue(QStringView rawValue);
 
-    constexpr Value value() const { return caseValue; }
+    constexpr Value value() const { return value_; }
     QString rawValue() const;
 
-    friend constexpr bool operator==(CleanupStrategy a, CleanupStrategy b) { return a.caseValue == b.caseValue; }
+    friend constexpr bool operator==(CleanupStrategy a, CleanupStrategy b) { return a.value_ == b.value_; }
 
 private:
-    Value caseValue;
+    Value value_;
 };

@@ -43,7 +43,7 @@ std::optional<ExclusionRule::Kind> ExclusionRule::kindFromRawValue(QStringView t
 }
 
 ExclusionRule::ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt)
-    : uuid(id), ruleKind(kind), ruleValue(std::move(value)), added(std::move(addedAt))
+    : id_(id), kind_(kind), value_(std::move(value)), addedAt_(std::move(addedAt))
 {
 }
 
@@ -72,20 +72,20 @@ ExclusionRule ExclusionRule::fileExtension(const QString& text, const QDateTime&
 
 bool ExclusionRule::matches(const FilePath& url) const
 {
-    if (ruleValue.isEmpty())
+    if (value_.isEmpty())
         return false;
     const FilePath standard = url.standardized();
-    switch (ruleKind) {
+    switch (kind_) {
     case Kind::file:
-        return standard.toString() == ruleValue;
+        return standard.toString() == value_;
     case Kind::folder: {
         const QString path = standard.toString();
-        if (path == ruleValue)
+        if (path == value_)
             return true;
-        return path.startsWith(ruleValue.endsWith(u'/') ? ruleValue : ruleValue + u'/');
+        return path.startsWith(value_.endsWith(u'/') ? value_ : value_ + u'/');
     }
     case Kind::fileExtension:
-        return standard.lowercasedExtension() == ruleValue;
+        return standard.lowercasedExtension() == value_;
     }
     return false;
 }
@@ -97,18 +97,18 @@ QString ExclusionRule::displayName() const
 
 QString ExclusionRule::displayName(const std::optional<FilePath>& home) const
 {
-    if (ruleKind == Kind::fileExtension)
-        return u'.' + ruleValue;
-    return PathFormatter::abbreviated(FilePath::fromString(ruleValue), home);
+    if (kind_ == Kind::fileExtension)
+        return u'.' + value_;
+    return PathFormatter::abbreviated(FilePath::fromString(value_), home);
 }
 
 QJsonObject ExclusionRule::toJson() const
 {
     return QJsonObject{
-        {idKey, StoredJson::fromUuid(uuid)},
-        {kindKey, rawValue(ruleKind)},
-        {valueKey, ruleValue},
-        {addedAtKey, StoredJson::fromDate(added)},
+        {idKey, StoredJson::fromUuid(id_)},
+        {kindKey, rawValue(kind_)},
+        {valueKey, value_},
+        {addedAtKey, StoredJson::fromDate(addedAt_)},
     };
 }
 

@@ -30,11 +30,11 @@ public:
     // space trimmed from both ends (" .MOV " gives "mov", ".TAR.GZ" "tar.gz").
     static ExclusionRule fileExtension(const QString& text, const QDateTime& addedAt = Clock::system().now());
 
-    const QUuid& id() const { return uuid; }
-    Kind kind() const { return ruleKind; }
+    const QUuid& id() const { return id_; }
+    Kind kind() const { return kind_; }
     // The standardized path as text, or the lower-case extension without a dot.
-    const QString& value() const { return ruleValue; }
-    const QDateTime& addedAt() const { return added; }
+    const QString& value() const { return value_; }
+    const QDateTime& addedAt() const { return addedAt_; }
 
     // Whether the rule excludes `url`, compared by its standardized path:
     // a file rule the path itself, a folder rule the path and everything
@@ -55,10 +55,10 @@ public:
     friend bool operator==(const ExclusionRule&, const ExclusionRule&) = default;
 
 private:
-    QUuid uuid;
-    Kind ruleKind;
-    QString ruleValue;
-    QDateTime added;
+    QUuid id_;
+    Kind kind_;
+    QString value_;
+    QDateTime addedAt_;
 };
 
 size_t qHash(const ExclusionRule& rule, size_t seed = 0) noexcept;

@@ -5,15 +5,15 @@
 #include <algorithm>
 
 ProtectedFolders::ProtectedFolders(const FilePath& homeDirectory)
-    : protectedFolders(ProtectedPaths::userProtectedPaths(homeDirectory))
+    : folders_(ProtectedPaths::userProtectedPaths(homeDirectory))
 {
-    for (Folder& folder : protectedFolders)
+    for (Folder& folder : folders_)
         folder.path = folder.path.canonical();
 }
 
 bool ProtectedFolders::holds(const FilePath& canonicalPath, std::optional<StandardFolders::Kind> opened) const
 {
-    return std::any_of(protectedFolders.cbegin(), protectedFolders.cend(), [&](const Folder& folder) {
+    return std::any_of(folders_.cbegin(), folders_.cend(), [&](const Folder& folder) {
         return !(opened && folder.kind == opened) && canonicalPath.isInside(folder.path);
     });
 }

@@ -28,7 +28,7 @@ public:
     // canonical as they are now.
     explicit ProtectedFolders(const FilePath& homeDirectory);
 
-    const QList<Folder>& folders() const { return protectedFolders; }
+    const QList<Folder>& folders() const { return folders_; }
 
     // Whether `canonicalPath` lies in (or is) a protected folder. The folders
     // of kind `opened` do not count, but a folder of another kind at the
@@ -37,5 +37,5 @@ public:
     bool holds(const FilePath& canonicalPath, std::optional<StandardFolders::Kind> opened = std::nullopt) const;
 
 private:
-    QList<Folder> protectedFolders;
+    QList<Folder> folders_;
 };

@@ -17,32 +17,32 @@ bool isUsableFolder(const FilePath& folder)
 }
 
 SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QList<FilePath>>& customAllowedRoots)
-    : homeFolder(homeDirectory.canonical())
+    : homeDirectory_(homeDirectory.canonical())
 {
     if (customAllowedRoots) {
         QList<FilePath> roots;
         roots.reserve(customAllowedRoots->size());
         for (const FilePath& root : *customAllowedRoots)
             roots.append(root.canonical());
-        allowedRoots = std::move(roots);
-    } else if (isUsableFolder(homeFolder)) {
-        heldFolders = ProtectedFolders(homeFolder);
+        customAllowedRoots_ = std::move(roots);
+    } else if (isUsableFolder(homeDirectory_)) {
+        protectedFolders_ = ProtectedFolders(homeDirectory_);
     }
 }
 
 bool SafetyPolicy::passesFolderRules(const FilePath& path, CleanCategory category) const
 {
-    if (allowedRoots) {
-        return std::any_of(allowedRoots->cbegin(), allowedRoots->cend(), [&](const FilePath& root) {
+    if (customAllowedRoots_) {
+        return std::any_of(customAllowedRoots_->cbegin(), customAllowedRoots_->cend(), [&](const FilePath& root) {
             return isUsableFolder(root) && path.isInside(root);
         });
     }
     // Inside the home folder the home rules judge, wherever the home lives
     // (homes under /var, with /home a link to /var/home): the system folders
     // are refused with everything else outside it.
-    if (!isUsableFolder(homeFolder) || !path.isInside(homeFolder))
+    if (!isUsableFolder(homeDirectory_) || !path.isInside(homeDirectory_))
         return false;
-    return !heldFolders.holds(path, category.protectedFolderException());
+    return !protectedFolders_.holds(path, category.protectedFolderException());
 }
 
 bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category) const

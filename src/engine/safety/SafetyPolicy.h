@@ -24,9 +24,9 @@ public:
     explicit SafetyPolicy(const FilePath& homeDirectory,
                           const std::optional<QList<FilePath>>& customAllowedRoots = std::nullopt);
 
-    const FilePath& homeDirectory() const { return homeFolder; }
-    const std::optional<QList<FilePath>>& customAllowedRoots() const { return allowedRoots; }
-    const ProtectedFolders& protectedFolders() const { return heldFolders; }
+    const FilePath& homeDirectory() const { return homeDirectory_; }
+    const std::optional<QList<FilePath>>& customAllowedRoots() const { return customAllowedRoots_; }
+    const ProtectedFolders& protectedFolders() const { return protectedFolders_; }
 
     bool mayRecommend(const FilePath& url, CleanCategory category) const override;
     bool mayClean(const CleanItem& item) const override;
@@ -34,7 +34,7 @@ public:
 private:
     bool passesFolderRules(const FilePath& canonicalPath, CleanCategory category) const;
 
-    FilePath homeFolder;
-    std::optional<QList<FilePath>> allowedRoots;
-    ProtectedFolders heldFolders;
+    FilePath homeDirectory_;
+    std::optional<QList<FilePath>> customAllowedRoots_;
+    ProtectedFolders protectedFolders_;
 };

@@ -20,11 +20,11 @@ QString reasonFor(const AgeRuleRecipe& recipe, const FilePath& path, const QStri
 AgeScanRule::AgeScanRule(CleanCategory category, QList<FilePath> searchDirectories, int thresholdDays,
                          std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                          std::optional<QDateTime> referenceDate, ScanEnvironment environment)
-    : ruleCategory(category)
-    , folders(std::move(searchDirectories))
-    , minimumAgeDays(thresholdDays)
-    , policy(std::move(safetyPolicy))
-    , fixedNow(std::move(referenceDate))
+    : category_(category)
+    , searchDirectories_(std::move(searchDirectories))
+    , thresholdDays_(thresholdDays)
+    , safetyPolicy_(std::move(safetyPolicy))
+    , referenceDate_(std::move(referenceDate))
     , scanEnvironment(std::move(environment))
 {
 }
@@ -43,17 +43,17 @@ std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const 
 
 RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
-    const AgeRuleRecipe* recipe = ruleCategory.ageRule();
-    const QDateTime now = fixedNow.value_or(scanEnvironment.clock->now());
+    const AgeRuleRecipe* recipe = category_.ageRule();
+    const QDateTime now = referenceDate_.value_or(scanEnvironment.clock->now());
     const auto nameTest = [recipe](const FilePath& path) { return recipe && recipe->accepts && recipe->accepts(path); };
     const auto judge = [&](const FilePath& path, const FileResourceInfo& info,
                            const std::optional<FileFacts>& facts) -> std::optional<CleanItem> {
         const std::optional<QDateTime> date = FileAge::ageDate(info, facts);
-        if (!date || !DateHelpers::isOlderThan(minimumAgeDays, *date, now))
+        if (!date || !DateHelpers::isOlderThan(thresholdDays_, *date, now))
             return std::nullopt;
         return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
-                         ruleCategory, reasonFor(*recipe, path, DateHelpers::relativeAgeDescription(*date, now)),
+                         category_, reasonFor(*recipe, path, DateHelpers::relativeAgeDescription(*date, now)),
                          CleanupStrategy::moveToTrash, recipe->selectedByDefault);
     };
-    return FileRuleWalk(ruleCategory, policy, scanEnvironment).run(folders, nameTest, judge, progress, stop);
+    return FileRuleWalk(category_, safetyPolicy_, scanEnvironment).run(searchDirectories_, nameTest, judge, progress, stop);
 }

@@ -26,20 +26,20 @@ public:
     // of the home folder, the age its setting gives (or its fixed age).
     static std::shared_ptr<const ScanRule> make(CleanCategory category, const ScanRuleInputs& inputs);
 
-    CleanCategory category() const override { return ruleCategory; }
-    const QList<FilePath>& searchDirectories() const { return folders; }
-    int thresholdDays() const { return minimumAgeDays; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
+    CleanCategory category() const override { return category_; }
+    const QList<FilePath>& searchDirectories() const { return searchDirectories_; }
+    int thresholdDays() const { return thresholdDays_; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return safetyPolicy_; }
     // The time ages are measured from; absent means the time the scan starts.
-    const std::optional<QDateTime>& referenceDate() const { return fixedNow; }
+    const std::optional<QDateTime>& referenceDate() const { return referenceDate_; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
 private:
-    CleanCategory ruleCategory;
-    QList<FilePath> folders;
-    int minimumAgeDays;
-    std::shared_ptr<const SafetyPolicyProtocol> policy;
-    std::optional<QDateTime> fixedNow;
+    CleanCategory category_;
+    QList<FilePath> searchDirectories_;
+    int thresholdDays_;
+    std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy_;
+    std::optional<QDateTime> referenceDate_;
     ScanEnvironment scanEnvironment;
 };

@@ -8,9 +8,9 @@
 
 HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                                std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment)
-    : folders(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories())
-    , minimumBytes(minSizeBytes)
-    , policy(std::move(safetyPolicy))
+    : searchDirectories_(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories())
+    , minSizeBytes_(minSizeBytes)
+    , safetyPolicy_(std::move(safetyPolicy))
     , scanEnvironment(std::move(environment))
 {
 }
@@ -34,12 +34,12 @@ RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::s
     const auto judge = [this](const FilePath& path, const FileResourceInfo& info,
                               const std::optional<FileFacts>&) -> std::optional<CleanItem> {
         const qint64 size = info.allocatedSize.value_or(info.logicalSize);
-        if (size < minimumBytes)
+        if (size < minSizeBytes_)
             return std::nullopt;
         return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize,
                          info.modifiedAt, category(), QStringLiteral("Large file using ") + ByteFormatter::format(size),
                          CleanupStrategy::moveToTrash, false);
     };
-    return FileRuleWalk(category(), policy, scanEnvironment)
-        .run(folders, {}, judge, progress, stop);
+    return FileRuleWalk(category(), safetyPolicy_, scanEnvironment)
+        .run(searchDirectories_, {}, judge, progress, stop);
 }

@@ -30,15 +30,15 @@ public:
     static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
 
     CleanCategory category() const override { return CleanCategory::heavyFiles; }
-    const QList<FilePath>& searchDirectories() const { return folders; }
-    qint64 minSizeBytes() const { return minimumBytes; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
+    const QList<FilePath>& searchDirectories() const { return searchDirectories_; }
+    qint64 minSizeBytes() const { return minSizeBytes_; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return safetyPolicy_; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
 private:
-    QList<FilePath> folders;
-    qint64 minimumBytes;
-    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    QList<FilePath> searchDirectories_;
+    qint64 minSizeBytes_;
+    std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy_;
     ScanEnvironment scanEnvironment;
 };

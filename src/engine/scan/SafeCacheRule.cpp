@@ -66,8 +66,8 @@ std::optional<FilePath> rootFolder(const RootFacts& facts, const FilePath& home)
 
 SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                              ScanEnvironment environment)
-    : cacheFolders(std::move(cacheRoots))
-    , policy(std::move(safetyPolicy))
+    : cacheRoots_(std::move(cacheRoots))
+    , safetyPolicy_(std::move(safetyPolicy))
     , scanEnvironment(std::move(environment))
 {
 }
@@ -111,7 +111,7 @@ RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::st
     SkippedFolderLog log;
     QList<CleanItem> items;
     qint64 bytes = 0;
-    for (const CacheRoot& root : cacheFolders)
+    for (const CacheRoot& root : cacheRoots_)
         scanRoot(root, progress, stop, log, items, bytes);
     return RuleScanOutput{items, log.folders()};
 }
@@ -137,7 +137,7 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         if (info.isSymbolicLink)
             continue;
         const qint64 size = folderSize(entry, log);
-        if (size < 1 || !policy->mayRecommend(entry, category()))
+        if (size < 1 || !safetyPolicy_->mayRecommend(entry, category()))
             continue;
         items.append(CleanItem(QUuid::createUuid(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
                                size, info.modifiedAt, category(),

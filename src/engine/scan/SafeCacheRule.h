@@ -40,8 +40,8 @@ public:
     static std::shared_ptr<const ScanRule> make(const ScanRuleInputs& inputs);
 
     CleanCategory category() const override { return CleanCategory::safeCache; }
-    const QList<CacheRoot>& cacheRoots() const { return cacheFolders; }
-    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return policy; }
+    const QList<CacheRoot>& cacheRoots() const { return cacheRoots_; }
+    const std::shared_ptr<const SafetyPolicyProtocol>& safetyPolicy() const { return safetyPolicy_; }
 
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
@@ -56,7 +56,7 @@ private:
     void scanRoot(const CacheRoot& root, const ScanProgressCallback& progress, const std::stop_token& stop,
                   SkippedFolderLog& log, QList<CleanItem>& items, qint64& bytes) const;
 
-    QList<CacheRoot> cacheFolders;
-    std::shared_ptr<const SafetyPolicyProtocol> policy;
+    QList<CacheRoot> cacheRoots_;
+    std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy_;
     ScanEnvironment scanEnvironment;
 };

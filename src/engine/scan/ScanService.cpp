@@ -43,7 +43,7 @@ struct Skipped {
 }
 
 ScanService::ScanService(QList<std::shared_ptr<const ScanRule>> rules, Pause pause, const Clock& clock)
-    : ruleList(std::move(rules)), sleepFor(std::move(pause)), timeSource(&clock)
+    : rules_(std::move(rules)), sleepFor(std::move(pause)), timeSource(&clock)
 {
 }
 
@@ -63,11 +63,11 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
     const qint64 start = timeSource->uptimeNanoseconds();
     Kept kept;
     Skipped skipped;
-    const qsizetype count = ruleList.size();
+    const qsizetype count = rules_.size();
 
     for (qsizetype index = 0; index < count; ++index) {
         ScanCancelled::check(stop);
-        const ScanRule& rule = *ruleList[index];
+        const ScanRule& rule = *rules_[index];
         const CleanCategory category = rule.category();
         const double fraction = double(index) / double(count);
         progress(ScanProgress{ScanReporting::startMessage(category), category, kept.items.size(), kept.bytes, fraction,

@@ -26,12 +26,12 @@ public:
     // The real pause: sleeps, waking at once on a stop request.
     static Pause interruptibleSleep();
 
-    const QList<std::shared_ptr<const ScanRule>>& rules() const { return ruleList; }
+    const QList<std::shared_ptr<const ScanRule>>& rules() const { return rules_; }
 
     ScanResult scan(const ScanProgressCallback& progress, std::stop_token stop) const override;
 
 private:
-    QList<std::shared_ptr<const ScanRule>> ruleList;
+    QList<std::shared_ptr<const ScanRule>> rules_;
     Pause sleepFor;
     const Clock* timeSource;
 };

@@ -13,6 +13,6 @@ DirectoryWalker::ErrorHandler SkippedFolderLog::handler()
 void SkippedFolderLog::record(const FilePath& url, const PlatformError& error)
 {
     const bool noPermission = error.isCocoa(PlatformError::fileReadNoPermission) || error.isPosix(EACCES);
-    skipped.append(
+    folders_.append(
         SkippedFolder{url, noPermission ? QStringLiteral("no permission") : QStringLiteral("couldn't read")});
 }

@@ -10,7 +10,7 @@
 // outlive the walks that use it.
 class SkippedFolderLog {
 public:
-    const QList<SkippedFolder>& folders() const { return skipped; }
+    const QList<SkippedFolder>& folders() const { return folders_; }
 
     // Records each failure and lets the walk go on.
     DirectoryWalker::ErrorHandler handler();
@@ -21,5 +21,5 @@ public:
     void record(const FilePath& url, const PlatformError& error);
 
 private:
-    QList<SkippedFolder> skipped;
+    QList<SkippedFolder> folders_;
 };

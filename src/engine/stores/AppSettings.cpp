@@ -65,11 +65,11 @@ AppSettings::AppSettings(Preferences& defaults, std::optional<FilePath> homeDire
     : QObject(parent)
     , preferenceStore(defaults)
     , homeFolder(std::move(homeDirectory))
-    , downloadsAgeDays(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays))
-    , installerAgeDays(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays))
-    , enabledRules(readEnabledCategories(defaults))
-    , measureAtLaunch(defaults.boolean(measureAtLaunchKey).value_or(true))
-    , autoScanLargeFiles(defaults.boolean(largeFilesAutoKey).value_or(true))
+    , oldDownloadsThresholdDays_(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays))
+    , installerThresholdDays_(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays))
+    , enabledCategories_(readEnabledCategories(defaults))
+    , measuresStorageAtLaunch_(defaults.boolean(measureAtLaunchKey).value_or(true))
+    , scansLargeFilesAutomatically_(defaults.boolean(largeFilesAutoKey).value_or(true))
 {
 }
 
@@ -80,42 +80,42 @@ AppSettings::AppSettings(Preferences& defaults, QObject* parent)
 
 void AppSettings::setOldDownloadsThresholdDays(int days)
 {
-    downloadsAgeDays = days;
+    oldDownloadsThresholdDays_ = days;
     emit oldDownloadsThresholdDaysChanged(days);
     preferenceStore.setInteger(oldDownloadsDaysKey, days);
 }
 
 void AppSettings::setInstallerThresholdDays(int days)
 {
-    installerAgeDays = days;
+    installerThresholdDays_ = days;
     emit installerThresholdDaysChanged(days);
     preferenceStore.setInteger(installerDaysKey, days);
 }
 
 void AppSettings::setEnabledCategories(const QSet<CleanCategory>& categories)
 {
-    enabledRules = categories;
+    enabledCategories_ = categories;
     emit enabledCategoriesChanged();
     persistEnabledCategories();
 }
 
 void AppSettings::setMeasuresStorageAtLaunch(bool measures)
 {
-    measureAtLaunch = measures;
+    measuresStorageAtLaunch_ = measures;
     emit measuresStorageAtLaunchChanged(measures);
     preferenceStore.setBoolean(measureAtLaunchKey, measures);
 }
 
 void AppSettings::setScansLargeFilesAutomatically(bool scans)
 {
-    autoScanLargeFiles = scans;
+    scansLargeFilesAutomatically_ = scans;
     emit scansLargeFilesAutomaticallyChanged(scans);
     preferenceStore.setBoolean(largeFilesAutoKey, scans);
 }
 
 void AppSettings::setEnabled(CleanCategory category, bool enabled)
 {
-    QSet<CleanCategory> categories = enabledRules;
+    QSet<CleanCategory> categories = enabledCategories_;
     if (enabled)
         categories.insert(category);
     else
@@ -127,7 +127,7 @@ void AppSettings::persistEnabledCategories()
 {
     QStringList rawValues;
     for (const CleanCategory category : CleanCategory::allCases()) {
-        if (enabledRules.contains(category))
+        if (enabledCategories_.contains(category))
             rawValues.append(category.rawValue());
     }
     preferenceStore.setStringArray(enabledCategoriesKey, rawValues);
@@ -148,8 +148,8 @@ std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
 {
     const ScanRuleInputs inputs{
         homeFolder,
-        installerAgeDays < 1 ? defaultInstallerDays : installerAgeDays,
-        downloadsAgeDays < 1 ? defaultOldDownloadsDays : downloadsAgeDays,
+        installerThresholdDays_ < 1 ? defaultInstallerDays : installerThresholdDays_,
+        oldDownloadsThresholdDays_ < 1 ? defaultOldDownloadsDays : oldDownloadsThresholdDays_,
         std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())),
     };
     QList<std::shared_ptr<const ScanRule>> rules;

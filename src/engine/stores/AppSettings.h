@@ -43,11 +43,11 @@ public:
     // The same for the user's home folder.
     explicit AppSettings(Preferences& defaults, QObject* parent = nullptr);
 
-    int oldDownloadsThresholdDays() const { return downloadsAgeDays; }
-    int installerThresholdDays() const { return installerAgeDays; }
-    const QSet<CleanCategory>& enabledCategories() const { return enabledRules; }
-    bool measuresStorageAtLaunch() const { return measureAtLaunch; }
-    bool scansLargeFilesAutomatically() const { return autoScanLargeFiles; }
+    int oldDownloadsThresholdDays() const { return oldDownloadsThresholdDays_; }
+    int installerThresholdDays() const { return installerThresholdDays_; }
+    const QSet<CleanCategory>& enabledCategories() const { return enabledCategories_; }
+    bool measuresStorageAtLaunch() const { return measuresStorageAtLaunch_; }
+    bool scansLargeFilesAutomatically() const { return scansLargeFilesAutomatically_; }
 
     // Each setter signals the change and then writes the value, every time,
     // also when it is unchanged.
@@ -57,7 +57,7 @@ public:
     void setMeasuresStorageAtLaunch(bool measures);
     void setScansLargeFilesAutomatically(bool scans);
 
-    bool isEnabled(CleanCategory category) const { return enabledRules.contains(category); }
+    bool isEnabled(CleanCategory category) const { return enabledCategories_.contains(category); }
     // Adds or removes one category, signals and writes the set once.
     void setEnabled(CleanCategory category, bool enabled);
 
@@ -83,9 +83,9 @@ private:
 
     Preferences& preferenceStore;
     std::optional<FilePath> homeFolder;
-    int downloadsAgeDays;
-    int installerAgeDays;
-    QSet<CleanCategory> enabledRules;
-    bool measureAtLaunch;
-    bool autoScanLargeFiles;
+    int oldDownloadsThresholdDays_;
+    int installerThresholdDays_;
+    QSet<CleanCategory> enabledCategories_;
+    bool measuresStorageAtLaunch_;
+    bool scansLargeFilesAutomatically_;
 };

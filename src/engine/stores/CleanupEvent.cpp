@@ -29,7 +29,7 @@ std::optional<QStringList> strings(const QJsonValue& value)
 QJsonObject CleanupEvent::toJson() const
 {
     return QJsonObject{
-        {dateKey, StoredJson::fromDate(date)},
+        {dateKey, StoredJson::fromDate(id_)},
         {bytesFreedKey, bytesFreed},
         {itemCountKey, itemCount},
         {categoriesKey, QJsonArray::fromStringList(categories)},
@@ -39,11 +39,11 @@ QJsonObject CleanupEvent::toJson() const
 std::optional<CleanupEvent> CleanupEvent::fromJson(const QJsonValue& json)
 {
     const QJsonObject object = json.toObject();
-    const auto date = StoredJson::toDate(object.value(dateKey));
+    const auto id_ = StoredJson::toDate(object.value(dateKey));
     const auto bytesFreed = StoredJson::toWholeNumber(object.value(bytesFreedKey));
     const auto itemCount = StoredJson::toWholeNumber(object.value(itemCountKey));
     const auto categories = strings(object.value(categoriesKey));
-    if (!date || !bytesFreed || !itemCount || !categories)
+    if (!id_ || !bytesFreed || !itemCount || !categories)
         return std::nullopt;
-    return CleanupEvent{*date, *bytesFreed, *itemCount, *categories};
+    return CleanupEvent{*id_, *bytesFreed, *itemCount, *categories};
 }

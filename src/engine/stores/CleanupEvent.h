@@ -8,7 +8,7 @@
 // One entry of the cleanup history: a cleanup, or a manual move to the
 // Trash, that freed something. Identified by its date.
 struct CleanupEvent {
-    QDateTime date;
+    QDateTime id_;
     qint64 bytesFreed = 0;
     // Items removed: the successful items of a cleanup, or the count given for a manual move.
     qint64 itemCount = 0;
@@ -16,7 +16,7 @@ struct CleanupEvent {
     // the one source of a manual move ("Large Files", "Apps").
     QStringList categories;
 
-    const QDateTime& id() const { return date; }
+    const QDateTime& id() const { return id_; }
 
     // {"date", "bytesFreed", "itemCount", "categories"}, all required.
     QJsonObject toJson() const;

@@ -27,13 +27,13 @@ quint64 distance(qint64 a, qint64 b)
 } // namespace
 
 CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
-    : QObject(parent), preferenceStore(defaults)
+    : QObject(parent), defaults_(defaults)
 {
-    preferenceStore.setMerge(storageKey, &CleanupHistoryStore::merge);
-    const std::optional<QByteArray> stored = preferenceStore.data(storageKey);
+    defaults_.setMerge(storageKey, &CleanupHistoryStore::merge);
+    const std::optional<QByteArray> stored = defaults_.data(storageKey);
     if (!stored) {
         // Something of another type (or unreadable) is kept before it goes.
-        keepStoredAside = preferenceStore.contains(storageKey);
+        keepStoredAside = defaults_.contains(storageKey);
         return;
     }
     bool cut = false;
@@ -100,7 +100,7 @@ void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTim
     if (!snapshots.isEmpty()) {
         const StorageSnapshot& last = snapshots.last();
         const bool movedEnough = distance(last.freeBytes, freeBytes) >= quint64(snapshotChangeBytes);
-        const qint64 sinceLast = last.date.msecsTo(date);
+        const qint64 sinceLast = last.id_.msecsTo(date);
         const bool longEnough = sinceLast >= snapshotIntervalSeconds * 1000;
         // A last reading dated after this one came from a clock that was
         // ahead: stale, like one that is too old.
@@ -117,7 +117,7 @@ void CleanupHistoryStore::recordStorageSnapshot(qint64 freeBytes, const QDateTim
 void CleanupHistoryStore::save()
 {
     if (keepStoredAside) {
-        preferenceStore.keepAside(storageKey);
+        defaults_.keepAside(storageKey);
         keepStoredAside = false;
     }
     QJsonObject object = record.stored;
@@ -144,7 +144,7 @@ void CleanupHistoryStore::save()
     put(lastScanDateKey, date(record.lastScanDate));
     put(lastCleanableBytesKey, number(record.lastCleanableBytes));
     record.stored = object;
-    preferenceStore.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    defaults_.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 // Every field may be missing or null (unset; no events, no readings, a

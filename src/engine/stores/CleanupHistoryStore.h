@@ -49,7 +49,7 @@ public:
     const std::optional<qint64>& lastCleanableBytes() const { return record.lastCleanableBytes; }
     const QList<StorageSnapshot>& storageSnapshots() const { return record.storageSnapshots.values(); }
     const QList<CleanupEvent>& events() const { return record.events.values(); }
-    Preferences& defaults() const { return preferenceStore; }
+    Preferences& defaults() const { return defaults_; }
 
     // A completed scan and the bytes it found (0 is kept as 0).
     void recordScan(qint64 cleanableBytes, const QDateTime& date);
@@ -101,7 +101,7 @@ private:
     void touch(const QString& key);
     void commit();
 
-    Preferences& preferenceStore;
+    Preferences& defaults_;
     History record;
     // The stored value (or part of it) did not decode and a change is to
     // replace it: kept aside at the next save.

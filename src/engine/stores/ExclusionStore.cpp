@@ -46,10 +46,10 @@ QSet<QString> identities(const QJsonArray& array)
 
 } // namespace
 
-ExclusionStore::ExclusionStore(Preferences& defaults, QObject* parent) : QObject(parent), preferenceStore(defaults)
+ExclusionStore::ExclusionStore(Preferences& defaults, QObject* parent) : QObject(parent), defaults_(defaults)
 {
     load();
-    preferenceStore.setMerge(key, &ExclusionStore::merge);
+    defaults_.setMerge(key, &ExclusionStore::merge);
 }
 
 bool ExclusionStore::add(const ExclusionRule& rule)
@@ -81,18 +81,18 @@ bool ExclusionStore::isExcluded(const FilePath& url) const
 void ExclusionStore::save()
 {
     if (keepStoredAside) {
-        preferenceStore.keepAside(key);
+        defaults_.keepAside(key);
         keepStoredAside = false;
     }
-    preferenceStore.setData(key, QJsonDocument(entries.toJson()).toJson(QJsonDocument::Compact));
+    defaults_.setData(key, QJsonDocument(entries.toJson()).toJson(QJsonDocument::Compact));
 }
 
 void ExclusionStore::load()
 {
-    const std::optional<QByteArray> stored = preferenceStore.data(key);
+    const std::optional<QByteArray> stored = defaults_.data(key);
     if (!stored) {
         // Something of another type (or unreadable) is kept before it goes.
-        keepStoredAside = preferenceStore.contains(key);
+        keepStoredAside = defaults_.contains(key);
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(*stored);

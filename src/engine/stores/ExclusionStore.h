@@ -25,7 +25,7 @@ public:
     explicit ExclusionStore(Preferences& defaults, QObject* parent = nullptr);
 
     const QList<ExclusionRule>& rules() const { return entries.values(); }
-    Preferences& defaults() const { return preferenceStore; }
+    Preferences& defaults() const { return defaults_; }
 
     // Puts the rule first and saves, unless a rule of the same kind and value
     // exists or its value is empty (it would exclude nothing useful, or every
@@ -68,7 +68,7 @@ signals:
 private:
     void load();
 
-    Preferences& preferenceStore;
+    Preferences& defaults_;
     StoredEntries<ExclusionRule> entries;
     // The stored value did not decode: kept aside before the first save.
     bool keepStoredAside = false;

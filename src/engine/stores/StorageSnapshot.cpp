@@ -11,15 +11,15 @@ const QString freeBytesKey = QStringLiteral("freeBytes");
 
 QJsonObject StorageSnapshot::toJson() const
 {
-    return QJsonObject{{dateKey, StoredJson::fromDate(date)}, {freeBytesKey, freeBytes}};
+    return QJsonObject{{dateKey, StoredJson::fromDate(id_)}, {freeBytesKey, freeBytes}};
 }
 
 std::optional<StorageSnapshot> StorageSnapshot::fromJson(const QJsonValue& json)
 {
     const QJsonObject object = json.toObject();
-    const auto date = StoredJson::toDate(object.value(dateKey));
+    const auto id_ = StoredJson::toDate(object.value(dateKey));
     const auto freeBytes = StoredJson::toWholeNumber(object.value(freeBytesKey));
-    if (!date || !freeBytes)
+    if (!id_ || !freeBytes)
         return std::nullopt;
-    return StorageSnapshot{*date, *freeBytes};
+    return StorageSnapshot{*id_, *freeBytes};
 }

@@ -6,10 +6,10 @@
 
 // One reading of the start-up volume's free space. Identified by its date.
 struct StorageSnapshot {
-    QDateTime date;
+    QDateTime id_;
     qint64 freeBytes = 0;
 
-    const QDateTime& id() const { return date; }
+    const QDateTime& id() const { return id_; }
 
     // {"date", "freeBytes"}, both required.
     QJsonObject toJson() const;

@@ -33,13 +33,13 @@ public:
             const QJsonValue element = array.at(i);
             std::optional<T> decoded = T::fromJson(element);
             if (decoded)
-                entries.readable.append(*decoded);
+                entries.values_.append(*decoded);
             entries.all.append({std::move(decoded), element});
         }
         return entries;
     }
 
-    const QList<T>& values() const { return readable; }
+    const QList<T>& values() const { return values_; }
     qsizetype size() const { return all.size(); }
 
     QJsonArray toJson() const
@@ -52,12 +52,12 @@ public:
 
     void prepend(T value)
     {
-        readable.prepend(value);
+        values_.prepend(value);
         all.prepend({std::move(value), {}});
     }
     void append(T value)
     {
-        readable.append(value);
+        values_.append(value);
         all.append({std::move(value), {}});
     }
     // Drops the elements read that `predicate` holds for.
@@ -65,7 +65,7 @@ public:
     void removeIf(Predicate predicate)
     {
         all.removeIf([&](const Entry& entry) { return entry.value && predicate(*entry.value); });
-        readable.removeIf(predicate);
+        values_.removeIf(predicate);
     }
     // Keeps the first (or last) `count` elements, read or not.
     void keep(qsizetype count, StoredJson::Keep which)
@@ -76,10 +76,10 @@ public:
             all.resize(count);
         else
             all.remove(0, all.size() - count);
-        readable.clear();
+        values_.clear();
         for (const Entry& entry : all) {
             if (entry.value)
-                readable.append(*entry.value);
+                values_.append(*entry.value);
         }
     }
 
@@ -89,5 +89,5 @@ private:
         QJsonValue stored;
     };
     QList<Entry> all;
-    QList<T> readable;
+    QList<T> values_;
 };

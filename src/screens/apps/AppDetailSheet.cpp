@@ -20,7 +20,7 @@
 
 AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions, const std::optional<FilePath>& home,
                                QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent), shown(app), desktop(std::move(desktopActions))
+    : KVSheetCard(sheetWidth, nullptr, parent), app_(app), desktop(std::move(desktopActions))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -31,11 +31,11 @@ AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopAc
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    name = KVText::label(app.name, KVFont::title(), KVColor::textPrimary);
-    size = KVText::label(AppsRules::sizeText(app), KVFont::body(), KVColor::textSecondary);
-    titles->addWidget(name);
-    titles->addWidget(size);
-    header->addWidget(ScreenParts::iconLabel(FileIcons::icon(app.url, FileIcons::Kind::app), 48), 0, Qt::AlignVCenter);
+    nameLabel_ = KVText::label(app.name, KVFont::title(), KVColor::textPrimary);
+    sizeLabel_ = KVText::label(AppsRules::sizeText(app), KVFont::body(), KVColor::textSecondary);
+    titles->addWidget(nameLabel_);
+    titles->addWidget(sizeLabel_);
+    header->addWidget(ScreenParts::iconLabel(FileIcons::icon(app.id_, FileIcons::Kind::app), 48), 0, Qt::AlignVCenter);
     header->addLayout(titles, 1);
     column->addLayout(header);
 
@@ -43,26 +43,26 @@ AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopAc
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    uninstall = ScreenParts::secondaryButton(QStringLiteral("Move to Trash\u2026"));
-    showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
-    open = ScreenParts::secondaryButton(QStringLiteral("Open"));
-    done = ScreenParts::secondaryButton(QStringLiteral("Done"));
-    KVSheetActions::setCancelButton(done);
-    buttons->addWidget(uninstall);
+    uninstallButton_ = ScreenParts::secondaryButton(QStringLiteral("Move to Trash\u2026"));
+    showInFolderButton_ = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
+    openButton_ = ScreenParts::secondaryButton(QStringLiteral("Open"));
+    doneButton_ = ScreenParts::secondaryButton(QStringLiteral("Done"));
+    KVSheetActions::setCancelButton(doneButton_);
+    buttons->addWidget(uninstallButton_);
     buttons->addStretch(1);
-    buttons->addWidget(showInFolder);
-    buttons->addWidget(open);
-    buttons->addWidget(done);
+    buttons->addWidget(showInFolderButton_);
+    buttons->addWidget(openButton_);
+    buttons->addWidget(doneButton_);
     column->addLayout(buttons);
     setContent(content);
 
-    connect(uninstall, &QPushButton::clicked, this, &AppDetailSheet::uninstallRequested);
-    connect(showInFolder, &QPushButton::clicked, this, [this] { this->desktop.callReveal({shown.url}); });
-    connect(open, &QPushButton::clicked, this, [this] {
-        this->desktop.callOpen(shown.url);
+    connect(uninstallButton_, &QPushButton::clicked, this, &AppDetailSheet::uninstallRequested);
+    connect(showInFolderButton_, &QPushButton::clicked, this, [this] { this->desktop.callReveal({app_.id_}); });
+    connect(openButton_, &QPushButton::clicked, this, [this] {
+        this->desktop.callOpen(app_.id_);
         emit closeRequested();
     });
-    connect(done, &QPushButton::clicked, this, &AppDetailSheet::closeRequested);
+    connect(doneButton_, &QPushButton::clicked, this, &AppDetailSheet::closeRequested);
 }
 
 QWidget* AppDetailSheet::buildFacts(const std::optional<FilePath>& home)
@@ -71,7 +71,7 @@ QWidget* AppDetailSheet::buildFacts(const std::optional<FilePath>& home)
     auto* rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const QList<std::pair<QString, QString>> pairs = AppsRules::detailRows(shown, home);
+    const QList<std::pair<QString, QString>> pairs = AppsRules::detailRows(app_, home);
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
@@ -85,7 +85,7 @@ QWidget* AppDetailSheet::buildFacts(const std::optional<FilePath>& home)
         row->addWidget(label, 0, Qt::AlignTop);
         row->addWidget(value, 1, Qt::AlignTop);
         rows->addWidget(line);
-        facts.append({label, value});
+        factLabels_.append({label, value});
         if (i + 1 < pairs.size())
             rows->addWidget(new KVRowDivider);
     }

@@ -29,17 +29,17 @@ public:
     AppDetailSheet(const InstalledApp& app, DesktopActions desktop, const std::optional<FilePath>& home,
                    QWidget* parent = nullptr);
 
-    const InstalledApp& app() const { return shown; }
+    const InstalledApp& app() const { return app_; }
 
     // The parts, for tests.
-    QLabel* nameLabel() const { return name; }
-    QLabel* sizeLabel() const { return size; }
+    QLabel* nameLabel() const { return nameLabel_; }
+    QLabel* sizeLabel() const { return sizeLabel_; }
     // Label and value of each fact, in order.
-    const QList<QPair<QLabel*, QLabel*>>& factLabels() const { return facts; }
-    QPushButton* uninstallButton() const { return uninstall; }
-    QPushButton* showInFolderButton() const { return showInFolder; }
-    QPushButton* openButton() const { return open; }
-    QPushButton* doneButton() const { return done; }
+    const QList<QPair<QLabel*, QLabel*>>& factLabels() const { return factLabels_; }
+    QPushButton* uninstallButton() const { return uninstallButton_; }
+    QPushButton* showInFolderButton() const { return showInFolderButton_; }
+    QPushButton* openButton() const { return openButton_; }
+    QPushButton* doneButton() const { return doneButton_; }
 
 signals:
     void closeRequested();
@@ -48,13 +48,13 @@ signals:
 private:
     QWidget* buildFacts(const std::optional<FilePath>& home);
 
-    InstalledApp shown;
+    InstalledApp app_;
     DesktopActions desktop;
-    QLabel* name = nullptr;
-    QLabel* size = nullptr;
-    QList<QPair<QLabel*, QLabel*>> facts;
-    QPushButton* uninstall = nullptr;
-    QPushButton* showInFolder = nullptr;
-    QPushButton* open = nullptr;
-    QPushButton* done = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
+    QList<QPair<QLabel*, QLabel*>> factLabels_;
+    QPushButton* uninstallButton_ = nullptr;
+    QPushButton* showInFolderButton_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* doneButton_ = nullptr;
 };

@@ -32,7 +32,7 @@ QVariant AppsListModel::itemData(const InstalledApp& app, int role) const
     case Qt::AccessibleDescriptionRole:
         return QStringLiteral("Shows details");
     case Qt::ToolTipRole:
-        return app.url.toString();
+        return app.id_.toString();
     case subtitleRole:
         return AppsRules::rowSubtitle(app, lastOpened, now, home);
     case sizeTextRole:

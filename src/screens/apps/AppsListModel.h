@@ -32,7 +32,7 @@ public:
     const InstalledApp& appAt(int row) const { return itemAt(row); }
 
 protected:
-    const FilePath& keyOf(const InstalledApp& app) const override { return app.url; }
+    const FilePath& keyOf(const InstalledApp& app) const override { return app.id_; }
     QVariant itemData(const InstalledApp& app, int role) const override;
 
 private:

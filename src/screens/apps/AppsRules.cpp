@@ -224,7 +224,7 @@ QString rowSubtitle(const InstalledApp& app, bool showsLastOpened, const QDateTi
                       ? QStringLiteral("Opened ") + DateHelpers::relativeAgeDescription(*app.lastOpenedAt, now)
                       : QStringLiteral("No record of being opened"));
     }
-    parts << PathFormatter::abbreviatedParent(app.url, home);
+    parts << PathFormatter::abbreviatedParent(app.id_, home);
     return parts.join(separator);
 }
 
@@ -253,7 +253,7 @@ QList<std::pair<QString, QString>> detailRows(const InstalledApp& app, const std
     QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Version"), app.version.value_or(QStringLiteral("Unknown"))},
         {QStringLiteral("Size"), sizeText(app)},
-        {QStringLiteral("Location"), PathFormatter::abbreviated(app.url, home)},
+        {QStringLiteral("Location"), PathFormatter::abbreviated(app.id_, home)},
         {QStringLiteral("Last opened"),
          app.lastOpenedAt ? DateHelpers::abbreviatedDateTime(*app.lastOpenedAt, locale) : QStringLiteral("No record")},
     };
@@ -285,7 +285,7 @@ QString uninstallButtonTitle()
 
 KVTrashConfirmSheet::Line uninstallLine(const InstalledApp& app, const std::optional<FilePath>& home)
 {
-    return {app.url, app.url.fileName(), PathFormatter::abbreviatedParent(app.url, home), app.sizeBytes.value_or(0)};
+    return {app.id_, app.id_.fileName(), PathFormatter::abbreviatedParent(app.id_, home), app.sizeBytes.value_or(0)};
 }
 
 QString movedTitle(const InstalledApp& app)

@@ -34,5 +34,5 @@ std::optional<AppsSort> AppsSort::fromRawValue(int rawValue)
 
 QString AppsSort::title() const
 {
-    return QString::fromUtf8(CaseTable::rowOf(facts, caseValue).title);
+    return QString::fromUtf8(CaseTable::rowOf(facts, value_).title);
 }

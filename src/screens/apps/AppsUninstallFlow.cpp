@@ -2,22 +2,22 @@
 
 void AppsUninstallFlow::requestUninstall(const InstalledApp& app)
 {
-    detailApp.reset();
-    pending = app;
+    detail_.reset();
+    pendingUninstall_ = app;
 }
 
 std::optional<InstalledApp> AppsUninstallFlow::confirm()
 {
-    std::optional<InstalledApp> app = std::move(pending);
-    pending.reset();
+    std::optional<InstalledApp> app = std::move(pendingUninstall_);
+    pendingUninstall_.reset();
     return app;
 }
 
 void AppsUninstallFlow::finish(const InstalledApp& app, const FileActions::TrashOutcome& outcome)
 {
-    failureList = outcome.failures;
+    failures_ = outcome.failures;
     if (outcome.moved.isEmpty())
-        lastRemovedApp.reset();
+        lastUninstalled_.reset();
     else
-        lastRemovedApp = app;
+        lastUninstalled_ = app;
 }

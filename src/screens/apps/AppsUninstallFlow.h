@@ -16,26 +16,26 @@ class AppsUninstallFlow {
 public:
     using Failure = FileActions::TrashOutcome::Failure;
 
-    const std::optional<InstalledApp>& detail() const { return detailApp; }
-    const std::optional<InstalledApp>& pendingUninstall() const { return pending; }
-    const QList<Failure>& failures() const { return failureList; }
-    const std::optional<InstalledApp>& lastUninstalled() const { return lastRemovedApp; }
+    const std::optional<InstalledApp>& detail() const { return detail_; }
+    const std::optional<InstalledApp>& pendingUninstall() const { return pendingUninstall_; }
+    const QList<Failure>& failures() const { return failures_; }
+    const std::optional<InstalledApp>& lastUninstalled() const { return lastUninstalled_; }
 
-    void showDetail(const InstalledApp& app) { detailApp = app; }
-    void closeDetail() { detailApp.reset(); }
+    void showDetail(const InstalledApp& app) { detail_ = app; }
+    void closeDetail() { detail_.reset(); }
     // Closes the details, then asks to move `app`.
     void requestUninstall(const InstalledApp& app);
-    void cancel() { pending.reset(); }
+    void cancel() { pendingUninstall_.reset(); }
     // Closes the confirmation; the application to move, or none when none was pending.
     std::optional<InstalledApp> confirm();
     // The move of `app` has ended: the notices now tell its outcome only.
     void finish(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
-    void dismissMoved() { lastRemovedApp.reset(); }
-    void dismissFailures() { failureList.clear(); }
+    void dismissMoved() { lastUninstalled_.reset(); }
+    void dismissFailures() { failures_.clear(); }
 
 private:
-    std::optional<InstalledApp> detailApp;
-    std::optional<InstalledApp> pending;
-    QList<Failure> failureList;
-    std::optional<InstalledApp> lastRemovedApp;
+    std::optional<InstalledApp> detail_;
+    std::optional<InstalledApp> pendingUninstall_;
+    QList<Failure> failures_;
+    std::optional<InstalledApp> lastUninstalled_;
 };

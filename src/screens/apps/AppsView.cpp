@@ -54,26 +54,26 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
     ScreenParts::fillBackground(this);
     QScrollArea* scroll = ScreenParts::scrollingColumn(buildColumn());
 
-    details = new KVSheetPresenter<InstalledApp>(scroll, [this](const InstalledApp& app) {
+    detailPresenter_ = new KVSheetPresenter<InstalledApp>(scroll, [this](const InstalledApp& app) {
         return buildDetailSheet(app);
     });
-    details->onItemChange = [this](const std::optional<InstalledApp>& app) {
+    detailPresenter_->onItemChange = [this](const std::optional<InstalledApp>& app) {
         if (!app)
-            flow.closeDetail();
+            uninstallFlow_.closeDetail();
     };
-    confirmation = new KVSheetPresenter<InstalledApp>(
-        details, [this](const InstalledApp& app) { return buildConfirmSheet(app); }, this);
-    confirmation->onItemChange = [this](const std::optional<InstalledApp>& app) {
+    confirmPresenter_ = new KVSheetPresenter<InstalledApp>(
+        detailPresenter_, [this](const InstalledApp& app) { return buildConfirmSheet(app); }, this);
+    confirmPresenter_->onItemChange = [this](const std::optional<InstalledApp>& app) {
         if (!app)
-            flow.cancel();
+            uninstallFlow_.cancel();
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(confirmation);
+    layout->addWidget(confirmPresenter_);
     // The focus stays on the screen as applications go and the search
     // changes: on the list, else on "Refresh", else in the search field.
     focusKeeper =
-        new FocusKeeper(this, [this] { return QList<QWidget*>{listView, refresh, searchBox->lineEdit()}; });
+        new FocusKeeper(this, [this] { return QList<QWidget*>{list_, refreshButton_, searchField_->lineEdit()}; });
 
     refreshNotices();
     render();
@@ -90,17 +90,17 @@ void AppsView::setInputs(Phase newPhase, QList<InstalledApp> newApps)
 
 void AppsView::setQuery(const QString& query)
 {
-    search = query;
-    if (searchBox->text() != query)
-        searchBox->setText(query);
+    query_ = query;
+    if (searchField_->text() != query)
+        searchField_->setText(query);
     // The figures look at every application: only the list follows the search.
     refreshList();
 }
 
 void AppsView::setSort(AppsSort sort)
 {
-    order = sort;
-    sortChipRow->setSelection(sort);
+    sort_ = sort;
+    sortChips_->setSelection(sort);
     refreshList();
 }
 
@@ -116,27 +116,27 @@ QWidget* AppsView::emptyState() const
 
 QWidget* AppsView::buildColumn()
 {
-    refresh = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
-    connect(refresh, &QPushButton::clicked, this, &AppsView::reloadRequested);
-    ScreenKey::refresh(refresh, this);
-    headerView = new KVScreenHeader(QStringLiteral("Apps"), QString(), refresh);
-    notices = new TrashNoticeArea;
-    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
-    tileGrid = new MetricTileGrid;
-    return ScreenParts::screenColumn({headerView, notices, tileGrid, buildSearchRow(), buildListSection()});
+    refreshButton_ = ScreenParts::secondaryButton(QStringLiteral("Refresh"));
+    connect(refreshButton_, &QPushButton::clicked, this, &AppsView::reloadRequested);
+    ScreenKey::refresh(refreshButton_, this);
+    header_ = new KVScreenHeader(QStringLiteral("Apps"), QString(), refreshButton_);
+    noticesArea_ = new TrashNoticeArea;
+    noticesArea_->connectToFlow(this, desktop, uninstallFlow_, [this] { refreshNotices(); });
+    tiles_ = new MetricTileGrid;
+    return ScreenParts::screenColumn({header_, noticesArea_, tiles_, buildSearchRow(), buildListSection()});
 }
 
 QWidget* AppsView::buildSearchRow()
 {
-    searchBox = new KVSearchField(QStringLiteral("Search apps"), search);
-    searchBox->setMaximumWidth(320);
-    searchBox->setMinimumWidth(160);
-    connect(searchBox, &KVSearchField::textEdited, this, &AppsView::setQuery);
-    connect(searchBox, &KVSearchField::leaveRequested, this, &AppsView::leaveSearch);
-    sortChipRow = new KVChipPicker<AppsSort>(sortChipsFor(false), order);
-    sortChipRow->setAccessibleName(QStringLiteral("Sort by"));
-    sortChipRow->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
-    QWidget* row = ScreenParts::row({searchBox, sortChipRow}, 16, true);
+    searchField_ = new KVSearchField(QStringLiteral("Search apps"), query_);
+    searchField_->setMaximumWidth(320);
+    searchField_->setMinimumWidth(160);
+    connect(searchField_, &KVSearchField::textEdited, this, &AppsView::setQuery);
+    connect(searchField_, &KVSearchField::leaveRequested, this, &AppsView::leaveSearch);
+    sortChips_ = new KVChipPicker<AppsSort>(sortChipsFor(false), sort_);
+    sortChips_->setAccessibleName(QStringLiteral("Sort by"));
+    sortChips_->onSelectionChange = [this](AppsSort sort) { setSort(sort); };
+    QWidget* row = ScreenParts::row({searchField_, sortChips_}, 16, true);
     // The field takes up to its 320 points before the space after the chips grows.
     static_cast<QHBoxLayout*>(row->layout())->setStretch(0, 1);
     return row;
@@ -144,31 +144,31 @@ QWidget* AppsView::buildSearchRow()
 
 QWidget* AppsView::buildListSection()
 {
-    pill = new KVStatusPill(QStringLiteral("Measuring sizes"), KVStatusPill::Tone::accent);
-    shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    model = new AppsListModel(home, this);
-    listView = new RowListView;
-    listView->setAccessibleName(QStringLiteral("Installed"));
-    listView->setItemDelegate(new InstalledAppRowDelegate(listView));
-    listView->setModel(model);
-    connect(listView, &RowListView::rowActivated, this,
-            [this](int row, RowListView::Part) { showDetail(model->appAt(row)); });
-    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
-    listPanel = new ListPanel(listView, 0);
+    measuringPill_ = new KVStatusPill(QStringLiteral("Measuring sizes"), KVStatusPill::Tone::accent);
+    shownLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    listModel_ = new AppsListModel(home, this);
+    list_ = new RowListView;
+    list_->setAccessibleName(QStringLiteral("Installed"));
+    list_->setItemDelegate(new InstalledAppRowDelegate(list_));
+    list_->setModel(listModel_);
+    connect(list_, &RowListView::rowActivated, this,
+            [this](int row, RowListView::Part) { showDetail(listModel_->appAt(row)); });
+    list_->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    listPanel = new ListPanel(list_, 0);
 
     return ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({pill, shown}, 8)), listPanel}, 8);
+        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({measuringPill_, shownLabel_}, 8)), listPanel}, 8);
 }
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 {
     auto* sheet = new AppDetailSheet(app, desktop, home);
     connect(sheet, &AppDetailSheet::closeRequested, this, [this] {
-        flow.closeDetail();
+        uninstallFlow_.closeDetail();
         refreshSheets();
     });
     connect(sheet, &AppDetailSheet::uninstallRequested, this, [this, app] {
-        flow.requestUninstall(app);
+        uninstallFlow_.requestUninstall(app);
         refreshSheets();
     });
     return sheet;
@@ -180,7 +180,7 @@ QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
                                           {AppsRules::uninstallLine(app, home)}, AppsRules::uninstallNote(app),
                                           AppsRules::uninstallButtonTitle());
     connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
-        flow.cancel();
+        uninstallFlow_.cancel();
         refreshSheets();
     });
     connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &AppsView::confirmUninstall);
@@ -189,20 +189,20 @@ QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
 
 void AppsView::render()
 {
-    headerView->setSubtitle(AppsRules::summaryText(phase, apps));
+    header_->setSubtitle(AppsRules::summaryText(phase, apps));
     const HeaderButton button = AppsRules::refreshButton(phase);
-    refresh->setEnabled(button.enabled);
-    KVText::setPlainToolTip(refresh, button.helpText);
+    refreshButton_->setEnabled(button.enabled);
+    KVText::setPlainToolTip(refreshButton_, button.helpText);
 
     const auto tiles = AppsRules::tiles(apps, clock.now());
-    tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
+    tiles_->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
 
     const bool hasDates = AppsRules::hasLastOpenedData(apps);
     if (hasDates != recentChipShown) {
         recentChipShown = hasDates;
-        sortChipRow->setChips(sortChipsFor(hasDates));
+        sortChips_->setChips(sortChipsFor(hasDates));
     }
-    pill->setVisible(AppsRules::showsMeasuringPill(phase));
+    measuringPill_->setVisible(AppsRules::showsMeasuringPill(phase));
     refreshList();
     // A focus the screen held while the list loaded goes to the list.
     focusKeeper->restore();
@@ -211,57 +211,57 @@ void AppsView::render()
 void AppsView::refreshNotices()
 {
     std::optional<TrashNoticeArea::Notice> moved;
-    if (const auto& app = flow.lastUninstalled())
+    if (const auto& app = uninstallFlow_.lastUninstalled())
         moved = TrashNoticeArea::Notice{AppsRules::movedTitle(*app), {AppsRules::movedLine(*app)}};
     std::optional<TrashNoticeArea::Notice> failed;
-    if (!flow.failures().isEmpty())
-        failed = TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(flow.failures())};
-    notices->setNotices(moved, failed);
+    if (!uninstallFlow_.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(uninstallFlow_.failures())};
+    noticesArea_->setNotices(moved, failed);
 }
 
 void AppsView::refreshList()
 {
-    const QList<qsizetype> visible = AppsRules::visiblePositions(apps, search, order);
-    shown->setText(CountTexts::shown(visible.size()));
+    const QList<qsizetype> visible = AppsRules::visiblePositions(apps, query_, sort_);
+    shownLabel_->setText(CountTexts::shown(visible.size()));
 
-    model->setApps(apps, visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
+    listModel_->setApps(apps, visible, AppsRules::largestBytes(apps), AppsRules::hasLastOpenedData(apps), clock.now());
 
-    const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), model->rowCount());
+    const AppsRules::ListState state = AppsRules::listState(phase, apps.size(), listModel_->rowCount());
     if (state == AppsRules::ListState::rows)
         listPanel->showRows();
     else if (state == AppsRules::ListState::skeleton)
         listPanel->showSkeleton();
     else
-        listPanel->showEmpty(AppsRules::emptyContent(state, search, apps.size()), [this] { setQuery(QString()); });
+        listPanel->showEmpty(AppsRules::emptyContent(state, query_, apps.size()), [this] { setQuery(QString()); });
 }
 
 void AppsView::leaveSearch(Qt::Key key)
 {
     // Down and Escape go into the list, on its first row; with no row,
     // Escape still leaves the field, for "Refresh".
-    if (listView->isVisible() && model->rowCount() > 0) {
-        listView->setCurrentIndex(model->index(0));
-        listView->setFocus(Qt::TabFocusReason);
-    } else if (key == Qt::Key_Escape && refresh->isEnabled()) {
-        refresh->setFocus(Qt::TabFocusReason);
+    if (list_->isVisible() && listModel_->rowCount() > 0) {
+        list_->setCurrentIndex(listModel_->index(0));
+        list_->setFocus(Qt::TabFocusReason);
+    } else if (key == Qt::Key_Escape && refreshButton_->isEnabled()) {
+        refreshButton_->setFocus(Qt::TabFocusReason);
     }
 }
 
 void AppsView::refreshSheets()
 {
-    details->setItem(flow.detail());
-    confirmation->setItem(flow.pendingUninstall());
+    detailPresenter_->setItem(uninstallFlow_.detail());
+    confirmPresenter_->setItem(uninstallFlow_.pendingUninstall());
 }
 
 void AppsView::showDetail(const InstalledApp& app)
 {
-    flow.showDetail(app);
+    uninstallFlow_.showDetail(app);
     refreshSheets();
 }
 
 void AppsView::requestUninstall(const InstalledApp& app)
 {
-    flow.requestUninstall(app);
+    uninstallFlow_.requestUninstall(app);
     refreshSheets();
 }
 
@@ -269,12 +269,12 @@ void AppsView::buildMenu(QMenu& menu, int row)
 {
     // Values only: the menu outlives the row when the list changes under it,
     // and the view when the user leaves the tab.
-    const InstalledApp app = model->appAt(row);
+    const InstalledApp app = listModel_->appAt(row);
     const DesktopActions actions = desktop;
     QPointer<AppsView> self(this);
-    menu.addAction(QStringLiteral("Open"), [actions, app] { actions.callOpen(app.url); });
-    menu.addAction(QStringLiteral("Show in Folder"), [actions, app] { actions.callReveal({app.url}); });
-    menu.addAction(QStringLiteral("Copy Path"), [actions, app] { actions.callCopyPath(app.url); });
+    menu.addAction(QStringLiteral("Open"), [actions, app] { actions.callOpen(app.id_); });
+    menu.addAction(QStringLiteral("Show in Folder"), [actions, app] { actions.callReveal({app.id_}); });
+    menu.addAction(QStringLiteral("Copy Path"), [actions, app] { actions.callCopyPath(app.id_); });
     menu.addAction(QStringLiteral("Get Info"), [self, app] {
         if (self)
             self->showDetail(app);
@@ -288,7 +288,7 @@ void AppsView::buildMenu(QMenu& menu, int row)
 
 void AppsView::confirmUninstall()
 {
-    std::optional<InstalledApp> app = flow.confirm();
+    std::optional<InstalledApp> app = uninstallFlow_.confirm();
     refreshSheets();
     if (app)
         emit uninstallRequested(*app);
@@ -296,6 +296,6 @@ void AppsView::confirmUninstall()
 
 void AppsView::finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome)
 {
-    flow.finish(app, outcome);
+    uninstallFlow_.finish(app, outcome);
     refreshNotices();
 }

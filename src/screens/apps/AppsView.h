@@ -59,29 +59,29 @@ public:
     // store no longer lists it when it moved): the notices tell its outcome.
     void finishUninstall(const InstalledApp& app, const FileActions::TrashOutcome& outcome);
 
-    QString query() const { return search; }
-    AppsSort sort() const { return order; }
+    QString query() const { return query_; }
+    AppsSort sort() const { return sort_; }
     void setQuery(const QString& query);
     void setSort(AppsSort sort);
-    const AppsUninstallFlow& uninstallFlow() const { return flow; }
+    const AppsUninstallFlow& uninstallFlow() const { return uninstallFlow_; }
 
     // The parts, for tests.
-    KVScreenHeader* header() const { return headerView; }
-    QPushButton* refreshButton() const { return refresh; }
-    TrashNoticeArea* noticesArea() const { return notices; }
-    MetricTileGrid* tiles() const { return tileGrid; }
-    KVSearchField* searchField() const { return searchBox; }
-    KVChipPicker<AppsSort>* sortChips() const { return sortChipRow; }
-    KVStatusPill* measuringPill() const { return pill; }
-    QLabel* shownLabel() const { return shown; }
+    KVScreenHeader* header() const { return header_; }
+    QPushButton* refreshButton() const { return refreshButton_; }
+    TrashNoticeArea* noticesArea() const { return noticesArea_; }
+    MetricTileGrid* tiles() const { return tiles_; }
+    KVSearchField* searchField() const { return searchField_; }
+    KVChipPicker<AppsSort>* sortChips() const { return sortChips_; }
+    KVStatusPill* measuringPill() const { return measuringPill_; }
+    QLabel* shownLabel() const { return shownLabel_; }
     // The list and its model (the shown applications, in order).
-    RowListView* list() const { return listView; }
-    AppsListModel* listModel() const { return model; }
+    RowListView* list() const { return list_; }
+    AppsListModel* listModel() const { return listModel_; }
     KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
-    KVSheetPresenter<InstalledApp>* detailPresenter() const { return details; }
-    KVSheetPresenter<InstalledApp>* confirmPresenter() const { return confirmation; }
+    KVSheetPresenter<InstalledApp>* detailPresenter() const { return detailPresenter_; }
+    KVSheetPresenter<InstalledApp>* confirmPresenter() const { return confirmPresenter_; }
 
 signals:
     void reloadRequested();
@@ -114,23 +114,23 @@ private:
 
     Phase phase = InstalledAppsStore::Idle{};
     QList<InstalledApp> apps;
-    QString search;
-    AppsSort order = AppsSort::all;
-    AppsUninstallFlow flow;
+    QString query_;
+    AppsSort sort_ = AppsSort::all;
+    AppsUninstallFlow uninstallFlow_;
 
-    KVSheetPresenter<InstalledApp>* details = nullptr;
-    KVSheetPresenter<InstalledApp>* confirmation = nullptr;
-    KVScreenHeader* headerView = nullptr;
-    QPushButton* refresh = nullptr;
-    TrashNoticeArea* notices = nullptr;
-    MetricTileGrid* tileGrid = nullptr;
-    KVSearchField* searchBox = nullptr;
-    KVChipPicker<AppsSort>* sortChipRow = nullptr;
+    KVSheetPresenter<InstalledApp>* detailPresenter_ = nullptr;
+    KVSheetPresenter<InstalledApp>* confirmPresenter_ = nullptr;
+    KVScreenHeader* header_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
+    TrashNoticeArea* noticesArea_ = nullptr;
+    MetricTileGrid* tiles_ = nullptr;
+    KVSearchField* searchField_ = nullptr;
+    KVChipPicker<AppsSort>* sortChips_ = nullptr;
     bool recentChipShown = false;
-    KVStatusPill* pill = nullptr;
-    QLabel* shown = nullptr;
+    KVStatusPill* measuringPill_ = nullptr;
+    QLabel* shownLabel_ = nullptr;
     ListPanel* listPanel = nullptr;
-    AppsListModel* model = nullptr;
-    RowListView* listView = nullptr;
+    AppsListModel* listModel_ = nullptr;
+    RowListView* list_ = nullptr;
     FocusKeeper* focusKeeper = nullptr;
 };

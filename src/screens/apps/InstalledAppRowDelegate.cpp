@@ -41,9 +41,9 @@ int lineHeight()
 } // namespace
 
 InstalledAppRowDelegate::InstalledAppRowDelegate(RowListView* list)
-    : RowDelegate(list), figures(new RowFigureMotion(this))
+    : RowDelegate(list), figureMotion_(new RowFigureMotion(this))
 {
-    connect(figures, &RowFigureMotion::stepped, list,
+    connect(figureMotion_, &RowFigureMotion::stepped, list,
             [list](const QModelIndex& index) { list->viewport()->update(list->visualRect(index)); });
 }
 
@@ -96,11 +96,11 @@ void InstalledAppRowDelegate::paintContent(QPainter& painter, const QRect& rect,
     const QFont& sizeFont = measured ? KVFont::body() : KVFont::caption();
     const QString shownSize = measured ? size : measuringText();
     const RowFigureMotion::Shown moving =
-        figures->shown(index, index.data(AppsListModel::fractionRole).toDouble(), size);
+        figureMotion_->shown(index, index.data(AppsListModel::fractionRole).toDouble(), size);
     const Geometry parts =
         geometry(rect, std::max(KVText::textWidth(sizeFont, shownSize),
                                 moving.roll < 1.0 ? KVText::textWidth(sizeFont, moving.previousText) : 0));
-    FileIcons::icon(app.url, FileIcons::Kind::app).paint(&painter, parts.icon);
+    FileIcons::icon(app.id_, FileIcons::Kind::app).paint(&painter, parts.icon);
     RowText::draw(painter, parts.name, app.name, KVFont::body(), KVColor::textPrimary, Qt::ElideRight);
     RowText::draw(painter, parts.subtitle, index.data(AppsListModel::subtitleRole).toString(), KVFont::caption(),
                   KVColor::textTertiary, Qt::ElideMiddle);

@@ -34,7 +34,7 @@ public:
     explicit InstalledAppRowDelegate(RowListView* list);
 
     // The rows' figures on their way, for tests.
-    const RowFigureMotion* figureMotion() const { return figures; }
+    const RowFigureMotion* figureMotion() const { return figureMotion_; }
 
     int rowHeight(const QModelIndex& index) const override;
     int uniformRowHeight(const QAbstractItemModel* model) const override;
@@ -44,5 +44,5 @@ protected:
                       const QModelIndex& index) const override;
 
 private:
-    RowFigureMotion* figures;
+    RowFigureMotion* figureMotion_;
 };

@@ -17,7 +17,7 @@ SelectableValueLabel::SelectableValueLabel(const QString& text, const QFont& fon
 
 void SelectableValueLabel::setValue(const QString& text)
 {
-    full = text;
+    value_ = text;
     setAccessibleName(text);
     elide();
 }
@@ -35,8 +35,8 @@ void SelectableValueLabel::resizeEvent(QResizeEvent* event)
 
 void SelectableValueLabel::elide()
 {
-    const QString shown = fontMetrics().elidedText(full, Qt::ElideMiddle, std::max(0, width()));
+    const QString shown = fontMetrics().elidedText(value_, Qt::ElideMiddle, std::max(0, width()));
     if (shown != text())
         setText(shown);
-    KVText::setPlainToolTip(this, shown == full ? QString() : full);
+    KVText::setPlainToolTip(this, shown == value_ ? QString() : value_);
 }

@@ -16,7 +16,7 @@ public:
     SelectableValueLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     void setValue(const QString& text);
-    QString value() const { return full; }
+    QString value() const { return value_; }
 
     QSize minimumSizeHint() const override;
 
@@ -26,5 +26,5 @@ protected:
 private:
     void elide();
 
-    QString full;
+    QString value_;
 };

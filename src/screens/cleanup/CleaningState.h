@@ -46,32 +46,32 @@ public:
 
     using Value = std::variant<Scanning, Results, Confirming, Cleaning, Completed, Ready>;
 
-    CleaningState() : caseValue(Ready{}) {}
-    CleaningState(Scanning state) : caseValue(std::move(state)) {}
-    CleaningState(Results state) : caseValue(std::move(state)) {}
-    CleaningState(Confirming state) : caseValue(std::move(state)) {}
-    CleaningState(Cleaning state) : caseValue(std::move(state)) {}
-    CleaningState(Completed state) : caseValue(std::move(state)) {}
-    CleaningState(Ready state) : caseValue(state) {}
+    CleaningState() : value_(Ready{}) {}
+    CleaningState(Scanning state) : value_(std::move(state)) {}
+    CleaningState(Results state) : value_(std::move(state)) {}
+    CleaningState(Confirming state) : value_(std::move(state)) {}
+    CleaningState(Cleaning state) : value_(std::move(state)) {}
+    CleaningState(Completed state) : value_(std::move(state)) {}
+    CleaningState(Ready state) : value_(state) {}
 
-    const Value& value() const { return caseValue; }
+    const Value& value() const { return value_; }
 
     template <typename Phase>
     bool is() const
     {
-        return std::holds_alternative<Phase>(caseValue);
+        return std::holds_alternative<Phase>(value_);
     }
     // The phase's data when the state is that phase, else nullptr.
     template <typename Phase>
     const Phase* as() const
     {
-        return std::get_if<Phase>(&caseValue);
+        return std::get_if<Phase>(&value_);
     }
     // The same, to change in place (a selection change, without a copy).
     template <typename Phase>
     Phase* as()
     {
-        return std::get_if<Phase>(&caseValue);
+        return std::get_if<Phase>(&value_);
     }
 
     // The findings under review: those of Results or of Confirming.
@@ -80,5 +80,5 @@ public:
     friend bool operator==(const CleaningState&, const CleaningState&) = default;
 
 private:
-    Value caseValue;
+    Value value_;
 };

@@ -24,10 +24,10 @@ CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
       makeScanService(std::move(scanServiceProvider)),
       cleanupService(std::move(cleanerService)),
       spaceService(std::move(diskSpaceService)),
-      history(cleanupHistory),
+      cleanupHistory_(cleanupHistory),
       exclusionStore(exclusions),
       timeSource(clock),
-      diskSpaceInfo(spaceService->getDiskSpace())
+      diskSpace_(spaceService->getDiskSpace())
 {
 }
 
@@ -43,7 +43,7 @@ CleaningViewModel::~CleaningViewModel()
     std::sort(runs.begin(), runs.end());
     for (quint64 run : runs) {
         if (const std::optional<CleanupSummary>& summary = *unappliedCleanups.value(run))
-            history.recordCleanup(*summary, timeSource.now());
+            cleanupHistory_.recordCleanup(*summary, timeSource.now());
     }
 }
 
@@ -61,7 +61,7 @@ void CleaningViewModel::startScan()
     // Starting the new run asks the one it replaces to stop; that worker ends
     // on its own and nothing it still sends is applied.
     const quint64 run = scans.next();
-    ++runningWorkers;
+    ++workersRunning_;
     auto pending = std::make_shared<PendingScanReport>();
     scans.start([this, run, pending, service = std::move(service)](std::stop_token stop) {
         ScanOutcome outcome;
@@ -92,7 +92,7 @@ void CleaningViewModel::cancelScan()
 
 void CleaningViewModel::toggleItemSelection(const QUuid& id)
 {
-    auto* results = currentState.as<CleaningState::Results>();
+    auto* results = state_.as<CleaningState::Results>();
     if (!results)
         return;
     // Where each id stands is worked out at the first toggle, not when the
@@ -103,20 +103,20 @@ void CleaningViewModel::toggleItemSelection(const QUuid& id)
     if (found == positions.cend())
         return;
     CleanItem& item = results->result.items[*found];
-    selection.selectionChanged(item, !item.isSelected());
+    selectionSummary_.selectionChanged(item, !item.isSelected());
     item.setSelected(!item.isSelected());
     selectionWritten();
 }
 
 void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 {
-    auto* results = currentState.as<CleaningState::Results>();
+    auto* results = state_.as<CleaningState::Results>();
     if (!results)
         return;
-    const bool select = !selection.isCategoryFullySelected(category);
+    const bool select = !selectionSummary_.isCategoryFullySelected(category);
     for (CleanItem& item : results->result.items) {
         if (item.category() == category && item.isSelected() != select) {
-            selection.selectionChanged(item, select);
+            selectionSummary_.selectionChanged(item, select);
             item.setSelected(select);
         }
     }
@@ -126,10 +126,10 @@ void CleaningViewModel::toggleCategorySelection(CleanCategory category)
 void CleaningViewModel::excludeItem(const QUuid& id)
 {
     const auto hasId = [&id](const CleanItem& item) { return item.id() == id; };
-    if (currentState.is<CleaningState::Results>())
+    if (state_.is<CleaningState::Results>())
         removeReviewedItems(hasId);
-    if (latestScan) {
-        ScanResult last = *latestScan;
+    if (lastScanResult_) {
+        ScanResult last = *lastScanResult_;
         last.items.removeIf(hasId);
         setLastScanResult(std::move(last));
     }
@@ -141,8 +141,8 @@ void CleaningViewModel::removeWithin(const PathSet& gone)
         return;
     const auto isGone = [&gone](const CleanItem& item) { return gone.covers(item.url()); };
     removeReviewedItems(isGone);
-    if (latestScan && std::any_of(latestScan->items.cbegin(), latestScan->items.cend(), isGone)) {
-        ScanResult last = *latestScan;
+    if (lastScanResult_ && std::any_of(lastScanResult_->items.cbegin(), lastScanResult_->items.cend(), isGone)) {
+        ScanResult last = *lastScanResult_;
         last.items.removeIf(isGone);
         setLastScanResult(std::move(last));
     }
@@ -151,9 +151,9 @@ void CleaningViewModel::removeWithin(const PathSet& gone)
 bool CleaningViewModel::removeReviewedItems(const std::function<bool(const CleanItem&)>& matches)
 {
     ScanResult* result = nullptr;
-    if (auto* results = currentState.as<CleaningState::Results>())
+    if (auto* results = state_.as<CleaningState::Results>())
         result = &results->result;
-    else if (auto* confirming = currentState.as<CleaningState::Confirming>())
+    else if (auto* confirming = state_.as<CleaningState::Confirming>())
         result = &confirming->result;
     if (!result)
         return false;
@@ -161,7 +161,7 @@ bool CleaningViewModel::removeReviewedItems(const std::function<bool(const Clean
     QList<CleanItem>& items = result->items;
     for (const CleanItem& item : std::as_const(items)) {
         if (matches(item))
-            selection.remove(item);
+            selectionSummary_.remove(item);
     }
     if (items.removeIf(matches) == 0)
         return false;
@@ -173,15 +173,15 @@ bool CleaningViewModel::removeReviewedItems(const std::function<bool(const Clean
 
 void CleaningViewModel::requestCleanConfirmation()
 {
-    const auto* results = currentState.as<CleaningState::Results>();
-    if (!results || selection.selectedBytes() < 1)
+    const auto* results = state_.as<CleaningState::Results>();
+    if (!results || selectionSummary_.selectedBytes() < 1)
         return;
     setState(CleaningState::Confirming{results->result}, Animation::state);
 }
 
 void CleaningViewModel::dismissConfirmation()
 {
-    const auto* confirming = currentState.as<CleaningState::Confirming>();
+    const auto* confirming = state_.as<CleaningState::Confirming>();
     if (!confirming)
         return;
     setState(CleaningState::Results{confirming->result}, Animation::state);
@@ -189,7 +189,7 @@ void CleaningViewModel::dismissConfirmation()
 
 void CleaningViewModel::performClean()
 {
-    const ScanResult* result = currentState.reviewedResult();
+    const ScanResult* result = state_.reviewedResult();
     if (!result)
         return;
     QList<CleanItem> plan = result->selectedItems();
@@ -205,7 +205,7 @@ void CleaningViewModel::performClean()
     auto pending = std::make_shared<PendingResults>();
     auto slot = std::make_shared<std::optional<CleanupSummary>>();
     unappliedCleanups.insert(run, slot);
-    ++runningWorkers;
+    ++workersRunning_;
     // A clean-up is never asked to stop; the cleaner does not look at the token.
     cleanups.start([this, run, slot, pending, plan = std::move(plan), cleaner = cleanupService,
                     diskSpace = spaceService](std::stop_token) {
@@ -246,19 +246,19 @@ void CleaningViewModel::refreshDiskSpace()
 
 void CleaningViewModel::setState(CleaningState state, Animation animation)
 {
-    const bool changed = !(state == currentState);
-    const ScanResult* before = currentState.reviewedResult();
+    const bool changed = !(state == state_);
+    const ScanResult* before = state_.reviewedResult();
     // Held (shared, not copied) to tell whether the findings stay the same.
     const QList<CleanItem> itemsBefore = before ? before->items : QList<CleanItem>();
-    currentState = std::move(state);
+    state_ = std::move(state);
     // Into review, or new findings under review: count them afresh. Between
     // results and confirming the findings, and so their figures, are the same.
-    if (const ScanResult* result = currentState.reviewedResult()) {
+    if (const ScanResult* result = state_.reviewedResult()) {
         if (!before || result->items.constData() != itemsBefore.constData()
             || result->items.size() != itemsBefore.size())
             indexReviewedResult();
     } else {
-        selection = SelectionSummary();
+        selectionSummary_ = SelectionSummary();
         forgetPositions();
     }
     emit stateWritten();
@@ -273,7 +273,7 @@ void CleaningViewModel::selectionWritten()
 
 void CleaningViewModel::indexReviewedResult()
 {
-    selection = SelectionSummary::of(currentState.reviewedResult()->items);
+    selectionSummary_ = SelectionSummary::of(state_.reviewedResult()->items);
     forgetPositions();
 }
 
@@ -285,7 +285,7 @@ void CleaningViewModel::forgetPositions()
 
 void CleaningViewModel::indexPositions()
 {
-    const QList<CleanItem>& items = currentState.reviewedResult()->items;
+    const QList<CleanItem>& items = state_.reviewedResult()->items;
     positions.clear();
     positions.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -297,13 +297,13 @@ void CleaningViewModel::indexPositions()
 
 void CleaningViewModel::setDiskSpace(DiskSpaceInfo diskSpace)
 {
-    diskSpaceInfo = std::move(diskSpace);
+    diskSpace_ = std::move(diskSpace);
     emit diskSpaceWritten();
 }
 
 void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
 {
-    latestScan = std::move(result);
+    lastScanResult_ = std::move(result);
     emit lastScanResultWritten();
 }
 
@@ -324,7 +324,7 @@ void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<Pen
         return;
     // A report still waiting when the scan's outcome arrives is dropped with
     // the scanning state, as a late report is.
-    if (currentState.is<CleaningState::Scanning>())
+    if (state_.is<CleaningState::Scanning>())
         setState(CleaningState::Scanning{std::move(*progress)}, Animation::none);
     QTimer::singleShot(reportFrameMs, this, [this, run, pending] { applyScanProgress(run, pending); });
 }
@@ -338,7 +338,7 @@ void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome
             ScanResult result = *outcome.result;
             if (exclusionStore)
                 result.items = exclusionStore->filter(result.items, [](const CleanItem& item) { return item.url(); });
-            history.recordScan(result.totalBytes(), timeSource.now());
+            cleanupHistory_.recordScan(result.totalBytes(), timeSource.now());
             setLastScanResult(result);
             setState(CleaningState::Results{std::move(result)}, Animation::reveal);
         } else {
@@ -358,7 +358,7 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
     }
     if (!cleanups.isCurrent(run))
         return;
-    auto* cleaning = currentState.as<CleaningState::Cleaning>();
+    auto* cleaning = state_.as<CleaningState::Cleaning>();
     if (!cleaning)
         return;
     // Taken, not copied: the results so far are thousands at the end of a
@@ -392,7 +392,7 @@ void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& s
 void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
 {
     setDiskSpace(spaceService->getDiskSpace());
-    history.recordCleanup(summary, timeSource.now());
+    cleanupHistory_.recordCleanup(summary, timeSource.now());
     pruneCleanedItems(summary);
     PathSet gone;
     for (const ItemCleanupResult& result : summary.results) {
@@ -405,20 +405,20 @@ void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
 
 void CleaningViewModel::pruneCleanedItems(const CleanupSummary& summary)
 {
-    if (!latestScan)
+    if (!lastScanResult_)
         return;
     QSet<QUuid> cleaned;
     for (const ItemCleanupResult& result : summary.results) {
         if (result.status.isSuccess())
             cleaned.insert(result.item.id());
     }
-    ScanResult last = *latestScan;
+    ScanResult last = *lastScanResult_;
     last.items.removeIf([&cleaned](const CleanItem& item) { return cleaned.contains(item.id()); });
     setLastScanResult(std::move(last));
 }
 
 void CleaningViewModel::workerEnded()
 {
-    if (--runningWorkers == 0)
+    if (--workersRunning_ == 0)
         emit workersEnded();
 }

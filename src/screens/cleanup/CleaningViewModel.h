@@ -64,20 +64,20 @@ public:
                       const Clock& clock, QObject* parent = nullptr);
     ~CleaningViewModel() override;
 
-    const CleaningState& state() const { return currentState; }
-    const DiskSpaceInfo& diskSpace() const { return diskSpaceInfo; }
+    const CleaningState& state() const { return state_; }
+    const DiskSpaceInfo& diskSpace() const { return diskSpace_; }
     // The last successful scan after filtering, without the items excluded
     // or cleaned since; selection changes are not copied into it.
-    const std::optional<ScanResult>& lastScanResult() const { return latestScan; }
-    CleanupHistoryStore& cleanupHistory() const { return history; }
+    const std::optional<ScanResult>& lastScanResult() const { return lastScanResult_; }
+    CleanupHistoryStore& cleanupHistory() const { return cleanupHistory_; }
     // The selection figures of the findings under review (results or
     // confirming; empty in every other state), kept up to date per change.
-    const SelectionSummary& selectionSummary() const { return selection; }
+    const SelectionSummary& selectionSummary() const { return selectionSummary_; }
 
     // Workers whose last message has not arrived yet (replaced scans and
     // every clean-up included).
-    int workersRunning() const { return runningWorkers; }
-    bool hasWorkersRunning() const { return runningWorkers > 0; }
+    int workersRunning() const { return workersRunning_; }
+    bool hasWorkersRunning() const { return workersRunning_ > 0; }
 
     // Acts in every state: the running scan is asked to stop and its later
     // reports are dropped; the disk space is read; a new scan starts.
@@ -177,20 +177,20 @@ private:
     ScanServiceProvider makeScanService;
     std::shared_ptr<const CleanerServiceProtocol> cleanupService;
     std::shared_ptr<const DiskSpaceServiceProtocol> spaceService;
-    CleanupHistoryStore& history;
+    CleanupHistoryStore& cleanupHistory_;
     ExclusionStore* exclusionStore;
     const Clock& timeSource;
 
-    CleaningState currentState;
-    SelectionSummary selection;
+    CleaningState state_;
+    SelectionSummary selectionSummary_;
     // The position of the first item with each id in the findings under
     // review, once positionsKnown (a toggle asks; 100,000 ids are not hashed
     // on the way to the results).
     QHash<QUuid, qsizetype> positions;
     bool positionsKnown = false;
-    DiskSpaceInfo diskSpaceInfo;
-    std::optional<ScanResult> latestScan;
-    int runningWorkers = 0;
+    DiskSpaceInfo diskSpace_;
+    std::optional<ScanResult> lastScanResult_;
+    int workersRunning_ = 0;
     // The items of the clean-up shown, and those of them with a result.
     QSet<QUuid> cleaningPlan;
     QSet<QUuid> cleaningDone;

@@ -47,11 +47,11 @@ QList<CleanupCategoryCard*> CleanupCategoryCard::allCategories(std::optional<Sta
 
 CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<Status> status, QWidget* parent)
     : KVPanel(true, padding, nullptr, parent),
-      cardCategory(category),
-      title(KVText::label(category.displayName(), KVFont::headline(), KVColor::textPrimary)),
-      description(new KVWrappingLabel(category.explanation(), KVFont::body(), KVColor::textSecondary)),
-      restore(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),
-      pillView(new KVStatusPill(QString(), KVStatusPill::Tone::neutral))
+      category_(category),
+      titleLabel_(KVText::label(category.displayName(), KVFont::headline(), KVColor::textPrimary)),
+      descriptionLabel_(new KVWrappingLabel(category.explanation(), KVFont::body(), KVColor::textSecondary)),
+      restoreLabel_(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),
+      statusPill_(new KVStatusPill(QString(), KVStatusPill::Tone::neutral))
 {
     auto* cardBody = new QWidget;
     auto* row = new QHBoxLayout(cardBody);
@@ -63,13 +63,13 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
     column->setSpacing(columnSpacing);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    titleRow->addWidget(title, 0, Qt::AlignVCenter);
+    titleRow->addWidget(titleLabel_, 0, Qt::AlignVCenter);
     titleRow->addSpacing(titleSpacing);
     titleRow->addStretch(1);
-    titleRow->addWidget(pillView, 0, Qt::AlignVCenter);
+    titleRow->addWidget(statusPill_, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
-    column->addWidget(description);
-    column->addWidget(restore);
+    column->addWidget(descriptionLabel_);
+    column->addWidget(restoreLabel_);
     row->addLayout(column, 1);
     setContent(cardBody);
 
@@ -79,13 +79,13 @@ CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<S
 
 void CleanupCategoryCard::setStatus(std::optional<Status> status)
 {
-    if (status == shownStatus && pillView->isVisibleTo(this) == status.has_value())
+    if (status == status_ && statusPill_->isVisibleTo(this) == status.has_value())
         return;
-    shownStatus = status;
+    status_ = status;
     if (status) {
         const Pill shown = pill(*status);
-        pillView->setText(shown.text);
-        pillView->setTone(shown.tone);
+        statusPill_->setText(shown.text);
+        statusPill_->setTone(shown.tone);
     }
-    pillView->setVisible(status.has_value());
+    statusPill_->setVisible(status.has_value());
 }

@@ -47,22 +47,22 @@ public:
     explicit CleanupCategoryCard(CleanCategory category, std::optional<Status> status = std::nullopt,
                                  QWidget* parent = nullptr);
 
-    CleanCategory category() const { return cardCategory; }
-    std::optional<Status> status() const { return shownStatus; }
+    CleanCategory category() const { return category_; }
+    std::optional<Status> status() const { return status_; }
     // Shows, changes or removes the pill in place.
     void setStatus(std::optional<Status> status);
 
-    QLabel* titleLabel() const { return title; }
-    QLabel* descriptionLabel() const { return description; }
-    QLabel* restoreLabel() const { return restore; }
-    KVStatusPill* statusPill() const { return pillView; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* descriptionLabel() const { return descriptionLabel_; }
+    QLabel* restoreLabel() const { return restoreLabel_; }
+    KVStatusPill* statusPill() const { return statusPill_; }
 
 private:
 
-    CleanCategory cardCategory;
-    std::optional<Status> shownStatus;
-    QLabel* title;
-    QLabel* description;
-    QLabel* restore;
-    KVStatusPill* pillView;
+    CleanCategory category_;
+    std::optional<Status> status_;
+    QLabel* titleLabel_;
+    QLabel* descriptionLabel_;
+    QLabel* restoreLabel_;
+    KVStatusPill* statusPill_;
 };

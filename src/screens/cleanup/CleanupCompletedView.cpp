@@ -129,35 +129,35 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     auto* headerRow = new QHBoxLayout(headerButtons);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(buttonSpacing);
-    scanAgain = new QPushButton(QStringLiteral("Scan again"));
-    KVSecondaryButtonStyle::apply(scanAgain);
-    done = new QPushButton(QStringLiteral("Done"));
-    KVPrimaryButtonStyle::apply(done);
-    headerRow->addWidget(scanAgain, 0, Qt::AlignVCenter);
-    headerRow->addWidget(done, 0, Qt::AlignVCenter);
+    scanAgainButton_ = new QPushButton(QStringLiteral("Scan again"));
+    KVSecondaryButtonStyle::apply(scanAgainButton_);
+    doneButton_ = new QPushButton(QStringLiteral("Done"));
+    KVPrimaryButtonStyle::apply(doneButton_);
+    headerRow->addWidget(scanAgainButton_, 0, Qt::AlignVCenter);
+    headerRow->addWidget(doneButton_, 0, Qt::AlignVCenter);
     header = new KVScreenHeader(QStringLiteral("Cleanup"), subtitle(summary), headerButtons);
     column->addWidget(header);
 
     const ByteFormatter::Parts figure = ByteFormatter::headlineParts(summary.totalBytesFreed());
     const std::optional<double> fraction = freeFraction(summary, diskTotalBytes);
-    freed = new KVMetricBlock(QStringLiteral("Freed"), QStringLiteral("checkmark.circle"), figure.value,
+    freedBlock_ = new KVMetricBlock(QStringLiteral("Freed"), QStringLiteral("checkmark.circle"), figure.value,
                               figure.unit, KVColor::safe, KVMetricBlock::Size::large,
                               summaryDetails(summary), fraction ? freeSpaceChart(*fraction) : nullptr);
     auto* card = new QWidget;
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(cardSpacing);
-    cardColumn->addWidget(freed);
+    cardColumn->addWidget(freedBlock_);
     auto* cardButtons = new QHBoxLayout;
     cardButtons->setContentsMargins(0, 0, 0, 0);
     cardButtons->setSpacing(buttonSpacing);
-    toggle = new QPushButton(removedToggleTitle(false));
-    KVSecondaryButtonStyle::apply(toggle);
-    toggle->setEnabled(summary.successfulCount() > 0);
-    openTrash = new QPushButton(QStringLiteral("Open Trash"));
-    KVSecondaryButtonStyle::apply(openTrash);
-    cardButtons->addWidget(toggle, 0, Qt::AlignVCenter);
-    cardButtons->addWidget(openTrash, 0, Qt::AlignVCenter);
+    removedToggle_ = new QPushButton(removedToggleTitle(false));
+    KVSecondaryButtonStyle::apply(removedToggle_);
+    removedToggle_->setEnabled(summary.successfulCount() > 0);
+    openTrashButton_ = new QPushButton(QStringLiteral("Open Trash"));
+    KVSecondaryButtonStyle::apply(openTrashButton_);
+    cardButtons->addWidget(removedToggle_, 0, Qt::AlignVCenter);
+    cardButtons->addWidget(openTrashButton_, 0, Qt::AlignVCenter);
     cardButtons->addStretch(1);
     cardColumn->addLayout(cardButtons);
     // The removed list comes and goes right under the card.
@@ -177,16 +177,16 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     column->addWidget(cardBlock);
 
     if (summary.failureCount() > 0) {
-        failedList = buildFailedSection();
-        column->addWidget(failedList);
+        failedSection_ = buildFailedSection();
+        column->addWidget(failedSection_);
     }
     column->addStretch(1);
 
-    ScreenKey::defaultAction(done, this);
-    connect(done, &QPushButton::clicked, this, &CleanupCompletedView::doneRequested);
-    connect(scanAgain, &QPushButton::clicked, this, &CleanupCompletedView::scanAgainRequested);
-    connect(openTrash, &QPushButton::clicked, this, &CleanupCompletedView::openTrashRequested);
-    connect(toggle, &QPushButton::clicked, this, [this] { setShowsRemoved(!removedShown); });
+    ScreenKey::defaultAction(doneButton_, this);
+    connect(doneButton_, &QPushButton::clicked, this, &CleanupCompletedView::doneRequested);
+    connect(scanAgainButton_, &QPushButton::clicked, this, &CleanupCompletedView::scanAgainRequested);
+    connect(openTrashButton_, &QPushButton::clicked, this, &CleanupCompletedView::openTrashRequested);
+    connect(removedToggle_, &QPushButton::clicked, this, [this] { setShowsRemoved(!showsRemoved_); });
 }
 
 void CleanupCompletedView::resizeEvent(QResizeEvent* event)
@@ -211,23 +211,23 @@ QLabel* CleanupCompletedView::subtitleLabel() const
 
 QWidget* CleanupCompletedView::removedSection() const
 {
-    return removedFrame ? removedFrame->content() : nullptr;
+    return removedReveal_ ? removedReveal_->content() : nullptr;
 }
 
 void CleanupCompletedView::setShowsRemoved(bool shows)
 {
-    if (shows == removedShown)
+    if (shows == showsRemoved_)
         return;
-    removedShown = shows;
-    toggle->setText(removedToggleTitle(shows));
-    if (shows && !removedFrame) {
+    showsRemoved_ = shows;
+    removedToggle_->setText(removedToggleTitle(shows));
+    if (shows && !removedReveal_) {
         // Between the summary card and the failed list, the column's spacing
         // above it coming and going with it.
-        removedFrame = new RevealFrame(buildRemovedSection(), sectionSpacing);
-        cardBlockColumn->insertWidget(1, removedFrame);
+        removedReveal_ = new RevealFrame(buildRemovedSection(), sectionSpacing);
+        cardBlockColumn->insertWidget(1, removedReveal_);
     }
-    if (removedFrame)
-        removedFrame->setShown(shows, KVMotion::state);
+    if (removedReveal_)
+        removedReveal_->setShown(shows, KVMotion::state);
 }
 
 RowListView* CleanupCompletedView::outcomeList(CleanupOutcomeListModel::Kind kind,

@@ -51,24 +51,24 @@ public:
     // "View what was removed" / "Hide what was removed".
     static QString removedToggleTitle(bool showsRemoved);
 
-    bool showsRemoved() const { return removedShown; }
+    bool showsRemoved() const { return showsRemoved_; }
     // Shows or hides the removed list, as its button does: the list fades in
     // or out as the room for it opens or closes (KVMotion::state).
     void setShowsRemoved(bool shows);
 
     // The parts, for tests.
     QLabel* subtitleLabel() const;
-    QPushButton* doneButton() const { return done; }
-    QPushButton* scanAgainButton() const { return scanAgain; }
-    QPushButton* removedToggle() const { return toggle; }
-    QPushButton* openTrashButton() const { return openTrash; }
-    KVMetricBlock* freedBlock() const { return freed; }
+    QPushButton* doneButton() const { return doneButton_; }
+    QPushButton* scanAgainButton() const { return scanAgainButton_; }
+    QPushButton* removedToggle() const { return removedToggle_; }
+    QPushButton* openTrashButton() const { return openTrashButton_; }
+    KVMetricBlock* freedBlock() const { return freedBlock_; }
     // The removed list (nullptr until first shown) and the failed list
     // (nullptr when nothing failed).
     QWidget* removedSection() const;
     // The room the removed list comes and goes in (nullptr until first shown).
-    RevealFrame* removedReveal() const { return removedFrame; }
-    QWidget* failedSection() const { return failedList; }
+    RevealFrame* removedReveal() const { return removedReveal_; }
+    QWidget* failedSection() const { return failedSection_; }
 
 signals:
     void doneRequested();
@@ -90,17 +90,17 @@ private:
     CleanupSummary shownSummary;
     std::optional<FilePath> home;
     KVScreenHeader* header;
-    KVMetricBlock* freed;
-    QPushButton* done;
-    QPushButton* scanAgain;
-    QPushButton* toggle;
-    QPushButton* openTrash;
+    KVMetricBlock* freedBlock_;
+    QPushButton* doneButton_;
+    QPushButton* scanAgainButton_;
+    QPushButton* removedToggle_;
+    QPushButton* openTrashButton_;
     QVBoxLayout* column;
     // The summary card and, under it, the removed list.
     QVBoxLayout* cardBlockColumn;
     QWidget* summaryCard;
     // The removed list's room (its content the list), once first shown.
-    RevealFrame* removedFrame = nullptr;
-    QWidget* failedList = nullptr;
-    bool removedShown = false;
+    RevealFrame* removedReveal_ = nullptr;
+    QWidget* failedSection_ = nullptr;
+    bool showsRemoved_ = false;
 };

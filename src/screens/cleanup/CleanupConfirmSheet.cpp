@@ -113,7 +113,7 @@ QString CleanupConfirmSheet::noteSymbol(const QList<Line>& lines)
 }
 
 CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget* parent)
-    : KVSheetCard(cardWidth, nullptr, parent), rows(makeLines(items))
+    : KVSheetCard(cardWidth, nullptr, parent), lines_(makeLines(items))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -122,41 +122,41 @@ CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget*
 
     auto* headingColumn = new QVBoxLayout;
     headingColumn->setSpacing(headingSpacing);
-    heading = new KVWrappingLabel(title(rows), KVFont::title(), KVColor::textPrimary);
-    amountText = new KVWrappingLabel(amount(rows), KVFont::body(), KVColor::textSecondary);
-    headingColumn->addWidget(heading);
-    headingColumn->addWidget(amountText);
+    titleLabel_ = new KVWrappingLabel(title(lines_), KVFont::title(), KVColor::textPrimary);
+    amountLabel_ = new KVWrappingLabel(amount(lines_), KVFont::body(), KVColor::textSecondary);
+    headingColumn->addWidget(titleLabel_);
+    headingColumn->addWidget(amountLabel_);
     column->addLayout(headingColumn);
 
     auto* list = new QWidget;
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        listColumn->addWidget(buildLine(rows.at(i)));
-        if (i < rows.size() - 1)
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        listColumn->addWidget(buildLine(lines_.at(i)));
+        if (i < lines_.size() - 1)
             listColumn->addWidget(new KVRowDivider);
     }
     column->addWidget(new KVPanel(false, panelPadding, list));
 
-    const bool toTrash = everyLineMovesToTrash(rows);
+    const bool toTrash = everyLineMovesToTrash(lines_);
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(noteSpacing);
-    noteRow->addWidget(KVText::symbol(noteSymbol(rows), noteSymbolSize,
+    noteRow->addWidget(KVText::symbol(noteSymbol(lines_), noteSymbolSize,
                                       toTrash ? KVColor::textSecondary : KVColor::warning),
                        0, Qt::AlignVCenter);
-    note = new KVWrappingLabel(noteText(rows), KVFont::caption(), KVColor::textSecondary);
-    noteRow->addWidget(note, 1, Qt::AlignVCenter);
+    noteLabel_ = new KVWrappingLabel(noteText(lines_), KVFont::caption(), KVColor::textSecondary);
+    noteRow->addWidget(noteLabel_, 1, Qt::AlignVCenter);
     column->addLayout(noteRow);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(buttonSpacing);
-    cancel = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
-    confirm = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), [this] { emit confirmRequested(); });
-    confirm->setEnabled(totalCount(rows) > 0);
+    cancelButton_ = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
+    confirmButton_ = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), [this] { emit confirmRequested(); });
+    confirmButton_->setEnabled(totalCount(lines_) > 0);
     buttons->addStretch(1);
-    buttons->addWidget(cancel, 0, Qt::AlignVCenter);
-    buttons->addWidget(confirm, 0, Qt::AlignVCenter);
+    buttons->addWidget(cancelButton_, 0, Qt::AlignVCenter);
+    buttons->addWidget(confirmButton_, 0, Qt::AlignVCenter);
     column->addLayout(buttons);
 
     setContent(content);
@@ -171,7 +171,7 @@ QWidget* CleanupConfirmSheet::buildLine(const Line& line)
     layout->addWidget(new KVIconBadge(line.category.iconName(), cleanCategoryTint(line.category)),
                       0, Qt::AlignTop);
     auto* text = new KVWrappingLabel(line.text(), KVFont::body(), KVColor::textPrimary);
-    lineTexts.append(text);
+    lineLabels_.append(text);
     layout->addWidget(text, 1, Qt::AlignTop);
     layout->addSpacing(lineSpacing);
     layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(),

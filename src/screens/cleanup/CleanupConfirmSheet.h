@@ -44,7 +44,7 @@ public:
     // Lines from all found items, selected or not.
     explicit CleanupConfirmSheet(const QList<CleanItem>& items, QWidget* parent = nullptr);
 
-    const QList<Line>& lines() const { return rows; }
+    const QList<Line>& lines() const { return lines_; }
 
     // One line per category with selected items, in category order.
     static QList<Line> makeLines(const QList<CleanItem>& items);
@@ -61,12 +61,12 @@ public:
     static QString noteSymbol(const QList<Line>& lines);
 
     // The parts, for tests.
-    QLabel* titleLabel() const { return heading; }
-    QLabel* amountLabel() const { return amountText; }
-    QLabel* noteLabel() const { return note; }
-    QList<QLabel*> lineLabels() const { return lineTexts; }
-    QPushButton* cancelButton() const { return cancel; }
-    QPushButton* confirmButton() const { return confirm; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* amountLabel() const { return amountLabel_; }
+    QLabel* noteLabel() const { return noteLabel_; }
+    QList<QLabel*> lineLabels() const { return lineLabels_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    QPushButton* confirmButton() const { return confirmButton_; }
 
 signals:
     void cancelRequested();
@@ -75,11 +75,11 @@ signals:
 private:
     QWidget* buildLine(const Line& line);
 
-    QList<Line> rows;
-    QLabel* heading = nullptr;
-    QLabel* amountText = nullptr;
-    QLabel* note = nullptr;
-    QList<QLabel*> lineTexts;
-    QPushButton* cancel = nullptr;
-    QPushButton* confirm = nullptr;
+    QList<Line> lines_;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* amountLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    QList<QLabel*> lineLabels_;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
 };

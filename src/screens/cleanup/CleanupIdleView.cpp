@@ -27,15 +27,15 @@ constexpr int sectionSpacing = 8;
 } // namespace
 
 CleanupIdleView::CleanupIdleView(QWidget* parent)
-    : QWidget(parent), start(new QPushButton(QStringLiteral("Start scan")))
+    : QWidget(parent), startButton_(new QPushButton(QStringLiteral("Start scan")))
 {
-    KVPrimaryButtonStyle::apply(start);
-    connect(start, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
-    ScreenKey::defaultAction(start, this);
+    KVPrimaryButtonStyle::apply(startButton_);
+    connect(startButton_, &QPushButton::clicked, this, &CleanupIdleView::startRequested);
+    ScreenKey::defaultAction(startButton_, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Find files you don't need anymore."),
-                                         start));
+                                         startButton_));
     column->addWidget(makeIntroduction());
     column->addWidget(makeChecks());
     column->addWidget(makeHistory());
@@ -69,39 +69,39 @@ QWidget* CleanupIdleView::makeIntroduction()
 
 QWidget* CleanupIdleView::makeChecks()
 {
-    cardList = CleanupCategoryCard::allCategories();
-    cardColumns = new ColumnGrid(ScreenLayout::cells(cardList));
+    cards_ = CleanupCategoryCard::allCategories();
+    cardGrid_ = new ColumnGrid(ScreenLayout::cells(cards_));
     const QString count = QString::number(CleanCategory::allCases().size()) + QStringLiteral(" checks");
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("What Kuvro inspects"),
                                                      KVText::label(count, KVFont::caption(), KVColor::textTertiary)),
-                                 cardColumns},
+                                 cardGrid_},
                                 sectionSpacing);
 }
 
 QWidget* CleanupIdleView::makeHistory()
 {
-    emptyView = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
+    emptyState_ = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
                                  QStringLiteral("No scans yet on this computer"),
                                  QStringLiteral("Your last scan and what it found will appear here."));
     for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime()))
-        metricList.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
+        metricBlocks_.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
                                             KVMetricBlock::Size::medium));
-    metricColumns = new ColumnGrid(ScreenLayout::cells(metricList));
+    metricGrid_ = new ColumnGrid(ScreenLayout::cells(metricBlocks_));
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("History")),
-                                 new KVPanel(false, panelPadding, ScreenLayout::column({emptyView, metricColumns}, 0))},
+                                 new KVPanel(false, panelPadding, ScreenLayout::column({emptyState_, metricGrid_}, 0))},
                                 sectionSpacing);
 }
 
 void CleanupIdleView::setHistory(const CleanupIdleRules::History& history, const QDateTime& now)
 {
-    shownHistory = history;
+    history_ = history;
     const bool empty = CleanupIdleRules::showsEmptyState(history);
-    emptyView->setVisible(empty);
-    metricColumns->setVisible(!empty);
+    emptyState_->setVisible(empty);
+    metricGrid_->setVisible(!empty);
     const std::vector<CleanupIdleRules::Metric> metrics = CleanupIdleRules::metrics(history, now);
-    for (qsizetype i = 0; i < metricList.size(); ++i) {
-        metricList[i]->setValue(metrics[size_t(i)].value);
-        metricList[i]->setTint(metrics[size_t(i)].tint);
+    for (qsizetype i = 0; i < metricBlocks_.size(); ++i) {
+        metricBlocks_[i]->setValue(metrics[size_t(i)].value);
+        metricBlocks_[i]->setTint(metrics[size_t(i)].tint);
     }
 }
 
@@ -113,6 +113,6 @@ void CleanupIdleView::resizeEvent(QResizeEvent* event)
 
 void CleanupIdleView::updateColumns()
 {
-    cardColumns->setColumns(CleanupCategoryCard::gridColumns(width()));
-    metricColumns->setColumns(CleanupIdleRules::metricColumns(width()));
+    cardGrid_->setColumns(CleanupCategoryCard::gridColumns(width()));
+    metricGrid_->setColumns(CleanupIdleRules::metricColumns(width()));
 }

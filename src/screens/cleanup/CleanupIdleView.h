@@ -29,15 +29,15 @@ public:
 
     // Shows the stored figures, ages counted to `now`; updates in place.
     void setHistory(const CleanupIdleRules::History& history, const QDateTime& now);
-    const CleanupIdleRules::History& history() const { return shownHistory; }
+    const CleanupIdleRules::History& history() const { return history_; }
 
-    QPushButton* startButton() const { return start; }
-    const QList<CleanupCategoryCard*>& cards() const { return cardList; }
-    ColumnGrid* cardGrid() const { return cardColumns; }
-    ColumnGrid* metricGrid() const { return metricColumns; }
-    KVEmptyState* emptyState() const { return emptyView; }
+    QPushButton* startButton() const { return startButton_; }
+    const QList<CleanupCategoryCard*>& cards() const { return cards_; }
+    ColumnGrid* cardGrid() const { return cardGrid_; }
+    ColumnGrid* metricGrid() const { return metricGrid_; }
+    KVEmptyState* emptyState() const { return emptyState_; }
     // The four history figures, in order.
-    const QList<KVMetricBlock*>& metricBlocks() const { return metricList; }
+    const QList<KVMetricBlock*>& metricBlocks() const { return metricBlocks_; }
 
 signals:
     void startRequested();
@@ -51,11 +51,11 @@ private:
     QWidget* makeHistory();
     void updateColumns();
 
-    CleanupIdleRules::History shownHistory;
-    QPushButton* start;
-    QList<CleanupCategoryCard*> cardList;
-    ColumnGrid* cardColumns = nullptr;
-    ColumnGrid* metricColumns = nullptr;
-    KVEmptyState* emptyView = nullptr;
-    QList<KVMetricBlock*> metricList;
+    CleanupIdleRules::History history_;
+    QPushButton* startButton_;
+    QList<CleanupCategoryCard*> cards_;
+    ColumnGrid* cardGrid_ = nullptr;
+    ColumnGrid* metricGrid_ = nullptr;
+    KVEmptyState* emptyState_ = nullptr;
+    QList<KVMetricBlock*> metricBlocks_;
 };

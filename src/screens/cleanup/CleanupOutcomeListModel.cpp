@@ -4,7 +4,7 @@
 #include "engine/util/PathFormatter.h"
 
 CleanupOutcomeListModel::CleanupOutcomeListModel(Kind kind, std::optional<FilePath> homeFolder, QObject* parent)
-    : KeyedRowsModel(parent), listKind(kind), home(std::move(homeFolder))
+    : KeyedRowsModel(parent), kind_(kind), home(std::move(homeFolder))
 {
 }
 
@@ -20,7 +20,7 @@ void CleanupOutcomeListModel::setResults(const QList<ItemCleanupResult>& results
 QVariant CleanupOutcomeListModel::rowData(const CleanupOutcomeRow& row, int role) const
 {
     const CleanItem& item = row.result.item;
-    const bool removed = listKind == Kind::removed;
+    const bool removed = kind_ == Kind::removed;
     switch (role) {
     case Qt::DisplayRole:
         return item.name();

@@ -9,13 +9,13 @@
 
 // One row of a finished clean-up's lists: a result and its place in the list.
 struct CleanupOutcomeRow {
-    qsizetype position = 0;
+    qsizetype key_ = 0;
     ItemCleanupResult result;
 
-    qsizetype key() const { return position; }
+    qsizetype key() const { return key_; }
     friend bool operator==(const CleanupOutcomeRow& a, const CleanupOutcomeRow& b)
     {
-        return a.position == b.position && a.result.item == b.result.item && a.result.bytesFreed == b.result.bytesFreed;
+        return a.key_ == b.key_ && a.result.item == b.result.item && a.result.bytesFreed == b.result.bytesFreed;
     }
 };
 
@@ -30,13 +30,13 @@ public:
 
     CleanupOutcomeListModel(Kind kind, std::optional<FilePath> home, QObject* parent = nullptr);
 
-    Kind kind() const { return listKind; }
+    Kind kind() const { return kind_; }
     void setResults(const QList<ItemCleanupResult>& results);
 
 protected:
     QVariant rowData(const CleanupOutcomeRow& row, int role) const override;
 
 private:
-    Kind listKind;
+    Kind kind_;
     std::optional<FilePath> home;
 };

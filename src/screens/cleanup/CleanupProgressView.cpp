@@ -24,11 +24,11 @@ constexpr int cardSpacing = 12;
 
 CleanupProgressView::CleanupProgressView(const CleaningProgress& progress, QWidget* parent)
     : QWidget(parent),
-      count(new KVNumericText(QString(), KVFont::headline(), KVColor::textPrimary)),
-      percent(new KVNumericText(QString(), KVFont::headline(), KVColor::accent)),
-      progressBar(new KVProgressBar(0, KVColor::accent)),
-      lastItem(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle)),
-      freed(new KVMetricBlock(QStringLiteral("Freed so far"), QStringLiteral("checkmark.circle"),
+      countLabel_(new KVNumericText(QString(), KVFont::headline(), KVColor::textPrimary)),
+      percentLabel_(new KVNumericText(QString(), KVFont::headline(), KVColor::accent)),
+      bar_(new KVProgressBar(0, KVColor::accent)),
+      lastItemLabel_(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle)),
+      freedBlock_(new KVMetricBlock(QStringLiteral("Freed so far"), QStringLiteral("checkmark.circle"),
                               ByteFormatter::format(0), std::nullopt, KVColor::safe,
                               KVMetricBlock::Size::medium))
 {
@@ -44,14 +44,14 @@ CleanupProgressView::CleanupProgressView(const CleaningProgress& progress, QWidg
     cardColumn->setSpacing(cardSpacing);
     auto* counts = new QHBoxLayout;
     counts->setContentsMargins(0, 0, 0, 0);
-    counts->addWidget(count, 0, Qt::AlignVCenter);
+    counts->addWidget(countLabel_, 0, Qt::AlignVCenter);
     counts->addStretch(1);
-    counts->addWidget(percent, 0, Qt::AlignVCenter);
+    counts->addWidget(percentLabel_, 0, Qt::AlignVCenter);
     cardColumn->addLayout(counts);
-    cardColumn->addWidget(progressBar);
-    cardColumn->addWidget(lastItem);
+    cardColumn->addWidget(bar_);
+    cardColumn->addWidget(lastItemLabel_);
     cardColumn->addWidget(new KVRowDivider);
-    cardColumn->addWidget(freed);
+    cardColumn->addWidget(freedBlock_);
     column->addWidget(new KVPanel(false, cardPadding, card));
     column->addStretch(1);
 
@@ -62,32 +62,32 @@ void CleanupProgressView::setProgress(const CleaningProgress& progress)
 {
     const double shown = fraction(progress);
     countFreed(progress.results);
-    lastItem->setText(lastItemLine(progress));
+    lastItemLabel_->setText(lastItemLine(progress));
     // The count, the percentage and the bar state one fraction, so they
     // change together, whole, in the frame the report arrives in: a fill on
     // its way or a figure rolling would show another fraction beside it.
     // Reports come at most once a frame (the Cleanup screen folds them).
-    count->showText(countText(progress));
-    percent->showText(ByteFormatter::percent(shown));
-    progressBar->showFraction(shown);
+    countLabel_->showText(countText(progress));
+    percentLabel_->showText(ByteFormatter::percent(shown));
+    bar_->showFraction(shown);
     // The last report is what the fade to the summary starts from: the freed
     // amount shows it at once rather than on its way there.
     if (progress.totalCount() > 0 && progress.completedCount() >= progress.totalCount())
-        freed->showValue(ByteFormatter::format(freedSum));
+        freedBlock_->showValue(ByteFormatter::format(freedBytes_));
     else
-        freed->setValue(ByteFormatter::format(freedSum));
+        freedBlock_->setValue(ByteFormatter::format(freedBytes_));
 }
 
 void CleanupProgressView::countFreed(const QList<ItemCleanupResult>& results)
 {
     if (results.size() < countedResults) {
         countedResults = 0;
-        freedSum = 0;
+        freedBytes_ = 0;
     }
     for (qsizetype i = countedResults; i < results.size(); ++i) {
         const ItemCleanupResult& result = results.at(i);
         if (result.status.isSuccess())
-            freedSum = SaturatingMath::add(freedSum, result.bytesFreed);
+            freedBytes_ = SaturatingMath::add(freedBytes_, result.bytesFreed);
     }
     countedResults = results.size();
 }

@@ -38,23 +38,23 @@ public:
     static QString lastItemLine(const CleaningProgress& progress);
 
     // The parts, for tests.
-    KVNumericText* countLabel() const { return count; }
-    KVNumericText* percentLabel() const { return percent; }
-    KVProgressBar* bar() const { return progressBar; }
-    KVElidedLabel* lastItemLabel() const { return lastItem; }
-    KVMetricBlock* freedBlock() const { return freed; }
-    qint64 freedBytes() const { return freedSum; }
+    KVNumericText* countLabel() const { return countLabel_; }
+    KVNumericText* percentLabel() const { return percentLabel_; }
+    KVProgressBar* bar() const { return bar_; }
+    KVElidedLabel* lastItemLabel() const { return lastItemLabel_; }
+    KVMetricBlock* freedBlock() const { return freedBlock_; }
+    qint64 freedBytes() const { return freedBytes_; }
 
 private:
     // Adds the results not yet counted to the freed sum; starts over when the
     // results are fewer than those counted (a different run).
     void countFreed(const QList<ItemCleanupResult>& results);
 
-    KVNumericText* count;
-    KVNumericText* percent;
-    KVProgressBar* progressBar;
-    KVElidedLabel* lastItem;
-    KVMetricBlock* freed;
+    KVNumericText* countLabel_;
+    KVNumericText* percentLabel_;
+    KVProgressBar* bar_;
+    KVElidedLabel* lastItemLabel_;
+    KVMetricBlock* freedBlock_;
     qsizetype countedResults = 0;
-    qint64 freedSum = 0;
+    qint64 freedBytes_ = 0;
 };

@@ -147,35 +147,35 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, const Selection
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(buttonSpacing);
-    scanAgain = new QPushButton(QStringLiteral("Scan again"));
-    KVSecondaryButtonStyle::apply(scanAgain);
-    KVText::setPlainToolTip(scanAgain, QStringLiteral("Run the scan again (Ctrl+R)"));
-    clean = new QPushButton;
-    KVPrimaryButtonStyle::apply(clean);
-    buttonRow->addWidget(scanAgain, 0, Qt::AlignVCenter);
-    buttonRow->addWidget(clean, 0, Qt::AlignVCenter);
-    head = new KVScreenHeader(QStringLiteral("Cleanup"), subtitle(result), buttons);
-    column->addWidget(head);
+    scanAgainButton_ = new QPushButton(QStringLiteral("Scan again"));
+    KVSecondaryButtonStyle::apply(scanAgainButton_);
+    KVText::setPlainToolTip(scanAgainButton_, QStringLiteral("Run the scan again (Ctrl+R)"));
+    cleanButtonWidget_ = new QPushButton;
+    KVPrimaryButtonStyle::apply(cleanButtonWidget_);
+    buttonRow->addWidget(scanAgainButton_, 0, Qt::AlignVCenter);
+    buttonRow->addWidget(cleanButtonWidget_, 0, Qt::AlignVCenter);
+    header_ = new KVScreenHeader(QStringLiteral("Cleanup"), subtitle(result), buttons);
+    column->addWidget(header_);
 
     // Ctrl+R scans again in every case; Return presses the clean button while
     // it is enabled (never under the confirmation, which takes Return itself).
-    ScreenKey::refresh(scanAgain, this);
-    ScreenKey::defaultAction(clean, this);
-    connect(scanAgain, &QPushButton::clicked, this, &CleanupResultsView::rescanRequested);
-    connect(clean, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
+    ScreenKey::refresh(scanAgainButton_, this);
+    ScreenKey::defaultAction(cleanButtonWidget_, this);
+    connect(scanAgainButton_, &QPushButton::clicked, this, &CleanupResultsView::rescanRequested);
+    connect(cleanButtonWidget_, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
 
     // Every category with items starts expanded.
     for (const CleanCategory category : CleanCategory::allCases())
         if (shownSelection.itemCount(category) > 0)
-            expanded.insert(category);
+            expandedCategories_.insert(category);
 
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(0);
-    summary = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
+    summaryBlock_ = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
                                 parts.unit, KVColor::textSecondary, KVMetricBlock::Size::large);
-    summaryPanel = new KVPanel(false, summaryPadding, summary);
+    summaryPanel = new KVPanel(false, summaryPadding, summaryBlock_);
     column->addWidget(summaryPanel);
-    found = buildFound();
-    column->addWidget(found);
+    foundSection_ = buildFound();
+    column->addWidget(foundSection_);
     column->addStretch(1);
 
     updateHeader();
@@ -196,23 +196,23 @@ QWidget* CleanupResultsView::buildFound()
         QStringLiteral("What was found"),
         KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(),
                       KVColor::textTertiary)));
-    model = new CleanupResultsListModel(home, this);
-    listView = new RowListView;
-    listView->setAccessibleName(QStringLiteral("What was found"));
-    listView->setRowRole(QAccessible::TreeItem);
-    listView->setItemDelegate(new CleanupResultRowDelegate(listView));
-    listView->setModel(model);
-    connect(listView, &RowListView::rowActivated, this,
+    listModel_ = new CleanupResultsListModel(home, this);
+    list_ = new RowListView;
+    list_->setAccessibleName(QStringLiteral("What was found"));
+    list_->setRowRole(QAccessible::TreeItem);
+    list_->setItemDelegate(new CleanupResultRowDelegate(list_));
+    list_->setModel(listModel_);
+    connect(list_, &RowListView::rowActivated, this,
             [this](int row, RowListView::Part part) { activate(row, part == RowListView::Part::checkbox); });
-    connect(listView, &RowListView::rowOpened, this, [this](int row) {
-        if (const auto& item = model->rowAt(row).item)
+    connect(list_, &RowListView::rowOpened, this, [this](int row) {
+        if (const auto& item = listModel_->rowAt(row).item)
             desktop.callOpen(item->url());
     });
-    connect(listView, &RowListView::expansionRequested, this, [this](int row, bool expand) {
-        setCategoryExpanded(model->rowAt(row).category, expand);
+    connect(list_, &RowListView::expansionRequested, this, [this](int row, bool expand) {
+        setCategoryExpanded(listModel_->rowAt(row).category, expand);
     });
-    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
-    blockColumn->addWidget(new KVPanel(false, 0, listView));
+    list_->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    blockColumn->addWidget(new KVPanel(false, 0, list_));
     return block;
 }
 
@@ -255,53 +255,53 @@ void CleanupResultsView::resizeEvent(QResizeEvent* event)
 
 void CleanupResultsView::updateHeader()
 {
-    head->setSubtitle(subtitle(shownResult.duration, hasItems()));
+    header_->setSubtitle(subtitle(shownResult.duration, hasItems()));
     const CleanButton button = cleanButton(shownSelection, confirming);
-    clean->setVisible(button.shown);
-    clean->setText(button.title);
-    clean->setEnabled(button.enabled);
+    cleanButtonWidget_->setVisible(button.shown);
+    cleanButtonWidget_->setText(button.title);
+    cleanButtonWidget_->setEnabled(button.enabled);
 }
 
 void CleanupResultsView::updateSummary()
 {
     const bool anyItems = hasItems();
     summaryPanel->setVisible(anyItems);
-    found->setVisible(anyItems);
+    foundSection_->setVisible(anyItems);
     if (!anyItems) {
-        if (!nothingPanel) {
-            nothingPanel = buildNothingToClean();
-            column->insertWidget(column->indexOf(found) + 1, nothingPanel);
+        if (!nothingToCleanPanel_) {
+            nothingToCleanPanel_ = buildNothingToClean();
+            column->insertWidget(column->indexOf(foundSection_) + 1, nothingToCleanPanel_);
             QList<QWidget*> cards;
             for (const CleanCategory category : CleanCategory::allCases())
                 cards.append(new CleanupCategoryCard(category, CleanupCategoryCard::Status::done));
-            checks = new ColumnGrid(cards);
-            column->insertWidget(column->indexOf(nothingPanel) + 1, checks);
+            checksGrid_ = new ColumnGrid(cards);
+            column->insertWidget(column->indexOf(nothingToCleanPanel_) + 1, checksGrid_);
             placeChecks();
         }
-        nothingPanel->show();
-        checks->show();
+        nothingToCleanPanel_->show();
+        checksGrid_->show();
         return;
     }
-    if (nothingPanel) {
-        nothingPanel->hide();
-        checks->hide();
+    if (nothingToCleanPanel_) {
+        nothingToCleanPanel_->hide();
+        checksGrid_->hide();
     }
     const qint64 selected = shownSelection.selectedBytes();
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(selected);
-    summary->setValue(parts.value);
-    summary->setUnit(parts.unit);
-    summary->setTint(selected < 1 ? KVColor::textSecondary : KVColor::safe);
-    summary->setDetails(summaryDetails(shownSelection));
+    summaryBlock_->setValue(parts.value);
+    summaryBlock_->setUnit(parts.unit);
+    summaryBlock_->setTint(selected < 1 ? KVColor::textSecondary : KVColor::safe);
+    summaryBlock_->setDetails(summaryDetails(shownSelection));
 }
 
 void CleanupResultsView::updateCategories(const QList<CleanItem>& resultItems)
 {
-    model->setInputs(resultItems, expanded, shownSelection);
+    listModel_->setInputs(resultItems, expandedCategories_, shownSelection);
 }
 
 void CleanupResultsView::activate(int row, bool onCheckbox)
 {
-    const CleanupListRow& shown = model->rowAt(row);
+    const CleanupListRow& shown = listModel_->rowAt(row);
     if (shown.item) {
         emit toggleItemRequested(shown.item->id());
         return;
@@ -315,7 +315,7 @@ void CleanupResultsView::activate(int row, bool onCheckbox)
 
 void CleanupResultsView::buildMenu(QMenu& menu, int row)
 {
-    const CleanItem* shown = model->rowAt(row).item;
+    const CleanItem* shown = listModel_->rowAt(row).item;
     if (!shown)
         return;
     // Values only: the row may go (an exclusion, a new scan) while the menu is open.
@@ -334,22 +334,22 @@ void CleanupResultsView::buildMenu(QMenu& menu, int row)
 
 void CleanupResultsView::setCategoryExpanded(CleanCategory category, bool expand)
 {
-    if (expand == expanded.contains(category))
+    if (expand == expandedCategories_.contains(category))
         return;
     if (expand)
-        expanded.insert(category);
+        expandedCategories_.insert(category);
     else
-        expanded.remove(category);
+        expandedCategories_.remove(category);
     // The chevron turns and the items grow in or shrink away.
-    const RowListView::ExpansionMotion motion(listView, model->rowOf(CleanupListRow::headerKey(category)));
-    model->setExpanded(expanded);
+    const RowListView::ExpansionMotion motion(list_, listModel_->rowOf(CleanupListRow::headerKey(category)));
+    listModel_->setExpanded(expandedCategories_);
 }
 
 void CleanupResultsView::setShowsSkipped(bool shows)
 {
-    if (shows == skippedShown)
+    if (shows == showsSkipped_)
         return;
-    skippedShown = shows;
+    showsSkipped_ = shows;
     updateSkipped();
 }
 
@@ -357,46 +357,46 @@ void CleanupResultsView::updateSkipped()
 {
     const QList<SkippedFolder>& folders = shownResult.skippedFolders;
     if (folders.isEmpty()) {
-        if (notice)
-            notice->hide();
-        if (skippedList)
-            skippedList->hide();
+        if (skippedNotice_)
+            skippedNotice_->hide();
+        if (skippedDetails_)
+            skippedDetails_->hide();
         return;
     }
-    if (!notice) {
-        notice = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be scanned"),
+    if (!skippedNotice_) {
+        skippedNotice_ = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be scanned"),
                               {});
-        noticeToggle = new QPushButton;
-        KVSecondaryButtonStyle::apply(noticeToggle);
-        notice->addAction(noticeToggle);
-        connect(noticeToggle, &QPushButton::clicked, this, [this] { setShowsSkipped(!skippedShown); });
+        skippedToggle_ = new QPushButton;
+        KVSecondaryButtonStyle::apply(skippedToggle_);
+        skippedNotice_->addAction(skippedToggle_);
+        connect(skippedToggle_, &QPushButton::clicked, this, [this] { setShowsSkipped(!showsSkipped_); });
     }
-    notice->setLines({skippedLine(folders.size())});
-    noticeToggle->setText(skippedToggleTitle(skippedShown));
-    if (skippedShown && (!skippedList || !(listedSkipped == folders)))
+    skippedNotice_->setLines({skippedLine(folders.size())});
+    skippedToggle_->setText(skippedToggleTitle(showsSkipped_));
+    if (showsSkipped_ && (!skippedDetails_ || !(listedSkipped == folders)))
         rebuildSkippedList();
 
     // With items the notice closes the found section; without, it and the
     // list are blocks of the screen's column after the "Nothing to clean" panel.
-    auto* foundColumn = static_cast<QVBoxLayout*>(found->layout());
+    auto* foundColumn = static_cast<QVBoxLayout*>(foundSection_->layout());
     QVBoxLayout* target = hasItems() ? foundColumn : column;
     for (QVBoxLayout* layout : {foundColumn, column}) {
-        layout->removeWidget(notice);
-        if (skippedList)
-            layout->removeWidget(skippedList);
+        layout->removeWidget(skippedNotice_);
+        if (skippedDetails_)
+            layout->removeWidget(skippedDetails_);
     }
-    int at = hasItems() ? foundColumn->count() : column->indexOf(nothingPanel) + 1;
-    target->insertWidget(at++, notice);
-    if (skippedList)
-        target->insertWidget(at, skippedList);
-    notice->show();
-    if (skippedList)
-        skippedList->setVisible(skippedShown);
+    int at = hasItems() ? foundColumn->count() : column->indexOf(nothingToCleanPanel_) + 1;
+    target->insertWidget(at++, skippedNotice_);
+    if (skippedDetails_)
+        target->insertWidget(at, skippedDetails_);
+    skippedNotice_->show();
+    if (skippedDetails_)
+        skippedDetails_->setVisible(showsSkipped_);
 }
 
 void CleanupResultsView::rebuildSkippedList()
 {
-    delete skippedList;
+    delete skippedDetails_;
     listedSkipped = shownResult.skippedFolders;
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
@@ -407,11 +407,11 @@ void CleanupResultsView::rebuildSkippedList()
         if (i < listedSkipped.size() - 1)
             rows->addWidget(new KVRowDivider);
     }
-    skippedList = new KVPanel(false, skippedPadding, list);
+    skippedDetails_ = new KVPanel(false, skippedPadding, list);
 }
 
 void CleanupResultsView::placeChecks()
 {
-    if (checks)
-        checks->setColumns(CleanupCategoryCard::gridColumns(width()));
+    if (checksGrid_)
+        checksGrid_->setColumns(CleanupCategoryCard::gridColumns(width()));
 }

@@ -78,29 +78,29 @@ public:
     static std::vector<KVMetricBlock::Detail> summaryDetails(const ScanResult& result);
     static std::vector<KVMetricBlock::Detail> summaryDetails(const SelectionSummary& selection);
 
-    const QSet<CleanCategory>& expandedCategories() const { return expanded; }
+    const QSet<CleanCategory>& expandedCategories() const { return expandedCategories_; }
     // Shows or hides the items of `category`, as its header's control does:
     // the chevron turns and the items grow in or shrink away (at once with
     // animations off).
     void setCategoryExpanded(CleanCategory category, bool expand);
-    bool showsSkipped() const { return skippedShown; }
+    bool showsSkipped() const { return showsSkipped_; }
     void setShowsSkipped(bool shows);
 
     // The parts, for tests.
-    KVScreenHeader* header() const { return head; }
-    QPushButton* scanAgainButton() const { return scanAgain; }
-    QPushButton* cleanButtonWidget() const { return clean; }
-    KVMetricBlock* summaryBlock() const { return summary; }
+    KVScreenHeader* header() const { return header_; }
+    QPushButton* scanAgainButton() const { return scanAgainButton_; }
+    QPushButton* cleanButtonWidget() const { return cleanButtonWidget_; }
+    KVMetricBlock* summaryBlock() const { return summaryBlock_; }
     // The found items: the list and its model (category headers and the
     // items of expanded categories).
-    RowListView* list() const { return listView; }
-    CleanupResultsListModel* listModel() const { return model; }
-    KVNotice* skippedNotice() const { return notice; }
-    QPushButton* skippedToggle() const { return noticeToggle; }
-    QWidget* skippedDetails() const { return skippedList; }
-    QWidget* nothingToCleanPanel() const { return nothingPanel; }
-    ColumnGrid* checksGrid() const { return checks; }
-    QWidget* foundSection() const { return found; }
+    RowListView* list() const { return list_; }
+    CleanupResultsListModel* listModel() const { return listModel_; }
+    KVNotice* skippedNotice() const { return skippedNotice_; }
+    QPushButton* skippedToggle() const { return skippedToggle_; }
+    QWidget* skippedDetails() const { return skippedDetails_; }
+    QWidget* nothingToCleanPanel() const { return nothingToCleanPanel_; }
+    ColumnGrid* checksGrid() const { return checksGrid_; }
+    QWidget* foundSection() const { return foundSection_; }
 
 signals:
     void toggleCategoryRequested(CleanCategory category);
@@ -131,22 +131,22 @@ private:
     bool confirming;
     const DesktopActions& desktop;
     std::optional<FilePath> home;
-    QSet<CleanCategory> expanded;
-    bool skippedShown = false;
+    QSet<CleanCategory> expandedCategories_;
+    bool showsSkipped_ = false;
 
     QVBoxLayout* column;
-    KVScreenHeader* head;
-    QPushButton* scanAgain;
-    QPushButton* clean;
+    KVScreenHeader* header_;
+    QPushButton* scanAgainButton_;
+    QPushButton* cleanButtonWidget_;
     QWidget* summaryPanel = nullptr;
-    KVMetricBlock* summary = nullptr;
-    QWidget* found = nullptr;
-    CleanupResultsListModel* model = nullptr;
-    RowListView* listView = nullptr;
-    KVNotice* notice = nullptr;
-    QPushButton* noticeToggle = nullptr;
-    QWidget* skippedList = nullptr;
+    KVMetricBlock* summaryBlock_ = nullptr;
+    QWidget* foundSection_ = nullptr;
+    CleanupResultsListModel* listModel_ = nullptr;
+    RowListView* list_ = nullptr;
+    KVNotice* skippedNotice_ = nullptr;
+    QPushButton* skippedToggle_ = nullptr;
+    QWidget* skippedDetails_ = nullptr;
     QList<SkippedFolder> listedSkipped;
-    QWidget* nothingPanel = nullptr;
-    ColumnGrid* checks = nullptr;
+    QWidget* nothingToCleanPanel_ = nullptr;
+    ColumnGrid* checksGrid_ = nullptr;
 };

@@ -31,16 +31,16 @@ constexpr int statusGap = 12;
 } // namespace
 
 CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent)
-    : QWidget(parent), homeFolder(std::move(home)), cancel(new QPushButton(QStringLiteral("Cancel")))
+    : QWidget(parent), homeFolder(std::move(home)), cancelButton_(new QPushButton(QStringLiteral("Cancel")))
 {
-    KVSecondaryButtonStyle::apply(cancel);
-    connect(cancel, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
-    ScreenKey::cancel(cancel, this);
+    KVSecondaryButtonStyle::apply(cancelButton_);
+    connect(cancelButton_, &QPushButton::clicked, this, &CleanupScanningView::cancelRequested);
+    ScreenKey::cancel(cancelButton_, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
     column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
                                          QStringLiteral("Scanning your home folders. Nothing is changed while this runs."),
-                                         cancel));
+                                         cancelButton_));
     column->addWidget(makeProgressPanel());
     column->addWidget(makeChecks());
     column->addStretch(1);
@@ -49,33 +49,33 @@ CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::opti
 
 QWidget* CleanupScanningView::makeProgressPanel()
 {
-    status = new KVElidedLabel(QString(), KVFont::headline(), KVColor::textPrimary);
-    percent = new KVNumericText(QString(), KVFont::headline(), KVColor::accent);
-    bar = new KVProgressBar(0, KVColor::accent);
-    path = new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
+    statusLabel_ = new KVElidedLabel(QString(), KVFont::headline(), KVColor::textPrimary);
+    percentText_ = new KVNumericText(QString(), KVFont::headline(), KVColor::accent);
+    progressBar_ = new KVProgressBar(0, KVColor::accent);
+    pathLabel_ = new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
 
     auto* statusRow = new QWidget;
     auto* baseline = new KVBaselineRow(statusRow);
     baseline->setSpacing(0);
-    baseline->addWidget(status);
+    baseline->addWidget(statusLabel_);
     baseline->addStretch(statusGap);
-    baseline->addWidget(percent);
+    baseline->addWidget(percentText_);
 
     for (const auto& [label, symbol] : {std::pair{QStringLiteral("Items found"), QStringLiteral("doc")},
                                         std::pair{QStringLiteral("Potential space"), QStringLiteral("sparkles")},
                                         std::pair{QStringLiteral("Checking"), QStringLiteral("magnifyingglass")}})
-        figureList.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
+        figures_.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
                                             KVMetricBlock::Size::medium));
-    figureColumns = new ColumnGrid(ScreenLayout::cells(figureList));
+    figureGrid_ = new ColumnGrid(ScreenLayout::cells(figures_));
     return new KVPanel(false, panelPadding,
-                       ScreenLayout::column({statusRow, bar, path, new KVRowDivider, figureColumns}, panelSpacing));
+                       ScreenLayout::column({statusRow, progressBar_, pathLabel_, new KVRowDivider, figureGrid_}, panelSpacing));
 }
 
 QWidget* CleanupScanningView::makeChecks()
 {
-    cardList = CleanupCategoryCard::allCategories(CleanupCategoryCard::Status::waiting);
-    cardColumns = new ColumnGrid(ScreenLayout::cells(cardList));
-    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Checks")), cardColumns}, sectionSpacing);
+    cards_ = CleanupCategoryCard::allCategories(CleanupCategoryCard::Status::waiting);
+    cardGrid_ = new ColumnGrid(ScreenLayout::cells(cards_));
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Checks")), cardGrid_}, sectionSpacing);
 }
 
 void CleanupScanningView::setProgress(const ScanProgress& progress)
@@ -83,32 +83,32 @@ void CleanupScanningView::setProgress(const ScanProgress& progress)
     // Tints and symbols change only with the category or the first byte
     // found; setting them restyles the figure, so they are set only then.
     const bool first = !shown;
-    const bool categoryChanged = first || progress.currentCategory != shownProgress.currentCategory;
+    const bool categoryChanged = first || progress.currentCategory != progress_.currentCategory;
     const bool tintChanged = first || Rules::potentialSpaceTint(progress.bytesFoundCount)
-                                          != Rules::potentialSpaceTint(shownProgress.bytesFoundCount);
+                                          != Rules::potentialSpaceTint(progress_.bytesFoundCount);
     shown = true;
-    shownProgress = progress;
-    status->setText(progress.statusMessage);
-    percent->setText(Rules::percentText(progress.fractionCompleted));
-    bar->setFraction(Rules::barFraction(progress.fractionCompleted));
-    path->setText(Rules::pathLine(progress.currentPath, homeFolder));
+    progress_ = progress;
+    statusLabel_->setText(progress.statusMessage);
+    percentText_->setText(Rules::percentText(progress.fractionCompleted));
+    progressBar_->setFraction(Rules::barFraction(progress.fractionCompleted));
+    pathLabel_->setText(Rules::pathLine(progress.currentPath, homeFolder));
 
-    figureList[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
-    figureList[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));
+    figures_[0]->setValue(Rules::itemsFound(progress.itemsFoundCount));
+    figures_[1]->setValue(Rules::potentialSpace(progress.bytesFoundCount));
     if (tintChanged)
-        figureList[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
+        figures_[1]->setTint(Rules::potentialSpaceTint(progress.bytesFoundCount));
     if (!categoryChanged)
         return;
     const Rules::Checking checking = Rules::checking(progress.currentCategory);
-    figureList[2]->setValue(checking.value);
-    figureList[2]->setSystemImage(checking.symbol);
-    for (CleanupCategoryCard* card : std::as_const(cardList))
+    figures_[2]->setValue(checking.value);
+    figures_[2]->setSystemImage(checking.symbol);
+    for (CleanupCategoryCard* card : std::as_const(cards_))
         card->setStatus(Rules::cardStatus(card->category(), progress.currentCategory));
 }
 
 void CleanupScanningView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    figureColumns->setColumns(Rules::figureColumns(width()));
-    cardColumns->setColumns(CleanupCategoryCard::gridColumns(width()));
+    figureGrid_->setColumns(Rules::figureColumns(width()));
+    cardGrid_->setColumns(CleanupCategoryCard::gridColumns(width()));
 }

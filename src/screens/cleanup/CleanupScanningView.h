@@ -30,18 +30,18 @@ public:
     CleanupScanningView(const ScanProgress& progress, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setProgress(const ScanProgress& progress);
-    const ScanProgress& progress() const { return shownProgress; }
+    const ScanProgress& progress() const { return progress_; }
 
-    QPushButton* cancelButton() const { return cancel; }
-    KVElidedLabel* statusLabel() const { return status; }
-    KVNumericText* percentText() const { return percent; }
-    KVProgressBar* progressBar() const { return bar; }
-    KVElidedLabel* pathLabel() const { return path; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    KVElidedLabel* statusLabel() const { return statusLabel_; }
+    KVNumericText* percentText() const { return percentText_; }
+    KVProgressBar* progressBar() const { return progressBar_; }
+    KVElidedLabel* pathLabel() const { return pathLabel_; }
     // "Items found", "Potential space", "Checking".
-    const QList<KVMetricBlock*>& figures() const { return figureList; }
-    const QList<CleanupCategoryCard*>& cards() const { return cardList; }
-    ColumnGrid* figureGrid() const { return figureColumns; }
-    ColumnGrid* cardGrid() const { return cardColumns; }
+    const QList<KVMetricBlock*>& figures() const { return figures_; }
+    const QList<CleanupCategoryCard*>& cards() const { return cards_; }
+    ColumnGrid* figureGrid() const { return figureGrid_; }
+    ColumnGrid* cardGrid() const { return cardGrid_; }
 
 signals:
     void cancelRequested();
@@ -53,16 +53,16 @@ private:
     QWidget* makeProgressPanel();
     QWidget* makeChecks();
 
-    ScanProgress shownProgress;
+    ScanProgress progress_;
     std::optional<FilePath> homeFolder;
     bool shown = false;
-    QPushButton* cancel;
-    KVElidedLabel* status = nullptr;
-    KVNumericText* percent = nullptr;
-    KVProgressBar* bar = nullptr;
-    KVElidedLabel* path = nullptr;
-    QList<KVMetricBlock*> figureList;
-    QList<CleanupCategoryCard*> cardList;
-    ColumnGrid* figureColumns = nullptr;
-    ColumnGrid* cardColumns = nullptr;
+    QPushButton* cancelButton_;
+    KVElidedLabel* statusLabel_ = nullptr;
+    KVNumericText* percentText_ = nullptr;
+    KVProgressBar* progressBar_ = nullptr;
+    KVElidedLabel* pathLabel_ = nullptr;
+    QList<KVMetricBlock*> figures_;
+    QList<CleanupCategoryCard*> cards_;
+    ColumnGrid* figureGrid_ = nullptr;
+    ColumnGrid* cardGrid_ = nullptr;
 };

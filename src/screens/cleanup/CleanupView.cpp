@@ -55,11 +55,11 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     setPalette(palette);
 
     views = new StateCrossFade;
-    scroll = new ScreenScrollArea;
-    scroll->setWidget(new KVContentColumn(views));
-    scroll->widget()->setAutoFillBackground(false);
+    scrollArea_ = new ScreenScrollArea;
+    scrollArea_->setWidget(new KVContentColumn(views));
+    scrollArea_->widget()->setAutoFillBackground(false);
 
-    presenter = new KVSheetPresenter<ScanResult>(scroll, [this](const ScanResult& result) {
+    sheetPresenter_ = new KVSheetPresenter<ScanResult>(scrollArea_, [this](const ScanResult& result) {
         auto* sheet = new CleanupConfirmSheet(result.items);
         connect(sheet, &CleanupConfirmSheet::cancelRequested, &model, &CleaningViewModel::dismissConfirmation);
         connect(sheet, &CleanupConfirmSheet::confirmRequested, &model, &CleaningViewModel::performClean);
@@ -67,7 +67,7 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(presenter);
+    layout->addWidget(sheetPresenter_);
 
     views->setChild(makeView(viewModel.state()));
     updateSheet(viewModel.state());
@@ -238,7 +238,7 @@ bool CleanupView::holdsCompletion(const CleaningState& state, CleaningViewModel:
     auto* progress = qobject_cast<CleanupProgressView*>(views->child());
     if (!completed || shownKind != Kind::cleaning || !progress)
         return false;
-    if (!heldCompletion && !views->isFading() && !presenter->isMoving())
+    if (!heldCompletion && !views->isFading() && !sheetPresenter_->isMoving())
         return false;
     // The card shows the run as it ended, whatever reports were still on
     // their way.
@@ -259,7 +259,7 @@ bool CleanupView::holdsCompletion(const CleaningState& state, CleaningViewModel:
 
 void CleanupView::checkProgressSettled()
 {
-    if (views->isFading() || presenter->isMoving()) {
+    if (views->isFading() || sheetPresenter_->isMoving()) {
         settledOnce = false;
         return;
     }
@@ -277,9 +277,9 @@ void CleanupView::checkProgressSettled()
 void CleanupView::updateSheet(const CleaningState& state)
 {
     if (const auto* confirming = state.as<CleaningState::Confirming>())
-        presenter->setItem(confirming->result);
+        sheetPresenter_->setItem(confirming->result);
     else
-        presenter->setItem(std::nullopt);
+        sheetPresenter_->setItem(std::nullopt);
 }
 
 void CleanupView::excludeItem(const CleanItem& item)
@@ -306,10 +306,10 @@ CleanupResultsView* CleanupView::resultsView() const
 
 CleanupConfirmSheet* CleanupView::confirmSheet() const
 {
-    return qobject_cast<CleanupConfirmSheet*>(presenter->sheet());
+    return qobject_cast<CleanupConfirmSheet*>(sheetPresenter_->sheet());
 }
 
 KVSheetPresenterBase* CleanupView::sheetPresenter() const
 {
-    return presenter;
+    return sheetPresenter_;
 }

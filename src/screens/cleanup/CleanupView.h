@@ -74,7 +74,7 @@ public:
     CleanupResultsView* resultsView() const;
     CleanupConfirmSheet* confirmSheet() const;
     KVSheetPresenterBase* sheetPresenter() const;
-    QScrollArea* scrollArea() const { return scroll; }
+    QScrollArea* scrollArea() const { return scrollArea_; }
 
 private:
     // The views the states map to; "results" and "confirming" share one.
@@ -106,8 +106,8 @@ private:
     const Clock& clock;
     std::optional<FilePath> home;
     Kind shownKind;
-    KVSheetPresenter<ScanResult>* presenter;
-    QScrollArea* scroll;
+    KVSheetPresenter<ScanResult>* sheetPresenter_;
+    QScrollArea* scrollArea_;
     StateCrossFade* views;
     QTimer* progressFrame;
     FocusKeeper* focusKeeper;

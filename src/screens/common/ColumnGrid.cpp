@@ -6,7 +6,7 @@
 #include <cmath>
 
 ColumnGrid::ColumnGrid(const QList<QWidget*>& cells, int columns, QWidget* parent)
-    : QWidget(parent), grid(new QGridLayout(this)), columnCount(std::max(columns, 1))
+    : QWidget(parent), grid(new QGridLayout(this)), columns_(std::max(columns, 1))
 {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(defaultSpacing);
@@ -25,22 +25,22 @@ int ColumnGrid::columnsFor(double width, double columnWidth, int maximum)
 void ColumnGrid::setColumns(int columns)
 {
     columns = std::max(columns, 1);
-    if (columns == columnCount)
+    if (columns == columns_)
         return;
-    columnCount = columns;
+    columns_ = columns;
     place();
 }
 
 void ColumnGrid::setCells(const QList<QWidget*>& cells)
 {
-    for (QWidget* old : std::as_const(cellList)) {
+    for (QWidget* old : std::as_const(cells_)) {
         if (!cells.contains(old)) {
             old->hide();
             old->deleteLater();
         }
     }
-    cellList = cells;
-    for (QWidget* cell : std::as_const(cellList)) {
+    cells_ = cells;
+    for (QWidget* cell : std::as_const(cells_)) {
         cell->setParent(this);
         KVEqualColumns::makeCell(cell);
         cell->show();
@@ -56,5 +56,5 @@ void ColumnGrid::setSpacing(int horizontal, int vertical)
 
 void ColumnGrid::place()
 {
-    KVEqualColumns::fill(grid, cellList, columnCount);
+    KVEqualColumns::fill(grid, cells_, columns_);
 }

@@ -26,16 +26,16 @@ public:
 
     // Sets the column count (at least 1); the cells move only when it changes.
     void setColumns(int columns);
-    int columns() const { return columnCount; }
+    int columns() const { return columns_; }
     // Replaces the cells (the old ones are deleted unless they are among the new).
     void setCells(const QList<QWidget*>& cells);
-    const QList<QWidget*>& cells() const { return cellList; }
+    const QList<QWidget*>& cells() const { return cells_; }
     void setSpacing(int horizontal, int vertical);
 
 private:
     void place();
 
     QGridLayout* grid;
-    QList<QWidget*> cellList;
-    int columnCount = 1;
+    QList<QWidget*> cells_;
+    int columns_ = 1;
 };

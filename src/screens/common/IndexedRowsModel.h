@@ -34,25 +34,25 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(order.size());
+        return parent.isValid() ? 0 : static_cast<int>(shownPositions_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= order.size())
+        if (!index.isValid() || index.row() >= shownPositions_.size())
             return {};
         return itemData(itemAt(index.row()), role);
     }
 
-    const QList<Item>& items() const { return source; }
-    const Item& itemAt(int row) const { return source.at(order.at(row)); }
+    const QList<Item>& items() const { return items_; }
+    const Item& itemAt(int row) const { return items_.at(shownPositions_.at(row)); }
     // The positions in items() of the rows, in row order.
-    const QList<qsizetype>& shownPositions() const { return order; }
+    const QList<qsizetype>& shownPositions() const { return shownPositions_; }
     // The row of the item with `key`, or -1.
     int rowOf(const Key& key) const
     {
-        for (qsizetype row = 0; row < order.size(); ++row)
-            if (keyOf(source.at(order.at(row))) == key)
+        for (qsizetype row = 0; row < shownPositions_.size(); ++row)
+            if (keyOf(items_.at(shownPositions_.at(row))) == key)
                 return int(row);
         return -1;
     }
@@ -60,12 +60,12 @@ public:
     // Shows the items at `shown` (positions in `items`, in the order to show).
     void setItems(QList<Item> items, const QList<qsizetype>& shown)
     {
-        const bool sameItems = items.size() == source.size() && items.constData() == source.constData();
+        const bool sameItems = items.size() == items_.size() && items.constData() == items_.constData();
         bool sameKeys = sameItems;
-        if (!sameItems && items.size() == source.size() && !source.isEmpty()) {
+        if (!sameItems && items.size() == items_.size() && !items_.isEmpty()) {
             sameKeys = true;
             for (qsizetype i = 0; sameKeys && i < items.size(); ++i)
-                sameKeys = keyOf(items.at(i)) == keyOf(source.at(i));
+                sameKeys = keyOf(items.at(i)) == keyOf(items_.at(i));
         }
         if (!sameKeys)
             markRepeats(items);
@@ -78,10 +78,10 @@ public:
             placeByKey(std::move(items), std::move(next));
             return;
         }
-        const QList<Item> before = std::exchange(source, std::move(items));
+        const QList<Item> before = std::exchange(items_, std::move(items));
         placeByPosition(std::move(next));
         if (!sameItems)
-            reportChanged([&](qsizetype position) { return !(before.at(position) == source.at(position)); });
+            reportChanged([&](qsizetype position) { return !(before.at(position) == items_.at(position)); });
     }
 
 protected:
@@ -91,8 +91,8 @@ protected:
     // Reports every row as changed (a value all rows show changed).
     void allRowsChanged()
     {
-        if (!order.isEmpty())
-            emit dataChanged(index(0), index(int(order.size()) - 1));
+        if (!shownPositions_.isEmpty())
+            emit dataChanged(index(0), index(int(shownPositions_.size()) - 1));
     }
 
     // Reports, in runs, the rows whose item position `changed` holds for.
@@ -100,8 +100,8 @@ protected:
     void reportChanged(Changed changed)
     {
         qsizetype runStart = -1;
-        for (qsizetype row = 0; row <= order.size(); ++row) {
-            const bool differs = row < order.size() && changed(order.at(row));
+        for (qsizetype row = 0; row <= shownPositions_.size(); ++row) {
+            const bool differs = row < shownPositions_.size() && changed(shownPositions_.at(row));
             if (differs && runStart < 0)
                 runStart = row;
             if (!differs && runStart >= 0) {
@@ -167,12 +167,12 @@ private:
     {
         // Not QList's ==: for two empty lists, one of them never allocated,
         // it hands memcmp a null pointer.
-        if (std::equal(next.cbegin(), next.cend(), order.cbegin(), order.cend()))
+        if (std::equal(next.cbegin(), next.cend(), shownPositions_.cbegin(), shownPositions_.cend()))
             return;
-        std::vector<int> oldRow(size_t(source.size()), -1);
-        std::vector<int> newRow(size_t(source.size()), -1);
-        for (qsizetype row = 0; row < order.size(); ++row)
-            oldRow[size_t(order.at(row))] = int(row);
+        std::vector<int> oldRow(size_t(items_.size()), -1);
+        std::vector<int> newRow(size_t(items_.size()), -1);
+        for (qsizetype row = 0; row < shownPositions_.size(); ++row)
+            oldRow[size_t(shownPositions_.at(row))] = int(row);
         for (qsizetype row = 0; row < next.size(); ++row)
             newRow[size_t(next.at(row))] = int(row);
         qsizetype kept = 0;
@@ -186,15 +186,15 @@ private:
             inOrder = inOrder && was > last;
             last = was;
         }
-        if (kept == order.size() && kept == next.size()) {
-            moveRows(std::move(next), [&](int row) { return newRow[size_t(order.at(row))]; });
+        if (kept == shownPositions_.size() && kept == next.size()) {
+            moveRows(std::move(next), [&](int row) { return newRow[size_t(shownPositions_.at(row))]; });
             return;
         }
         if (!inOrder) {
             resetTo(std::move(next));
             return;
         }
-        Runs removed = runsOf(order.size(), [&](qsizetype row) { return newRow[size_t(order.at(row))] < 0; });
+        Runs removed = runsOf(shownPositions_.size(), [&](qsizetype row) { return newRow[size_t(shownPositions_.at(row))] < 0; });
         const Runs inserted = runsOf(next.size(), [&](qsizetype row) { return oldRow[size_t(next.at(row))] < 0; });
         editRows(std::move(next), std::move(removed), inserted);
     }
@@ -205,9 +205,9 @@ private:
     void placeByKey(QList<Item> after, QList<qsizetype> next)
     {
         QList<Key> oldKeys;
-        oldKeys.reserve(order.size());
-        for (const qsizetype position : std::as_const(order))
-            oldKeys.append(keyOf(source.at(position)));
+        oldKeys.reserve(shownPositions_.size());
+        for (const qsizetype position : std::as_const(shownPositions_))
+            oldKeys.append(keyOf(items_.at(position)));
         QList<Key> newKeys;
         newKeys.reserve(next.size());
         for (const qsizetype position : std::as_const(next))
@@ -215,51 +215,51 @@ private:
         const ListDiff<Key> diff = ListDiff<Key>::between(oldKeys, newKeys, maxRuns);
         if (diff.kind == ListDiff<Key>::Kind::reset) {
             beginResetModel();
-            source = std::move(after);
-            order = std::move(next);
+            items_ = std::move(after);
+            shownPositions_ = std::move(next);
             endResetModel();
             return;
         }
         // The old item of each row that stays, by its key.
         QHash<Key, qsizetype> oldPosition;
-        oldPosition.reserve(order.size());
-        for (qsizetype row = 0; row < order.size(); ++row)
-            oldPosition.insert(oldKeys.at(row), order.at(row));
-        const QList<Item> before = source;
+        oldPosition.reserve(shownPositions_.size());
+        for (qsizetype row = 0; row < shownPositions_.size(); ++row)
+            oldPosition.insert(oldKeys.at(row), shownPositions_.at(row));
+        const QList<Item> before = items_;
         if (diff.kind == ListDiff<Key>::Kind::reorder) {
             QHash<Key, int> newRow;
             newRow.reserve(next.size());
             for (qsizetype row = 0; row < next.size(); ++row)
                 newRow.insert(newKeys.at(row), int(row));
             emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-            source = std::move(after);
+            items_ = std::move(after);
             movePersistent(std::move(next), [&](int row) { return newRow.value(oldKeys.at(row)); });
             emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         } else if (diff.kind == ListDiff<Key>::Kind::edits) {
             for (const auto& run : diff.removed) {
                 beginRemoveRows({}, int(run.first), int(run.last));
-                order.remove(run.first, run.last - run.first + 1);
+                shownPositions_.remove(run.first, run.last - run.first + 1);
                 endRemoveRows();
             }
             // The rows that stayed, at their new places.
-            source = std::move(after);
+            items_ = std::move(after);
             std::vector<bool> comes(size_t(next.size()), false);
             for (const auto& run : diff.inserted)
                 std::fill(comes.begin() + run.first, comes.begin() + run.last + 1, true);
             QList<qsizetype> stayed;
-            stayed.reserve(order.size());
+            stayed.reserve(shownPositions_.size());
             for (qsizetype row = 0; row < next.size(); ++row)
                 if (!comes[size_t(row)])
                     stayed.append(next.at(row));
-            order = std::move(stayed);
+            shownPositions_ = std::move(stayed);
             insertRuns(next, diff.inserted);
         } else {
-            source = std::move(after);
-            order = std::move(next);
+            items_ = std::move(after);
+            shownPositions_ = std::move(next);
         }
         reportChanged([&](qsizetype position) {
-            const auto was = oldPosition.constFind(keyOf(source.at(position)));
-            return was != oldPosition.constEnd() && !(before.at(*was) == source.at(position));
+            const auto was = oldPosition.constFind(keyOf(items_.at(position)));
+            return was != oldPosition.constEnd() && !(before.at(*was) == items_.at(position));
         });
     }
 
@@ -280,7 +280,7 @@ private:
         moved.reserve(persistent.size());
         for (const QModelIndex& old : persistent)
             moved.append(index(newRowOf(old.row()), old.column()));
-        order = std::move(next);
+        shownPositions_ = std::move(next);
         changePersistentIndexList(persistent, moved);
     }
 
@@ -295,7 +295,7 @@ private:
         std::sort(removed.begin(), removed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& run : std::as_const(removed)) {
             beginRemoveRows({}, int(run.first), int(run.last));
-            order.remove(run.first, run.last - run.first + 1);
+            shownPositions_.remove(run.first, run.last - run.first + 1);
             endRemoveRows();
         }
         insertRuns(next, inserted);
@@ -307,9 +307,9 @@ private:
     {
         for (const auto& run : inserted) {
             beginInsertRows({}, int(run.first), int(run.last));
-            order.insert(run.first, run.last - run.first + 1, 0);
+            shownPositions_.insert(run.first, run.last - run.first + 1, 0);
             for (qsizetype row = run.first; row <= run.last; ++row)
-                order[row] = next.at(row);
+                shownPositions_[row] = next.at(row);
             endInsertRows();
         }
     }
@@ -317,12 +317,12 @@ private:
     void resetTo(QList<qsizetype> next)
     {
         beginResetModel();
-        order = std::move(next);
+        shownPositions_ = std::move(next);
         endResetModel();
     }
 
-    QList<Item> source;
-    QList<qsizetype> order;
+    QList<Item> items_;
+    QList<qsizetype> shownPositions_;
     // Positions whose key came earlier in the items.
     std::vector<bool> repeated;
 };

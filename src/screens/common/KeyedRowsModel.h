@@ -22,39 +22,39 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rowList.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= rowList.size())
+        if (!index.isValid() || index.row() >= rows_.size())
             return {};
-        return rowData(rowList.at(index.row()), role);
+        return rowData(rows_.at(index.row()), role);
     }
 
-    const QList<Row>& rows() const { return rowList; }
-    const Row& rowAt(int row) const { return rowList.at(row); }
+    const QList<Row>& rows() const { return rows_; }
+    const Row& rowAt(int row) const { return rows_.at(row); }
     // The position of the row with `key`, or -1.
     int rowOf(const Key& key) const
     {
-        for (qsizetype i = 0; i < rowList.size(); ++i)
-            if (rowList.at(i).key() == key)
+        for (qsizetype i = 0; i < rows_.size(); ++i)
+            if (rows_.at(i).key() == key)
                 return static_cast<int>(i);
         return -1;
     }
 
     void setRows(QList<Row> rows)
     {
-        if (rowList.isEmpty()) {
+        if (rows_.isEmpty()) {
             // A first list: every row is new, taken as it is, with no key looked at.
             if (rows.isEmpty())
                 return;
             beginInsertRows({}, 0, int(rows.size()) - 1);
-            rowList = std::move(rows);
+            rows_ = std::move(rows);
             endInsertRows();
             return;
         }
-        const QList<Key> before = keysOf(rowList);
+        const QList<Key> before = keysOf(rows_);
         const QList<Key> after = keysOf(rows);
         const ListDiff<Key> diff = ListDiff<Key>::between(before, after);
         switch (diff.kind) {
@@ -64,24 +64,24 @@ public:
         case ListDiff<Key>::Kind::edits: {
             for (const auto& run : diff.removed) {
                 beginRemoveRows({}, int(run.first), int(run.last));
-                rowList.remove(run.first, run.last - run.first + 1);
+                rows_.remove(run.first, run.last - run.first + 1);
                 endRemoveRows();
             }
             for (const auto& run : diff.inserted) {
                 const qsizetype count = run.last - run.first + 1;
                 beginInsertRows({}, int(run.first), int(run.last));
-                if (rowList.isEmpty()) {
+                if (rows_.isEmpty()) {
                     // Every row is new (a first list): taken as it is, shared.
-                    rowList = rows;
+                    rows_ = rows;
                     endInsertRows();
                     continue;
                 }
                 QList<Row> merged;
-                merged.reserve(rowList.size() + count);
-                merged.append(rowList.mid(0, run.first));
+                merged.reserve(rows_.size() + count);
+                merged.append(rows_.mid(0, run.first));
                 merged.append(rows.mid(run.first, count));
-                merged.append(rowList.mid(run.first));
-                rowList = std::move(merged);
+                merged.append(rows_.mid(run.first));
+                rows_ = std::move(merged);
                 endInsertRows();
             }
             replaceValues(std::move(rows));
@@ -98,10 +98,10 @@ public:
             moved.reserve(persistent.size());
             for (const QModelIndex& old : persistent)
                 moved.append(index(newRow.value(before.at(old.row())), old.column()));
-            QList<Row> reordered = rowList;
-            for (qsizetype i = 0; i < rowList.size(); ++i)
-                reordered[newRow.value(before.at(i))] = rowList.at(i);
-            rowList = std::move(reordered);
+            QList<Row> reordered = rows_;
+            for (qsizetype i = 0; i < rows_.size(); ++i)
+                reordered[newRow.value(before.at(i))] = rows_.at(i);
+            rows_ = std::move(reordered);
             changePersistentIndexList(persistent, moved);
             emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
             replaceValues(std::move(rows));
@@ -109,7 +109,7 @@ public:
         }
         case ListDiff<Key>::Kind::reset:
             beginResetModel();
-            rowList = std::move(rows);
+            rows_ = std::move(rows);
             endResetModel();
             return;
         }
@@ -122,13 +122,13 @@ protected:
     // largest size their bars are scaled to).
     void allRowsChanged()
     {
-        if (!rowList.isEmpty())
-            emit dataChanged(index(0), index(int(rowList.size()) - 1));
+        if (!rows_.isEmpty())
+            emit dataChanged(index(0), index(int(rows_.size()) - 1));
     }
 
     // A row to change in place, for a subclass that knows which rows a change
     // touches; it then reports them with rowsChanged().
-    Row& rowToChange(int row) { return rowList[row]; }
+    Row& rowToChange(int row) { return rows_[row]; }
     // Inserts `rows` before row `first` (rowCount() for the end), for a
     // subclass that knows where new rows go: one insertion, no comparing.
     void insertRowsAt(int first, const QList<Row>& rows)
@@ -136,8 +136,8 @@ protected:
         if (rows.isEmpty())
             return;
         beginInsertRows({}, first, first + int(rows.size()) - 1);
-        rowList.insert(first, rows.size(), Row());
-        std::copy(rows.cbegin(), rows.cend(), rowList.begin() + first);
+        rows_.insert(first, rows.size(), Row());
+        std::copy(rows.cbegin(), rows.cend(), rows_.begin() + first);
         endInsertRows();
     }
     // Removes `count` rows from row `first` on: one removal, no comparing.
@@ -146,7 +146,7 @@ protected:
         if (count <= 0)
             return;
         beginRemoveRows({}, first, first + count - 1);
-        rowList.remove(first, count);
+        rows_.remove(first, count);
         endRemoveRows();
     }
     // Reports `rows` as changed, in runs of consecutive rows.
@@ -179,21 +179,21 @@ private:
     void replaceValues(QList<Row> rows)
     {
         // The very rows the model holds (a first list, taken shared).
-        if (rows.constData() == rowList.constData() && rows.size() == rowList.size())
+        if (rows.constData() == rows_.constData() && rows.size() == rows_.size())
             return;
         qsizetype runStart = -1;
         for (qsizetype i = 0; i <= rows.size(); ++i) {
-            const bool changed = i < rows.size() && !(rowList.at(i) == rows.at(i));
+            const bool changed = i < rows.size() && !(rows_.at(i) == rows.at(i));
             if (changed && runStart < 0)
                 runStart = i;
             if (!changed && runStart >= 0) {
                 for (qsizetype j = runStart; j < i; ++j)
-                    rowList[j] = rows.at(j);
+                    rows_[j] = rows.at(j);
                 emit dataChanged(index(int(runStart)), index(int(i) - 1));
                 runStart = -1;
             }
         }
     }
 
-    QList<Row> rowList;
+    QList<Row> rows_;
 };

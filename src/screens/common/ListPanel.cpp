@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 ListPanel::ListPanel(QWidget* rows, int skeletonInset, QWidget* parent)
-    : QWidget(parent), list(rows), skeletonRows(new KVSkeletonRows(4)), skeletonArea(new QWidget)
+    : QWidget(parent), rows_(rows), skeleton_(new KVSkeletonRows(4)), skeletonArea(new QWidget)
 {
     auto* body = new QWidget;
     column = new QVBoxLayout(body);
@@ -16,8 +16,8 @@ ListPanel::ListPanel(QWidget* rows, int skeletonInset, QWidget* parent)
     column->setSpacing(0);
     auto* inset = new QVBoxLayout(skeletonArea);
     inset->setContentsMargins(skeletonInset, skeletonInset, skeletonInset, skeletonInset);
-    inset->addWidget(skeletonRows);
-    column->addWidget(list);
+    inset->addWidget(skeleton_);
+    column->addWidget(rows_);
     column->addWidget(skeletonArea);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,31 +28,31 @@ void ListPanel::showRows()
 {
     clearEmpty();
     skeletonArea->hide();
-    list->show();
+    rows_->show();
 }
 
 void ListPanel::showSkeleton()
 {
     clearEmpty();
-    list->hide();
+    rows_->hide();
     skeletonArea->show();
 }
 
 void ListPanel::showEmpty(const EmptyStateContent& content, std::function<void()> action)
 {
-    list->hide();
+    rows_->hide();
     skeletonArea->hide();
     if (emptyShown == content)
         return;
     clearEmpty();
     emptyShown = content;
-    empty = ScreenParts::emptyState(content, std::move(action));
-    column->addWidget(empty);
+    emptyState_ = ScreenParts::emptyState(content, std::move(action));
+    column->addWidget(emptyState_);
 }
 
 void ListPanel::clearEmpty()
 {
-    delete empty;
-    empty = nullptr;
+    delete emptyState_;
+    emptyState_ = nullptr;
     emptyShown.reset();
 }

@@ -19,10 +19,10 @@ class ListPanel : public QWidget {
 public:
     ListPanel(QWidget* rows, int skeletonInset, QWidget* parent = nullptr);
 
-    QWidget* rows() const { return list; }
-    KVSkeletonRows* skeleton() const { return skeletonRows; }
+    QWidget* rows() const { return rows_; }
+    KVSkeletonRows* skeleton() const { return skeleton_; }
     // The empty state shown, or nullptr.
-    QWidget* emptyState() const { return empty; }
+    QWidget* emptyState() const { return emptyState_; }
 
     void showRows();
     void showSkeleton();
@@ -34,10 +34,10 @@ private:
     void clearEmpty();
 
     QVBoxLayout* column;
-    QWidget* list;
-    KVSkeletonRows* skeletonRows;
+    QWidget* rows_;
+    KVSkeletonRows* skeleton_;
     // The skeleton rows with their inset.
     QWidget* skeletonArea;
-    QWidget* empty = nullptr;
+    QWidget* emptyState_ = nullptr;
     std::optional<EmptyStateContent> emptyShown;
 };

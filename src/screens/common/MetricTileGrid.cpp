@@ -22,7 +22,7 @@ MetricTileGrid::MetricTileGrid(QWidget* parent) : QWidget(parent), grid(new QGri
 
 void MetricTileGrid::setTiles(const QList<MetricTile>& tiles)
 {
-    if (tiles == shown)
+    if (tiles == tiles_)
         return;
     const bool countChanged = tiles.size() != cells.size();
     while (cells.size() > tiles.size())
@@ -33,7 +33,7 @@ void MetricTileGrid::setTiles(const QList<MetricTile>& tiles)
         else
             cells.append(makeCell(tiles[i]));
     }
-    shown = tiles;
+    tiles_ = tiles;
     if (countChanged)
         placeCells();
 }
@@ -56,7 +56,7 @@ QWidget* MetricTileGrid::captionView(int index) const
 void MetricTileGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (columnCount({4, 2, 1}, event->size().width(), minimumTileWidth) != columnCountShown)
+    if (columnCount({4, 2, 1}, event->size().width(), minimumTileWidth) != columns_)
         placeCells();
 }
 
@@ -115,9 +115,9 @@ void MetricTileGrid::updateCell(Cell& cell, const MetricTile& tile)
 
 void MetricTileGrid::placeCells()
 {
-    columnCountShown = columnCount({4, 2, 1}, width(), minimumTileWidth);
+    columns_ = columnCount({4, 2, 1}, width(), minimumTileWidth);
     QList<QWidget*> panels;
     for (const Cell& cell : cells)
         panels << cell.panel;
-    KVEqualColumns::fill(grid, panels, columnCountShown);
+    KVEqualColumns::fill(grid, panels, columns_);
 }

@@ -28,9 +28,9 @@ public:
     explicit MetricTileGrid(QWidget* parent = nullptr);
 
     void setTiles(const QList<MetricTile>& tiles);
-    const QList<MetricTile>& tiles() const { return shown; }
+    const QList<MetricTile>& tiles() const { return tiles_; }
 
-    int columns() const { return columnCountShown; }
+    int columns() const { return columns_; }
     KVPanel* panel(int index) const;
     KVMetricBlock* block(int index) const;
     // The caption under tile `index` (a KVElidedLabel for one line, else a
@@ -54,6 +54,6 @@ private:
 
     QGridLayout* grid;
     QList<Cell> cells;
-    QList<MetricTile> shown;
-    int columnCountShown = 0;
+    QList<MetricTile> tiles_;
+    int columns_ = 0;
 };

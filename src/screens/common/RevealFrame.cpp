@@ -10,11 +10,11 @@
 #include <cmath>
 
 RevealFrame::RevealFrame(QWidget* content, int gapAbove, QWidget* parent)
-    : QWidget(parent), inner(content), gap(gapAbove)
+    : QWidget(parent), content_(content), gap(gapAbove)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    inner->setParent(this);
-    inner->show();
+    content_->setParent(this);
+    content_->show();
     hide();
 }
 
@@ -66,21 +66,21 @@ void RevealFrame::step()
     const bool atRest = !isMoving();
     // Hidden once closed at rest, so that the column adds no spacing for it.
     setVisible(!(atRest && open <= 0.0 && target == 0.0));
-    WidgetOpacity::set(inner, atRest ? 1.0 : open);
+    WidgetOpacity::set(content_, atRest ? 1.0 : open);
     updateGeometry();
 }
 
 int RevealFrame::contentHeight(int width) const
 {
-    if (inner->hasHeightForWidth() && width > 0)
-        return inner->heightForWidth(width);
-    return inner->sizeHint().height();
+    if (content_->hasHeightForWidth() && width > 0)
+        return content_->heightForWidth(width);
+    return content_->sizeHint().height();
 }
 
 QSize RevealFrame::sizeHint() const
 {
     const int full = gap + contentHeight(width());
-    return QSize(inner->sizeHint().width(), int(std::lround(full * openPart())));
+    return QSize(content_->sizeHint().width(), int(std::lround(full * openPart())));
 }
 
 QSize RevealFrame::minimumSizeHint() const
@@ -108,5 +108,5 @@ void RevealFrame::placeContent()
 {
     // The content keeps its whole height under the gap; the frame shows as
     // much of it as the room that is open.
-    inner->setGeometry(0, gap, width(), contentHeight(width()));
+    content_->setGeometry(0, gap, width(), contentHeight(width()));
 }

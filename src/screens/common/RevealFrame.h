@@ -27,7 +27,7 @@ class RevealFrame : public QWidget {
 public:
     RevealFrame(QWidget* content, int gap, QWidget* parent = nullptr);
 
-    QWidget* content() const { return inner; }
+    QWidget* content() const { return content_; }
     // Whether the content is wanted (it may still be on its way).
     bool isShown() const;
     void setShown(bool shown, KVMotion::Curve motion);
@@ -48,7 +48,7 @@ private:
     void placeContent();
     void step();
 
-    QWidget* inner;
+    QWidget* content_;
     int gap;
     KVAnimation* motion = nullptr;
     double target = 0.0;

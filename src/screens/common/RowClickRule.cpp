@@ -30,14 +30,14 @@ RowClickRule::Release RowClickRule::release(bool onPressedTarget, bool opens)
     if (!opens)
         return Release::click;
     // Acts once it is clear that no second click follows.
-    waiting = true;
+    hasWaitingClick_ = true;
     timer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     return Release::waitForSecond;
 }
 
 bool RowClickRule::secondPress(bool onWaitingTarget)
 {
-    if (!waiting || !onWaitingTarget) {
+    if (!hasWaitingClick_ || !onWaitingTarget) {
         // The press of one more click.
         press();
         return false;
@@ -52,12 +52,12 @@ bool RowClickRule::secondPress(bool onWaitingTarget)
 void RowClickRule::actOnWaitingClick()
 {
     timer->stop();
-    if (std::exchange(waiting, false))
+    if (std::exchange(hasWaitingClick_, false))
         waitingClickDue();
 }
 
 void RowClickRule::dropWaitingClick()
 {
     timer->stop();
-    waiting = false;
+    hasWaitingClick_ = false;
 }

@@ -42,7 +42,7 @@ public:
 
     // Acts on the click waiting for a second one, if any.
     void actOnWaitingClick();
-    bool hasWaitingClick() const { return waiting; }
+    bool hasWaitingClick() const { return hasWaitingClick_; }
     // Forgets the waiting click, without acting (its target went).
     void dropWaitingClick();
 
@@ -52,5 +52,5 @@ private:
     bool pressed = false;
     // The release that ends a double click that opened is not a click.
     bool inDoubleClick = false;
-    bool waiting = false;
+    bool hasWaitingClick_ = false;
 };

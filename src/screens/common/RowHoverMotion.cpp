@@ -19,7 +19,7 @@ RowHoverMotion::Fade* RowHoverMotion::fadeOf(const QModelIndex& index)
 
 void RowHoverMotion::setHovered(const QModelIndex& index)
 {
-    if (index == current && (index.isValid() || !current.isValid()))
+    if (index == hovered_ && (index.isValid() || !hovered_.isValid()))
         return;
     // Rows that went while highlighted leave nothing behind.
     for (auto gone = fades.begin(); gone != fades.end();) {
@@ -30,8 +30,8 @@ void RowHoverMotion::setHovered(const QModelIndex& index)
         gone->motion->deleteLater();
         gone = fades.erase(gone);
     }
-    const QModelIndex before = current;
-    current = index;
+    const QModelIndex before = hovered_;
+    hovered_ = index;
     if (Fade* leaving = before.isValid() ? fadeOf(before) : nullptr)
         leaving->motion->setTarget(0.0);
     if (!index.isValid())
@@ -55,7 +55,7 @@ void RowHoverMotion::settle(KVAnimation* motion)
 {
     // A highlight back at rest, or one whose row went, is forgotten.
     const auto done = std::find_if(fades.begin(), fades.end(), [&](const Fade& fade) {
-        return fade.motion == motion && (!fade.index.isValid() || (motion->value() == 0.0 && fade.index != current));
+        return fade.motion == motion && (!fade.index.isValid() || (motion->value() == 0.0 && fade.index != hovered_));
     });
     if (done == fades.end())
         return;

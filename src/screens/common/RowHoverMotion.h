@@ -29,7 +29,7 @@ public:
 
     // The row under the pointer; an invalid index: none.
     void setHovered(const QModelIndex& index);
-    QModelIndex hovered() const { return current; }
+    QModelIndex hovered() const { return hovered_; }
     // How far the highlight of `index` has come: 0 at rest ... 1 hovered.
     double amount(const QModelIndex& index) const;
     // Whether any highlight is still moving.
@@ -47,7 +47,7 @@ private:
     Fade* fadeOf(const QModelIndex& index);
     void settle(KVAnimation* motion);
 
-    QPersistentModelIndex current;
+    QPersistentModelIndex hovered_;
     // The hovered row and the rows still fading out: a handful at most.
     std::vector<Fade> fades;
 };

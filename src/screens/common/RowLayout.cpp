@@ -5,7 +5,7 @@
 
 void RowLayout::setRows(int rows, const std::function<int(int row)>& height)
 {
-    count = rows;
+    rowCount_ = rows;
     uniform = 0;
     tops.assign(size_t(rows) + 1, 0);
     for (int row = 0; row < rows; ++row)
@@ -15,7 +15,7 @@ void RowLayout::setRows(int rows, const std::function<int(int row)>& height)
 
 void RowLayout::setRows(const std::vector<int>& heights)
 {
-    count = int(heights.size());
+    rowCount_ = int(heights.size());
     uniform = 0;
     tops.resize(heights.size() + 1);
     tops[0] = 0;
@@ -26,7 +26,7 @@ void RowLayout::setRows(const std::vector<int>& heights)
 
 void RowLayout::setUniformRows(int rows, int height)
 {
-    count = rows;
+    rowCount_ = rows;
     uniform = height;
     tops.assign(1, 0);
     movingTops.clear();
@@ -38,8 +38,8 @@ void RowLayout::placeMoving(const std::vector<Growing>& growing, const std::vect
         movingTops.clear();
         return;
     }
-    movingTops.assign(size_t(count) + 1, 0);
-    for (int row = 0; row <= count; ++row) {
+    movingTops.assign(size_t(rowCount_) + 1, 0);
+    for (int row = 0; row <= rowCount_; ++row) {
         const int natural = naturalTop(row);
         int shown = natural;
         for (const Growing& block : growing) {
@@ -84,12 +84,12 @@ int RowLayout::shownHeight(int row) const
 
 int RowLayout::rowFrom(int y) const
 {
-    if (count == 0)
+    if (rowCount_ == 0)
         return 0;
     if (movingTops.empty() && uniform > 0)
-        return std::clamp(y / uniform, 0, count - 1);
+        return std::clamp(y / uniform, 0, rowCount_ - 1);
     const std::vector<int>& shown = movingTops.empty() ? tops : movingTops;
-    const auto after = std::upper_bound(shown.begin(), shown.begin() + count, y);
+    const auto after = std::upper_bound(shown.begin(), shown.begin() + rowCount_, y);
     return std::max(int(after - shown.begin()) - 1, 0);
 }
 
@@ -100,5 +100,5 @@ int RowLayout::rowAt(int y) const
     // Above the first row there may be a gap (rows going at the top), and
     // no row at all once the last one went.
     const int row = rowFrom(y);
-    return row < count && y >= top(row) && y < top(row) + shownHeight(row) ? row : -1;
+    return row < rowCount_ && y >= top(row) && y < top(row) + shownHeight(row) ? row : -1;
 }

@@ -30,19 +30,19 @@ public:
     };
 
     // Places `count` rows at rest, each `height(row)` tall; ends any motion.
-    void setRows(int count, const std::function<int(int row)>& height);
+    void setRows(int rowCount_, const std::function<int(int row)>& height);
     // Places as many rows as `heights` holds at rest, each as tall as it
     // says; ends any motion.
     void setRows(const std::vector<int>& heights);
     // Places `count` rows at rest, all `height` tall (height > 0); ends any motion.
-    void setUniformRows(int count, int height);
+    void setUniformRows(int rowCount_, int height);
 
     // Shows the rows moving (each share and height as it stands now); with
     // neither growing rows nor gaps, at rest.
     void placeMoving(const std::vector<Growing>& growing, const std::vector<Gap>& gaps);
     bool isShownMoving() const { return !movingTops.empty(); }
 
-    int rowCount() const { return count; }
+    int rowCount() const { return rowCount_; }
     bool hasUniformRows() const { return uniform > 0; }
     // Where the row stands at rest, and how tall it is.
     int naturalTop(int row) const;
@@ -52,14 +52,14 @@ public:
     int top(int row) const;
     int shownHeight(int row) const;
     // The end of the rows as shown.
-    int totalHeight() const { return top(count); }
+    int totalHeight() const { return top(rowCount_); }
     // The last row whose top is at or above `y` (0 when none).
     int rowFrom(int y) const;
     // The row shown at `y`, or -1 (outside the rows, or in a gap).
     int rowAt(int y) const;
 
 private:
-    int count = 0;
+    int rowCount_ = 0;
     // The tops at rest, the end included (only {0} while rows are uniform).
     std::vector<int> tops{0};
     int uniform = 0;

@@ -34,8 +34,8 @@ void RowListPointer::lookAt(const QPoint& point)
     const bool onCheckbox = partAt(row, point) == RowPart::checkbox;
     emit pointed(row, onCheckbox ? row : QModelIndex());
     // A checkbox held down shows down while the pointer stays on it.
-    if (pressed >= 0 && pressedPart == RowPart::checkbox)
-        setCheckboxDown(row.isValid() && row.row() == pressed && onCheckbox);
+    if (pressedRow_ >= 0 && pressedPart == RowPart::checkbox)
+        setCheckboxDown(row.isValid() && row.row() == pressedRow_ && onCheckbox);
 }
 
 void RowListPointer::setCheckboxDown(bool down)
@@ -43,8 +43,8 @@ void RowListPointer::setCheckboxDown(bool down)
     if (down == checkboxDown)
         return;
     checkboxDown = down;
-    if (pressed >= 0)
-        emit checkboxDownChanged(pressed);
+    if (pressedRow_ >= 0)
+        emit checkboxDownChanged(pressedRow_);
 }
 
 void RowListPointer::press(QMouseEvent* event)
@@ -59,11 +59,11 @@ void RowListPointer::press(QMouseEvent* event)
 
 void RowListPointer::startPress(const QModelIndex& row, RowPart part)
 {
-    pressed = row.isValid() ? row.row() : -1;
+    pressedRow_ = row.isValid() ? row.row() : -1;
     pressedPart = part;
-    setCheckboxDown(pressed >= 0 && pressedPart == RowPart::checkbox);
-    if (pressed >= 0)
-        emit pressStarted(pressed);
+    setCheckboxDown(pressedRow_ >= 0 && pressedPart == RowPart::checkbox);
+    if (pressedRow_ >= 0)
+        emit pressStarted(pressedRow_);
 }
 
 void RowListPointer::release(QMouseEvent* event)
@@ -71,7 +71,7 @@ void RowListPointer::release(QMouseEvent* event)
     if (!takesButton(event))
         return;
     setCheckboxDown(false);
-    const int row = std::exchange(pressed, -1);
+    const int row = std::exchange(pressedRow_, -1);
     if (row >= 0)
         emit pressEnded(row);
     const QPoint point = event->position().toPoint();

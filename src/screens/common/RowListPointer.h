@@ -61,8 +61,8 @@ public:
     void actOnWaitingClick();
 
     // The row the button holds down, or -1.
-    int pressedRow() const { return pressed; }
-    bool isCheckboxDown(int row) const { return checkboxDown && row >= 0 && row == pressed; }
+    int pressedRow() const { return pressedRow_; }
+    bool isCheckboxDown(int row) const { return checkboxDown && row >= 0 && row == pressedRow_; }
     // Whether a single click waits to see whether a second one follows.
     bool hasPendingClick() const;
 
@@ -88,7 +88,7 @@ private:
     RowClickRule* clicks;
     // The pointer, while it is over the list.
     std::optional<QPoint> pointer;
-    int pressed = -1;
+    int pressedRow_ = -1;
     RowPart pressedPart = RowPart::body;
     bool checkboxDown = false;
     // The row of a single click waiting out the double-click interval.

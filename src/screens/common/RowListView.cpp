@@ -158,19 +158,19 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 
 int RowListView::rowCount() const
 {
-    return layout.rowCount();
+    return rowLayout.rowCount();
 }
 
 QRect RowListView::rowRect(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return QRect(0, layout.top(row), viewport()->width(), layout.shownHeight(row));
+    return QRect(0, rowLayout.top(row), viewport()->width(), rowLayout.shownHeight(row));
 }
 
 int RowListView::rowAt(int y) const
 {
-    return layout.rowAt(y);
+    return rowLayout.rowAt(y);
 }
 
 void RowListView::activate(int row, Part part)
@@ -184,7 +184,7 @@ QSize RowListView::sizeHint() const
     // The divider that closes each row is not drawn after the last one.
     const auto* rowDelegate = qobject_cast<const RowDelegate*>(itemDelegate());
     const int trim = rowDelegate ? rowDelegate->lastRowTrim() : 0;
-    const int total = layout.totalHeight();
+    const int total = rowLayout.totalHeight();
     const int height = total > 0 ? std::max(total - trim, 0) : 0;
     return QSize(QAbstractItemView::sizeHint().width(), height);
 }
@@ -264,7 +264,7 @@ QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         const int step = area ? area->viewport()->height() : height();
         const QRect rect = rowRect(current);
         const int target = rect.center().y() + direction * std::max(step - rect.height(), rect.height());
-        const int row = rowAt(std::clamp(target, 0, layout.totalHeight() - 1));
+        const int row = rowAt(std::clamp(target, 0, rowLayout.totalHeight() - 1));
         return row < 0 ? (direction > 0 ? count - 1 : 0) : row;
     };
     switch (cursorAction) {
@@ -315,9 +315,9 @@ void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
     // A row whose value changed may have changed its height.
-    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && !layout.hasUniformRows()) {
+    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && !rowLayout.hasUniformRows()) {
         for (int row = topLeft.row(); row <= bottomRight.row() && row < rowCount(); ++row)
-            if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != layout.naturalHeight(row)) {
+            if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != rowLayout.naturalHeight(row)) {
                 relayout();
                 break;
             }
@@ -354,15 +354,15 @@ void RowListView::relayout()
         rowDelegate && model() && uniform <= 0 ? rowDelegate->rowHeights(model()) : std::vector<int>();
     if (uniform > 0) {
         // Every row alike: any row is placed without measuring the others.
-        layout.setUniformRows(count, uniform);
+        rowLayout.setUniformRows(count, uniform);
     } else if (!heights.empty() && heights.size() == size_t(count)) {
         // The delegate read them off the model's rows.
-        layout.setRows(heights);
+        rowLayout.setRows(heights);
     } else {
         QStyleOptionViewItem option;
         if (!rowDelegate && count > 0)
             initViewItemOption(&option);
-        layout.setRows(count, [&](int row) {
+        rowLayout.setRows(count, [&](int row) {
             const QModelIndex index = model()->index(row, 0, rootIndex());
             return rowDelegate ? rowDelegate->rowHeight(index) : itemDelegate()->sizeHint(option, index).height();
         });
@@ -373,7 +373,7 @@ void RowListView::relayout()
 
 void RowListView::showMovingRows()
 {
-    motion->place(layout);
+    motion->place(rowLayout);
     tellLayout();
     viewport()->update();
 }
@@ -382,18 +382,18 @@ void RowListView::revealInserted(int start, int end)
 {
     motion->reveal(QPersistentModelIndex(model()->index(start, 0, rootIndex())),
                    QPersistentModelIndex(model()->index(end, 0, rootIndex())), start);
-    motion->place(layout);
+    motion->place(rowLayout);
 }
 
 void RowListView::closeRemoved(int start, int end)
 {
-    const int top = layout.naturalTop(start);
-    const int height = layout.naturalTop(end + 1) - top;
+    const int top = rowLayout.naturalTop(start);
+    const int height = rowLayout.naturalTop(end + 1) - top;
     QPixmap picture;
     int pictureTop = 0;
     // A picture of the part of the rows on screen (the list may be many
     // screens tall), as they are drawn at rest.
-    const QRect block(0, layout.top(start), viewport()->width(), height);
+    const QRect block(0, rowLayout.top(start), viewport()->width(), height);
     const QRect seen = viewport()->visibleRegion().boundingRect().intersected(block);
     if (!seen.isEmpty()) {
         const qreal ratio = devicePixelRatioF();
@@ -406,9 +406,9 @@ void RowListView::closeRemoved(int start, int end)
         const int seenFrom = seen.top() - block.top() + top;
         const int seenTo = seen.bottom() - block.top() + top;
         const int first = firstRowEndingBelow(start, end, seenFrom);
-        for (int row = first; row <= end && layout.naturalTop(row) <= seenTo; ++row) {
+        for (int row = first; row <= end && rowLayout.naturalTop(row) <= seenTo; ++row) {
             QStyleOptionViewItem option = rowOption(row, true);
-            option.rect = QRect(0, layout.naturalTop(row) - top, viewport()->width(), layout.naturalHeight(row));
+            option.rect = QRect(0, rowLayout.naturalTop(row) - top, viewport()->width(), rowLayout.naturalHeight(row));
             if (option.rect.translated(0, block.top()).intersects(seen))
                 itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
         }
@@ -427,7 +427,7 @@ int RowListView::firstRowEndingBelow(int start, int end, int y) const
     int high = end + 1;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (layout.naturalTop(middle + 1) > y)
+        if (rowLayout.naturalTop(middle + 1) > y)
             high = middle;
         else
             low = middle + 1;
@@ -462,7 +462,7 @@ QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
     initViewItemOption(&option);
     option.widget = this;
     const QModelIndex index = model()->index(row, 0, rootIndex());
-    option.rect = QRect(0, layout.top(row), viewport()->width(), layout.naturalHeight(row));
+    option.rect = QRect(0, rowLayout.top(row), viewport()->width(), rowLayout.naturalHeight(row));
     option.state = QStyle::State_Enabled;
     if (!plain) {
         if (row == hoveredRow())
@@ -485,10 +485,10 @@ void RowListView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect area = event->rect();
     if (count > 0) {
-        const int first = layout.rowFrom(area.top());
-        const int last = layout.rowFrom(area.bottom());
+        const int first = rowLayout.rowFrom(area.top());
+        const int last = rowLayout.rowFrom(area.bottom());
         for (int row = first; row <= last; ++row) {
-            const int shown = layout.shownHeight(row);
+            const int shown = rowLayout.shownHeight(row);
             if (shown <= 0)
                 continue;
             const QStyleOptionViewItem option = rowOption(row, false);
@@ -506,7 +506,7 @@ void RowListView::paintEvent(QPaintEvent* event)
         }
     }
     // The pictures of rows going, fading over their closing gaps.
-    motion->paintGoing(painter, layout, viewport()->width(), area);
+    motion->paintGoing(painter, rowLayout, viewport()->width(), area);
 }
 
 void RowListView::resizeEvent(QResizeEvent* event)
@@ -521,7 +521,7 @@ QRect RowListView::checkboxArea(const QModelIndex& index) const
     if (!rowDelegate || !index.isValid())
         return {};
     const int row = index.row();
-    return rowDelegate->checkboxRect(QRect(0, layout.top(row), viewport()->width(), layout.naturalHeight(row)), index)
+    return rowDelegate->checkboxRect(QRect(0, rowLayout.top(row), viewport()->width(), rowLayout.naturalHeight(row)), index)
         .intersected(rowRect(row));
 }
 
@@ -598,7 +598,7 @@ void RowListView::keyPressEvent(QKeyEvent* event)
     facts.hasFocusedRow = current.isValid();
     facts.hasCheckbox = current.data(Qt::CheckStateRole).isValid();
     facts.isExpandable = current.data(RowRoles::expanded).isValid();
-    facts.arePressable = rowsPressable;
+    facts.arePressable = hasPressableRows_;
     const RowKeyAction action = RowKeyAction::of(*event, facts);
     using Does = RowKeyAction::Does;
     if (action.does == Does::passOn) {

@@ -97,12 +97,12 @@ public:
     QMenu* openMenu() const { return rowMenu.open(); }
 
     // The role of the rows for assistive technology: ListItem (default) or TreeItem.
-    void setRowRole(QAccessible::Role role) { rowRole = role; }
-    QAccessible::Role accessibleRowRole() const { return rowRole; }
+    void setRowRole(QAccessible::Role role) { accessibleRowRole_ = role; }
+    QAccessible::Role accessibleRowRole() const { return accessibleRowRole_; }
     // Whether the rows do anything when pressed (the default); rows that only
     // tell offer assistive technology no actions.
-    void setRowsPressable(bool pressable) { rowsPressable = pressable; }
-    bool hasPressableRows() const { return rowsPressable; }
+    void setRowsPressable(bool pressable) { hasPressableRows_ = pressable; }
+    bool hasPressableRows() const { return hasPressableRows_; }
 
     // Makes the model change made while it lives move (see above): the
     // owner's update that expands or collapses `row`.
@@ -220,7 +220,7 @@ private:
     QRect checkboxArea(const QModelIndex& index) const;
     RowPart partAt(const QModelIndex& row, const QPoint& point) const;
 
-    RowLayout layout;
+    RowLayout rowLayout;
     // The height the layout was last told (sizeHint()).
     int toldHeight = -1;
     RowListMotion* motion;
@@ -230,8 +230,8 @@ private:
 
     MenuBuilder buildMenu;
     RowMenu rowMenu;
-    QAccessible::Role rowRole = QAccessible::ListItem;
-    bool rowsPressable = true;
+    QAccessible::Role accessibleRowRole_ = QAccessible::ListItem;
+    bool hasPressableRows_ = true;
     RowListPointer* pointer;
     RowHoverMotion* rowHover;
     RowHoverMotion* boxHover;

@@ -2,8 +2,8 @@
 
 QMenu* RowMenu::popUp(QWidget* row, const Builder& build, const QPoint& globalPosition)
 {
-    if (menu)
-        menu->close();
+    if (open_)
+        open_->close();
     auto* shown = new QMenu(row->window());
     shown->setAttribute(Qt::WA_DeleteOnClose);
     build(*shown);
@@ -11,7 +11,7 @@ QMenu* RowMenu::popUp(QWidget* row, const Builder& build, const QPoint& globalPo
         delete shown;
         return nullptr;
     }
-    menu = shown;
+    open_ = shown;
     shown->popup(globalPosition);
     return shown;
 }

@@ -12,14 +12,14 @@
 // not the row. One menu at a time: opening another closes the one open.
 class RowMenu {
 public:
-    using Builder = std::function<void(QMenu& menu)>;
+    using Builder = std::function<void(QMenu& open_)>;
 
     // Builds the menu with `build` and shows it at `globalPosition`; the menu
     // shown, or nullptr when `build` added no action.
     QMenu* popUp(QWidget* row, const Builder& build, const QPoint& globalPosition);
     // The menu shown, while it is open.
-    QMenu* open() const { return menu; }
+    QMenu* open() const { return open_; }
 
 private:
-    QPointer<QMenu> menu;
+    QPointer<QMenu> open_;
 };

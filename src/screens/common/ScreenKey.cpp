@@ -8,7 +8,7 @@
 #include <QWidget>
 
 ScreenKey::ScreenKey(const QList<QKeySequence>& keys, QAbstractButton* button, QWidget* view)
-    : QObject(view), target(button), shortcut(new QShortcut(view))
+    : QObject(view), button_(button), shortcut(new QShortcut(view))
 {
     DeliberateKeys::install();
     shortcut->setKeys(keys);
@@ -34,14 +34,14 @@ ScreenKey* ScreenKey::refresh(QAbstractButton* button, QWidget* view)
 
 bool ScreenKey::canPress() const
 {
-    return target && target->isVisible() && target->isEnabled() && !KVSheetPresenterBase::isUnderSheet(target);
+    return button_ && button_->isVisible() && button_->isEnabled() && !KVSheetPresenterBase::isUnderSheet(button_);
 }
 
 bool ScreenKey::press()
 {
     if (!canPress())
         return false;
-    target->click();
+    button_->click();
     return true;
 }
 

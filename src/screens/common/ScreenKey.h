@@ -52,10 +52,10 @@ public:
     // Whether the button is visible, enabled and not under a shown sheet.
     bool canPress() const;
 
-    QAbstractButton* button() const { return target; }
+    QAbstractButton* button() const { return button_; }
     QList<QKeySequence> keys() const;
 
 private:
-    QPointer<QAbstractButton> target;
+    QPointer<QAbstractButton> button_;
     QShortcut* shortcut;
 };

@@ -96,9 +96,9 @@ void StateCrossFade::setChild(QWidget* child, KVMotion::Curve motion)
 
 void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
 {
-    if (child == current)
+    if (child == child_)
         return;
-    QWidget* old = current;
+    QWidget* old = child_;
     QRect shown;
     if (motion && old && KVMotion::animationsEnabled() && old->isVisible()) {
         // The picture shows the old child as laid out for its last values.
@@ -132,7 +132,7 @@ void StateCrossFade::replace(QWidget* child, const KVMotion::Curve* motion)
         old->hide();
         old->deleteLater();
     }
-    current = child;
+    child_ = child;
     if (child) {
         child->setParent(this);
         child->setGeometry(rect());
@@ -188,22 +188,22 @@ double StateCrossFade::fadingOpacity() const
 
 QSize StateCrossFade::sizeHint() const
 {
-    return current ? current->sizeHint() : QSize(0, 0);
+    return child_ ? child_->sizeHint() : QSize(0, 0);
 }
 
 QSize StateCrossFade::minimumSizeHint() const
 {
-    return current ? current->minimumSizeHint() : QSize(0, 0);
+    return child_ ? child_->minimumSizeHint() : QSize(0, 0);
 }
 
 bool StateCrossFade::hasHeightForWidth() const
 {
-    return current && current->hasHeightForWidth();
+    return child_ && child_->hasHeightForWidth();
 }
 
 int StateCrossFade::heightForWidth(int width) const
 {
-    return current ? current->heightForWidth(width) : -1;
+    return child_ ? child_->heightForWidth(width) : -1;
 }
 
 bool StateCrossFade::event(QEvent* event)
@@ -216,7 +216,7 @@ bool StateCrossFade::event(QEvent* event)
 
 void StateCrossFade::resizeEvent(QResizeEvent* event)
 {
-    if (current)
-        current->setGeometry(QRect(QPoint(), event->size()));
+    if (child_)
+        child_->setGeometry(QRect(QPoint(), event->size()));
     QWidget::resizeEvent(event);
 }

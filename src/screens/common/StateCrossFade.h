@@ -45,7 +45,7 @@ public:
     // Shows `child` in place of the current one, cross-fading along `motion`.
     void setChild(QWidget* child, KVMotion::Curve motion);
 
-    QWidget* child() const { return current; }
+    QWidget* child() const { return child_; }
     // Whether a picture of an old child is still fading out.
     bool isFading() const;
     // How much of the old child's picture still shows, 1 to 0 (0 when none).
@@ -70,7 +70,7 @@ private:
     void replace(QWidget* child, const KVMotion::Curve* motion);
     void endFade();
 
-    QPointer<QWidget> current;
+    QPointer<QWidget> child_;
     Snapshot* snapshot;
     // The memory of the last picture, reused while large enough.
     QPixmap buffer;

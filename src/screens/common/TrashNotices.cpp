@@ -13,7 +13,7 @@ QStringList failureLines(const QList<FileActions::TrashOutcome::Failure>& failur
 {
     QStringList lines;
     for (const FileActions::TrashOutcome::Failure& failure : failures)
-        lines << failure.url.fileName() + QStringLiteral(": ") + failure.message;
+        lines << failure.id_.fileName() + QStringLiteral(": ") + failure.message;
     return lines;
 }
 

@@ -66,7 +66,7 @@ void LargeFileRowDelegate::paintContent(QPainter& painter, const QRect& rect, co
     const Geometry parts = geometry(rect, KVText::textWidth(KVFont::body(), size));
     paintCheckbox(painter, parts.checkbox, ticked ? NativeCheckbox::State::on : NativeCheckbox::State::off, option,
                   index);
-    FileIcons::icon(file.url, FileIcons::Kind::file).paint(&painter, parts.icon);
+    FileIcons::icon(file.id_, FileIcons::Kind::file).paint(&painter, parts.icon);
     RowText::draw(painter, parts.name, file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
     RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(),
                   KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);

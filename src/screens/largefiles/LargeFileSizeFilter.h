@@ -16,15 +16,15 @@ public:
     // The number of cases: the last enumerator + 1.
     static constexpr int caseCount = over5GB + 1;
 
-    constexpr LargeFileSizeFilter(Value value) : caseValue(value) {}
+    constexpr LargeFileSizeFilter(Value value) : value_(value) {}
 
     // Every case, in chip order.
     static const QList<LargeFileSizeFilter>& allCases();
     // The filter whose raw value is `rawValue`, or none.
     static std::optional<LargeFileSizeFilter> fromRawValue(int rawValue);
 
-    constexpr Value value() const { return caseValue; }
-    constexpr int rawValue() const { return caseValue; }
+    constexpr Value value() const { return value_; }
+    constexpr int rawValue() const { return value(); }
     int id() const { return rawValue(); }
     // "All", "> 500 MB", "> 1 GB", "> 5 GB".
     QString title() const;
@@ -34,11 +34,11 @@ public:
 
     friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b)
     {
-        return a.caseValue == b.caseValue;
+        return a.value_ == b.value_;
     }
 
 private:
-    Value caseValue;
+    Value value_;
 };
 
 inline size_t qHash(LargeFileSizeFilter filter, size_t seed = 0) noexcept

@@ -45,7 +45,7 @@ void LargeFilesListModel::setTicks(const QSet<FilePath>& selection)
         allRowsChanged();
         return;
     }
-    reportChanged([&](qsizetype position) { return changed.contains(items().at(position).url); });
+    reportChanged([&](qsizetype position) { return changed.contains(items().at(position).id_); });
 }
 
 void LargeFilesListModel::setNow(const QDateTime& time)
@@ -65,11 +65,11 @@ QVariant LargeFilesListModel::itemData(const LargeFile& file, int role) const
     case Qt::AccessibleTextRole:
         return LargeFilesRules::rowAccessibilityLabel(file, now, home);
     case Qt::ToolTipRole:
-        return file.url.toString();
+        return file.id_.toString();
     case Qt::CheckStateRole:
-        return ticks.contains(file.url) ? Qt::Checked : Qt::Unchecked;
+        return ticks.contains(file.id_) ? Qt::Checked : Qt::Unchecked;
     case RowRoles::selected:
-        return ticks.contains(file.url);
+        return ticks.contains(file.id_);
     case RowRoles::opensOnDoubleClick:
         return true;
     case subtitleRole:

@@ -32,10 +32,10 @@ public:
     void setNow(const QDateTime& now);
 
     const LargeFile& fileAt(int row) const { return itemAt(row); }
-    bool isTicked(int row) const { return ticks.contains(itemAt(row).url); }
+    bool isTicked(int row) const { return ticks.contains(itemAt(row).id_); }
 
 protected:
-    const FilePath& keyOf(const LargeFile& file) const override { return file.url; }
+    const FilePath& keyOf(const LargeFile& file) const override { return file.id_; }
     QVariant itemData(const LargeFile& file, int role) const override;
 
 private:

@@ -47,7 +47,7 @@ QList<LargeFile> selectedFiles(const QList<LargeFile>& files, const QSet<FilePat
     if (selection.isEmpty())
         return selected;
     for (const LargeFile& file : files) {
-        if (selection.contains(file.url))
+        if (selection.contains(file.id_))
             selected.append(file);
     }
     return selected;
@@ -179,7 +179,7 @@ QString selectionDetail(qint64 selectedBytes)
 
 QString rowSubtitle(const LargeFile& file, const QDateTime& now, const std::optional<FilePath>& home)
 {
-    QStringList parts{PathFormatter::abbreviatedParent(file.url, home)};
+    QStringList parts{PathFormatter::abbreviatedParent(file.id_, home)};
     if (file.modifiedAt)
         parts << QStringLiteral("Modified ") + DateHelpers::relativeAgeDescription(*file.modifiedAt, now);
     if (file.kind.showsInRowSubtitle())

@@ -14,32 +14,32 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
         files = newFiles;
         listedByPath.reset();
         requested.reset();
-        ++passes;
+        ++fullCounts_;
         listBytes = 0;
         for (const LargeFile& file : std::as_const(files))
             listBytes += file.sizeBytes;
-        ticked = selection;
+        selection_ = selection;
         countAll();
         return;
     }
     // Sets compare at once when they share their data (the set passed back
     // is the one asked for).
     if (requested && requested->ticked == selection) {
-        ticked = selection;
+        selection_ = selection;
         tickedBytes = requested->tickedBytes;
         tickedFiles = requested->tickedFiles;
         requested.reset();
         return;
     }
-    if (selection == ticked)
+    if (selection == selection_)
         return;
-    ticked = selection;
+    selection_ = selection;
     countAll();
 }
 
 QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
 {
-    Figures next{ticked, tickedBytes, tickedFiles};
+    Figures next{selection_, tickedBytes, tickedFiles};
     const Listed listed = listedAt(path);
     if (next.ticked.remove(path)) {
         next.tickedBytes -= listed.bytes;
@@ -56,11 +56,11 @@ QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
 LargeFilesSelectionSummary::Listed LargeFilesSelectionSummary::listedAt(const FilePath& path)
 {
     if (!listedByPath) {
-        ++passes;
+        ++fullCounts_;
         listedByPath.emplace();
         listedByPath->reserve(files.size());
         for (const LargeFile& file : std::as_const(files)) {
-            Listed& listed = (*listedByPath)[file.url];
+            Listed& listed = (*listedByPath)[file.id_];
             listed.bytes += file.sizeBytes;
             ++listed.files;
         }
@@ -72,11 +72,11 @@ void LargeFilesSelectionSummary::countAll()
 {
     tickedBytes = 0;
     tickedFiles = 0;
-    if (ticked.isEmpty())
+    if (selection_.isEmpty())
         return;
-    ++passes;
+    ++fullCounts_;
     for (const LargeFile& file : std::as_const(files)) {
-        if (ticked.contains(file.url)) {
+        if (selection_.contains(file.id_)) {
             tickedBytes += file.sizeBytes;
             ++tickedFiles;
         }

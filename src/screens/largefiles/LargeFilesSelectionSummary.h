@@ -38,8 +38,8 @@ public:
     // over the same list; the summary's own figures do not change before.
     QSet<FilePath> toggled(const FilePath& path);
 
-    const QSet<FilePath>& selection() const { return ticked; }
-    qsizetype selectedCount() const { return ticked.size(); }
+    const QSet<FilePath>& selection() const { return selection_; }
+    qsizetype selectedCount() const { return selection_.size(); }
     qint64 selectedBytes() const { return held(tickedBytes); }
     qint64 totalBytes() const { return held(listBytes); }
     // Whether every file of the list is ticked (then the ticked files are
@@ -48,7 +48,7 @@ public:
     // How many times the summary went over a whole list: a new list, another
     // selection, and the first tick over a list (it learns the sizes by
     // path). Later ticks asked for and passed back never do.
-    int fullCounts() const { return passes; }
+    int fullCounts() const { return fullCounts_; }
 
 private:
     // Exact sums: past the qint64 range only when read.
@@ -72,7 +72,7 @@ private:
     static qint64 held(Bytes bytes);
 
     QList<LargeFile> files;
-    QSet<FilePath> ticked;
+    QSet<FilePath> selection_;
     Bytes tickedBytes = 0;
     qsizetype tickedFiles = 0;
     Bytes listBytes = 0;
@@ -80,5 +80,5 @@ private:
     std::optional<QHash<FilePath, Listed>> listedByPath;
     // The figures of the selection toggled() last answered.
     std::optional<Figures> requested;
-    int passes = 0;
+    int fullCounts_ = 0;
 };

@@ -10,29 +10,29 @@
 
 void LargeFilesTrashFlow::request(QList<LargeFile> files)
 {
-    pendingRequest = LargeFilesTrashRequest{QUuid::createUuid(), std::move(files)};
+    pending_ = LargeFilesTrashRequest{QUuid::createUuid(), std::move(files)};
 }
 
 void LargeFilesTrashFlow::cancel()
 {
-    pendingRequest.reset();
+    pending_.reset();
 }
 
 std::optional<QList<LargeFile>> LargeFilesTrashFlow::confirm()
 {
-    if (!pendingRequest)
+    if (!pending_)
         return std::nullopt;
-    QList<LargeFile> files = std::move(pendingRequest->files);
-    pendingRequest.reset();
-    trashing = true;
+    QList<LargeFile> files = std::move(pending_->files);
+    pending_.reset();
+    isTrashing_ = true;
     return files;
 }
 
 void LargeFilesTrashFlow::finish(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome)
 {
-    trashing = false;
-    failureList = outcome.failures;
-    lastMove = movedSummary(files, outcome);
+    isTrashing_ = false;
+    failures_ = outcome.failures;
+    lastMoved_ = movedSummary(files, outcome);
 }
 
 std::optional<LargeFilesTrashFlow::Moved> LargeFilesTrashFlow::movedSummary(const QList<LargeFile>& files,
@@ -43,7 +43,7 @@ std::optional<LargeFilesTrashFlow::Moved> LargeFilesTrashFlow::movedSummary(cons
     const QSet<FilePath> moved(outcome.moved.cbegin(), outcome.moved.cend());
     qint64 bytes = 0;
     for (const LargeFile& file : files) {
-        if (moved.contains(file.url))
+        if (moved.contains(file.id_))
             bytes = SaturatingMath::add(bytes, file.sizeBytes);
     }
     return Moved{outcome.moved.size(), bytes};
@@ -80,8 +80,8 @@ std::vector<KVTrashConfirmSheet::Line> LargeFilesTrashFlow::confirmLines(const Q
         // Only the lines the sheet lists show their folder; the others count.
         std::optional<QString> folder;
         if (lines.size() < size_t(KVTrashConfirmSheet::shownLineLimit))
-            folder = PathFormatter::abbreviatedParent(file.url, home);
-        lines.push_back({file.url, file.name, std::move(folder), file.sizeBytes});
+            folder = PathFormatter::abbreviatedParent(file.id_, home);
+        lines.push_back({file.id_, file.name, std::move(folder), file.sizeBytes});
     }
     return lines;
 }

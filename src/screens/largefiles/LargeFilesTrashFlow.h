@@ -28,10 +28,10 @@ public:
         friend bool operator==(const Moved&, const Moved&) = default;
     };
 
-    const std::optional<LargeFilesTrashRequest>& pending() const { return pendingRequest; }
-    bool isTrashing() const { return trashing; }
-    const QList<Failure>& failures() const { return failureList; }
-    const std::optional<Moved>& lastMoved() const { return lastMove; }
+    const std::optional<LargeFilesTrashRequest>& pending() const { return pending_; }
+    bool isTrashing() const { return isTrashing_; }
+    const QList<Failure>& failures() const { return failures_; }
+    const std::optional<Moved>& lastMoved() const { return lastMoved_; }
 
     // Asks to move `files`: a new request replaces any pending one.
     void request(QList<LargeFile> files);
@@ -43,8 +43,8 @@ public:
     // A move of `files` has ended: both notices now tell its outcome (the
     // earlier ones go), and the running mark goes.
     void finish(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
-    void dismissMoved() { lastMove.reset(); }
-    void dismissFailures() { failureList.clear(); }
+    void dismissMoved() { lastMoved_.reset(); }
+    void dismissFailures() { failures_.clear(); }
 
     // The moved files of `files` counted and their sizes added up; none when
     // nothing moved.
@@ -67,8 +67,8 @@ public:
     static QString failureTitle(qsizetype count);
 
 private:
-    std::optional<LargeFilesTrashRequest> pendingRequest;
-    bool trashing = false;
-    QList<Failure> failureList;
-    std::optional<Moved> lastMove;
+    std::optional<LargeFilesTrashRequest> pending_;
+    bool isTrashing_ = false;
+    QList<Failure> failures_;
+    std::optional<Moved> lastMoved_;
 };

@@ -68,25 +68,25 @@ LargeFilesView::LargeFilesView(DesktopActions desktopActions, const Clock& scree
     ScreenParts::fillBackground(this);
 
     auto* screen = new QWidget;
-    scroll = ScreenParts::scrollingColumn(buildColumn(), screen);
+    scrollArea_ = ScreenParts::scrollingColumn(buildColumn(), screen);
     auto* screenLayout = new QVBoxLayout(screen);
     screenLayout->setContentsMargins(0, 0, 0, 0);
-    screenLayout->addWidget(scroll);
+    screenLayout->addWidget(scrollArea_);
     buildSelectionBar(screen);
     new ResizeWatcher(screen, [this] { placeSelectionBar(); });
 
-    presenter = new KVSheetPresenter<LargeFilesTrashRequest>(
+    sheetPresenter_ = new KVSheetPresenter<LargeFilesTrashRequest>(
         screen, [this](const LargeFilesTrashRequest& request) { return buildConfirmSheet(request); }, this);
-    presenter->onItemChange = [this](const std::optional<LargeFilesTrashRequest>& request) {
+    sheetPresenter_->onItemChange = [this](const std::optional<LargeFilesTrashRequest>& request) {
         if (!request)
-            flow.cancel();
+            trashFlow_.cancel();
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(presenter);
+    layout->addWidget(sheetPresenter_);
     // The focus stays on the screen as files go and filters change: on the
     // list, else on the header's button.
-    focusKeeper = new FocusKeeper(this, [this] { return QList<QWidget*>{listView, scan}; });
+    focusKeeper = new FocusKeeper(this, [this] { return QList<QWidget*>{list_, scanButton_}; });
 
     refreshNotices();
     refresh();
@@ -106,16 +106,16 @@ void LargeFilesView::setInputs(Phase newPhase, QList<LargeFile> newFiles, qsizet
 
 void LargeFilesView::setSizeFilter(LargeFileSizeFilter filter)
 {
-    size = filter;
-    sizeChipRow->setSelection(filter);
+    sizeFilter_ = filter;
+    sizeChips_->setSelection(filter);
     // The figures look at every file: only the list follows the filters.
     refreshList();
 }
 
 void LargeFilesView::setKindFilter(std::optional<LargeFileKind> filter)
 {
-    kind = filter;
-    kindChipRow->setSelection(filter);
+    kindFilter_ = filter;
+    kindChips_->setSelection(filter);
     refreshList();
 }
 
@@ -137,14 +137,14 @@ void LargeFilesView::resizeEvent(QResizeEvent* event)
 
 QWidget* LargeFilesView::buildColumn()
 {
-    scan = new QPushButton;
-    connect(scan, &QPushButton::clicked, this, &LargeFilesView::rescanRequested);
-    ScreenKey::refresh(scan, this);
-    headerView = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scan);
-    notices = new TrashNoticeArea;
-    notices->connectToFlow(this, desktop, flow, [this] { refreshNotices(); });
-    tileGrid = new MetricTileGrid;
-    QWidget* content = ScreenParts::screenColumn({headerView, notices, tileGrid, buildFilters(), buildFilesSection()});
+    scanButton_ = new QPushButton;
+    connect(scanButton_, &QPushButton::clicked, this, &LargeFilesView::rescanRequested);
+    ScreenKey::refresh(scanButton_, this);
+    header_ = new KVScreenHeader(QStringLiteral("Large Files"), QString(), scanButton_);
+    noticesArea_ = new TrashNoticeArea;
+    noticesArea_->connectToFlow(this, desktop, trashFlow_, [this] { refreshNotices(); });
+    tiles_ = new MetricTileGrid;
+    QWidget* content = ScreenParts::screenColumn({header_, noticesArea_, tiles_, buildFilters(), buildFilesSection()});
     columnLayout = static_cast<QVBoxLayout*>(content->layout());
     return content;
 }
@@ -154,59 +154,59 @@ QWidget* LargeFilesView::buildFilters()
     std::vector<KVChipPicker<LargeFileSizeFilter>::Chip> sizes;
     for (LargeFileSizeFilter filter : LargeFileSizeFilter::allCases())
         sizes.push_back({filter, filter.title()});
-    sizeChipRow = new KVChipPicker<LargeFileSizeFilter>(std::move(sizes), size);
-    sizeChipRow->setAccessibleName(QStringLiteral("Size"));
-    sizeChipRow->onSelectionChange = [this](LargeFileSizeFilter filter) { setSizeFilter(filter); };
+    sizeChips_ = new KVChipPicker<LargeFileSizeFilter>(std::move(sizes), sizeFilter_);
+    sizeChips_->setAccessibleName(QStringLiteral("Size"));
+    sizeChips_->onSelectionChange = [this](LargeFileSizeFilter filter) { setSizeFilter(filter); };
 
     std::vector<KVChipPicker<std::optional<LargeFileKind>>::Chip> kinds{{std::nullopt, QStringLiteral("All types")}};
     for (LargeFileKind each : LargeFileKind::allCases())
         kinds.push_back({each, each.title()});
-    kindChipRow = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kind);
-    kindChipRow->setAccessibleName(QStringLiteral("Kind"));
-    kindChipRow->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
-    return ScreenParts::row({sizeChipRow, kindChipRow}, 16, true);
+    kindChips_ = new KVChipPicker<std::optional<LargeFileKind>>(std::move(kinds), kindFilter_);
+    kindChips_->setAccessibleName(QStringLiteral("Kind"));
+    kindChips_->onSelectionChange = [this](const std::optional<LargeFileKind>& filter) { setKindFilter(filter); };
+    return ScreenParts::row({sizeChips_, kindChips_}, 16, true);
 }
 
 QWidget* LargeFilesView::buildFilesSection()
 {
-    unreadable = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    KVText::setPlainToolTip(unreadable, LargeFilesRules::unreadableHelpText());
-    shown = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    model = new LargeFilesListModel(home, this);
-    listView = new RowListView;
-    listView->setAccessibleName(QStringLiteral("Files"));
-    listView->setItemDelegate(new LargeFileRowDelegate(listView));
-    listView->setModel(model);
-    connect(listView, &RowListView::rowActivated, this,
-            [this](int row, RowListView::Part) { toggle(model->fileAt(row).url); });
-    connect(listView, &RowListView::rowOpened, this, [this](int row) { desktop.callOpen(model->fileAt(row).url); });
-    listView->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
+    unreadableLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    KVText::setPlainToolTip(unreadableLabel_, LargeFilesRules::unreadableHelpText());
+    shownLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    listModel_ = new LargeFilesListModel(home, this);
+    list_ = new RowListView;
+    list_->setAccessibleName(QStringLiteral("Files"));
+    list_->setItemDelegate(new LargeFileRowDelegate(list_));
+    list_->setModel(listModel_);
+    connect(list_, &RowListView::rowActivated, this,
+            [this](int row, RowListView::Part) { toggle(listModel_->fileAt(row).id_); });
+    connect(list_, &RowListView::rowOpened, this, [this](int row) { desktop.callOpen(listModel_->fileAt(row).id_); });
+    list_->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
     // The skeleton rows, like the empty states, are inset by 8 on every side.
-    listPanel = new ListPanel(listView, 8);
+    listPanel = new ListPanel(list_, 8);
 
     return ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadable, shown}, 8)), listPanel}, 8);
+        {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadableLabel_, shownLabel_}, 8)), listPanel}, 8);
 }
 
 void LargeFilesView::buildSelectionBar(QWidget* screen)
 {
-    bar = new KVActionBar(QString(), QString(), screen);
-    deselectAll = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
-    connect(deselectAll, &QPushButton::clicked, this, [this] { emit selectionChangeRequested({}); });
-    showInFolder = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
-    connect(showInFolder, &QPushButton::clicked, this, [this] {
+    selectionBar_ = new KVActionBar(QString(), QString(), screen);
+    deselectAllButton_ = ScreenParts::secondaryButton(QStringLiteral("Deselect all"));
+    connect(deselectAllButton_, &QPushButton::clicked, this, [this] { emit selectionChangeRequested({}); });
+    showInFolderButton_ = ScreenParts::secondaryButton(QStringLiteral("Show in Folder"));
+    connect(showInFolderButton_, &QPushButton::clicked, this, [this] {
         QList<FilePath> paths;
         for (const LargeFile& file : selectedFiles())
-            paths << file.url;
+            paths << file.id_;
         if (!paths.isEmpty())
             desktop.callReveal(paths);
     });
-    moveToTrash = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
-    connect(moveToTrash, &QPushButton::clicked, this,
+    moveToTrashButton_ = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
+    connect(moveToTrashButton_, &QPushButton::clicked, this,
             [this] { requestTrash(selectedFiles()); });
-    bar->addAction(deselectAll);
-    bar->addAction(showInFolder);
-    bar->addAction(moveToTrash);
+    selectionBar_->addAction(deselectAllButton_);
+    selectionBar_->addAction(showInFolderButton_);
+    selectionBar_->addAction(moveToTrashButton_);
 
     // The bar slides in from the bottom edge as it fades in, and out the same
     // way; at rest it is drawn directly.
@@ -215,10 +215,10 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
     connect(barMotion, &KVAnimation::finished, this, [this] {
         if (barMotion->target() != 0.0)
             return;
-        bar->hide();
-        WidgetOpacity::set(bar, 1.0);
+        selectionBar_->hide();
+        WidgetOpacity::set(selectionBar_, 1.0);
     });
-    bar->hide();
+    selectionBar_->hide();
 }
 
 QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request)
@@ -228,8 +228,8 @@ QWidget* LargeFilesView::buildConfirmSheet(const LargeFilesTrashRequest& request
         LargeFilesTrashFlow::confirmLines(request.files, home), LargeFilesTrashFlow::confirmNote(),
         LargeFilesTrashFlow::confirmButtonTitle());
     connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
-        flow.cancel();
-        presenter->setItem(std::nullopt);
+        trashFlow_.cancel();
+        sheetPresenter_->setItem(std::nullopt);
     });
     connect(sheet, &KVTrashConfirmSheet::confirmRequested, this, &LargeFilesView::confirmTrash);
     return sheet;
@@ -239,7 +239,7 @@ void LargeFilesView::refresh()
 {
     refreshHeader();
     const auto tiles = LargeFilesRules::summaryTiles(phase, files, selection);
-    tileGrid->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
+    tiles_->setTiles(QList<MetricTile>(tiles.begin(), tiles.end()));
     refreshList();
     refreshSelectionBar();
     // A focus the screen held while the list loaded goes to the list.
@@ -248,39 +248,39 @@ void LargeFilesView::refresh()
 
 void LargeFilesView::refreshHeader()
 {
-    headerView->setSubtitle(LargeFilesRules::headerSubtitle(phase, clock.now(), home));
+    header_->setSubtitle(LargeFilesRules::headerSubtitle(phase, clock.now(), home));
     const HeaderButton button = LargeFilesRules::headerButton(phase);
-    if (scan->text() != button.title) {
-        scan->setText(button.title);
-        ScreenParts::setPrimary(scan, button.primary);
+    if (scanButton_->text() != button.title) {
+        scanButton_->setText(button.title);
+        ScreenParts::setPrimary(scanButton_, button.primary);
     }
-    scan->setEnabled(button.enabled);
-    KVText::setPlainToolTip(scan, button.helpText);
+    scanButton_->setEnabled(button.enabled);
+    KVText::setPlainToolTip(scanButton_, button.helpText);
 }
 
 void LargeFilesView::refreshNotices()
 {
     std::optional<TrashNoticeArea::Notice> moved;
-    if (const auto& lastMoved = flow.lastMoved())
+    if (const auto& lastMoved = trashFlow_.lastMoved())
         moved = TrashNoticeArea::Notice{LargeFilesTrashFlow::movedTitle(*lastMoved),
                                         {LargeFilesTrashFlow::movedLine(*lastMoved)}};
     std::optional<TrashNoticeArea::Notice> failed;
-    if (!flow.failures().isEmpty())
-        failed = TrashNoticeArea::Notice{LargeFilesTrashFlow::failureTitle(flow.failures().size()),
-                                         TrashNotices::failureLines(flow.failures())};
-    notices->setNotices(moved, failed);
+    if (!trashFlow_.failures().isEmpty())
+        failed = TrashNoticeArea::Notice{LargeFilesTrashFlow::failureTitle(trashFlow_.failures().size()),
+                                         TrashNotices::failureLines(trashFlow_.failures())};
+    noticesArea_->setNotices(moved, failed);
 }
 
 void LargeFilesView::refreshList()
 {
-    const QList<qsizetype> filtered = LargeFilesRules::filteredPositions(files, size, kind);
+    const QList<qsizetype> filtered = LargeFilesRules::filteredPositions(files, sizeFilter_, kindFilter_);
     const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
-    unreadable->setVisible(unreadableText.has_value());
-    unreadable->setText(unreadableText.value_or(QString()));
-    shown->setText(CountTexts::shown(filtered.size()));
+    unreadableLabel_->setVisible(unreadableText.has_value());
+    unreadableLabel_->setText(unreadableText.value_or(QString()));
+    shownLabel_->setText(CountTexts::shown(filtered.size()));
 
-    model->setNow(clock.now());
-    model->setFiles(files, filtered, selection.selection());
+    listModel_->setNow(clock.now());
+    listModel_->setFiles(files, filtered, selection.selection());
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {
@@ -306,17 +306,17 @@ void LargeFilesView::refreshSelectionBar()
     const QString title = LargeFilesRules::selectionTitle(selection.selectedCount());
     const QString detail = LargeFilesRules::selectionDetail(selection.selectedBytes());
     if (target > 0 && barMotion->target() == 0.0) {
-        bar->showTexts(title, detail);
+        selectionBar_->showTexts(title, detail);
     } else if (target > 0) {
-        bar->setTitle(title);
-        bar->setDetail(detail);
+        selectionBar_->setTitle(title);
+        selectionBar_->setDetail(detail);
     }
-    moveToTrash->setEnabled(!flow.isTrashing());
+    moveToTrashButton_->setEnabled(!trashFlow_.isTrashing());
     if (barMotion->target() == target)
         return;
     if (target > 0) {
-        bar->show();
-        bar->raise();
+        selectionBar_->show();
+        selectionBar_->raise();
     }
     barMotion->setTarget(target);
     placeSelectionBar();
@@ -324,11 +324,11 @@ void LargeFilesView::refreshSelectionBar()
 
 void LargeFilesView::placeSelectionBar()
 {
-    QWidget* screen = bar->parentWidget();
-    const int height = bar->sizeHint().height();
+    QWidget* screen = selectionBar_->parentWidget();
+    const int height = selectionBar_->sizeHint().height();
     const double shownPart = std::clamp(barMotion->value(), 0.0, 1.0);
-    bar->setGeometry(0, screen->height() - static_cast<int>(height * shownPart), screen->width(), height);
-    WidgetOpacity::set(bar, shownPart);
+    selectionBar_->setGeometry(0, screen->height() - static_cast<int>(height * shownPart), screen->width(), height);
+    WidgetOpacity::set(selectionBar_, shownPart);
     // Keep the end of the list clear of the bar while it is wanted.
     const int inset = barMotion->target() > 0 ? height - KVContentColumn::padding : 0;
     columnLayout->setContentsMargins(0, 0, 0, std::max(0, inset));
@@ -338,12 +338,12 @@ void LargeFilesView::buildMenu(QMenu& menu, int row)
 {
     // Values only: the menu outlives the row when the list changes under it,
     // and the view when the user leaves the tab.
-    const LargeFile file = model->fileAt(row);
+    const LargeFile file = listModel_->fileAt(row);
     const DesktopActions actions = desktop;
     QPointer<LargeFilesView> self(this);
-    menu.addAction(QStringLiteral("Open"), [actions, file] { actions.callOpen(file.url); });
-    menu.addAction(QStringLiteral("Show in Folder"), [actions, file] { actions.callReveal({file.url}); });
-    menu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.url); });
+    menu.addAction(QStringLiteral("Open"), [actions, file] { actions.callOpen(file.id_); });
+    menu.addAction(QStringLiteral("Show in Folder"), [actions, file] { actions.callReveal({file.id_}); });
+    menu.addAction(QStringLiteral("Copy Path"), [actions, file] { actions.callCopyPath(file.id_); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Exclude from Future Scans"), [self, file] {
         if (self)
@@ -380,48 +380,48 @@ void LargeFilesView::keepRowAboveBar(const FilePath& path)
         [self, path] {
             if (!self || !self->selection.selection().contains(path) || self->barMotion->target() == 0.0)
                 return;
-            const int row = self->model->rowOf(path);
+            const int row = self->listModel_->rowOf(path);
             if (row < 0)
                 return;
             // The room the bar asked for at the end of the column, laid out.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QWidget* viewport = self->scroll->viewport();
-            const QRect rowArea = self->listView->rowRect(row);
-            const int rowBottom = self->listView->viewport()->mapTo(viewport, rowArea.bottomLeft()).y();
+            QWidget* viewport = self->scrollArea_->viewport();
+            const QRect rowArea = self->list_->rowRect(row);
+            const int rowBottom = self->list_->viewport()->mapTo(viewport, rowArea.bottomLeft()).y();
             // Where the bar stands at rest, over the bottom of the screen.
-            QWidget* screen = self->bar->parentWidget();
-            const int height = self->bar->sizeHint().height();
+            QWidget* screen = self->selectionBar_->parentWidget();
+            const int height = self->selectionBar_->sizeHint().height();
             const QRect barArea = KVActionBar::barRect(QSize(screen->width(), height));
             const int barTop = viewport->mapFrom(screen, QPoint(0, screen->height() - height + barArea.top())).y();
             const int covered = rowBottom + 1 - barTop;
             if (covered > 0)
-                self->scroll->verticalScrollBar()->setValue(self->scroll->verticalScrollBar()->value() + covered);
+                self->scrollArea_->verticalScrollBar()->setValue(self->scrollArea_->verticalScrollBar()->value() + covered);
         },
         Qt::QueuedConnection);
 }
 
 void LargeFilesView::requestTrash(QList<LargeFile> chosen)
 {
-    flow.request(std::move(chosen));
-    presenter->setItem(flow.pending());
+    trashFlow_.request(std::move(chosen));
+    sheetPresenter_->setItem(trashFlow_.pending());
 }
 
 void LargeFilesView::confirmTrash()
 {
-    std::optional<QList<LargeFile>> confirmed = flow.confirm();
+    std::optional<QList<LargeFile>> confirmed = trashFlow_.confirm();
     // The bar's "Move to Trash" is disabled while the move runs: that comes
     // first, so that the sheet, going, gives the focus to the screen's first
     // control instead of to a button that can no longer take it.
     if (confirmed)
         refreshSelectionBar();
-    presenter->setItem(std::nullopt);
+    sheetPresenter_->setItem(std::nullopt);
     if (confirmed)
         emit trashRequested(*confirmed);
 }
 
 void LargeFilesView::finishTrash(const QList<LargeFile>& moved, const FileActions::TrashOutcome& outcome)
 {
-    flow.finish(moved, outcome);
+    trashFlow_.finish(moved, outcome);
     refreshNotices();
     refreshSelectionBar();
 }

@@ -68,33 +68,33 @@ public:
     void finishTrash(const QList<LargeFile>& files, const FileActions::TrashOutcome& outcome);
 
     // The filters (as the chips set them).
-    LargeFileSizeFilter sizeFilter() const { return size; }
-    std::optional<LargeFileKind> kindFilter() const { return kind; }
+    LargeFileSizeFilter sizeFilter() const { return sizeFilter_; }
+    std::optional<LargeFileKind> kindFilter() const { return kindFilter_; }
     void setSizeFilter(LargeFileSizeFilter filter);
     void setKindFilter(std::optional<LargeFileKind> filter);
-    const LargeFilesTrashFlow& trashFlow() const { return flow; }
+    const LargeFilesTrashFlow& trashFlow() const { return trashFlow_; }
 
     // The parts, for tests.
-    KVScreenHeader* header() const { return headerView; }
-    QPushButton* scanButton() const { return scan; }
-    TrashNoticeArea* noticesArea() const { return notices; }
-    MetricTileGrid* tiles() const { return tileGrid; }
-    KVChipPicker<LargeFileSizeFilter>* sizeChips() const { return sizeChipRow; }
-    KVChipPicker<std::optional<LargeFileKind>>* kindChips() const { return kindChipRow; }
-    QLabel* unreadableLabel() const { return unreadable; }
-    QLabel* shownLabel() const { return shown; }
+    KVScreenHeader* header() const { return header_; }
+    QPushButton* scanButton() const { return scanButton_; }
+    TrashNoticeArea* noticesArea() const { return noticesArea_; }
+    MetricTileGrid* tiles() const { return tiles_; }
+    KVChipPicker<LargeFileSizeFilter>* sizeChips() const { return sizeChips_; }
+    KVChipPicker<std::optional<LargeFileKind>>* kindChips() const { return kindChips_; }
+    QLabel* unreadableLabel() const { return unreadableLabel_; }
+    QLabel* shownLabel() const { return shownLabel_; }
     // The list and its model (the shown files, in order, with their ticks).
-    RowListView* list() const { return listView; }
-    LargeFilesListModel* listModel() const { return model; }
+    RowListView* list() const { return list_; }
+    LargeFilesListModel* listModel() const { return listModel_; }
     KVSkeletonRows* skeleton() const;
     // The empty state shown in the panel, or nullptr.
     QWidget* emptyState() const;
-    KVActionBar* selectionBar() const { return bar; }
-    QScrollArea* scrollArea() const { return scroll; }
-    QPushButton* deselectAllButton() const { return deselectAll; }
-    QPushButton* showInFolderButton() const { return showInFolder; }
-    QPushButton* moveToTrashButton() const { return moveToTrash; }
-    KVSheetPresenter<LargeFilesTrashRequest>* sheetPresenter() const { return presenter; }
+    KVActionBar* selectionBar() const { return selectionBar_; }
+    QScrollArea* scrollArea() const { return scrollArea_; }
+    QPushButton* deselectAllButton() const { return deselectAllButton_; }
+    QPushButton* showInFolderButton() const { return showInFolderButton_; }
+    QPushButton* moveToTrashButton() const { return moveToTrashButton_; }
+    KVSheetPresenter<LargeFilesTrashRequest>* sheetPresenter() const { return sheetPresenter_; }
 
 signals:
     void rescanRequested();
@@ -141,28 +141,28 @@ private:
     qsizetype unreadableFolders = 0;
     // The ticked paths and their figures, kept per change.
     LargeFilesSelectionSummary selection;
-    LargeFileSizeFilter size = LargeFileSizeFilter::all;
-    std::optional<LargeFileKind> kind;
-    LargeFilesTrashFlow flow;
+    LargeFileSizeFilter sizeFilter_ = LargeFileSizeFilter::all;
+    std::optional<LargeFileKind> kindFilter_;
+    LargeFilesTrashFlow trashFlow_;
 
-    KVSheetPresenter<LargeFilesTrashRequest>* presenter = nullptr;
-    QScrollArea* scroll = nullptr;
+    KVSheetPresenter<LargeFilesTrashRequest>* sheetPresenter_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
     QVBoxLayout* columnLayout = nullptr;
-    KVScreenHeader* headerView = nullptr;
-    QPushButton* scan = nullptr;
-    TrashNoticeArea* notices = nullptr;
-    MetricTileGrid* tileGrid = nullptr;
-    KVChipPicker<LargeFileSizeFilter>* sizeChipRow = nullptr;
-    KVChipPicker<std::optional<LargeFileKind>>* kindChipRow = nullptr;
-    QLabel* unreadable = nullptr;
-    QLabel* shown = nullptr;
+    KVScreenHeader* header_ = nullptr;
+    QPushButton* scanButton_ = nullptr;
+    TrashNoticeArea* noticesArea_ = nullptr;
+    MetricTileGrid* tiles_ = nullptr;
+    KVChipPicker<LargeFileSizeFilter>* sizeChips_ = nullptr;
+    KVChipPicker<std::optional<LargeFileKind>>* kindChips_ = nullptr;
+    QLabel* unreadableLabel_ = nullptr;
+    QLabel* shownLabel_ = nullptr;
     ListPanel* listPanel = nullptr;
-    LargeFilesListModel* model = nullptr;
-    RowListView* listView = nullptr;
-    KVActionBar* bar = nullptr;
+    LargeFilesListModel* listModel_ = nullptr;
+    RowListView* list_ = nullptr;
+    KVActionBar* selectionBar_ = nullptr;
     KVAnimation* barMotion = nullptr;
     FocusKeeper* focusKeeper = nullptr;
-    QPushButton* deselectAll = nullptr;
-    QPushButton* showInFolder = nullptr;
-    QPushButton* moveToTrash = nullptr;
+    QPushButton* deselectAllButton_ = nullptr;
+    QPushButton* showInFolderButton_ = nullptr;
+    QPushButton* moveToTrashButton_ = nullptr;
 };

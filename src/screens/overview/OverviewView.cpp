@@ -59,7 +59,7 @@ std::vector<double> values(const QList<double>& list)
 
 } // namespace
 
-OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollArea(parent), shownData(data)
+OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollArea(parent), data_(data)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -85,81 +85,81 @@ OverviewView::OverviewView(const OverviewData& data, QWidget* parent) : QScrollA
     setWidget(contentColumn);
     // A row that goes or stops opening anything leaves the focus on the
     // screen, on its scan button.
-    new FocusKeeper(this, [this] { return QList<QWidget*>{scan}; });
+    new FocusKeeper(this, [this] { return QList<QWidget*>{scanButton_}; });
 
     setData(data);
 }
 
 QWidget* OverviewView::makeStorageSection()
 {
-    headline = new KVNumericText(QString(), KVFont::display(), KVColor::textPrimary);
+    headlineText_ = new KVNumericText(QString(), KVFont::display(), KVColor::textPrimary);
     auto* headlineRow = new QWidget;
     auto* baseline = new KVBaselineRow(headlineRow);
     baseline->setSpacing(8);
-    baseline->addWidget(headline);
+    baseline->addWidget(headlineText_);
     baseline->addWidget(KVText::label(QStringLiteral("available"), KVFont::title(), KVColor::textSecondary));
     baseline->addStretch(0);
-    verdict = KVText::label(QString(), KVFont::body(), KVColor::textSecondary);
+    verdictLabel_ = KVText::label(QString(), KVFont::body(), KVColor::textSecondary);
 
-    volumeText = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
+    volumeLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
     auto* volume = new QWidget;
     auto* volumeRow = new QHBoxLayout(volume);
     volumeRow->setContentsMargins(0, 4, 0, 0);
     volumeRow->setSpacing(6);
     volumeRow->addWidget(KVText::symbol(QStringLiteral("internaldrive"), 11, KVColor::textTertiary), 0, Qt::AlignVCenter);
-    volumeRow->addWidget(volumeText, 0, Qt::AlignVCenter);
+    volumeRow->addWidget(volumeLabel_, 0, Qt::AlignVCenter);
 
     auto* top = new QWidget;
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->setSpacing(0);
-    topRow->addWidget(ScreenLayout::column({headlineRow, verdict}, 4), 0, Qt::AlignTop);
+    topRow->addWidget(ScreenLayout::column({headlineRow, verdictLabel_}, 4), 0, Qt::AlignTop);
     topRow->addSpacing(16);
     topRow->addStretch(1);
     topRow->addWidget(volume, 0, Qt::AlignTop);
 
-    bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::regular, true, 1);
-    connect(bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
-        if (const std::optional<QString> id = Rules::rowForSegment(shownData.composition.rows(), segment.label))
+    storageBar_ = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::regular, true, 1);
+    connect(storageBar_, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
+        if (const std::optional<QString> id = Rules::rowForSegment(data_.composition.rows(), segment.label))
             selectRow(*id);
     });
 
-    usageText = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
+    usageLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textSecondary);
     dot = KVText::label(QStringLiteral("·"), KVFont::caption(), KVColor::textTertiary);
-    noteText = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    noteLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     // A new note fades in.
-    auto* noteOpacity = new QGraphicsOpacityEffect(noteText);
-    noteText->setGraphicsEffect(noteOpacity);
-    noteFade = new KVAnimation(KVMotion::fade, 1.0, noteText);
-    connect(noteFade, &KVAnimation::valueChanged, noteText,
+    auto* noteOpacity = new QGraphicsOpacityEffect(noteLabel_);
+    noteLabel_->setGraphicsEffect(noteOpacity);
+    noteFade = new KVAnimation(KVMotion::fade, 1.0, noteLabel_);
+    connect(noteFade, &KVAnimation::valueChanged, noteLabel_,
             [this, noteOpacity] { noteOpacity->setOpacity(noteFade->value()); });
     auto* usage = new QWidget;
     auto* usageRow = new QHBoxLayout(usage);
     usageRow->setContentsMargins(0, 0, 0, 0);
     usageRow->setSpacing(8);
-    usageRow->addWidget(usageText, 0, Qt::AlignVCenter);
+    usageRow->addWidget(usageLabel_, 0, Qt::AlignVCenter);
     usageRow->addWidget(dot, 0, Qt::AlignVCenter);
-    usageRow->addWidget(noteText, 0, Qt::AlignVCenter);
+    usageRow->addWidget(noteLabel_, 0, Qt::AlignVCenter);
     usageRow->addStretch(1);
 
-    return ScreenLayout::column({top, bar, usage}, 12);
+    return ScreenLayout::column({top, storageBar_, usage}, 12);
 }
 
 QWidget* OverviewView::makeScanRow()
 {
-    scan = new QPushButton(QStringLiteral("Scan && free up space"));
-    KVPrimaryButtonStyle::apply(scan);
-    scan->setAccessibleName(QStringLiteral("Scan your home folders for files that can be cleaned"));
-    connect(scan, &QPushButton::clicked, this, &OverviewView::scanRequested);
-    ScreenKey::defaultAction(scan, this);
-    lastScan = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    scanButton_ = new QPushButton(QStringLiteral("Scan && free up space"));
+    KVPrimaryButtonStyle::apply(scanButton_);
+    scanButton_->setAccessibleName(QStringLiteral("Scan your home folders for files that can be cleaned"));
+    connect(scanButton_, &QPushButton::clicked, this, &OverviewView::scanRequested);
+    ScreenKey::defaultAction(scanButton_, this);
+    lastScanLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
 
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(scan, 0, Qt::AlignVCenter);
-    layout->addWidget(lastScan, 0, Qt::AlignVCenter);
+    layout->addWidget(scanButton_, 0, Qt::AlignVCenter);
+    layout->addWidget(lastScanLabel_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return row;
 }
@@ -182,11 +182,11 @@ QWidget* OverviewView::makeTiles()
     for (const auto& [tile, chart] : tiles) {
         auto* block = new KVMetricBlock(tile.label, tile.symbol, tile.value, tile.unit, tile.tint,
                                         KVMetricBlock::Size::large, tile.details, chart);
-        tileList.append(block);
+        tiles_.append(block);
         cells.append(new KVPanel(true, tilePadding, block));
     }
-    tileColumns = new ColumnGrid(cells);
-    return tileColumns;
+    tileGrid_ = new ColumnGrid(cells);
+    return tileGrid_;
 }
 
 QWidget* OverviewView::makeFreeSpacePlaceholder()
@@ -206,50 +206,50 @@ QWidget* OverviewView::makeFreeSpacePlaceholder()
 
 QWidget* OverviewView::makePanels()
 {
-    panelColumns = new ColumnGrid({makeSpacePanel(), makePotentialPanel()});
-    return panelColumns;
+    panelGrid_ = new ColumnGrid({makeSpacePanel(), makePotentialPanel()});
+    return panelGrid_;
 }
 
 QWidget* OverviewView::makeSpacePanel()
 {
-    headerNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    breakdownHeaderNote_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
     rowList = new StorageRowList(true);
     connect(rowList, &StorageRowList::rowSelected, this, &OverviewView::selectRow);
-    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), headerNote),
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), breakdownHeaderNote_),
                      new KVPanel(false, 8, rowList)},
                     8);
 }
 
 QWidget* OverviewView::makePotentialPanel()
 {
-    pill = new KVStatusPill(QString(), KVStatusPill::Tone::neutral);
+    potentialPill_ = new KVStatusPill(QString(), KVStatusPill::Tone::neutral);
 
-    reclaimableFigure = new KVMetricBlock(QStringLiteral("Safe to remove"), QStringLiteral("sparkles"), QString(),
+    reclaimableBlock_ = new KVMetricBlock(QStringLiteral("Safe to remove"), QStringLiteral("sparkles"), QString(),
                                           QString(), KVColor::safe, KVMetricBlock::Size::large);
-    sentence = new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary);
+    reclaimableSentence_ = new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary);
     auto* lines = new QWidget;
     lineList = ScreenLayout::columnLayout(lines, 0);
-    reviewAction = new QPushButton(QStringLiteral("Review cleanup"));
-    KVPrimaryButtonStyle::apply(reviewAction);
-    connect(reviewAction, &QPushButton::clicked, this, &OverviewView::reviewRequested);
+    reviewButton_ = new QPushButton(QStringLiteral("Review cleanup"));
+    KVPrimaryButtonStyle::apply(reviewButton_);
+    connect(reviewButton_, &QPushButton::clicked, this, &OverviewView::reviewRequested);
     auto* review = new QWidget;
     auto* reviewRow = new QHBoxLayout(review);
     reviewRow->setContentsMargins(0, 0, 0, 0);
-    reviewRow->addWidget(reviewAction);
+    reviewRow->addWidget(reviewButton_);
     reviewRow->addStretch(1);
-    potential = ScreenLayout::column({reclaimableFigure, sentence, lines, review}, 12);
+    reclaimableView_ = ScreenLayout::column({reclaimableBlock_, reclaimableSentence_, lines, review}, 12);
 
-    start = new QPushButton(QStringLiteral("Start scan"));
-    KVSecondaryButtonStyle::apply(start);
-    connect(start, &QPushButton::clicked, this, &OverviewView::scanRequested);
-    notScanned = new KVEmptyState(QStringLiteral("sparkles"), KVColor::accent, QStringLiteral("Not scanned yet"),
+    startScanButton_ = new QPushButton(QStringLiteral("Start scan"));
+    KVSecondaryButtonStyle::apply(startScanButton_);
+    connect(startScanButton_, &QPushButton::clicked, this, &OverviewView::scanRequested);
+    notScannedView_ = new KVEmptyState(QStringLiteral("sparkles"), KVColor::accent, QStringLiteral("Not scanned yet"),
                                   QStringLiteral("Run Kuvro's scan to find %1 that are safe to remove. "
                                                  "The scan is read-only.")
                                       .arg(CleanCategory::findList()),
-                                    start);
+                                    startScanButton_);
 
-    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Cleanup potential"), pill),
-                     new KVPanel(false, 16, ScreenLayout::column({potential, notScanned}, 0))},
+    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Cleanup potential"), potentialPill_),
+                     new KVPanel(false, 16, ScreenLayout::column({reclaimableView_, notScannedView_}, 0))},
                     8);
 }
 
@@ -260,7 +260,7 @@ void OverviewView::setData(const OverviewData& data)
     // cleanup potential untouched (no relayout, no repaint).
     const bool first = !fed;
     fed = true;
-    const OverviewData previous = std::exchange(shownData, data);
+    const OverviewData previous = std::exchange(data_, data);
     if (first || !(previous.composition == data.composition) || previous.breakdownNote != data.breakdownNote
         || previous.lastScanLine != data.lastScanLine)
         updateStorage();
@@ -273,37 +273,37 @@ void OverviewView::setData(const OverviewData& data)
 
 void OverviewView::setSegmentsSelectable(bool selectable)
 {
-    selectableSegments = selectable;
+    segmentsSelectable_ = selectable;
     updateRows();
 }
 
 void OverviewView::updateStorage()
 {
-    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
+    const DiskSpaceInfo& disk = data_.composition.diskSpace();
     const FreeSpaceLevel level = FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes);
-    headline->setText(Rules::headline(disk));
-    verdict->setText(level.verdict);
-    volumeText->setText(Rules::volumeLabel(disk));
-    bar->setSegments(KVStorageComposition::segments(shownData.composition));
-    bar->setTotal(disk.totalBytes);
-    usageText->setText(Rules::usageLine(disk));
-    const QString note = shownData.breakdownNote.value_or(QString());
-    if (note != noteText->text()) {
-        noteText->setText(note);
+    headlineText_->setText(Rules::headline(disk));
+    verdictLabel_->setText(level.verdict);
+    volumeLabel_->setText(Rules::volumeLabel(disk));
+    storageBar_->setSegments(KVStorageComposition::segments(data_.composition));
+    storageBar_->setTotal(disk.totalBytes);
+    usageLabel_->setText(Rules::usageLine(disk));
+    const QString note = data_.breakdownNote.value_or(QString());
+    if (note != noteLabel_->text()) {
+        noteLabel_->setText(note);
         noteFade->jumpTo(0.0);
         noteFade->setTarget(1.0);
     }
-    dot->setVisible(shownData.breakdownNote.has_value());
-    noteText->setVisible(shownData.breakdownNote.has_value());
-    lastScan->setText(shownData.lastScanLine);
-    headerNote->setText(shownData.breakdownNote.value_or(QString()));
-    headerNote->setVisible(shownData.breakdownNote.has_value());
+    dot->setVisible(data_.breakdownNote.has_value());
+    noteLabel_->setVisible(data_.breakdownNote.has_value());
+    lastScanLabel_->setText(data_.lastScanLine);
+    breakdownHeaderNote_->setText(data_.breakdownNote.value_or(QString()));
+    breakdownHeaderNote_->setVisible(data_.breakdownNote.has_value());
 }
 
 void OverviewView::applyTile(int index, const Rules::Tile& tile)
 {
     // Only what changed is set: a new tint restyles the block.
-    KVMetricBlock* block = tileList[index];
+    KVMetricBlock* block = tiles_[index];
     std::optional<Rules::Tile>& shown = shownTiles[size_t(index)];
     if (!shown || shown->value != tile.value)
         block->setValue(tile.value);
@@ -318,19 +318,19 @@ void OverviewView::applyTile(int index, const Rules::Tile& tile)
 
 void OverviewView::updateTiles()
 {
-    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
+    const DiskSpaceInfo& disk = data_.composition.diskSpace();
     applyTile(0, Rules::storageTile(disk));
-    if (Rules::showsFreeSpaceTrend(shownData.freeSpaceHistory)) {
+    if (Rules::showsFreeSpaceTrend(data_.freeSpaceHistory)) {
         if (!freeTrend) {
             freeTrend = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
-            tileList[0]->setChart(freeTrend);
+            tiles_[0]->setChart(freeTrend);
             freeBar = nullptr;
         }
-        freeTrend->setValues(values(shownData.freeSpaceHistory));
+        freeTrend->setValues(values(data_.freeSpaceHistory));
     } else {
         if (!freeBar) {
             QWidget* placeholder = makeFreeSpacePlaceholder();
-            tileList[0]->setChart(placeholder);
+            tiles_[0]->setChart(placeholder);
             freeTrend = nullptr;
         }
         const double used = Rules::usedFraction(disk);
@@ -343,27 +343,27 @@ void OverviewView::updateTiles()
         }
     }
 
-    applyTile(1, Rules::memoryTile(shownData.memory));
-    memoryChart->setValues(shownData.memory ? values(shownData.memoryHistory) : std::vector<double>{});
-    memoryChart->setAccessibilityLabel(shownData.memory ? std::optional(QStringLiteral("Memory used history"))
+    applyTile(1, Rules::memoryTile(data_.memory));
+    memoryChart->setValues(data_.memory ? values(data_.memoryHistory) : std::vector<double>{});
+    memoryChart->setAccessibilityLabel(data_.memory ? std::optional(QStringLiteral("Memory used history"))
                                                         : std::nullopt);
 
-    applyTile(2, Rules::cpuTile(shownData.cpu));
-    cpuChart->setValues(shownData.cpu ? values(shownData.cpuHistory) : std::vector<double>{});
-    cpuChart->setAccessibilityLabel(shownData.cpu ? std::optional(QStringLiteral("CPU usage history")) : std::nullopt);
+    applyTile(2, Rules::cpuTile(data_.cpu));
+    cpuChart->setValues(data_.cpu ? values(data_.cpuHistory) : std::vector<double>{});
+    cpuChart->setAccessibilityLabel(data_.cpu ? std::optional(QStringLiteral("CPU usage history")) : std::nullopt);
 
-    applyTile(3, Rules::diskTile(shownData.disk));
-    if (shownData.disk) {
+    applyTile(3, Rules::diskTile(data_.disk));
+    if (data_.disk) {
         if (!diskChart) {
             diskChart = new KVBarGraph({}, KVColor::warning, KVBarGraph::defaultCapacity,
                                        QStringLiteral("Disk throughput history"));
-            tileList[3]->setChart(diskChart);
+            tiles_[3]->setChart(diskChart);
             diskPlaceholder = nullptr;
         }
-        diskChart->setValues(values(shownData.diskHistory));
+        diskChart->setValues(values(data_.diskHistory));
     } else if (!diskPlaceholder) {
         diskPlaceholder = new KVSparkLine({}, KVColor::warning, unitDomain);
-        tileList[3]->setChart(diskPlaceholder);
+        tiles_[3]->setChart(diskPlaceholder);
         diskChart = nullptr;
     }
 }
@@ -376,25 +376,25 @@ const QList<StorageCategoryRow*>& OverviewView::storageRows() const
 void OverviewView::updateRows()
 {
     StorageRowList::Selectable selectable;
-    if (selectableSegments)
+    if (segmentsSelectable_)
         selectable = [](const StorageComposition::Row&) { return true; };
-    rowList->setRows(shownData.composition.rows(), selectable);
+    rowList->setRows(data_.composition.rows(), selectable);
 }
 
 void OverviewView::updatePotential()
 {
-    const std::optional<OverviewData::Reclaimable>& reclaimable = shownData.reclaimable;
-    pill->setText(reclaimable ? QStringLiteral("Safe to review") : QStringLiteral("Not scanned"));
-    pill->setTone(reclaimable ? KVStatusPill::Tone::safe : KVStatusPill::Tone::neutral);
-    potential->setVisible(reclaimable.has_value());
-    notScanned->setVisible(!reclaimable.has_value());
+    const std::optional<OverviewData::Reclaimable>& reclaimable = data_.reclaimable;
+    potentialPill_->setText(reclaimable ? QStringLiteral("Safe to review") : QStringLiteral("Not scanned"));
+    potentialPill_->setTone(reclaimable ? KVStatusPill::Tone::safe : KVStatusPill::Tone::neutral);
+    reclaimableView_->setVisible(reclaimable.has_value());
+    notScannedView_->setVisible(!reclaimable.has_value());
     if (!reclaimable)
         return;
 
     const ByteFormatter::Parts total = ByteFormatter::headlineParts(reclaimable->totalBytes);
-    reclaimableFigure->setValue(total.value);
-    reclaimableFigure->setUnit(total.unit);
-    sentence->setText(Rules::reclaimableSentence(reclaimable->itemCount));
+    reclaimableBlock_->setValue(total.value);
+    reclaimableBlock_->setUnit(total.unit);
+    reclaimableSentence_->setText(Rules::reclaimableSentence(reclaimable->itemCount));
 
     // One line per category; lines whose labels stay only change their values.
     const QList<KVMetricBlock::Detail>& categories = reclaimable->categories;
@@ -448,17 +448,17 @@ bool OverviewView::eventFilter(QObject* watched, QEvent* event)
 void OverviewView::updateColumns()
 {
     const double width = content->width();
-    tileColumns->setColumns(Rules::tileColumns(width));
-    panelColumns->setColumns(Rules::panelColumns(width));
+    tileGrid_->setColumns(Rules::tileColumns(width));
+    panelGrid_->setColumns(Rules::panelColumns(width));
     const int legend = Rules::legendColumns(width);
     if (legend != legendColumns) {
         legendColumns = legend;
-        bar->setLegendColumns(legend);
+        storageBar_->setLegendColumns(legend);
     }
 }
 
 void OverviewView::selectRow(const QString& id)
 {
-    if (selectableSegments)
+    if (segmentsSelectable_)
         emit segmentSelected(id);
 }

@@ -43,35 +43,35 @@ public:
     explicit OverviewView(const OverviewData& data = {}, QWidget* parent = nullptr);
 
     void setData(const OverviewData& data);
-    const OverviewData& data() const { return shownData; }
+    const OverviewData& data() const { return data_; }
 
     // Whether storage rows and segments open what they stand for
     // (segmentSelected); off (the default) leaves them inert.
     void setSegmentsSelectable(bool selectable);
-    bool segmentsSelectable() const { return selectableSegments; }
+    bool segmentsSelectable() const { return segmentsSelectable_; }
 
     // The parts, for tests.
-    KVNumericText* headlineText() const { return headline; }
-    QLabel* verdictLabel() const { return verdict; }
-    QLabel* volumeLabel() const { return volumeText; }
-    KVSegmentedStorageBar* storageBar() const { return bar; }
-    QLabel* usageLabel() const { return usageText; }
-    QLabel* noteLabel() const { return noteText; }
-    QPushButton* scanButton() const { return scan; }
-    QLabel* lastScanLabel() const { return lastScan; }
+    KVNumericText* headlineText() const { return headlineText_; }
+    QLabel* verdictLabel() const { return verdictLabel_; }
+    QLabel* volumeLabel() const { return volumeLabel_; }
+    KVSegmentedStorageBar* storageBar() const { return storageBar_; }
+    QLabel* usageLabel() const { return usageLabel_; }
+    QLabel* noteLabel() const { return noteLabel_; }
+    QPushButton* scanButton() const { return scanButton_; }
+    QLabel* lastScanLabel() const { return lastScanLabel_; }
     // Storage, memory, CPU and disk activity.
-    const QList<KVMetricBlock*>& tiles() const { return tileList; }
-    ColumnGrid* tileGrid() const { return tileColumns; }
-    ColumnGrid* panelGrid() const { return panelColumns; }
+    const QList<KVMetricBlock*>& tiles() const { return tiles_; }
+    ColumnGrid* tileGrid() const { return tileGrid_; }
+    ColumnGrid* panelGrid() const { return panelGrid_; }
     const QList<StorageCategoryRow*>& storageRows() const;
-    QLabel* breakdownHeaderNote() const { return headerNote; }
-    KVStatusPill* potentialPill() const { return pill; }
-    KVMetricBlock* reclaimableBlock() const { return reclaimableFigure; }
-    QLabel* reclaimableSentence() const { return sentence; }
-    QWidget* reclaimableView() const { return potential; }
-    KVEmptyState* notScannedView() const { return notScanned; }
-    QPushButton* reviewButton() const { return reviewAction; }
-    QPushButton* startScanButton() const { return start; }
+    QLabel* breakdownHeaderNote() const { return breakdownHeaderNote_; }
+    KVStatusPill* potentialPill() const { return potentialPill_; }
+    KVMetricBlock* reclaimableBlock() const { return reclaimableBlock_; }
+    QLabel* reclaimableSentence() const { return reclaimableSentence_; }
+    QWidget* reclaimableView() const { return reclaimableView_; }
+    KVEmptyState* notScannedView() const { return notScannedView_; }
+    QPushButton* reviewButton() const { return reviewButton_; }
+    QPushButton* startScanButton() const { return startScanButton_; }
     // The label and value of each category line of the cleanup potential.
     QList<QPair<QString, QString>> reclaimableLines() const;
 
@@ -105,27 +105,27 @@ private:
     void updateColumns();
     void selectRow(const QString& id);
 
-    OverviewData shownData;
-    bool selectableSegments = false;
+    OverviewData data_;
+    bool segmentsSelectable_ = false;
     // setData has run once (every part set).
     bool fed = false;
 
     QWidget* content = nullptr;
-    KVNumericText* headline = nullptr;
-    QLabel* verdict = nullptr;
-    QLabel* volumeText = nullptr;
-    KVSegmentedStorageBar* bar = nullptr;
+    KVNumericText* headlineText_ = nullptr;
+    QLabel* verdictLabel_ = nullptr;
+    QLabel* volumeLabel_ = nullptr;
+    KVSegmentedStorageBar* storageBar_ = nullptr;
     int legendColumns = 1;
-    QLabel* usageText = nullptr;
+    QLabel* usageLabel_ = nullptr;
     QLabel* dot = nullptr;
-    QLabel* noteText = nullptr;
+    QLabel* noteLabel_ = nullptr;
     KVAnimation* noteFade = nullptr;
-    QPushButton* scan = nullptr;
-    QLabel* lastScan = nullptr;
-    QList<KVMetricBlock*> tileList;
+    QPushButton* scanButton_ = nullptr;
+    QLabel* lastScanLabel_ = nullptr;
+    QList<KVMetricBlock*> tiles_;
     std::array<std::optional<OverviewRules::Tile>, 4> shownTiles;
-    ColumnGrid* tileColumns = nullptr;
-    ColumnGrid* panelColumns = nullptr;
+    ColumnGrid* tileGrid_ = nullptr;
+    ColumnGrid* panelGrid_ = nullptr;
     // The tiles' charts. A chart is replaced only when its kind changes (the
     // disk's first reading, the second free-space reading).
     KVSparkLine* freeTrend = nullptr;
@@ -137,15 +137,15 @@ private:
     KVBarGraph* diskChart = nullptr;
 
     StorageRowList* rowList = nullptr;
-    QLabel* headerNote = nullptr;
+    QLabel* breakdownHeaderNote_ = nullptr;
 
-    KVStatusPill* pill = nullptr;
-    QWidget* potential = nullptr;
-    KVMetricBlock* reclaimableFigure = nullptr;
-    QLabel* sentence = nullptr;
+    KVStatusPill* potentialPill_ = nullptr;
+    QWidget* reclaimableView_ = nullptr;
+    KVMetricBlock* reclaimableBlock_ = nullptr;
+    QLabel* reclaimableSentence_ = nullptr;
     QVBoxLayout* lineList = nullptr;
     QList<QWidget*> lineRows;
-    QPushButton* reviewAction = nullptr;
-    KVEmptyState* notScanned = nullptr;
-    QPushButton* start = nullptr;
+    QPushButton* reviewButton_ = nullptr;
+    KVEmptyState* notScannedView_ = nullptr;
+    QPushButton* startScanButton_ = nullptr;
 };

@@ -23,16 +23,16 @@ constexpr double chevronSize = 11;
 StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool compact,
                                        bool selectable, QWidget* parent)
     : ClickableRow(nullptr, parent),
-      shownRow(row),
-      compactLayout(compact),
+      row_(row),
+      isCompact_(compact),
       badge(new KVIconBadge(row.systemImage, KVColor::named(row.color))),
-      title(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
-      detail(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
-      measuring(KVText::label(QStringLiteral("Measuring"), KVFont::caption(), KVColor::textTertiary)),
-      sizeFigure(new KVNumericText(ByteFormatter::format(row.bytes), KVFont::body(), KVColor::textPrimary)),
-      share(KVText::label(ByteFormatter::percent(row.fraction), KVFont::caption(), KVColor::textTertiary)),
-      chevronLabel(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
-      bar(new KVProgressBar(row.fraction, KVColor::named(row.color)))
+      titleLabel_(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
+      detailLabel_(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
+      measuringLabel_(KVText::label(QStringLiteral("Measuring"), KVFont::caption(), KVColor::textTertiary)),
+      sizeText_(new KVNumericText(ByteFormatter::format(row.bytes), KVFont::body(), KVColor::textPrimary)),
+      shareLabel_(KVText::label(ByteFormatter::percent(row.fraction), KVFont::caption(), KVColor::textTertiary)),
+      chevron_(KVText::symbol(QStringLiteral("chevron.right"), chevronSize, KVColor::textTertiary)),
+      shareBar_(new KVProgressBar(row.fraction, KVColor::named(row.color)))
 {
     auto* rowBody = new QWidget;
     auto* column = new QVBoxLayout(rowBody);
@@ -45,53 +45,53 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
     line->addWidget(badge, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(title);
-    titles->addWidget(detail);
+    titles->addWidget(titleLabel_);
+    titles->addWidget(detailLabel_);
     line->addLayout(titles, 1);
     line->addSpacing(minimumGap - mainSpacing);
-    line->addWidget(measuring, 0, Qt::AlignVCenter);
-    line->addWidget(sizeFigure, 0, Qt::AlignVCenter);
-    share->setFixedWidth(shareWidth);
-    share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(share, 0, Qt::AlignVCenter);
-    line->addWidget(chevronLabel, 0, Qt::AlignVCenter);
+    line->addWidget(measuringLabel_, 0, Qt::AlignVCenter);
+    line->addWidget(sizeText_, 0, Qt::AlignVCenter);
+    shareLabel_->setFixedWidth(shareWidth);
+    shareLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(shareLabel_, 0, Qt::AlignVCenter);
+    line->addWidget(chevron_, 0, Qt::AlignVCenter);
     column->addLayout(line);
 
     auto* barLine = new QHBoxLayout;
     barLine->setContentsMargins(barIndent, 0, 0, 0);
-    barLine->addWidget(bar);
+    barLine->addWidget(shareBar_);
     column->addLayout(barLine);
     setContent(rowBody);
 
     setRow(row);
     setSelectable(selectable);
     connect(this, &ClickableRow::clicked, this, [this] {
-        if (selectableRow)
+        if (isSelectable_)
             emit selected();
     });
 }
 
 void StorageCategoryRow::setRow(const StorageComposition::Row& row)
 {
-    shownRow = row;
+    row_ = row;
     const QColor color = KVColor::named(row.color);
     badge->setSystemImage(row.systemImage);
     badge->setTint(color);
-    title->setText(row.title);
-    detail->setText(row.detail.value_or(QString()));
-    detail->setVisible(showsDetail(row, compactLayout));
-    measuring->setVisible(row.isMeasuring);
-    sizeFigure->setText(ByteFormatter::format(row.bytes));
-    share->setText(ByteFormatter::percent(row.fraction));
-    bar->setColor(color);
-    bar->setFraction(row.fraction);
+    titleLabel_->setText(row.title);
+    detailLabel_->setText(row.detail.value_or(QString()));
+    detailLabel_->setVisible(showsDetail(row, isCompact_));
+    measuringLabel_->setVisible(row.isMeasuring);
+    sizeText_->setText(ByteFormatter::format(row.bytes));
+    shareLabel_->setText(ByteFormatter::percent(row.fraction));
+    shareBar_->setColor(color);
+    shareBar_->setFraction(row.fraction);
     updateAccessibility();
 }
 
 void StorageCategoryRow::setSelectable(bool selectable)
 {
-    selectableRow = selectable;
-    chevronLabel->setVisible(isSelectable());
+    isSelectable_ = selectable;
+    chevron_->setVisible(isSelectable());
     setFocusPolicy(isSelectable() ? Qt::TabFocus : Qt::NoFocus);
     // A row that opens nothing is no place for the focus: its screen
     // (FocusKeeper) finds the focus another.
@@ -124,6 +124,6 @@ bool StorageCategoryRow::showsDetail(const StorageComposition::Row& row, bool co
 
 void StorageCategoryRow::updateAccessibility()
 {
-    setAccessibleName(accessibilityLabel(shownRow));
+    setAccessibleName(accessibilityLabel(row_));
     setAccessibleDescription(accessibilityHint(isSelectable()));
 }

@@ -38,11 +38,11 @@ public:
                        QWidget* parent = nullptr);
 
     void setRow(const StorageComposition::Row& row);
-    const StorageComposition::Row& row() const { return shownRow; }
+    const StorageComposition::Row& row() const { return row_; }
     // Whether the row can be selected (and with it the chevron and hint).
     void setSelectable(bool selectable);
-    bool isSelectable() const { return selectableRow; }
-    bool isCompact() const { return compactLayout; }
+    bool isSelectable() const { return isSelectable_; }
+    bool isCompact() const { return isCompact_; }
 
     // The row's accessible name: title, size and share of the disk.
     static QString accessibilityLabel(const StorageComposition::Row& row);
@@ -53,13 +53,13 @@ public:
     // The detail line shows only in the full form, for a row that has one.
     static bool showsDetail(const StorageComposition::Row& row, bool compact);
 
-    QLabel* titleLabel() const { return title; }
-    QLabel* detailLabel() const { return detail; }
-    QLabel* measuringLabel() const { return measuring; }
-    KVNumericText* sizeText() const { return sizeFigure; }
-    QLabel* shareLabel() const { return share; }
-    QLabel* chevron() const { return chevronLabel; }
-    KVProgressBar* shareBar() const { return bar; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* detailLabel() const { return detailLabel_; }
+    QLabel* measuringLabel() const { return measuringLabel_; }
+    KVNumericText* sizeText() const { return sizeText_; }
+    QLabel* shareLabel() const { return shareLabel_; }
+    QLabel* chevron() const { return chevron_; }
+    KVProgressBar* shareBar() const { return shareBar_; }
 
 signals:
     // The user selected the row (only while it is selectable).
@@ -68,15 +68,15 @@ signals:
 private:
     void updateAccessibility();
 
-    StorageComposition::Row shownRow;
-    bool compactLayout;
-    bool selectableRow = false;
+    StorageComposition::Row row_;
+    bool isCompact_;
+    bool isSelectable_ = false;
     KVIconBadge* badge;
-    QLabel* title;
-    QLabel* detail;
-    QLabel* measuring;
-    KVNumericText* sizeFigure;
-    QLabel* share;
-    QLabel* chevronLabel;
-    KVProgressBar* bar;
+    QLabel* titleLabel_;
+    QLabel* detailLabel_;
+    QLabel* measuringLabel_;
+    KVNumericText* sizeText_;
+    QLabel* shareLabel_;
+    QLabel* chevron_;
+    KVProgressBar* shareBar_;
 };

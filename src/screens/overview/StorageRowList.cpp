@@ -30,16 +30,16 @@ StorageRowList::StorageRowList(bool compact, QWidget* parent)
 
 void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable)
 {
-    while (rowViews.size() > rows.size()) {
-        ScreenLayout::dropLast(rowViews);
+    while (rows_.size() > rows.size()) {
+        ScreenLayout::dropLast(rows_);
         if (!dividers.isEmpty())
             ScreenLayout::dropLast(dividers);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const bool canSelect = selectable && selectable(rows[i]);
-        if (i < rowViews.size()) {
-            rowViews[i]->setRow(rows[i]);
-            rowViews[i]->setSelectable(canSelect);
+        if (i < rows_.size()) {
+            rows_[i]->setRow(rows[i]);
+            rows_[i]->setSelectable(canSelect);
             continue;
         }
         if (i > 0) {
@@ -50,7 +50,7 @@ void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const S
         auto* added = new StorageCategoryRow(rows[i], compactRows, canSelect);
         // The row shows the value of its position, which changes with updates.
         connect(added, &StorageCategoryRow::selected, this, [this, added] { emit rowSelected(added->row().id); });
-        rowViews << added;
+        rows_ << added;
         column->addWidget(added);
     }
 }

@@ -26,7 +26,7 @@ public:
 
     void setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable);
 
-    const QList<StorageCategoryRow*>& rows() const { return rowViews; }
+    const QList<StorageCategoryRow*>& rows() const { return rows_; }
 
 signals:
     void rowSelected(const QString& id);
@@ -34,6 +34,6 @@ signals:
 private:
     bool compactRows;
     QVBoxLayout* column;
-    QList<StorageCategoryRow*> rowViews;
+    QList<StorageCategoryRow*> rows_;
     QList<QWidget*> dividers;
 };

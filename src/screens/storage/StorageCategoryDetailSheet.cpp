@@ -45,13 +45,13 @@ QWidget* itemContent(const MeasuredItem& item)
     line->setContentsMargins(4, 5, 4, 5);
     line->setSpacing(8);
     auto* icon = new QLabel;
-    const QIcon found = FileIcons::icon(item.path, item.isDirectory ? FileIcons::Kind::folder : FileIcons::Kind::file);
+    const QIcon found = FileIcons::icon(item.id_, item.isDirectory ? FileIcons::Kind::folder : FileIcons::Kind::file);
     icon->setPixmap(found.pixmap(QSize(iconSide, iconSide), content->devicePixelRatioF()));
     icon->setFixedSize(iconSide, iconSide);
     icon->setScaledContents(true);
     KVAccessibility::hide(icon);
     line->addWidget(icon);
-    auto* name = new KVElidedLabel(item.path.fileName(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
+    auto* name = new KVElidedLabel(item.id_.fileName(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(name, 1);
     line->addSpacing(8);
@@ -66,8 +66,8 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
                                                        bool isMeasuring, DesktopActions desktopActions,
                                                        std::optional<FilePath> homeFolder, QWidget* parent)
     : KVSheetCard(sheetWidth, nullptr, parent),
-      shown(category),
-      actions(std::move(desktopActions)),
+      category_(category),
+      itemActions(std::move(desktopActions)),
       home(std::move(homeFolder))
 {
     QVBoxLayout* layout = nullptr;
@@ -80,12 +80,12 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     auto* row = new QHBoxLayout(listsRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(makeItemColumn(QStringLiteral("Largest folders"), folderList, noFolders), 1, Qt::AlignTop);
-    row->addWidget(makeItemColumn(QStringLiteral("Largest files"), fileList, noFiles), 1, Qt::AlignTop);
-    lists = listsRow;
-    layout->addWidget(lists);
-    placeholderPanel = new KVPanel(false, 16);
-    layout->addWidget(placeholderPanel);
+    row->addWidget(makeItemColumn(QStringLiteral("Largest folders"), folderList, emptyFoldersText_), 1, Qt::AlignTop);
+    row->addWidget(makeItemColumn(QStringLiteral("Largest files"), fileList, emptyFilesText_), 1, Qt::AlignTop);
+    listsView_ = listsRow;
+    layout->addWidget(listsView_);
+    placeholderView_ = new KVPanel(false, 16);
+    layout->addWidget(placeholderView_);
 
     // Footer.
     auto* footer = new QWidget;
@@ -93,11 +93,11 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
     footerRow->setContentsMargins(0, 0, 0, 0);
     footerRow->addWidget(KVText::label(hint, KVFont::caption(), KVColor::textTertiary), 0, Qt::AlignVCenter);
     footerRow->addStretch(1);
-    done = new QPushButton(QStringLiteral("Done"));
-    KVSecondaryButtonStyle::apply(done);
-    KVSheetActions::setCancelButton(done);
-    connect(done, &QPushButton::clicked, this, &StorageCategoryDetailSheet::closeRequested);
-    footerRow->addWidget(done, 0, Qt::AlignVCenter);
+    doneButton_ = new QPushButton(QStringLiteral("Done"));
+    KVSecondaryButtonStyle::apply(doneButton_);
+    KVSheetActions::setCancelButton(doneButton_);
+    connect(doneButton_, &QPushButton::clicked, this, &StorageCategoryDetailSheet::closeRequested);
+    footerRow->addWidget(doneButton_, 0, Qt::AlignVCenter);
     layout->addWidget(footer);
 
     setContent(sheetBody);
@@ -110,20 +110,20 @@ QWidget* StorageCategoryDetailSheet::makeHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new KVIconBadge(shown.systemImage(), color(shown)), 0, Qt::AlignVCenter);
+    row->addWidget(new KVIconBadge(category_.systemImage(), color(category_)), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title = KVText::label(shown.title(), KVFont::title(), KVColor::textPrimary);
-    size = KVText::label(QString(), KVFont::body(), KVColor::textSecondary);
-    texts->addWidget(title);
-    texts->addWidget(size);
+    titleLabel_ = KVText::label(category_.title(), KVFont::title(), KVColor::textPrimary);
+    sizeLabel_ = KVText::label(QString(), KVFont::body(), KVColor::textSecondary);
+    texts->addWidget(titleLabel_);
+    texts->addWidget(sizeLabel_);
     row->addLayout(texts);
     row->addStretch(1);
-    if (shown.isListedOnAppsScreen()) {
-        openApps = new QPushButton(QStringLiteral("Open Apps tab"));
-        KVSecondaryButtonStyle::apply(openApps);
-        connect(openApps, &QPushButton::clicked, this, &StorageCategoryDetailSheet::openAppsRequested);
-        row->addWidget(openApps, 0, Qt::AlignVCenter);
+    if (category_.isListedOnAppsScreen()) {
+        openAppsButton_ = new QPushButton(QStringLiteral("Open Apps tab"));
+        KVSecondaryButtonStyle::apply(openAppsButton_);
+        connect(openAppsButton_, &QPushButton::clicked, this, &StorageCategoryDetailSheet::openAppsRequested);
+        row->addWidget(openAppsButton_, 0, Qt::AlignVCenter);
     }
     return header;
 }
@@ -133,7 +133,7 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
     QVBoxLayout* layout = nullptr;
     QWidget* locations = column(nullptr, 4, layout);
     layout->addWidget(KVText::label(QStringLiteral("Locations"), KVFont::caption(), KVColor::textTertiary));
-    for (const FilePath& folder : shown.locations(home)) {
+    for (const FilePath& folder : category_.locations(home)) {
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
@@ -151,8 +151,8 @@ QWidget* StorageCategoryDetailSheet::makeLocations()
         colours.setColor(QPalette::ButtonText, KVColor::textSecondary);
         reveal->setPalette(colours);
         reveal->setAccessibleDescription(PathFormatter::abbreviated(folder, home));
-        connect(reveal, &QPushButton::clicked, this, [this, folder] { actions.callReveal({folder}); });
-        reveals << reveal;
+        connect(reveal, &QPushButton::clicked, this, [this, folder] { itemActions.callReveal({folder}); });
+        revealButtons_ << reveal;
         row->addWidget(reveal, 0, Qt::AlignVCenter);
         layout->addWidget(line);
     }
@@ -178,8 +178,8 @@ QWidget* StorageCategoryDetailSheet::makeItemColumn(const QString& heading, QVBo
 ClickableRow* StorageCategoryDetailSheet::makeItemRow(const MeasuredItem& item)
 {
     auto* row = new ClickableRow(itemContent(item));
-    const FilePath path = item.path;
-    const DesktopActions desktop = actions;
+    const FilePath path = item.id_;
+    const DesktopActions desktop = itemActions;
     connect(row, &ClickableRow::doubleClicked, row, [desktop, path] { desktop.callReveal({path}); });
     row->setContextMenu([desktop, path](QMenu& menu) {
         menu.addAction(QStringLiteral("Show in Folder"), [desktop, path] { desktop.callReveal({path}); });
@@ -196,7 +196,7 @@ void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVB
     // Rows are kept while their item and its place stay the same.
     bool same = visible.size() == rows.size();
     for (qsizetype i = 0; same && i < visible.size(); ++i)
-        same = rows[i]->property("kvItem").value<QString>() == visible[i].path.toString() + QLatin1Char('|')
+        same = rows[i]->property("kvItem").value<QString>() == visible[i].id_.toString() + QLatin1Char('|')
                                                                     + QString::number(visible[i].bytes);
     if (!same) {
         while (list->count() > 0) {
@@ -210,7 +210,7 @@ void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVB
         rows.clear();
         for (qsizetype i = 0; i < visible.size(); ++i) {
             ClickableRow* row = makeItemRow(visible[i]);
-            row->setProperty("kvItem", visible[i].path.toString() + QLatin1Char('|') + QString::number(visible[i].bytes));
+            row->setProperty("kvItem", visible[i].id_.toString() + QLatin1Char('|') + QString::number(visible[i].bytes));
             rows << row;
             list->addWidget(row);
             if (i + 1 < visible.size())
@@ -223,15 +223,15 @@ void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVB
 void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail,
                                            bool isMeasuring)
 {
-    size->setText(ByteFormatter::format(bytes));
+    sizeLabel_->setText(ByteFormatter::format(bytes));
     const bool withLists = showsLists(detail);
-    lists->setVisible(withLists);
-    placeholderPanel->setVisible(!withLists);
+    listsView_->setVisible(withLists);
+    placeholderView_->setVisible(!withLists);
     if (withLists) {
-        showItems(detail->largestChildren, folderList, noFolders, folderItems);
-        showItems(detail->largestFiles, fileList, noFiles, fileItems);
-    } else if (!empty || emptyForMeasuring != isMeasuring) {
-        empty = isMeasuring ? new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
+        showItems(detail->largestChildren, folderList, emptyFoldersText_, folderRows_);
+        showItems(detail->largestFiles, fileList, emptyFilesText_, fileRows_);
+    } else if (!placeholder_ || emptyForMeasuring != isMeasuring) {
+        placeholder_ = isMeasuring ? new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
                                                QStringLiteral("Still measuring"),
                                                QStringLiteral("Largest items appear once this category finishes."))
                             : new KVEmptyState(QStringLiteral("folder"), KVColor::textSecondary,
@@ -239,7 +239,7 @@ void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<Sto
                                                QStringLiteral("Refresh the Storage tab to collect the largest "
                                                               "folders and files."));
         emptyForMeasuring = isMeasuring;
-        placeholderPanel->setContent(empty);
+        placeholderView_->setContent(placeholder_);
     }
     updateGeometry();
 }
@@ -256,5 +256,5 @@ bool StorageCategoryDetailSheet::showsLists(const std::optional<StorageCategoryD
 
 QWidget* StorageCategoryDetailSheet::placeholderView() const
 {
-    return placeholderPanel;
+    return placeholderView_;
 }

@@ -40,27 +40,27 @@ public:
 
     void setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail, bool isMeasuring);
 
-    StorageCategory category() const { return shown; }
+    StorageCategory category() const { return category_; }
     // The colour of a category's badge.
     static QColor color(StorageCategory category);
     // Whether the two lists show (else the placeholder): a detail with at
     // least one item in either list.
     static bool showsLists(const std::optional<StorageCategoryDetail>& detail);
 
-    QLabel* titleLabel() const { return title; }
-    QLabel* sizeLabel() const { return size; }
-    QPushButton* openAppsButton() const { return openApps; }
-    QPushButton* doneButton() const { return done; }
-    const QList<QPushButton*>& revealButtons() const { return reveals; }
-    QWidget* listsView() const { return lists; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* sizeLabel() const { return sizeLabel_; }
+    QPushButton* openAppsButton() const { return openAppsButton_; }
+    QPushButton* doneButton() const { return doneButton_; }
+    const QList<QPushButton*>& revealButtons() const { return revealButtons_; }
+    QWidget* listsView() const { return listsView_; }
     // The placeholder shown in place of the lists (none before it was first needed).
-    KVEmptyState* placeholder() const { return empty; }
+    KVEmptyState* placeholder() const { return placeholder_; }
     QWidget* placeholderView() const;
     // The rows of "Largest folders" and "Largest files".
-    const QList<ClickableRow*>& folderRows() const { return folderItems; }
-    const QList<ClickableRow*>& fileRows() const { return fileItems; }
-    QLabel* emptyFoldersText() const { return noFolders; }
-    QLabel* emptyFilesText() const { return noFiles; }
+    const QList<ClickableRow*>& folderRows() const { return folderRows_; }
+    const QList<ClickableRow*>& fileRows() const { return fileRows_; }
+    QLabel* emptyFoldersText() const { return emptyFoldersText_; }
+    QLabel* emptyFilesText() const { return emptyFilesText_; }
 
 signals:
     void closeRequested();
@@ -74,23 +74,23 @@ private:
     void showItems(const QList<MeasuredItem>& items, QVBoxLayout* list, QLabel* emptyText,
                    QList<ClickableRow*>& rows);
 
-    StorageCategory shown;
-    DesktopActions actions;
+    StorageCategory category_;
+    DesktopActions itemActions;
     // Written as "~" in the paths shown.
     std::optional<FilePath> home;
-    QLabel* title = nullptr;
-    QLabel* size = nullptr;
-    QPushButton* openApps = nullptr;
-    QList<QPushButton*> reveals;
-    QWidget* lists = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
+    QPushButton* openAppsButton_ = nullptr;
+    QList<QPushButton*> revealButtons_;
+    QWidget* listsView_ = nullptr;
     QVBoxLayout* folderList = nullptr;
     QVBoxLayout* fileList = nullptr;
-    QLabel* noFolders = nullptr;
-    QLabel* noFiles = nullptr;
-    QList<ClickableRow*> folderItems;
-    QList<ClickableRow*> fileItems;
-    KVPanel* placeholderPanel = nullptr;
-    KVEmptyState* empty = nullptr;
+    QLabel* emptyFoldersText_ = nullptr;
+    QLabel* emptyFilesText_ = nullptr;
+    QList<ClickableRow*> folderRows_;
+    QList<ClickableRow*> fileRows_;
+    KVPanel* placeholderView_ = nullptr;
+    KVEmptyState* placeholder_ = nullptr;
     bool emptyForMeasuring = false;
-    QPushButton* done = nullptr;
+    QPushButton* doneButton_ = nullptr;
 };

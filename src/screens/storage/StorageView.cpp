@@ -73,15 +73,15 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionSpacing);
     column->addWidget(makeHeader());
-    notice = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be measured"), {});
-    column->addWidget(notice);
+    skippedNotice_ = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be measured"), {});
+    column->addWidget(skippedNotice_);
     column->addWidget(makeSummary());
-    bar = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::large, true, 1);
-    connect(bar, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
-        if (const std::optional<QString> id = OverviewRules::rowForSegment(shownData.composition.rows(), segment.label))
+    storageBar_ = new KVSegmentedStorageBar({}, 0, KVSegmentedStorageBar::Height::large, true, 1);
+    connect(storageBar_, &KVSegmentedStorageBar::segmentSelected, this, [this](const KVStorageSegment& segment) {
+        if (const std::optional<QString> id = OverviewRules::rowForSegment(data_.composition.rows(), segment.label))
             selectCategory(*id);
     });
-    column->addWidget(bar);
+    column->addWidget(storageBar_);
     column->addWidget(makeLower());
     column->addStretch(1);
     contentView->installEventFilter(this);
@@ -89,41 +89,41 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     contentColumn->setAutoFillBackground(false);
     scrollArea->setWidget(contentColumn);
 
-    sheetPresenter = new KVSheetPresenter<StorageCategory>(
+    presenter_ = new KVSheetPresenter<StorageCategory>(
         scrollArea, [this](const StorageCategory& category) { return buildSheet(category); });
-    sheetPresenter->onItemChange = [this](const std::optional<StorageCategory>& category) {
+    presenter_->onItemChange = [this](const std::optional<StorageCategory>& category) {
         emit focusedCategoryChanged(category);
     };
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(sheetPresenter);
+    box->addWidget(presenter_);
     // The focus stays on the screen as the rows change: on the first
     // category that opens, else on "Refresh".
     focusKeeper = new FocusKeeper(this, [this] {
         QList<QWidget*> places(categoryRows().begin(), categoryRows().end());
-        places << refresh;
+        places << refreshButton_;
         return places;
     });
 
-    setData(shownData);
+    setData(data_);
 }
 
 QWidget* StorageView::makeHeader()
 {
-    status = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    refresh = new QPushButton(QStringLiteral("Refresh"));
-    KVSecondaryButtonStyle::apply(refresh);
-    KVText::setPlainToolTip(refresh, QStringLiteral("Measure every category again (Ctrl+R)"));
-    connect(refresh, &QPushButton::clicked, this, &StorageView::refreshRequested);
-    ScreenKey::refresh(refresh, this);
+    statusLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    refreshButton_ = new QPushButton(QStringLiteral("Refresh"));
+    KVSecondaryButtonStyle::apply(refreshButton_);
+    KVText::setPlainToolTip(refreshButton_, QStringLiteral("Measure every category again (Ctrl+R)"));
+    connect(refreshButton_, &QPushButton::clicked, this, &StorageView::refreshRequested);
+    ScreenKey::refresh(refreshButton_, this);
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(status, 0, Qt::AlignVCenter);
-    row->addWidget(refresh, 0, Qt::AlignVCenter);
-    headerView = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
-    return headerView;
+    row->addWidget(statusLabel_, 0, Qt::AlignVCenter);
+    row->addWidget(refreshButton_, 0, Qt::AlignVCenter);
+    header_ = new KVScreenHeader(QStringLiteral("Storage"), OverviewRules::volumeLabel(DiskSpaceInfo{}), trailing);
+    return header_;
 }
 
 QWidget* StorageView::makeSummary()
@@ -138,47 +138,47 @@ QWidget* StorageView::makeSummary()
         auto* block = new KVMetricBlock(QString::fromLatin1(label), QString::fromLatin1(symbol), QString(), QString(),
                                         KVColor::textPrimary, KVMetricBlock::Size::medium);
         auto* caption = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-        blocks << block;
-        captionLabels << caption;
+        summaryBlocks_ << block;
+        summaryCaptions_ << caption;
         cells << new KVPanel(true, 16, ScreenLayout::column({block, caption}, 8));
     }
-    summary = new ColumnGrid(cells, 3);
-    return summary;
+    summaryGrid_ = new ColumnGrid(cells, 3);
+    return summaryGrid_;
 }
 
 QWidget* StorageView::makeLower()
 {
-    protectedNote = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
-    KVText::setPlainToolTip(protectedNote,
+    protectedLabel_ = KVText::label(QString(), KVFont::caption(), KVColor::textTertiary);
+    KVText::setPlainToolTip(protectedLabel_,
                             QStringLiteral("Folders that the system lets no app read are left out of the totals."));
     rowList = new StorageRowList(false);
     connect(rowList, &StorageRowList::rowSelected, this, &StorageView::selectCategory);
     QWidget* categories = ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Categories"), protectedNote), new KVPanel(false, 8, rowList)}, 8);
+        {new KVSectionHeader(QStringLiteral("Categories"), protectedLabel_), new KVPanel(false, 8, rowList)}, 8);
 
     // The width rule, not the texts' natural widths, decides the columns: a
     // minimum taken from the rows would keep the two-column form from
     // giving way when the screen narrows.
     categories->setMinimumWidth(1);
-    right = ScreenLayout::column({makeLargest(), makeHistory()}, sectionSpacing);
+    rightColumn_ = ScreenLayout::column({makeLargest(), makeHistory()}, sectionSpacing);
 
     auto* lower = new QWidget;
     lowerLayout = new QBoxLayout(QBoxLayout::TopToBottom, lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(sectionSpacing);
     lowerLayout->addWidget(categories, 1, Qt::AlignTop);
-    lowerLayout->addWidget(right, 0, Qt::AlignTop);
+    lowerLayout->addWidget(rightColumn_, 0, Qt::AlignTop);
     return lower;
 }
 
 QWidget* StorageView::makeLargest()
 {
-    largestEmpty = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
+    largestPlaceholder_ = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
                                     QStringLiteral("Folder sizes appear here as each category finishes."));
     auto* lines = new QWidget;
     lineList = ScreenLayout::columnLayout(lines, 0);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Largest categories")),
-                     new KVPanel(false, 16, ScreenLayout::column({largestEmpty, lines}, 0))},
+                     new KVPanel(false, 16, ScreenLayout::column({largestPlaceholder_, lines}, 0))},
                     8);
 }
 
@@ -193,11 +193,11 @@ QWidget* StorageView::makeHistory()
 
 void StorageView::setData(const StorageData& data)
 {
-    shownData = data;
+    data_ = data;
     updateHeader();
     updateSummary();
-    bar->setSegments(KVStorageComposition::segments(shownData.composition));
-    bar->setTotal(shownData.composition.diskSpace().totalBytes);
+    storageBar_->setSegments(KVStorageComposition::segments(data_.composition));
+    storageBar_->setTotal(data_.composition.diskSpace().totalBytes);
     updateRows();
     updateLargest();
     updateHistory();
@@ -208,36 +208,36 @@ void StorageView::setData(const StorageData& data)
 
 void StorageView::updateHeader()
 {
-    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
-    headerView->setSubtitle(OverviewRules::volumeLabel(disk));
-    status->setText(Rules::measuredStatus(shownData, timeSource.now()));
-    refresh->setEnabled(!shownData.isMeasuring);
-    notice->setVisible(shownData.unreadableFolders >= 1);
-    if (shownData.unreadableFolders >= 1)
-        notice->setLines({Rules::skippedLine(shownData.unreadableFolders)});
-    protectedNote->setText(Rules::protectedCaption(shownData.protectedFolders));
+    const DiskSpaceInfo& disk = data_.composition.diskSpace();
+    header_->setSubtitle(OverviewRules::volumeLabel(disk));
+    statusLabel_->setText(Rules::measuredStatus(data_, timeSource.now()));
+    refreshButton_->setEnabled(!data_.isMeasuring);
+    skippedNotice_->setVisible(data_.unreadableFolders >= 1);
+    if (data_.unreadableFolders >= 1)
+        skippedNotice_->setLines({Rules::skippedLine(data_.unreadableFolders)});
+    protectedLabel_->setText(Rules::protectedCaption(data_.protectedFolders));
 }
 
 void StorageView::updateSummary()
 {
-    const DiskSpaceInfo& disk = shownData.composition.diskSpace();
+    const DiskSpaceInfo& disk = data_.composition.diskSpace();
     const FreeSpaceLevel level = FreeSpaceLevel::of(disk.freeBytes, disk.totalBytes);
     const std::array<qint64, 3> bytes = {disk.usedBytes(), disk.freeBytes, disk.totalBytes};
     const std::array<QColor, 3> tints = {KVColor::textPrimary, level.tint(), KVColor::textPrimary};
     const std::array<QString, 3> captions = {Rules::usedCaption(disk), level.verdict, Rules::totalCaption(disk)};
     for (int i = 0; i < 3; ++i) {
         const ByteFormatter::Parts parts = ByteFormatter::headlineParts(bytes[i]);
-        blocks[i]->setValue(parts.value);
-        blocks[i]->setUnit(parts.unit);
-        blocks[i]->setTint(tints[i]);
-        captionLabels[i]->setText(captions[i]);
+        summaryBlocks_[i]->setValue(parts.value);
+        summaryBlocks_[i]->setUnit(parts.unit);
+        summaryBlocks_[i]->setTint(tints[i]);
+        summaryCaptions_[i]->setText(captions[i]);
     }
 }
 
 void StorageView::updateRows()
 {
     // The rows "remainder" and "free" open nothing.
-    rowList->setRows(shownData.composition.rows(), [](const StorageComposition::Row& row) {
+    rowList->setRows(data_.composition.rows(), [](const StorageComposition::Row& row) {
         return StorageCategory::fromRawValue(row.id).has_value();
     });
 }
@@ -249,19 +249,19 @@ const QList<StorageCategoryRow*>& StorageView::categoryRows() const
 
 void StorageView::updateLargest()
 {
-    const QList<StorageComposition::Row> largest = Rules::largestCategories(shownData.composition);
-    largestEmpty->setVisible(largest.isEmpty());
+    const QList<StorageComposition::Row> largest = Rules::largestCategories(data_.composition);
+    largestPlaceholder_->setVisible(largest.isEmpty());
     lineIds.clear();
     for (const StorageComposition::Row& row : largest)
         lineIds << row.id;
-    while (lineRows.size() > largest.size()) {
-        ScreenLayout::dropLast(lineRows);
+    while (largestLines_.size() > largest.size()) {
+        ScreenLayout::dropLast(largestLines_);
         if (!lineDividers.isEmpty())
             ScreenLayout::dropLast(lineDividers);
     }
     for (qsizetype i = 0; i < largest.size(); ++i) {
         const StorageComposition::Row& row = largest[i];
-        if (i == lineRows.size()) {
+        if (i == largestLines_.size()) {
             if (i > 0) {
                 auto* divider = new KVRowDivider;
                 lineDividers << divider;
@@ -287,10 +287,10 @@ void StorageView::updateLargest()
             line->addWidget(size, 0, Qt::AlignVCenter);
             auto* clickable = new ClickableRow(content);
             connect(clickable, &ClickableRow::clicked, this, [this, i] { selectCategory(lineIds.value(i)); });
-            lineRows << clickable;
+            largestLines_ << clickable;
             lineList->addWidget(clickable);
         }
-        ClickableRow* line = lineRows[i];
+        ClickableRow* line = largestLines_[i];
         auto* badge = line->findChild<KVIconBadge*>(QStringLiteral("badge"));
         badge->setSystemImage(row.systemImage);
         badge->setTint(KVColor::named(row.color));
@@ -301,31 +301,31 @@ void StorageView::updateLargest()
 
 void StorageView::updateHistory()
 {
-    const std::optional<Rules::FreeSpaceChange> change = Rules::freeSpaceChange(shownData.freeSpaceHistory);
+    const std::optional<Rules::FreeSpaceChange> change = Rules::freeSpaceChange(data_.freeSpaceHistory);
     if (!change) {
-        if (!historyEmpty) {
-            historyEmpty = new KVEmptyState(
+        if (!historyPlaceholder_) {
+            historyPlaceholder_ = new KVEmptyState(
                 QStringLiteral("chart.xyaxis.line"), KVColor::safe, QStringLiteral("Building history"),
                 QStringLiteral("Kuvro records free space once a minute while it is open and after every cleanup."));
-            historyPanel->setContent(historyEmpty);
-            changeFigure = nullptr;
-            chart = nullptr;
+            historyPanel->setContent(historyPlaceholder_);
+            changeBlock_ = nullptr;
+            historyChart_ = nullptr;
         }
         return;
     }
-    if (!changeFigure) {
-        chart = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
-        changeFigure = new KVMetricBlock(QStringLiteral("Change since Kuvro started tracking"), std::nullopt, QString(),
-                                         std::nullopt, KVColor::safe, KVMetricBlock::Size::medium, {}, chart);
-        historyPanel->setContent(changeFigure);
-        historyEmpty = nullptr;
+    if (!changeBlock_) {
+        historyChart_ = new KVSparkLine({}, KVColor::safe, std::nullopt, QStringLiteral("Free space history"));
+        changeBlock_ = new KVMetricBlock(QStringLiteral("Change since Kuvro started tracking"), std::nullopt, QString(),
+                                         std::nullopt, KVColor::safe, KVMetricBlock::Size::medium, {}, historyChart_);
+        historyPanel->setContent(changeBlock_);
+        historyPlaceholder_ = nullptr;
     }
-    changeFigure->setValue(change->value);
-    changeFigure->setTint(change->tint);
-    changeFigure->setDetails({{QStringLiteral("Earliest"), change->earliest, {}},
+    changeBlock_->setValue(change->value);
+    changeBlock_->setTint(change->tint);
+    changeBlock_->setDetails({{QStringLiteral("Earliest"), change->earliest, {}},
                               {QStringLiteral("Now"), change->latest, {}},
                               {QStringLiteral("Readings"), change->readings, {}}});
-    chart->setValues(values(shownData.freeSpaceHistory));
+    historyChart_->setValues(values(data_.freeSpaceHistory));
 }
 
 bool StorageView::eventFilter(QObject* watched, QEvent* event)
@@ -340,25 +340,25 @@ void StorageView::updateColumns()
     // The rules take the width offered to the screen (the scroll bar beside
     // the content does not count).
     const double width = OverviewRules::columnWidth(this->width());
-    summary->setColumns(Rules::summaryColumns(width));
+    summaryGrid_->setColumns(Rules::summaryColumns(width));
     const int legend = OverviewRules::legendColumns(width);
     if (legend != legendColumns) {
         legendColumns = legend;
-        bar->setLegendColumns(legend);
+        storageBar_->setLegendColumns(legend);
     }
     const bool two = Rules::usesTwoColumns(width);
-    if (two == twoColumns)
+    if (two == showsTwoColumns_)
         return;
-    twoColumns = two;
+    showsTwoColumns_ = two;
     if (two) {
         lowerLayout->setDirection(QBoxLayout::LeftToRight);
         lowerLayout->setSpacing(12);
-        right->setFixedWidth(Rules::rightColumnWidth);
+        rightColumn_->setFixedWidth(Rules::rightColumnWidth);
     } else {
         lowerLayout->setDirection(QBoxLayout::TopToBottom);
         lowerLayout->setSpacing(sectionSpacing);
-        right->setMinimumWidth(0);
-        right->setMaximumWidth(QWIDGETSIZE_MAX);
+        rightColumn_->setMinimumWidth(0);
+        rightColumn_->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 
@@ -370,45 +370,45 @@ void StorageView::selectCategory(const QString& id)
 
 void StorageView::setFocusedCategory(std::optional<StorageCategory> category)
 {
-    sheetPresenter->setItem(category);
+    presenter_->setItem(category);
 }
 
 std::optional<StorageCategory> StorageView::focusedCategory() const
 {
-    return sheetPresenter->item();
+    return presenter_->item();
 }
 
 void StorageView::changeFocus(std::optional<StorageCategory> category)
 {
-    if (category == sheetPresenter->item())
+    if (category == presenter_->item())
         return;
-    sheetPresenter->setItem(category);
+    presenter_->setItem(category);
     emit focusedCategoryChanged(category);
 }
 
 QWidget* StorageView::buildSheet(StorageCategory category)
 {
-    auto found = shownData.details.find(category);
+    auto found = data_.details.find(category);
     const std::optional<StorageCategoryDetail> detail =
-        found == shownData.details.end() ? std::nullopt : std::optional(found->second);
-    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(shownData.composition, category),
-                                                 detail, shownData.isMeasuring, desktopActions, homeFolder);
+        found == data_.details.end() ? std::nullopt : std::optional(found->second);
+    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(data_.composition, category),
+                                                 detail, data_.isMeasuring, desktopActions, homeFolder);
     connect(sheet, &StorageCategoryDetailSheet::closeRequested, this, [this] { changeFocus(std::nullopt); });
     connect(sheet, &StorageCategoryDetailSheet::openAppsRequested, this, [this] {
         changeFocus(std::nullopt);
         emit openAppsRequested();
     });
-    openSheet = sheet;
+    detailSheet_ = sheet;
     return sheet;
 }
 
 void StorageView::updateSheet()
 {
-    if (!openSheet || !sheetPresenter->item() || openSheet->category() != *sheetPresenter->item())
+    if (!detailSheet_ || !presenter_->item() || detailSheet_->category() != *presenter_->item())
         return;
-    const StorageCategory category = openSheet->category();
-    auto found = shownData.details.find(category);
-    openSheet->setInputs(Rules::categoryBytes(shownData.composition, category),
-                         found == shownData.details.end() ? std::nullopt : std::optional(found->second),
-                         shownData.isMeasuring);
+    const StorageCategory category = detailSheet_->category();
+    auto found = data_.details.find(category);
+    detailSheet_->setInputs(Rules::categoryBytes(data_.composition, category),
+                         found == data_.details.end() ? std::nullopt : std::optional(found->second),
+                         data_.isMeasuring);
 }

@@ -51,7 +51,7 @@ public:
     StorageView(DesktopActions actions, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setData(const StorageData& data);
-    const StorageData& data() const { return shownData; }
+    const StorageData& data() const { return data_; }
 
     // The focused category: its sheet shows while it is set.
     void setFocusedCategory(std::optional<StorageCategory> category);
@@ -61,27 +61,27 @@ public:
     void selectCategory(const QString& id);
 
     // The parts, for tests.
-    KVScreenHeader* header() const { return headerView; }
-    QLabel* statusLabel() const { return status; }
-    QPushButton* refreshButton() const { return refresh; }
-    KVNotice* skippedNotice() const { return notice; }
-    ColumnGrid* summaryGrid() const { return summary; }
+    KVScreenHeader* header() const { return header_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QPushButton* refreshButton() const { return refreshButton_; }
+    KVNotice* skippedNotice() const { return skippedNotice_; }
+    ColumnGrid* summaryGrid() const { return summaryGrid_; }
     // Used, Free, Total.
-    const QList<KVMetricBlock*>& summaryBlocks() const { return blocks; }
-    const QList<QLabel*>& summaryCaptions() const { return captionLabels; }
-    KVSegmentedStorageBar* storageBar() const { return bar; }
-    bool showsTwoColumns() const { return twoColumns; }
-    QWidget* rightColumn() const { return right; }
-    QLabel* protectedLabel() const { return protectedNote; }
+    const QList<KVMetricBlock*>& summaryBlocks() const { return summaryBlocks_; }
+    const QList<QLabel*>& summaryCaptions() const { return summaryCaptions_; }
+    KVSegmentedStorageBar* storageBar() const { return storageBar_; }
+    bool showsTwoColumns() const { return showsTwoColumns_; }
+    QWidget* rightColumn() const { return rightColumn_; }
+    QLabel* protectedLabel() const { return protectedLabel_; }
     const QList<StorageCategoryRow*>& categoryRows() const;
-    KVEmptyState* largestPlaceholder() const { return largestEmpty; }
-    const QList<ClickableRow*>& largestLines() const { return lineRows; }
-    KVEmptyState* historyPlaceholder() const { return historyEmpty; }
-    KVMetricBlock* changeBlock() const { return changeFigure; }
-    KVSparkLine* historyChart() const { return chart; }
+    KVEmptyState* largestPlaceholder() const { return largestPlaceholder_; }
+    const QList<ClickableRow*>& largestLines() const { return largestLines_; }
+    KVEmptyState* historyPlaceholder() const { return historyPlaceholder_; }
+    KVMetricBlock* changeBlock() const { return changeBlock_; }
+    KVSparkLine* historyChart() const { return historyChart_; }
     // The open detail sheet, or nullptr.
-    StorageCategoryDetailSheet* detailSheet() const { return openSheet; }
-    KVSheetPresenter<StorageCategory>* presenter() const { return sheetPresenter; }
+    StorageCategoryDetailSheet* detailSheet() const { return detailSheet_; }
+    KVSheetPresenter<StorageCategory>* presenter() const { return presenter_; }
 
 signals:
     // The screen set or cleared the focused category (a row, a segment or a
@@ -111,37 +111,37 @@ private:
     void updateSheet();
     void updateColumns();
 
-    StorageData shownData;
+    StorageData data_;
     DesktopActions desktopActions;
     const Clock& timeSource;
     std::optional<FilePath> homeFolder;
-    KVSheetPresenter<StorageCategory>* sheetPresenter = nullptr;
+    KVSheetPresenter<StorageCategory>* presenter_ = nullptr;
     QScrollArea* scrollArea = nullptr;
     QWidget* contentView = nullptr;
-    KVScreenHeader* headerView = nullptr;
-    QLabel* status = nullptr;
-    QPushButton* refresh = nullptr;
+    KVScreenHeader* header_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
     FocusKeeper* focusKeeper = nullptr;
-    KVNotice* notice = nullptr;
-    ColumnGrid* summary = nullptr;
-    QList<KVMetricBlock*> blocks;
-    QList<QLabel*> captionLabels;
-    KVSegmentedStorageBar* bar = nullptr;
+    KVNotice* skippedNotice_ = nullptr;
+    ColumnGrid* summaryGrid_ = nullptr;
+    QList<KVMetricBlock*> summaryBlocks_;
+    QList<QLabel*> summaryCaptions_;
+    KVSegmentedStorageBar* storageBar_ = nullptr;
     int legendColumns = 0;
     QBoxLayout* lowerLayout = nullptr;
-    QWidget* right = nullptr;
-    bool twoColumns = false;
-    QLabel* protectedNote = nullptr;
+    QWidget* rightColumn_ = nullptr;
+    bool showsTwoColumns_ = false;
+    QLabel* protectedLabel_ = nullptr;
     StorageRowList* rowList = nullptr;
-    KVEmptyState* largestEmpty = nullptr;
+    KVEmptyState* largestPlaceholder_ = nullptr;
     QVBoxLayout* lineList = nullptr;
-    QList<ClickableRow*> lineRows;
+    QList<ClickableRow*> largestLines_;
     // The category each line of lineRows stands for.
     QStringList lineIds;
     QList<QWidget*> lineDividers;
     KVPanel* historyPanel = nullptr;
-    KVEmptyState* historyEmpty = nullptr;
-    KVMetricBlock* changeFigure = nullptr;
-    KVSparkLine* chart = nullptr;
-    QPointer<StorageCategoryDetailSheet> openSheet;
+    KVEmptyState* historyPlaceholder_ = nullptr;
+    KVMetricBlock* changeBlock_ = nullptr;
+    KVSparkLine* historyChart_ = nullptr;
+    QPointer<StorageCategoryDetailSheet> detailSheet_;
 };

@@ -14,12 +14,12 @@ namespace {
 class FakeRule : public ScanRule {
 public:
     FakeRule(CleanCategory category, RuleScanOutput output = {}, QList<ScanProgress> reports = {})
-        : ruleCategory(category), ruleOutput(std::move(output)), scriptedReports(std::move(reports)) {}
+        : category_(category), ruleOutput(std::move(output)), scriptedReports(std::move(reports)) {}
 
     bool fails = false;
     mutable int runs = 0;
 
-    CleanCategory category() const override { return ruleCategory; }
+    CleanCategory category() const override { return category_; }
     RuleScanOutput scan(const ScanProgressCallback& progress, std::stop_token stop) const override
     {
         ++runs;
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    CleanCategory ruleCategory;
+    CleanCategory category_;
     RuleScanOutput ruleOutput;
     QList<ScanProgress> scriptedReports;
 };

@@ -405,6 +405,6 @@ TEST(CleanupHistoryLoading, ListsWithinTheBoundsAreNotWrittenBack)
     preferences.setData(CleanupHistoryStore::storageKey, json);
     const CleanupHistoryStore store(preferences);
     EXPECT_EQ(store.events().size(), 100);
-    EXPECT_EQ(store.events().first().date, start) << "not sorted";
+    EXPECT_EQ(store.events().first().id_, start) << "not sorted";
     EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), json);
 }

@@ -19,7 +19,7 @@ InstalledApp app(const QString& name, std::optional<qint64> size = std::nullopt,
                  std::optional<QDateTime> opened = std::nullopt, const QByteArray& folder = "/Applications")
 {
     InstalledApp a;
-    a.url = FilePath(folder + "/" + name.toUtf8() + ".app");
+    a.id_ = FilePath(folder + "/" + name.toUtf8() + ".app");
     a.name = name;
     a.sizeBytes = size;
     a.lastOpenedAt = opened;
@@ -256,7 +256,7 @@ TEST(AppsRulesTest, UninstallTexts)
     EXPECT_EQ(uninstallMessage(), "Only the app bundle moves. Settings and support files in your home folder stay in "
                                   "place; Kuvro doesn't remove those until it can identify them reliably.");
     EXPECT_EQ(uninstallLine(editor, home),
-              (KVTrashConfirmSheet::Line{editor.url, "Editor.app", QString("~/Applications"), 0}));
+              (KVTrashConfirmSheet::Line{editor.id_, "Editor.app", QString("~/Applications"), 0}));
     EXPECT_EQ(movedTitle(editor), "Editor moved to the Trash");
     EXPECT_EQ(movedLine(editor), "0 B will be freed once you empty the Trash.");
     EXPECT_EQ(failureTitle(), "The app couldn't be moved");

@@ -54,7 +54,7 @@ const FilePath home("/home/ann");
 InstalledApp app(const char* name, const char* folder = "/Applications")
 {
     InstalledApp made;
-    made.url = FilePath(QByteArray(folder) + "/" + name + ".app");
+    made.id_ = FilePath(QByteArray(folder) + "/" + name + ".app");
     made.name = QString::fromUtf8(name);
     return made;
 }
@@ -306,7 +306,7 @@ TEST_F(AppsViewTest, ListingAndEmptyStates)
 TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
 {
     measure(2, 233'000'000);
-    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].id_));
     ASSERT_NE(detailSheet(), nullptr);
     QStringList facts;
     for (const auto& [label, value] : detailSheet()->factLabels())
@@ -316,21 +316,21 @@ TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
     EXPECT_TRUE(detailSheet()->factLabels().at(0).second->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     click(detailSheet()->showInFolderButton());
-    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{apps[2].url}});
+    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{apps[2].id_}});
     EXPECT_TRUE(view->detailPresenter()->isPresenting()) << "Show in Folder leaves the sheet open";
     // The sheet has no default button: the focus starts on Done, which
     // Return presses.
     EXPECT_EQ(focus(), detailSheet()->doneButton());
     holdKey(focus(), Qt::Key_Return, 2);
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Return pressed Done";
-    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[2].id_));
     ASSERT_NE(detailSheet(), nullptr);
     click(detailSheet()->openButton());
-    EXPECT_EQ(desktop.opened, QList<FilePath>{apps[2].url});
+    EXPECT_EQ(desktop.opened, QList<FilePath>{apps[2].id_});
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "Open closes the sheet";
 
     // Escape presses Done; the facts of an app without a bundle identifier are four.
-    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[0].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[0].id_));
     ASSERT_NE(detailSheet(), nullptr);
     EXPECT_EQ(detailSheet()->factLabels().size(), 4);
     sendKey(focus(), Qt::Key_Escape);
@@ -340,34 +340,34 @@ TEST_F(AppsViewTest, DetailSheetShowsTheFactsAndItsButtons)
 
 TEST_F(AppsViewTest, UninstallFromTheDetailSheetAndItsNotice)
 {
-    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[3].url));
+    RowListDriver::click(view->list(), view->listModel()->rowOf(apps[3].id_));
     ASSERT_NE(detailSheet(), nullptr);
     click(detailSheet()->uninstallButton());
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "the details close";
     ASSERT_NE(confirmSheet(), nullptr);
     EXPECT_EQ(confirmSheet()->lines(),
-              (std::vector<KVTrashConfirmSheet::Line>{{apps[3].url, "Krita.app", QString("/Applications"), 0}}));
+              (std::vector<KVTrashConfirmSheet::Line>{{apps[3].id_, "Krita.app", QString("/Applications"), 0}}));
 
     holdKey(focus(), Qt::Key_Return, 3);
     ASSERT_EQ(uninstalls.size(), 1) << "a held Return confirms once";
-    EXPECT_EQ(uninstalls[0].url, apps[3].url);
+    EXPECT_EQ(uninstalls[0].id_, apps[3].id_);
     EXPECT_FALSE(view->confirmPresenter()->isPresenting());
 
     // The root view drops the moved app before completing.
     const InstalledApp moved = apps.takeAt(3);
     push();
-    completions.takeFirst()(Outcome{{moved.url}, {}, {}});
+    completions.takeFirst()(Outcome{{moved.id_}, {}, {}});
     QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->titleLabel()->text(), "Krita moved to the Trash");
     EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "0 B will be freed once you empty the Trash.");
-    EXPECT_EQ(view->listModel()->rowOf(moved.url), -1);
+    EXPECT_EQ(view->listModel()->rowOf(moved.id_), -1);
 }
 
 TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
 {
     // A successful move first, from the row's menu.
-    QMenu* menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].url));
+    QMenu* menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].id_));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuTitles(menu), (QStringList{"Open", "Show in Folder", "Copy Path", "Get Info", "-",
                                              QString::fromUtf8("Move to Trash\u2026")}));
@@ -376,21 +376,21 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
     ASSERT_NE(confirmSheet(), nullptr);
     EXPECT_EQ(confirmSheet()->findChild<QLabel*>()->text(), "Move Blender to the Trash?");
     click(confirmSheet()->confirmButton());
-    completions.takeFirst()(Outcome{{apps[0].url}, {}, {}});
+    completions.takeFirst()(Outcome{{apps[0].id_}, {}, {}});
     apps.removeFirst();
     push();
 
     // Then one that fails: the app stays, the failure notice replaces the success one.
-    menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].url));
+    menu = RowListDriver::openMenu(view->list(), view->listModel()->rowOf(apps[0].id_));
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     click(confirmSheet()->confirmButton());
-    completions.takeFirst()(Outcome{{}, {}, {{apps[0].url, "The disk is too full to complete the move."}}});
+    completions.takeFirst()(Outcome{{}, {}, {{apps[0].id_, "The disk is too full to complete the move."}}});
     const QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->titleLabel()->text(), "The app couldn't be moved");
     EXPECT_EQ(notices[0]->lineLabels().at(0)->text(), "Darktable.app: The disk is too full to complete the move.");
-    EXPECT_NE(view->listModel()->rowOf(apps[0].url), -1);
+    EXPECT_NE(view->listModel()->rowOf(apps[0].id_), -1);
 
     click(notices[0]->findChild<QPushButton*>());
     EXPECT_TRUE(view->noticesArea()->findChildren<KVNotice*>().isEmpty());
@@ -398,7 +398,7 @@ TEST_F(AppsViewTest, FailedUninstallKeepsTheAppAndReplacesTheSuccessNotice)
 
 TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
 {
-    const int row = view->listModel()->rowOf(apps[1].url);
+    const int row = view->listModel()->rowOf(apps[1].id_);
     QMenu* menu = RowListDriver::openMenu(view->list(), row);
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
@@ -417,7 +417,7 @@ TEST_F(AppsViewTest, CancelAndClickingBesideTheConfirmationMoveNothing)
 
 TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)
 {
-    QAccessibleInterface* iface = RowListDriver::rowInterface(view->list(), view->listModel()->rowOf(apps[2].url));
+    QAccessibleInterface* iface = RowListDriver::rowInterface(view->list(), view->listModel()->rowOf(apps[2].id_));
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::ListItem);
     EXPECT_EQ(iface->text(QAccessible::Name),
@@ -426,7 +426,7 @@ TEST_F(AppsViewTest, AssistiveTechnologyReadsRowsAsPressableItems)
     ASSERT_NE(iface->actionInterface(), nullptr);
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_NE(detailSheet(), nullptr);
-    EXPECT_EQ(detailSheet()->app().url, apps[2].url);
+    EXPECT_EQ(detailSheet()->app().id_, apps[2].id_);
 
     QAccessibleInterface* refresh = QAccessible::queryAccessibleInterface(view->refreshButton());
     EXPECT_EQ(refresh->text(QAccessible::Name), "Refresh");

@@ -255,7 +255,7 @@ TEST_F(AccessibleListsTest, LargeFilesRowsFollowTheFiltersWithTheirTicks)
     const QList<LargeFile> files{largeFile("/home/ann/Movies/trip.mov", 9'000'000'000, LargeFileKind::video),
                                  largeFile("/home/ann/Movies/backup.zip", 7'000'000'000, LargeFileKind::archive),
                                  largeFile("/home/ann/Movies/talk.mp4", 3'000'000'000, LargeFileKind::video)};
-    QSet<FilePath> selection{files.at(1).url};
+    QSet<FilePath> selection{files.at(1).id_};
     view->setInputs(LargeFilesStore::Ready{listsClock.now()}, files, 0, selection);
     show(view);
     const QString row = QStringLiteral(" | list item ");
@@ -271,7 +271,7 @@ TEST_F(AccessibleListsTest, LargeFilesRowsFollowTheFiltersWithTheirTicks)
         {"videos", [&] { view->setKindFilter(LargeFileKind::video); },
          {"trip.mov" + row + "cs Press Toggle", "talk.mp4" + row + "cs Press Toggle"}},
         {"a tick from the store", [&] {
-             selection.insert(files.at(2).url);
+             selection.insert(files.at(2).id_);
              view->setInputs(LargeFilesStore::Ready{listsClock.now()}, files, 0, selection);
          },
          {"trip.mov" + row + "cs Press Toggle", "talk.mp4" + row + "CS Press Toggle"}},

@@ -20,7 +20,7 @@ inline LargeFile largeFile(const char* path, qint64 size, LargeFileKind kind)
 inline InstalledApp installedApp(const char* name, qint64 size)
 {
     InstalledApp app;
-    app.url = FilePath(QByteArray("/Applications/") + name + ".app");
+    app.id_ = FilePath(QByteArray("/Applications/") + name + ".app");
     app.name = QString::fromUtf8(name);
     app.sizeBytes = size;
     return app;

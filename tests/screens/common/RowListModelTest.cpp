@@ -24,9 +24,9 @@ QList<QString> keys(const char* letters)
 }
 
 struct Letter {
-    QString name;
+    QString key_;
     int value = 0;
-    const QString& key() const { return name; }
+    const QString& key() const { return key_; }
     friend bool operator==(const Letter&, const Letter&) = default;
 };
 
@@ -34,16 +34,16 @@ class LetterModel : public KeyedRowsModel<Letter, QString> {
 protected:
     QVariant rowData(const Letter& row, int role) const override
     {
-        return role == Qt::DisplayRole ? QVariant(row.name + QString::number(row.value)) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(row.key_ + QString::number(row.value)) : QVariant();
     }
 };
 
 class LetterIndexModel : public IndexedRowsModel<Letter, QString> {
 protected:
-    const QString& keyOf(const Letter& letter) const override { return letter.name; }
+    const QString& keyOf(const Letter& letter) const override { return letter.key_; }
     QVariant itemData(const Letter& letter, int role) const override
     {
-        return role == Qt::DisplayRole ? QVariant(letter.name + QString::number(letter.value)) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(letter.key_ + QString::number(letter.value)) : QVariant();
     }
 };
 
@@ -53,7 +53,7 @@ QList<qsizetype> at(const QList<Letter>& items, const char* names)
     QList<qsizetype> positions;
     for (const char* c = names; *c; ++c)
         for (qsizetype i = 0; i < items.size(); ++i)
-            if (items.at(i).name == QString(QChar(*c))) {
+            if (items.at(i).key_ == QString(QChar(*c))) {
                 positions << i;
                 break;
             }
@@ -176,9 +176,9 @@ TEST(LargeFilesListModelTest, RowsTicksAndOneToggle)
     const QList<LargeFile> files{file("/home/ann/Videos/trip.mkv", 6'000'000'000, LargeFileKind::video),
                                  file("/home/ann/Downloads/backup.zip", 2'000'000'000, LargeFileKind::archive),
                                  file("/home/ann/x.bin", 150'000'000)};
-    model.setFiles(files, {files[1].url});
+    model.setFiles(files, {files[1].id_});
     struct Expected {
-        const char* name;
+        const char* key_;
         Qt::CheckState check;
         const char* subtitle;
         const char* size;
@@ -193,19 +193,19 @@ TEST(LargeFilesListModelTest, RowsTicksAndOneToggle)
     ASSERT_EQ(model.rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const QModelIndex index = model.index(row);
-        EXPECT_EQ(index.data().toString(), rows[row].name);
+        EXPECT_EQ(index.data().toString(), rows[row].key_);
         EXPECT_EQ(index.data(Qt::CheckStateRole).toInt(), rows[row].check) << row;
         EXPECT_EQ(index.data(RowRoles::selected).toBool(), rows[row].check == Qt::Checked) << row;
         EXPECT_EQ(index.data(LargeFilesListModel::subtitleRole).toString(), QString::fromUtf8(rows[row].subtitle));
         EXPECT_EQ(index.data(LargeFilesListModel::sizeTextRole).toString(), rows[row].size);
         EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), QString::fromUtf8(rows[row].accessible));
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), files[row].url.toString()) << "the full path";
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), files[row].id_.toString()) << "the full path";
         EXPECT_TRUE(index.data(RowRoles::opensOnDoubleClick).toBool());
     }
 
     // Ticking one more file reports that row alone.
     ModelSignalLog log(&model);
-    model.setFiles(files, {files[1].url, files[2].url});
+    model.setFiles(files, {files[1].id_, files[2].id_});
     EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::changed, 2, 2}}));
     EXPECT_EQ(model.index(2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 
@@ -246,7 +246,7 @@ TEST(IndexedRowsModelTest, ANewChoiceOfTheSameItemsIsToldAsItHappened)
         EXPECT_EQ(log.entries, c.told) << c.from << " -> " << c.to;
         QStringList expected;
         for (const qsizetype position : at(items, c.to))
-            expected << items.at(position).name + "0";
+            expected << items.at(position).key_ + "0";
         EXPECT_EQ(shown(model), expected) << c.from << " -> " << c.to;
         EXPECT_EQ(model.items().constData(), items.constData()) << "the items are shared, not copied";
     }
@@ -350,13 +350,13 @@ TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
     for (const auto& test : cases) {
         QList<Letter> items;
         QList<qsizetype> all;
-        for (const QChar name : test.names) {
+        for (const QChar key_ : test.names) {
             all << items.size();
-            items << Letter{QString(name), int(items.size())};
+            items << Letter{QString(key_), int(items.size())};
         }
         QStringList expected;
-        for (const QChar name : test.shown)
-            expected << QString(name) + QString::number(test.names.indexOf(name));
+        for (const QChar key_ : test.shown)
+            expected << QString(key_) + QString::number(test.names.indexOf(key_));
         for (const bool afterAnother : {false, true}) {
             LetterIndexModel model;
             if (afterAnother)

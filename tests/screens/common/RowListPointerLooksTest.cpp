@@ -46,7 +46,7 @@ protected:
         for (int i = 0; i < 8; ++i)
             files << LargeFile(FilePath(QByteArray("/home/ann/Movies/clip-") + QByteArray::number(i) + ".mov"),
                                std::nullopt, 9'000'000'000 - i * 1'000'000LL, std::nullopt, LargeFileKind::video);
-        model->setFiles(files, {files.at(1).url});
+        model->setFiles(files, {files.at(1).id_});
         list.setItemDelegate(new LargeFileRowDelegate(&list));
         list.setModel(model);
         render(&list, QSize(600, list.sizeHint().height()));

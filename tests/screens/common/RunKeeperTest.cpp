@@ -12,13 +12,13 @@ namespace {
 class Worker : public QObject {
     Q_OBJECT
 public:
-    explicit Worker(bool busy, int* destroyed) : busyFlag(busy), destroyedCount(destroyed) {}
+    explicit Worker(bool busy, int* destroyed) : isBusy_(busy), destroyedCount(destroyed) {}
     ~Worker() override { ++*destroyedCount; }
 
-    bool isBusy() const { return busyFlag; }
+    bool isBusy() const { return isBusy_; }
     void end()
     {
-        busyFlag = false;
+        isBusy_ = false;
         emit ended();
     }
     void reportWithoutEnding() { emit ended(); }
@@ -27,7 +27,7 @@ signals:
     void ended();
 
 private:
-    bool busyFlag;
+    bool isBusy_;
     int* destroyedCount;
 };
 

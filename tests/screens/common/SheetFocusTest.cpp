@@ -100,10 +100,10 @@ protected:
     }
 
     // Focuses `row` of `list` and presses `key` on it.
-    static void keyOnRow(RowListView* list, int row, int key)
+    static void keyOnRow(RowListView* list, int opener_, int key)
     {
         list->setFocus(Qt::TabFocusReason);
-        list->setCurrentIndex(list->model()->index(row, 0));
+        list->setCurrentIndex(list->model()->index(opener_, 0));
         sendKey(list, key);
     }
 
@@ -121,15 +121,15 @@ public:
         view = new AppsView(desktop.actions(), clock, FilePath("/home/ann"));
         for (const char* name : {"Blender", "Krita"}) {
             InstalledApp app;
-            app.url = FilePath(QByteArray("/Applications/") + name + ".app");
+            app.id_ = FilePath(QByteArray("/Applications/") + name + ".app");
             app.name = QString::fromLatin1(name);
             app.sizeBytes = 300'000'000;
             apps << app;
         }
         QObject::connect(view, &AppsView::uninstallRequested, view, [this](const InstalledApp& app) {
-            apps.removeIf([&](const InstalledApp& listed) { return listed.url == app.url; });
+            apps.removeIf([&](const InstalledApp& listed) { return listed.id_ == app.id_; });
             push();
-            view->finishUninstall(app, FileActions::TrashOutcome{{app.url}, {}, {}});
+            view->finishUninstall(app, FileActions::TrashOutcome{{app.id_}, {}, {}});
         });
         push();
         show(view);
@@ -137,7 +137,7 @@ public:
 
     void open() override
     {
-        keyOnRow(view->list(), view->listModel()->rowOf(apps.last().url), Qt::Key_Return);
+        keyOnRow(view->list(), view->listModel()->rowOf(apps.last().id_), Qt::Key_Return);
         if (toUninstall && detail())
             click(detail()->uninstallButton());
     }
@@ -191,7 +191,7 @@ public:
         QObject::connect(view, &LargeFilesView::trashRequested, view, [this](const QList<LargeFile>&) { ++moves; });
         for (const char* path : {"/home/ann/Videos/trip.mkv", "/home/ann/Videos/dive.mkv"})
             files << LargeFile(FilePath(path), std::nullopt, 6'000'000'000, std::nullopt, LargeFileKind::video);
-        ticked = {files.first().url};
+        ticked = {files.first().id_};
         push();
         show(view);
     }
@@ -199,7 +199,7 @@ public:
     void open() override
     {
         if (menu) {
-            keyOnRow(view->list(), view->listModel()->rowOf(files.first().url), Qt::Key_Menu);
+            keyOnRow(view->list(), view->listModel()->rowOf(files.first().id_), Qt::Key_Menu);
             QMenu* shown = view->list()->openMenu();
             ASSERT_NE(shown, nullptr);
             QAction* move = menuAction(shown, QString::fromUtf8("Move to Trash\u2026"));
@@ -267,14 +267,14 @@ public:
     void open() override
     {
         StorageCategoryRow* first = view->categoryRows().value(0);
-        row = first;
+        opener_ = first;
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(first->row().title, QStringLiteral("Applications"));
-        row->setFocus(Qt::TabFocusReason);
-        sendKey(row, Qt::Key_Return);
+        opener_->setFocus(Qt::TabFocusReason);
+        sendKey(opener_, Qt::Key_Return);
     }
     KVSheetPresenterBase* presenter() const override { return view->presenter(); }
-    QWidget* opener() const override { return row; }
+    QWidget* opener() const override { return opener_; }
     QWidget* sheetFocus() const override { return view->detailSheet() ? view->detailSheet()->doneButton() : nullptr; }
     void act() override { click(view->detailSheet()->openAppsButton()); }
     // A new measurement starts: the rows show what is known, none of them a
@@ -291,7 +291,7 @@ public:
 
 private:
     StorageView* view = nullptr;
-    QWidget* row = nullptr;
+    QWidget* opener_ = nullptr;
 };
 
 struct ScreenKind {

@@ -122,7 +122,7 @@ public:
     LargeFilesScreen()
     {
         view = new LargeFilesView(desktop.actions(), clock, FilePath("/home/ann"));
-        QObject::connect(view, &LargeFilesView::trashRequested, view, [this](const QList<LargeFile>&) { ++moves; });
+        QObject::connect(view, &LargeFilesView::trashRequested, view, [this](const QList<LargeFile>&) { ++confirmed_; });
         const FilePath file("/home/ann/Videos/trip.mkv");
         view->setInputs(LargeFilesStore::Ready{clock.now()},
                         {LargeFile(file, std::nullopt, 6'000'000'000, std::nullopt, LargeFileKind::video)}, 0,
@@ -138,13 +138,13 @@ public:
     }
     bool isShown() const override { return view->sheetPresenter()->isPresenting(); }
     QWidget* sheet() const override { return view->sheetPresenter()->sheet(); }
-    int confirmed() const override { return moves; }
+    int confirmed() const override { return confirmed_; }
 
 private:
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
     DesktopActionsRecorder desktop;
     LargeFilesView* view = nullptr;
-    int moves = 0;
+    int confirmed_ = 0;
 };
 
 // The Apps screen with one application: its detail sheet (no default button:
@@ -152,11 +152,11 @@ private:
 // confirmation reached from it.
 class AppsScreen : public SheetScreen {
 public:
-    explicit AppsScreen(bool uninstall) : toUninstall(uninstall)
+    explicit AppsScreen(bool uninstall) : hasDefault_(uninstall)
     {
         view = new AppsView(desktop.actions(), clock, FilePath("/home/ann"));
-        QObject::connect(view, &AppsView::uninstallRequested, view, [this](const InstalledApp&) { ++moves; });
-        app.url = FilePath("/Applications/Krita.app");
+        QObject::connect(view, &AppsView::uninstallRequested, view, [this](const InstalledApp&) { ++confirmed_; });
+        app.id_ = FilePath("/Applications/Krita.app");
         app.name = QStringLiteral("Krita");
         app.sizeBytes = 300'000'000;
         view->setInputs(InstalledAppsStore::Ready{}, {app});
@@ -168,28 +168,28 @@ public:
     {
         if (isShown())
             return;
-        RowListDriver::click(view->list(), view->listModel()->rowOf(app.url));
-        if (toUninstall)
+        RowListDriver::click(view->list(), view->listModel()->rowOf(app.id_));
+        if (hasDefault_)
             click(qobject_cast<AppDetailSheet*>(view->detailPresenter()->sheet())->uninstallButton());
     }
     bool isShown() const override
     {
-        return (toUninstall ? view->confirmPresenter() : view->detailPresenter())->isPresenting();
+        return (hasDefault_ ? view->confirmPresenter() : view->detailPresenter())->isPresenting();
     }
     QWidget* sheet() const override
     {
-        return (toUninstall ? view->confirmPresenter() : view->detailPresenter())->sheet();
+        return (hasDefault_ ? view->confirmPresenter() : view->detailPresenter())->sheet();
     }
-    int confirmed() const override { return moves; }
-    bool hasDefault() const override { return toUninstall; }
+    int confirmed() const override { return confirmed_; }
+    bool hasDefault() const override { return hasDefault_; }
 
 private:
-    bool toUninstall;
+    bool hasDefault_;
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
     DesktopActionsRecorder desktop;
     AppsView* view = nullptr;
     InstalledApp app;
-    int moves = 0;
+    int confirmed_ = 0;
 };
 
 struct SheetKind {

@@ -115,7 +115,7 @@ TEST(LargeFilesTrashFlowTest, OnlyTheListedLinesNameTheirFolder)
 TEST(AppsUninstallFlowTest, DetailHandsOverToTheConfirmation)
 {
     InstalledApp editor;
-    editor.url = FilePath("/Applications/Editor.app");
+    editor.id_ = FilePath("/Applications/Editor.app");
     editor.name = "Editor";
     AppsUninstallFlow flow;
     flow.showDetail(editor);
@@ -131,10 +131,10 @@ TEST(AppsUninstallFlowTest, DetailHandsOverToTheConfirmation)
     EXPECT_EQ(flow.confirm(), editor);
     EXPECT_FALSE(flow.pendingUninstall());
 
-    flow.finish(editor, Outcome{{editor.url}, {}, {}});
+    flow.finish(editor, Outcome{{editor.id_}, {}, {}});
     EXPECT_EQ(flow.lastUninstalled(), editor);
     EXPECT_TRUE(flow.failures().isEmpty());
-    flow.finish(editor, Outcome{{}, {}, {{editor.url, "The disk is too full to complete the move."}}});
+    flow.finish(editor, Outcome{{}, {}, {{editor.id_, "The disk is too full to complete the move."}}});
     EXPECT_FALSE(flow.lastUninstalled());
     EXPECT_EQ(TrashNotices::failureLines(flow.failures()),
               QStringList{"Editor.app: The disk is too full to complete the move."});

@@ -160,15 +160,15 @@ TEST_F(LargeFilesListTest, SpaceTicksTheFocusedRowOnDeliberatePressesOnly)
     list->setFocus(Qt::TabFocusReason);
     sendKey(list, Qt::Key_Down);
     sendKey(list, Qt::Key_Space);
-    EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].id_});
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         sendKey(list, key);
-        EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "Return is the screen's, not the row's";
+        EXPECT_EQ(selection, QSet<FilePath>{files[1].id_}) << "Return is the screen's, not the row's";
     }
     sendKey(list, Qt::Key_Space);
     EXPECT_TRUE(selection.isEmpty());
     holdKey(list, Qt::Key_Space, 5);
-    EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "a held Space ticks once";
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].id_}) << "a held Space ticks once";
 
     // A repeat the window system did not flag (no release between the presses) does nothing either.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
@@ -182,7 +182,7 @@ TEST_F(LargeFilesListTest, SpaceTicksTheFocusedRowOnDeliberatePressesOnly)
     // Nor do repeats that come as unflagged release and press pairs (X on a
     // busy machine).
     holdKey(list, Qt::Key_Space, 5, Repeats::unflagged);
-    EXPECT_EQ(selection, QSet<FilePath>{files[1].url}) << "a held Space ticks once";
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].id_}) << "a held Space ticks once";
 }
 
 TEST_F(LargeFilesListTest, MenuKeysOpenTheFocusedRowsMenuAtTheRow)
@@ -202,7 +202,7 @@ TEST_F(LargeFilesListTest, MenuKeysOpenTheFocusedRowsMenuAtTheRow)
         menu->actions().at(0)->trigger(); // "Open"
         menu->close();
     }
-    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].url, files[2].url}));
+    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].id_, files[2].id_}));
 }
 
 TEST_F(LargeFilesListTest, EveryRowIsReachableInVisualOrder)

@@ -33,7 +33,7 @@ struct Store {
     void remove(const QList<const char*>& paths)
     {
         for (const char* path : paths) {
-            files.removeIf([&](const LargeFile& f) { return f.url == FilePath(path); });
+            files.removeIf([&](const LargeFile& f) { return f.id_ == FilePath(path); });
             selection.remove(FilePath(path));
         }
         push();
@@ -76,7 +76,7 @@ Step selectAll()
 {
     return [](Store& store) {
         for (const LargeFile& f : store.files)
-            store.selection.insert(f.url);
+            store.selection.insert(f.id_);
         store.push();
     };
 }

@@ -86,7 +86,7 @@ protected:
         });
         QObject::connect(view, &LargeFilesView::excludeRequested, [this](const LargeFile& excludedFile) {
             excluded << excludedFile;
-            storeRemove({excludedFile.url});
+            storeRemove({excludedFile.id_});
         });
         // The move's end is reported back later, by each test.
         QObject::connect(view, &LargeFilesView::trashRequested, [this](const QList<LargeFile>& moving) {
@@ -109,7 +109,7 @@ protected:
     // What the root view's actions do to the store: drop files and their ticks.
     void storeRemove(const QList<FilePath>& paths)
     {
-        files.removeIf([&](const LargeFile& f) { return paths.contains(f.url); });
+        files.removeIf([&](const LargeFile& f) { return paths.contains(f.id_); });
         for (const FilePath& path : paths)
             selection.remove(path);
         push();
@@ -311,7 +311,7 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_EQ(view->tiles()->tiles().at(3).unit, QString("files"));
 
     RowListDriver::click(view->list(), "backup.zip");
-    EXPECT_EQ(selection, QSet<FilePath>{files[1].url});
+    EXPECT_EQ(selection, QSet<FilePath>{files[1].id_});
     EXPECT_TRUE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
     EXPECT_EQ(view->selectionBar()->detail(), "2 GB");
@@ -322,7 +322,7 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
     click(view->showInFolderButton());
     ASSERT_EQ(desktop.revealed.size(), 1) << "one call, so they show selected together";
-    EXPECT_EQ(desktop.revealed[0], (QList<FilePath>{files[1].url, files[3].url}));
+    EXPECT_EQ(desktop.revealed[0], (QList<FilePath>{files[1].id_, files[3].id_}));
 
     // A ticked path the store no longer lists counts in the title only.
     selection.insert(FilePath("/home/ann/gone.bin"));
@@ -453,13 +453,13 @@ TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
     }
     EXPECT_TRUE(EventLoop::spinUntil([&] { return !view->list()->hasPendingClick(); }));
     EXPECT_EQ(selectionChanges, 0) << "nor once the double-click interval has passed";
-    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].url, files[0].url}));
-    EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
+    EXPECT_EQ(desktop.opened, (QList<FilePath>{files[2].id_, files[0].id_}));
+    EXPECT_EQ(selection, QSet<FilePath>{files[0].id_});
 
     // On the checkbox, two clicks are two ticks.
     RowListDriver::doubleClick(view->list(), "backup.zip", RowListView::Part::checkbox);
     EXPECT_EQ(selectionChanges, 2);
-    EXPECT_EQ(selection, QSet<FilePath>{files[0].url});
+    EXPECT_EQ(selection, QSet<FilePath>{files[0].id_});
 }
 
 TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
@@ -473,7 +473,7 @@ TEST_F(LargeFilesViewTest, RowMenuActsOnItsOwnFile)
     menuAction(menu, "Show in Folder")->trigger();
     menuAction(menu, "Copy Path")->trigger();
     menu->close();
-    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{files[2].url}}) << "that file alone, whatever is ticked";
+    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{files[2].id_}}) << "that file alone, whatever is ticked";
     EXPECT_EQ(desktop.copied, QList<FilePath>{FilePath("/home/ann/Downloads/disk.iso")}) << "the full path";
     EXPECT_EQ(view->listModel()->index(2).data(Qt::ToolTipRole).toString(), "/home/ann/Downloads/disk.iso");
 }
@@ -487,7 +487,7 @@ TEST_F(LargeFilesViewTest, ExcludingAFileTakesItOutOfTheListAndTheSelection)
     menuAction(menu, "Exclude from Future Scans")->trigger();
     menu->close();
     ASSERT_EQ(excluded.size(), 1);
-    EXPECT_EQ(excluded[0].url, FilePath("/home/ann/Downloads/disk.iso"));
+    EXPECT_EQ(excluded[0].id_, FilePath("/home/ann/Downloads/disk.iso"));
     EXPECT_EQ(rowOf(view, FilePath("/home/ann/Downloads/disk.iso")), -1);
     EXPECT_FALSE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->shownLabel()->text(), "3 shown");
@@ -511,7 +511,7 @@ TEST_F(LargeFilesViewTest, PartialMoveShowsBothNoticesAndLeavesTheFailedFileTick
     EXPECT_FALSE(view->moveToTrashButton()->isEnabled()) << "disabled while the move runs";
 
     // The root view drops what moved from the store before it completes.
-    storeRemove({files[0].url, files[3].url});
+    storeRemove({files[0].id_, files[3].id_});
     completions.takeFirst()(Outcome{{FilePath("/home/ann/Videos/trip.mkv"), FilePath("/home/ann/Documents/data.bin")},
                                     {},
                                     {{FilePath("/home/ann/Downloads/backup.zip"), "It no longer exists at that location."}}});
@@ -625,7 +625,7 @@ TEST_F(LargeFilesViewTest, AssistiveTechnologyReadsRowsAndActions)
     EXPECT_FALSE(other->state().selected);
     ASSERT_NE(other->actionInterface(), nullptr);
     other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(selection.contains(files[1].url));
+    EXPECT_TRUE(selection.contains(files[1].id_));
     EXPECT_TRUE(other->state().selected);
 
     QAccessibleInterface* scan = QAccessible::queryAccessibleInterface(view->scanButton());
@@ -695,7 +695,7 @@ TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInS
             bottomRow = row;
     }
     ASSERT_GE(bottomRow, 0);
-    const FilePath ticked = files.at(bottomRow).url;
+    const FilePath ticked = files.at(bottomRow).id_;
 
     KVMotion::setAnimationsEnabled(true);
     KVActionBar* bar = view->selectionBar();

@@ -108,7 +108,7 @@ TEST_F(StorageCategoryDetailSheetTest, ItemsRevealOnDoubleClickAndCopyTheirFullP
     ASSERT_EQ(s->folderRows().size(), 1);
     ClickableRow* row = s->folderRows()[0];
     doubleClick(row);
-    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{folder.path}});
+    EXPECT_EQ(desktop.revealed, QList<QList<FilePath>>{{folder.id_}});
 
     QMenu* menu = row->popUpContextMenu(row->mapToGlobal(QPoint(4, 4)));
     ASSERT_NE(menu, nullptr);
