@@ -11,12 +11,11 @@
 
 #include "design/KVMotion.h"
 #include "design/KVNavBar.h"
-#include "design/KVTheme.h"
 #include "platform/MemoryPreferences.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppRootView.h"
+#include "WidgetBenchmarks.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -24,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -143,14 +141,5 @@ BENCHMARK(BM_TabSwitch)->DenseRange(0, KVNavTab::caseCount - 1)->Iterations(15)-
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    KVTheme::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, true);
 }

@@ -1,4 +1,5 @@
 #include "AllocatedFile.h"
+#include "EndsWithTest.h"
 #include "EventLoop.h"
 #include "PrivateBus.h"
 #include "StartupMessages.h"
@@ -57,6 +58,7 @@ protected:
     {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTheTest(process);
         process.start(QStringLiteral(KUVRO_PROGRAM), {});
         ASSERT_TRUE(process.waitForStarted());
     }

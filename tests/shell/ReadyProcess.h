@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EndsWithTest.h"
 #include "EventLoop.h"
 
 #include <QByteArray>
@@ -26,6 +27,7 @@ public:
     // start or say a line.
     QByteArray start(const QString& program, const QStringList& arguments)
     {
+        endWithTheTest(process);
         process.start(program, arguments);
         if (!process.waitForStarted() || !EventLoop::spinUntil([&] { return process.canReadLine(); }))
             return {};

@@ -89,8 +89,9 @@ std::optional<QByteArray> X11Inspector::property(quint32 window, const QByteArra
         connection, xcb_get_property(connection, 0, window, atom(name), type, 0, 1024), nullptr));
     if (!reply || reply->type == XCB_ATOM_NONE)
         return std::nullopt;
+    // The value's length in bytes, whatever its format.
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()) * (reply->format / 8));
+                      xcb_get_property_value_length(reply.get()));
 }
 
 std::optional<QByteArray> X11Inspector::text(quint32 window, const QByteArray& name)

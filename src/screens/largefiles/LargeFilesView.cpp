@@ -366,8 +366,10 @@ QList<LargeFile> LargeFilesView::selectedFiles() const
 
 void LargeFilesView::toggle(const FilePath& path)
 {
-    emit selectionChangeRequested(selection.toggled(path));
-    keepRowAboveBar(path);
+    // `path` may belong to a row that the new selection replaces: kept first.
+    const FilePath toggled = path;
+    emit selectionChangeRequested(selection.toggled(toggled));
+    keepRowAboveBar(toggled);
 }
 
 void LargeFilesView::keepRowAboveBar(const FilePath& path)
