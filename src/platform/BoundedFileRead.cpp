@@ -1,5 +1,6 @@
 #include "BoundedFileRead.h"
 
+#include "platform/DescriptorRead.h"
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
@@ -40,23 +41,6 @@ QString kindOf(mode_t mode)
     return QStringLiteral("is a device");
 }
 
-// Reads up to `limit` bytes: false with errno set on failure.
-bool readUpTo(int fd, qint64 limit, QByteArray& out)
-{
-    char buffer[65536];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(fd, buffer, size_t(std::min<qint64>(qint64(sizeof buffer), limit - out.size())));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        out.append(buffer, n);
-    }
-    return true;
-}
-
 } // namespace
 
 BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
@@ -78,7 +62,7 @@ BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
         return unusable(kindOf(opened.st_mode));
     BoundedFileRead result;
     // One byte past the bound tells a file that grew meanwhile.
-    if (!readUpTo(file.get(), bound + 1, result.content))
+    if (!DescriptorRead::upTo(file.get(), bound + 1, result.content))
         return failed(errno);
     if (result.content.size() > bound)
         return unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
@@ -99,7 +83,8 @@ bool BoundedFileRead::sameContent(const FilePath& a, const FilePath& b)
     for (;;) {
         QByteArray left;
         QByteArray right;
-        if (!readUpTo(first.get(), piece, left) || !readUpTo(second.get(), piece, right) || left != right)
+        if (!DescriptorRead::upTo(first.get(), piece, left) || !DescriptorRead::upTo(second.get(), piece, right)
+            || left != right)
             return false;
         if (left.isEmpty())
             return true;

@@ -1,5 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "FileContents.h"
 #include "PrivateTmpfs.h"
 #include "TempDir.h"
 
@@ -13,14 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QByteArray& path)
-{
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 QStringList namesIn(const QByteArray& folder)
 {

@@ -6,6 +6,7 @@
 
 #include "AsOrdinaryUser.h"
 #include "EventLoop.h"
+#include "FileContents.h"
 #include "PrivateTmpfs.h"
 #include "TempDir.h"
 
@@ -21,14 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QByteArray& path)
-{
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 bool writeFile(const QByteArray& path, const QByteArray& content)
 {
