@@ -142,6 +142,7 @@ public:
         const StepTimingApplication& steps = StepTimingApplication::running();
         counted.counters["longest ms"] = double(steps.longestCpuNanoseconds()) / 1e6;
         counted.counters["longest real ms"] = double(steps.longestNanoseconds()) / 1e6;
+        counted.SetLabel(("step " + steps.longestStep()).toStdString());
     }
 
 private:
