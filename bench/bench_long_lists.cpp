@@ -416,6 +416,9 @@ void BM_CleanupResults_ToggleOne(benchmark::State& state)
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
+    // The view model's findings are a copy of their own (its list shares
+    // the other): its changes copy nothing.
+    result.items.detach();
     const qsizetype middle = result.items.size() / 2;
     const LongestStep longest(state);
     for (auto _ : state) {
@@ -439,6 +442,8 @@ void BM_CleanupResults_TickAllAndBack(benchmark::State& state)
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
+    // A copy of their own, as the view model's findings are.
+    result.items.detach();
     const LongestStep longest(state);
     for (auto _ : state) {
         for (const bool select : {true, false}) {
