@@ -15,6 +15,11 @@
 //  - tick all and back, collapse and expand (cleanup results);
 //  - the Trash sheet with every file ticked (Large Files);
 //  - hide and show: the shown view hidden and shown again;
+//  - "longest ms": the longest single step of the main thread in the
+//    timed part (each call the benchmark makes as the window would in one
+//    event, and each event handled while it settles), in its CPU time;
+//    "longest real ms" the same in real time (on a busy machine that holds
+//    waits for a processor too);
 //  - memory: how much the process's resident memory grew while the first
 //    view was built and shown ("view MiB"), and its peak so far ("peak MiB").
 //    (A forked child cannot show a view: the fork of a Qt program that has
@@ -23,7 +28,7 @@
 // Targets at 10,000 rows: first show < 100 ms, filter or sort < 50 ms, toggle
 // and hide-and-show < 16 ms, and each 10,000-row figure within twice the
 // 20-row one. At 100,000 rows no step blocks the window longer than a frame
-// (16 ms).
+// (16 ms): "longest ms" stays under 16.
 
 #include "design/KVMotion.h"
 #include "design/KVTheme.h"
@@ -37,6 +42,7 @@
 #include "screens/common/DesktopActions.h"
 #include "design/KVSheetPresenter.h"
 #include "screens/largefiles/LargeFilesView.h"
+#include "MainThreadSteps.h"
 #include "WidgetBenchmarks.h"
 
 #include <QApplication>
@@ -119,6 +125,30 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Runs `work` as one step of the main thread, as one event of the window would.
+template <typename Work>
+void step(Work&& work)
+{
+    StepTimingApplication::running().step("call", std::forward<Work>(work));
+}
+
+// The longest step of the main thread from here on, reported when the
+// benchmark ends.
+class LongestStep {
+public:
+    explicit LongestStep(benchmark::State& state) : counted(state) { StepTimingApplication::running().restart(); }
+    ~LongestStep()
+    {
+        const StepTimingApplication& steps = StepTimingApplication::running();
+        counted.counters["longest ms"] = double(steps.longestCpuNanoseconds()) / 1e6;
+        counted.counters["longest real ms"] = double(steps.longestNanoseconds()) / 1e6;
+        counted.SetLabel(("step " + steps.longestStep()).toStdString());
+    }
+
+private:
+    benchmark::State& counted;
+};
+
 // A top-level window holding one screen, as the main window holds the tab's.
 struct Window {
     Window()
@@ -129,17 +159,21 @@ struct Window {
     }
     void place(QWidget* screen)
     {
-        frame.layout()->addWidget(screen);
-        frame.show();
-        frame.layout()->activate();
+        step([&] {
+            frame.layout()->addWidget(screen);
+            frame.show();
+            frame.layout()->activate();
+        });
         settle();
     }
     void hideAndShow(QWidget* screen)
     {
-        screen->hide();
+        step([&] { screen->hide(); });
         settle();
-        screen->show();
-        frame.layout()->activate();
+        step([&] {
+            screen->show();
+            frame.layout()->activate();
+        });
         settle();
     }
     QWidget frame;
@@ -147,16 +181,22 @@ struct Window {
 
 LargeFilesView* showLargeFiles(Window& window, const QList<LargeFile>& files, const QSet<FilePath>& selection)
 {
-    auto* view = new LargeFilesView(DesktopActions(), fixedClock, home);
-    view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+    LargeFilesView* view = nullptr;
+    step([&] {
+        view = new LargeFilesView(DesktopActions(), fixedClock, home);
+        view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+    });
     window.place(view);
     return view;
 }
 
 AppsView* showApps(Window& window, const QList<InstalledApp>& apps)
 {
-    auto* view = new AppsView(DesktopActions(), fixedClock, home);
-    view->setInputs(InstalledAppsStore::Ready{}, apps);
+    AppsView* view = nullptr;
+    step([&] {
+        view = new AppsView(DesktopActions(), fixedClock, home);
+        view->setInputs(InstalledAppsStore::Ready{}, apps);
+    });
     window.place(view);
     return view;
 }
@@ -164,12 +204,15 @@ AppsView* showApps(Window& window, const QList<InstalledApp>& apps)
 // The results view in a scrolling column, as the Cleanup screen shows it.
 QWidget* showResults(Window& window, const ScanResult& result, CleanupResultsView*& view)
 {
-    auto* area = new QScrollArea;
-    area->setWidgetResizable(true);
-    // The view keeps a reference to its desktop actions: they must outlive it.
-    static const DesktopActions noDesktop;
-    view = new CleanupResultsView(result, false, noDesktop, home);
-    area->setWidget(view);
+    QScrollArea* area = nullptr;
+    step([&] {
+        area = new QScrollArea;
+        area->setWidgetResizable(true);
+        // The view keeps a reference to its desktop actions: they must outlive it.
+        static const DesktopActions noDesktop;
+        view = new CleanupResultsView(result, false, noDesktop, home);
+        area->setWidget(view);
+    });
     window.place(area);
     return area;
 }
@@ -208,6 +251,7 @@ void BM_LargeFiles_FirstShow(benchmark::State& state)
         showLargeFiles(*window, files, {});
         return window;
     });
+    const LongestStep longest(state);
     for (auto _ : state) {
         Window window;
         benchmark::DoNotOptimize(showLargeFiles(window, files, {}));
@@ -222,10 +266,11 @@ void BM_LargeFiles_VideosThenAllTypes(benchmark::State& state)
     const QList<LargeFile> files = largeFiles(int(state.range(0)));
     Window window;
     LargeFilesView* view = showLargeFiles(window, files, {});
+    const LongestStep longest(state);
     for (auto _ : state) {
-        view->setKindFilter(LargeFileKind::video);
+        step([&] { view->setKindFilter(LargeFileKind::video); });
         settle();
-        view->setKindFilter(std::nullopt);
+        step([&] { view->setKindFilter(std::nullopt); });
         settle();
     }
 }
@@ -237,10 +282,13 @@ void BM_LargeFiles_ToggleOne(benchmark::State& state)
     QSet<FilePath> selection;
     LargeFilesView* view = showLargeFiles(window, files, selection);
     const FilePath middle = files.at(files.size() / 2).id_;
+    const LongestStep longest(state);
     for (auto _ : state) {
-        if (!selection.remove(middle))
-            selection.insert(middle);
-        view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+        step([&] {
+            if (!selection.remove(middle))
+                selection.insert(middle);
+            view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+        });
         settle();
     }
 }
@@ -255,11 +303,12 @@ void BM_LargeFiles_TrashSheetForAll(benchmark::State& state)
         all.insert(file.id_);
     Window window;
     LargeFilesView* view = showLargeFiles(window, files, all);
+    const LongestStep longest(state);
     for (auto _ : state) {
-        view->moveToTrashButton()->click();
+        step([&] { view->moveToTrashButton()->click(); });
         settle();
         state.PauseTiming();
-        view->sheetPresenter()->setItem(std::nullopt);
+        step([&] { view->sheetPresenter()->setItem(std::nullopt); });
         settle();
         state.ResumeTiming();
     }
@@ -270,6 +319,7 @@ void BM_LargeFiles_HideAndShow(benchmark::State& state)
     const QList<LargeFile> files = largeFiles(int(state.range(0)));
     Window window;
     LargeFilesView* view = showLargeFiles(window, files, {});
+    const LongestStep longest(state);
     for (auto _ : state)
         window.hideAndShow(view);
 }
@@ -284,6 +334,7 @@ void BM_Apps_FirstShow(benchmark::State& state)
         showApps(*window, apps);
         return window;
     });
+    const LongestStep longest(state);
     for (auto _ : state) {
         Window window;
         benchmark::DoNotOptimize(showApps(window, apps));
@@ -298,10 +349,11 @@ void BM_Apps_LargestThenAll(benchmark::State& state)
     const QList<InstalledApp> apps = installedApps(int(state.range(0)));
     Window window;
     AppsView* view = showApps(window, apps);
+    const LongestStep longest(state);
     for (auto _ : state) {
-        view->setSort(AppsSort::largest);
+        step([&] { view->setSort(AppsSort::largest); });
         settle();
-        view->setSort(AppsSort::all);
+        step([&] { view->setSort(AppsSort::all); });
         settle();
     }
 }
@@ -313,9 +365,12 @@ void BM_Apps_OneSizeArrives(benchmark::State& state)
     Window window;
     AppsView* view = showApps(window, apps);
     const qsizetype middle = apps.size() / 2;
+    const LongestStep longest(state);
     for (auto _ : state) {
-        apps[middle].sizeBytes = *apps[middle].sizeBytes + 4096;
-        view->setInputs(InstalledAppsStore::Ready{}, apps);
+        step([&] {
+            apps[middle].sizeBytes = *apps[middle].sizeBytes + 4096;
+            view->setInputs(InstalledAppsStore::Ready{}, apps);
+        });
         settle();
     }
 }
@@ -325,6 +380,7 @@ void BM_Apps_HideAndShow(benchmark::State& state)
     const QList<InstalledApp> apps = installedApps(int(state.range(0)));
     Window window;
     AppsView* view = showApps(window, apps);
+    const LongestStep longest(state);
     for (auto _ : state)
         window.hideAndShow(view);
 }
@@ -340,6 +396,7 @@ void BM_CleanupResults_FirstShow(benchmark::State& state)
         showResults(*window, result, view);
         return window;
     });
+    const LongestStep longest(state);
     for (auto _ : state) {
         Window window;
         CleanupResultsView* view = nullptr;
@@ -359,28 +416,46 @@ void BM_CleanupResults_ToggleOne(benchmark::State& state)
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
+    // The view model's findings are a copy of their own (its list shares
+    // the other): its changes copy nothing.
+    result.items.detach();
     const qsizetype middle = result.items.size() / 2;
+    const LongestStep longest(state);
     for (auto _ : state) {
-        CleanItem& item = result.items[middle];
-        selection.selectionChanged(item, !item.isSelected());
-        item.setSelected(!item.isSelected());
-        view->setInputs(result, false, selection);
+        step([&] {
+            CleanItem& item = result.items[middle];
+            selection.selectionChanged(item, !item.isSelected());
+            item.setSelected(!item.isSelected());
+            view->setInputs(result, false, selection);
+        });
         settle();
     }
 }
 
-// "Tick all" and back on the largest category, as the view model does it:
-// the items changed in place, the figures counted afresh, both passed on.
+// "Tick all" and back on one category, as the view model does it: the
+// category's items changed in place, the selection figures kept one change at
+// a time, both passed on.
 void BM_CleanupResults_TickAllAndBack(benchmark::State& state)
 {
     ScanResult result = scanResult(int(state.range(0)));
+    SelectionSummary selection = SelectionSummary::of(result.items);
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
+    // A copy of their own, as the view model's findings are.
+    result.items.detach();
+    const LongestStep longest(state);
     for (auto _ : state) {
         for (const bool select : {true, false}) {
-            result.setCategorySelected(CleanCategory::oldInstallers, select);
-            view->setInputs(result, false, SelectionSummary::of(result.items));
+            step([&] {
+                for (CleanItem& item : result.items) {
+                    if (item.category() == CleanCategory::oldInstallers && item.isSelected() != select) {
+                        selection.selectionChanged(item, select);
+                        item.setSelected(select);
+                    }
+                }
+                view->setInputs(result, false, selection);
+            });
             settle();
         }
     }
@@ -393,10 +468,11 @@ void BM_CleanupResults_CollapseAndExpand(benchmark::State& state)
     Window window;
     CleanupResultsView* view = nullptr;
     showResults(window, result, view);
+    const LongestStep longest(state);
     for (auto _ : state) {
-        view->setCategoryExpanded(CleanCategory::oldInstallers, false);
+        step([&] { view->setCategoryExpanded(CleanCategory::oldInstallers, false); });
         settle();
-        view->setCategoryExpanded(CleanCategory::oldInstallers, true);
+        step([&] { view->setCategoryExpanded(CleanCategory::oldInstallers, true); });
         settle();
     }
 }
@@ -407,6 +483,7 @@ void BM_CleanupResults_HideAndShow(benchmark::State& state)
     Window window;
     CleanupResultsView* view = nullptr;
     QWidget* area = showResults(window, result, view);
+    const LongestStep longest(state);
     for (auto _ : state)
         window.hideAndShow(area);
 }
@@ -442,5 +519,5 @@ BENCHMARK(BM_CleanupResults_HideAndShow)->Apply(sizes)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    return runWidgetBenchmarks<StepTimingApplication>(argc, argv);
 }

@@ -10,12 +10,20 @@
 // until the results view stands and has been painted. Reported:
 //  - the time from the start to the results (real time) and the main
 //    thread's CPU time in it;
-//  - "longest ms": the longest the event loop kept a 1 ms timer waiting
-//    (a stall of the window; a millisecond or two is the timer's own slack);
+//  - "longest ms": the longest single step of the main thread (an event it
+//    handled, or the start of the scan), in its CPU time, and "longest real
+//    ms" the same in real time (on a busy machine that holds waits for a
+//    processor too); "step" names the longest one's receiver and event type;
+//  - "beat ms": the longest the event loop kept a 1 ms timer waiting (a
+//    millisecond or two is the timer's own slack);
 //  - "updates": how many times the scanning view was given a report.
 //
+// Then, on results just shown, as the window's controls drive the view model:
+// "untick all" and back on the category, and the confirmation opened and
+// cancelled, each with its longest step and the main thread's CPU time.
+//
 // Targets: the 100,000-item figure within twice the 20-item one, and no
-// stall over one frame (16 ms).
+// step over one frame (16 ms).
 
 #include "design/KVMotion.h"
 #include "engine/models/CleanItem.h"
@@ -30,6 +38,7 @@
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupView.h"
 #include "screens/common/DesktopActions.h"
+#include "MainThreadSteps.h"
 #include "WidgetBenchmarks.h"
 
 #include <QDateTime>
@@ -49,13 +58,6 @@ namespace {
 
 constexpr int windowWidth = 1120;
 constexpr int windowHeight = 760;
-
-qint64 threadCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 QList<CleanItem> oldDownloads(int count)
 {
@@ -136,61 +138,170 @@ bool runUntil(Done done)
     return done();
 }
 
-void BM_ScanToResults(benchmark::State& state)
-{
-    auto scan = std::make_shared<const FindingScan>(oldDownloads(int(state.range(0))));
-    MemoryPreferences preferences;
-    CleanupHistoryStore history(preferences);
-    ExclusionStore exclusions(preferences);
-    CleaningViewModel model([scan] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history,
-                            &exclusions, Clock::system());
-    CleanupView screen(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt);
-    screen.resize(windowWidth, windowHeight);
-    screen.show();
-    QCoreApplication::processEvents();
+// The Cleanup screen of a window with its view model, whose scans find
+// `count` old downloads.
+struct CleanupScreen {
+    explicit CleanupScreen(int count)
+        : scan(std::make_shared<const FindingScan>(oldDownloads(count))),
+          history(preferences),
+          exclusions(preferences),
+          model([this] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history, &exclusions,
+                Clock::system()),
+          screen(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt)
+    {
+        screen.resize(windowWidth, windowHeight);
+        screen.show();
+        QCoreApplication::processEvents();
+    }
 
-    int updates = 0;
-    QObject::connect(&model, &CleaningViewModel::stateWritten, &screen, [&] {
-        if (model.state().is<CleaningState::Scanning>())
-            ++updates;
-    });
-    qint64 cpu = 0;
-    qint64 longest = 0;
-    for (auto _ : state) {
-        StallWatch stalls;
-        const qint64 cpuBefore = threadCpuNanoseconds();
-        model.startScan();
+    // Starts a scan and runs the event loop until its results are shown and
+    // painted; false when they never came.
+    bool scanToResults()
+    {
+        StepTimingApplication::running().step("startScan", [&] { model.startScan(); });
         const bool shown = runUntil([&] { return screen.resultsView() != nullptr; });
-        // The first paint of the results.
+        settle();
+        return shown;
+    }
+
+    static void settle()
+    {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        cpu += threadCpuNanoseconds() - cpuBefore;
-        longest = std::max(longest, stalls.longestNanoseconds());
+    }
+
+    std::shared_ptr<const FindingScan> scan;
+    MemoryPreferences preferences;
+    CleanupHistoryStore history;
+    ExclusionStore exclusions;
+    CleaningViewModel model;
+    CleanupView screen;
+};
+
+// The longest step of the main thread over the iterations, and which it was.
+struct LongestSteps {
+    void take(const StepTimingApplication& steps)
+    {
+        if (steps.longestCpuNanoseconds() > cpu) {
+            cpu = steps.longestCpuNanoseconds();
+            step = steps.longestStep();
+        }
+        real = std::max(real, steps.longestNanoseconds());
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["longest ms"] = double(cpu) / 1e6;
+        state.counters["longest real ms"] = double(real) / 1e6;
+        state.SetLabel(("step " + step).toStdString());
+    }
+    qint64 cpu = 0;
+    qint64 real = 0;
+    QString step;
+};
+
+void BM_ScanToResults(benchmark::State& state)
+{
+    CleanupScreen cleanup(int(state.range(0)));
+    int updates = 0;
+    QObject::connect(&cleanup.model, &CleaningViewModel::stateWritten, &cleanup.screen, [&] {
+        if (cleanup.model.state().is<CleaningState::Scanning>())
+            ++updates;
+    });
+    StepTimingApplication& steps = StepTimingApplication::running();
+    qint64 cpu = 0;
+    qint64 beat = 0;
+    LongestSteps longest;
+    for (auto _ : state) {
+        StallWatch stalls;
+        steps.restart();
+        const qint64 cpuBefore = StepTimingApplication::threadCpuNanoseconds();
+        const bool shown = cleanup.scanToResults();
+        cpu += StepTimingApplication::threadCpuNanoseconds() - cpuBefore;
+        beat = std::max(beat, stalls.longestNanoseconds());
+        longest.take(steps);
         state.PauseTiming();
         if (!shown) {
             state.SkipWithError("no results");
             return;
         }
-        model.resetToReady();
+        cleanup.model.resetToReady();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["items"] = double(state.range(0));
     state.counters["main CPU ms"] = double(cpu) / 1e6 / double(state.iterations());
-    state.counters["longest ms"] = double(longest) / 1e6;
+    state.counters["beat ms"] = double(beat) / 1e6;
     state.counters["updates"] = double(updates) / double(state.iterations());
+    longest.report(state);
 }
-BENCHMARK(BM_ScanToResults)
-    ->Arg(20)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// On results just shown: the category's checkbox unticks all its items, then
+// ticks them again (the first change of the findings under review included).
+void BM_ResultsUntickAllAndBack(benchmark::State& state)
+{
+    CleanupScreen cleanup(int(state.range(0)));
+    StepTimingApplication& steps = StepTimingApplication::running();
+    qint64 cpu = 0;
+    LongestSteps longest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!cleanup.scanToResults()) {
+            state.SkipWithError("no results");
+            return;
+        }
+        state.ResumeTiming();
+        steps.restart();
+        for (int i = 0; i < 2; ++i) {
+            steps.step("toggleCategorySelection",
+                       [&] { cleanup.model.toggleCategorySelection(CleanCategory::oldDownloads); });
+            CleanupScreen::settle();
+        }
+        cpu += steps.totalCpuNanoseconds();
+        longest.take(steps);
+    }
+    state.counters["main CPU ms"] = double(cpu) / 1e6 / double(state.iterations());
+    longest.report(state);
+}
+
+// On results just shown: the clean button opens the confirmation, which is
+// cancelled.
+void BM_ResultsConfirmAndCancel(benchmark::State& state)
+{
+    CleanupScreen cleanup(int(state.range(0)));
+    StepTimingApplication& steps = StepTimingApplication::running();
+    qint64 cpu = 0;
+    LongestSteps longest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!cleanup.scanToResults()) {
+            state.SkipWithError("no results");
+            return;
+        }
+        state.ResumeTiming();
+        steps.restart();
+        steps.step("requestCleanConfirmation", [&] { cleanup.model.requestCleanConfirmation(); });
+        CleanupScreen::settle();
+        steps.step("dismissConfirmation", [&] { cleanup.model.dismissConfirmation(); });
+        CleanupScreen::settle();
+        cpu += steps.totalCpuNanoseconds();
+        longest.take(steps);
+    }
+    state.counters["main CPU ms"] = double(cpu) / 1e6 / double(state.iterations());
+    longest.report(state);
+}
+
+void sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(20)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_ScanToResults)->Apply(sizes);
+BENCHMARK(BM_ResultsUntickAllAndBack)->Apply(sizes);
+BENCHMARK(BM_ResultsConfirmAndCancel)->Apply(sizes);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    return runWidgetBenchmarks<StepTimingApplication>(argc, argv);
 }

@@ -48,9 +48,18 @@ public:
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 };
 
-KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message,
-                                         std::vector<Line> lines, const QString& note,
-                                         const QString& confirmTitle, QWidget* parent)
+KVTrashConfirmSheet::Lines KVTrashConfirmSheet::Lines::of(std::vector<Line> all)
+{
+    Lines lines;
+    lines.count = qsizetype(all.size());
+    lines.bytes = totalBytes(all);
+    all.resize(size_t(shownLineCount(lines.count)));
+    lines.shown = std::move(all);
+    return lines;
+}
+
+KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message, Lines lines,
+                                         const QString& note, const QString& confirmTitle, QWidget* parent)
     : KVSheetCard(cardWidth, nullptr, parent), lines_(std::move(lines))
 {
     auto* content = new QWidget;
@@ -84,7 +93,7 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
     cancelButton_ = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
     // The caller's title is plain text: an '&' in it is shown, not a mnemonic.
     confirmButton_ = KVSheetActions::makeDefaultButton(confirmTitle, [this] { emit confirmRequested(); });
-    confirmButton_->setEnabled(!lines_.empty());
+    confirmButton_->setEnabled(lines_.count > 0);
     footer->addWidget(summaryLabel_, 0, Qt::AlignVCenter);
     footer->addStretch(1);
     footer->addWidget(cancelButton_, 0, Qt::AlignVCenter);
@@ -114,12 +123,12 @@ qint64 KVTrashConfirmSheet::totalBytes(const std::vector<Line>& lines)
     return sum;
 }
 
-QString KVTrashConfirmSheet::summaryText(const std::vector<Line>& lines, const QLocale& locale)
+QString KVTrashConfirmSheet::summaryText(const Lines& lines, const QLocale& locale)
 {
-    const qsizetype count = static_cast<qsizetype>(lines.size());
+    const qsizetype count = lines.count;
     return QString::number(count) + QLatin1Char(' ')
            + (count == 1 ? QStringLiteral("item") : QStringLiteral("items")) + QStringLiteral(" · ")
-           + ByteFormatter::format(totalBytes(lines), locale);
+           + ByteFormatter::format(lines.bytes, locale);
 }
 
 QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
@@ -150,13 +159,13 @@ QWidget* KVTrashConfirmSheet::buildList()
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const int shown = shownLineCount(static_cast<qsizetype>(lines_.size()));
+    const int shown = std::min(shownLineCount(lines_.count), static_cast<int>(lines_.shown.size()));
     for (int i = 0; i < shown; ++i) {
-        rows->addWidget(buildRow(lines_[static_cast<size_t>(i)]));
+        rows->addWidget(buildRow(lines_.shown[static_cast<size_t>(i)]));
         if (i < shown - 1)
             rows->addWidget(new KVRowDivider);
     }
-    if (const auto text = moreText(static_cast<qsizetype>(lines_.size()))) {
+    if (const auto text = moreText(lines_.count)) {
         moreLabel_ = KVText::label(*text, KVFont::caption(), KVColor::textTertiary);
         moreLabel_->setContentsMargins(0, moreTopPadding, 0, 0);
         rows->addWidget(moreLabel_);

@@ -41,15 +41,28 @@ public:
 
         friend bool operator==(const Line&, const Line&) = default;
     };
+    // What is to be moved, as the sheet tells it: the lines it lists (at
+    // most the first twelve) and how many lines there are in all and their
+    // total size, so that a caller moving many things makes only the lines
+    // shown.
+    struct Lines {
+        std::vector<Line> shown;
+        qsizetype count = 0;
+        qint64 bytes = 0;
+
+        // All of `all`, counted and added up.
+        static Lines of(std::vector<Line> all);
+        friend bool operator==(const Lines&, const Lines&) = default;
+    };
 
     static constexpr int cardWidth = 460;
     static constexpr int shownLineLimit = 12;
     static constexpr int maximumListHeight = 230;
 
-    KVTrashConfirmSheet(const QString& title, const QString& message, std::vector<Line> lines,
-                        const QString& note, const QString& confirmTitle, QWidget* parent = nullptr);
+    KVTrashConfirmSheet(const QString& title, const QString& message, Lines lines, const QString& note,
+                        const QString& confirmTitle, QWidget* parent = nullptr);
 
-    const std::vector<Line>& lines() const { return lines_; }
+    const Lines& lines() const { return lines_; }
 
     // The parts, for tests.
     QPushButton* cancelButton() const { return cancelButton_; }
@@ -65,8 +78,8 @@ public:
     static std::optional<QString> moreText(qsizetype count);
     // All lines' bytes added up (held within the qint64 range).
     static qint64 totalBytes(const std::vector<Line>& lines);
-    // "1 item · 4.2 GB", "13 items · 9 GB", "0 items · 0 B".
-    static QString summaryText(const std::vector<Line>& lines, const QLocale& locale = QLocale());
+    // "1 item · 4.2 GB", "13 items · 9 GB", "0 items · 0 B": all lines.
+    static QString summaryText(const Lines& lines, const QLocale& locale = QLocale());
 
 signals:
     void cancelRequested();
@@ -76,7 +89,7 @@ private:
     QWidget* buildList();
     QWidget* buildRow(const Line& line);
 
-    std::vector<Line> lines_;
+    Lines lines_;
     QScrollArea* listArea_ = nullptr;
     QLabel* moreLabel_ = nullptr;
     QLabel* summaryLabel_ = nullptr;

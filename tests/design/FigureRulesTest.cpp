@@ -382,10 +382,11 @@ TEST(TrashConfirmRuleTest, SummaryCountsEveryLineAndAddsTheirSizes)
                               "f", std::nullopt, sizes[i]});
         return result;
     };
-    EXPECT_EQ(KVTrashConfirmSheet::summaryText({}, english), QStringLiteral("0 items · 0 B"));
-    EXPECT_EQ(KVTrashConfirmSheet::summaryText(lines({4'200'000'000}), english),
+    using Lines = KVTrashConfirmSheet::Lines;
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText(Lines::of({}), english), QStringLiteral("0 items · 0 B"));
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText(Lines::of(lines({4'200'000'000})), english),
               QStringLiteral("1 item · 4.2 GB"));
-    EXPECT_EQ(KVTrashConfirmSheet::summaryText(lines(std::vector<qint64>(13, 1'000'000'000)), english),
+    EXPECT_EQ(KVTrashConfirmSheet::summaryText(Lines::of(lines(std::vector<qint64>(13, 1'000'000'000))), english),
               QStringLiteral("13 items · 13 GB"))
         << "all thirteen, not only the twelve shown";
     const qint64 max = std::numeric_limits<qint64>::max();

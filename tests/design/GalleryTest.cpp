@@ -184,7 +184,8 @@ KVTrashConfirmSheet* trashSheet(int count)
                                      : QStringLiteral("Move %1 files to the Trash?").arg(count);
     return new KVTrashConfirmSheet(title,
                                    "You can put them back from the Trash until you empty it.",
-                                   lines, "Items go to the Trash. Nothing is deleted permanently.",
+                                   KVTrashConfirmSheet::Lines::of(lines),
+                                   "Items go to the Trash. Nothing is deleted permanently.",
                                    "Move to Trash");
 }
 

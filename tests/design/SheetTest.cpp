@@ -57,7 +57,8 @@ protected:
         column->addWidget(open);
         column->addStretch(1);
         presenter = std::make_unique<KVSheetPresenter<int>>(screen, [this](int count) {
-            auto* sheet = new KVTrashConfirmSheet("Move to the Trash?", "You can put them back.", makeLines(count),
+            auto* sheet = new KVTrashConfirmSheet("Move to the Trash?", "You can put them back.",
+                                                  KVTrashConfirmSheet::Lines::of(makeLines(count)),
                                                   "Nothing is deleted.", "Move to Trash");
             QObject::connect(sheet, &KVTrashConfirmSheet::cancelRequested, [this] {
                 ++cancels;
@@ -271,7 +272,7 @@ TEST_F(SheetTest, AnotherItemSwapsTheSheetWithoutTransition)
     KVMotion::setAnimationsEnabled(true);
     presenter->setItem(5);
     EXPECT_NE(sheet(), first);
-    EXPECT_EQ(sheet()->lines().size(), 5u);
+    EXPECT_EQ(sheet()->lines().count, 5);
     EXPECT_FALSE(presenter->isMoving()) << "no scale and fade";
     EXPECT_EQ(presenter->transitionPictureSize(), QSize()) << "drawn directly";
 
@@ -323,6 +324,10 @@ class TrashConfirmSheetTest : public DesignTest {
 protected:
     static std::unique_ptr<KVTrashConfirmSheet> make(std::vector<Line> lines)
     {
+        return make(KVTrashConfirmSheet::Lines::of(std::move(lines)));
+    }
+    static std::unique_ptr<KVTrashConfirmSheet> make(KVTrashConfirmSheet::Lines lines)
+    {
         auto sheet = std::make_unique<KVTrashConfirmSheet>("Title", "Message", std::move(lines),
                                                            "Note", "Move to Trash");
         render(sheet.get());
@@ -368,6 +373,22 @@ TEST_F(TrashConfirmSheetTest, TwelveRowsAtMostThenTheRestCounted)
         EXPECT_EQ(sheet->summaryLabel()->text(), QString::fromUtf8(c.summary));
         EXPECT_EQ(sheet->confirmButton()->isEnabled(), c.lines > 0);
     }
+}
+
+// A caller moving many things makes only the lines the sheet lists, with the
+// count and size of all of them; lines it lists past twelve are not shown.
+TEST_F(TrashConfirmSheetTest, TheLinesShownAndTheFiguresOfAll)
+{
+    const KVTrashConfirmSheet::Lines all = KVTrashConfirmSheet::Lines::of(makeLines(13));
+    EXPECT_EQ(all.shown, makeLines(12));
+    EXPECT_EQ(all.count, 13);
+    EXPECT_EQ(all.bytes, 13'000'000);
+
+    const auto sheet = make(KVTrashConfirmSheet::Lines{makeLines(14), 100'000, 42'000'000'000});
+    EXPECT_EQ(rows(*sheet), 12);
+    EXPECT_EQ(sheet->moreLabel()->text(), "and 99988 more");
+    EXPECT_EQ(sheet->summaryLabel()->text(), QString::fromUtf8("100000 items · 42 GB"));
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
 }
 
 TEST_F(TrashConfirmSheetTest, LongListsScrollInsideThePanel)
@@ -434,7 +455,7 @@ TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
     const QString title = QStringLiteral("Move ") + name + QStringLiteral(" to the Trash?");
     const QString note = QStringLiteral("Quit ") + name
                          + QStringLiteral(" first if it is running. You can restore it from the Trash.");
-    KVTrashConfirmSheet sheet(title, "Message", makeLines(1), note, "Move to Trash");
+    KVTrashConfirmSheet sheet(title, "Message", KVTrashConfirmSheet::Lines::of(makeLines(1)), note, "Move to Trash");
     render(&sheet);
     EXPECT_EQ(sheet.width(), 460);
     for (const QString& text : {title, note}) {
@@ -457,7 +478,8 @@ TEST_F(TrashConfirmSheetTest, ButtonsEmitTheirRequestsOncePerPress)
 {
     int cancels = 0;
     int confirms = 0;
-    KVTrashConfirmSheet sheet("Title", "Message", makeLines(1), "Note", "Uninstall “Notes & Tasks”");
+    KVTrashConfirmSheet sheet("Title", "Message", KVTrashConfirmSheet::Lines::of(makeLines(1)), "Note",
+                              "Uninstall “Notes & Tasks”");
     QObject::connect(&sheet, &KVTrashConfirmSheet::cancelRequested, [&] { ++cancels; });
     QObject::connect(&sheet, &KVTrashConfirmSheet::confirmRequested, [&] { ++confirms; });
     render(&sheet);

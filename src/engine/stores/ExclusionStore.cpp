@@ -75,7 +75,12 @@ void ExclusionStore::remove(const QUuid& id)
 
 bool ExclusionStore::isExcluded(const FilePath& url) const
 {
-    return std::any_of(rules().cbegin(), rules().cend(), [&url](const ExclusionRule& rule) { return rule.matches(url); });
+    return isExcluded(rules(), url);
+}
+
+bool ExclusionStore::isExcluded(const QList<ExclusionRule>& rules, const FilePath& url)
+{
+    return std::any_of(rules.cbegin(), rules.cend(), [&url](const ExclusionRule& rule) { return rule.matches(url); });
 }
 
 void ExclusionStore::save()

@@ -35,17 +35,25 @@ public:
     void remove(const QUuid& id);
 
     bool isExcluded(const FilePath& url) const;
+    // Whether one of `rules` excludes `url` (on any thread).
+    static bool isExcluded(const QList<ExclusionRule>& rules, const FilePath& url);
 
     // The items whose path (given by `urlOf`) no rule excludes, in their order.
     template <typename Item, typename UrlOf>
     QList<Item> filter(const QList<Item>& items, UrlOf urlOf) const
     {
-        if (rules().isEmpty())
+        return filter(rules(), items, urlOf);
+    }
+    // The same with `rules` (taken from a store earlier, for a worker thread).
+    template <typename Item, typename UrlOf>
+    static QList<Item> filter(const QList<ExclusionRule>& rules, const QList<Item>& items, UrlOf urlOf)
+    {
+        if (rules.isEmpty())
             return items;
         QList<Item> kept;
         kept.reserve(items.size());
         for (const Item& item : items) {
-            if (!isExcluded(urlOf(item)))
+            if (!isExcluded(rules, urlOf(item)))
                 kept.append(item);
         }
         return kept;

@@ -177,7 +177,8 @@ QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
 QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
 {
     auto* sheet = new KVTrashConfirmSheet(AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(),
-                                          {AppsRules::uninstallLine(app, home)}, AppsRules::uninstallNote(app),
+                                          KVTrashConfirmSheet::Lines::of({AppsRules::uninstallLine(app, home)}),
+                                          AppsRules::uninstallNote(app),
                                           AppsRules::uninstallButtonTitle());
     connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
         uninstallFlow_.cancel();

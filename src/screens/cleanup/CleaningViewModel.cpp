@@ -63,7 +63,9 @@ void CleaningViewModel::startScan()
     const quint64 run = scans.next();
     ++workersRunning_;
     auto pending = std::make_shared<PendingScanReport>();
-    scans.start([this, run, pending, service = std::move(service)](std::stop_token stop) {
+    QList<ExclusionRule> exclusions = exclusionStore ? exclusionStore->rules() : QList<ExclusionRule>();
+    scans.start([this, run, pending, service = std::move(service),
+                 exclusions = std::move(exclusions)](std::stop_token stop) {
         ScanOutcome outcome;
         try {
             if (!service)
@@ -74,14 +76,36 @@ void CleaningViewModel::startScan()
                 if (!std::exchange(pending->due, true))
                     MainThread::post(this, [this, run, pending] { applyScanProgress(run, pending); });
             };
-            outcome.result = service->scan(report, stop);
+            prepareFindings(outcome, service->scan(report, stop), exclusions);
         } catch (const ScanCancelled&) {
             outcome.cancelled = true;
         } catch (...) {
-            outcome.result.reset();
+            outcome = ScanOutcome();
         }
-        MainThread::post(this, [this, run, outcome = std::move(outcome)] { applyScanOutcome(run, outcome); });
+        MainThread::post(this, [this, run, outcome = std::move(outcome)]() mutable {
+            applyScanOutcome(run, std::move(outcome));
+        });
     });
+}
+
+void CleaningViewModel::prepareFindings(ScanOutcome& outcome, ScanResult found,
+                                        const QList<ExclusionRule>& exclusions)
+{
+    outcome.found = found.items;
+    outcome.exclusions = exclusions;
+    found.items = ExclusionStore::filter(exclusions, found.items, [](const CleanItem& item) { return item.url(); });
+    outcome.totalBytes = found.totalBytes();
+    const SelectionSummary figures = SelectionSummary::of(found.items);
+    outcome.list = CleanupListContent::of(found.items, figures, CleanupListContent::opening(figures));
+    found.items.detach();
+    outcome.result = std::move(found);
+}
+
+std::optional<CleanupListContent> CleaningViewModel::takeResultsList()
+{
+    if (!state_.reviewedResult())
+        return std::nullopt;
+    return std::exchange(resultsList, std::nullopt);
 }
 
 void CleaningViewModel::cancelScan()
@@ -273,7 +297,11 @@ void CleaningViewModel::selectionWritten()
 
 void CleaningViewModel::indexReviewedResult()
 {
-    selectionSummary_ = SelectionSummary::of(state_.reviewedResult()->items);
+    // A scan's worker counted its findings already.
+    if (resultsList)
+        selectionSummary_ = resultsList->figures;
+    else
+        selectionSummary_ = SelectionSummary::of(state_.reviewedResult()->items);
     forgetPositions();
 }
 
@@ -329,18 +357,31 @@ void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<Pen
     QTimer::singleShot(reportFrameMs, this, [this, run, pending] { applyScanProgress(run, pending); });
 }
 
-void CleaningViewModel::applyScanOutcome(quint64 run, const ScanOutcome& outcome)
+void CleaningViewModel::applyScanOutcome(quint64 run, ScanOutcome outcome)
 {
     const bool current = scans.isCurrent(run);
     scans.finish(run);
     if (current && !outcome.cancelled) {
         if (outcome.result) {
-            ScanResult result = *outcome.result;
-            if (exclusionStore)
-                result.items = exclusionStore->filter(result.items, [](const CleanItem& item) { return item.url(); });
-            cleanupHistory_.recordScan(result.totalBytes(), timeSource.now());
-            setLastScanResult(result);
+            ScanResult result = std::move(*outcome.result);
+            qint64 totalBytes = outcome.totalBytes;
+            resultsList = std::move(outcome.list);
+            // Exclusions added or removed while the scan ran: the findings
+            // are filtered again, here.
+            if (exclusionStore && exclusionStore->rules() != outcome.exclusions) {
+                result.items =
+                    exclusionStore->filter(outcome.found, [](const CleanItem& item) { return item.url(); });
+                totalBytes = result.totalBytes();
+                resultsList.reset();
+            }
+            cleanupHistory_.recordScan(totalBytes, timeSource.now());
+            ScanResult last = result;
+            if (resultsList)
+                last.items = resultsList->items;
+            setLastScanResult(std::move(last));
             setState(CleaningState::Results{std::move(result)}, Animation::reveal);
+            // Only the view made for the findings now takes the list.
+            resultsList.reset();
         } else {
             setState(CleaningState::Ready{}, Animation::state);
         }

@@ -12,6 +12,7 @@
 #include "platform/PathSet.h"
 #include "platform/RunSequence.h"
 #include "screens/cleanup/CleaningState.h"
+#include "screens/cleanup/CleanupListContent.h"
 
 #include <QHash>
 #include <QObject>
@@ -73,6 +74,10 @@ public:
     // The selection figures of the findings under review (results or
     // confirming; empty in every other state), kept up to date per change.
     const SelectionSummary& selectionSummary() const { return selectionSummary_; }
+    // The list of results the scan's worker made for the findings (as a new
+    // results view opens it), while the state changes to show them: the view
+    // made for them takes it. None at any other time.
+    std::optional<CleanupListContent> takeResultsList();
 
     // Workers whose last message has not arrived yet (replaced scans and
     // every clean-up included).
@@ -125,12 +130,28 @@ signals:
     void workersEnded();
 
 private:
-    // What a scan worker sends when its scan has ended.
+    // What a scan worker sends when its scan has ended. The worker does the
+    // work each found item needs before the main thread sees them: the
+    // exclusions of the scan's start applied, the total recorded in the
+    // history, the list of results made, and a copy of the findings made
+    // for the review to change in place (the first tick copies nothing).
     struct ScanOutcome {
-        // None when the scan failed.
+        // The findings to review, a copy of their own; none when the scan
+        // failed.
         std::optional<ScanResult> result;
         bool cancelled = false;
+        // The items the scan found, before the exclusions, and the rules
+        // applied to them.
+        QList<CleanItem> found;
+        QList<ExclusionRule> exclusions;
+        // The result's total size.
+        qint64 totalBytes = 0;
+        // The list of results for the findings, made from the other copy
+        // of them, which lastScanResult shares.
+        std::optional<CleanupListContent> list;
     };
+    // Fills in the outcome's findings from what the scan found (on the worker).
+    static void prepareFindings(ScanOutcome& outcome, ScanResult found, const QList<ExclusionRule>& exclusions);
 
     void setState(CleaningState state, Animation animation);
     // The findings under review changed their selection in place: observers
@@ -155,7 +176,7 @@ private:
     };
     // Shows the newest report, if one came, and looks again a frame later.
     void applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending);
-    void applyScanOutcome(quint64 run, const ScanOutcome& outcome);
+    void applyScanOutcome(quint64 run, ScanOutcome outcome);
     // The results a clean-up worker reported since the main thread last took
     // them. A burst of reports is taken in one go: one state change for all
     // that arrived while the main thread was busy, not one per item.
@@ -188,6 +209,9 @@ private:
     // on the way to the results).
     QHash<QUuid, qsizetype> positions;
     bool positionsKnown = false;
+    // The list the last scan's worker made for the findings, while the
+    // state changes to show them.
+    std::optional<CleanupListContent> resultsList;
     DiskSpaceInfo diskSpace_;
     std::optional<ScanResult> lastScanResult_;
     int workersRunning_ = 0;

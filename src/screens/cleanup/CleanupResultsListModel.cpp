@@ -7,26 +7,6 @@
 #include <algorithm>
 #include <array>
 
-QUuid CleanupListRow::key() const
-{
-    return item ? item->id() : headerKey(category);
-}
-
-bool operator==(const CleanupListRow& a, const CleanupListRow& b)
-{
-    const bool sameItem = a.item == b.item || (a.item && b.item && *a.item == *b.item);
-    return sameItem && a.category == b.category && a.selected == b.selected && a.count == b.count
-           && a.selectedCount == b.selectedCount && a.selectedBytes == b.selectedBytes
-           && a.totalBytes == b.totalBytes && a.expanded == b.expanded && a.afterAnother == b.afterAnother
-           && a.endsCategory == b.endsCategory;
-}
-
-QUuid CleanupListRow::headerKey(CleanCategory category)
-{
-    // A fixed key per category, apart from the random ones of items.
-    return QUuid(uint(category.sortOrder() + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-}
-
 CleanupResultsListModel::CleanupResultsListModel(std::optional<FilePath> homeFolder, QObject* parent)
     : KeyedRowsModel(parent), home(std::move(homeFolder))
 {
@@ -40,201 +20,123 @@ void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSe
 void CleanupResultsListModel::setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded,
                                         const SelectionSummary& figures)
 {
-    bool sameItems = items.size() == all.size() && expanded == open;
-    for (qsizetype i = 0; sameItems && items.constData() != all.constData() && i < items.size(); ++i)
-        sameItems = items.at(i).id() == all.at(i).id();
-    selection = figures;
+    const QList<CleanItem>& shown = content.items;
+    bool sameItems = items.size() == shown.size() && expanded == content.expanded;
+    for (qsizetype i = 0; sameItems && items.constData() != shown.constData() && i < items.size(); ++i)
+        sameItems = items.at(i).id() == shown.at(i).id();
     if (sameItems) {
+        content.figures = figures;
         takeTicks(items);
         return;
     }
+    take(CleanupListContent::of(items, figures, expanded));
+}
+
+void CleanupResultsListModel::setInputs(CleanupListContent made)
+{
+    take(std::move(made));
+}
+
+void CleanupResultsListModel::take(CleanupListContent made)
+{
+    const bool first = rows().isEmpty();
+    QList<CleanupListRow> madeRows = std::exchange(made.rows, {});
     // The rows shown so far point into the items they were made from: those
     // stay until the new rows have taken their places.
-    const QList<CleanItem> before = std::exchange(all, items);
-    open = expanded;
-    rebuild();
+    const CleanupListContent before = std::exchange(content, std::move(made));
+    setRows(std::move(madeRows));
+    // Rows that stayed the same in value still point at the old items (a
+    // first list has none).
+    if (!first)
+        pointRowsAtItems();
 }
 
 void CleanupResultsListModel::setExpanded(const QSet<CleanCategory>& expanded)
 {
-    if (expanded == open)
+    if (expanded == content.expanded)
         return;
     for (const CleanCategory category : CleanCategory::allCases()) {
         const bool shows = expanded.contains(category);
-        if (shows != open.contains(category))
+        if (shows != content.expanded.contains(category))
             expand(category, shows);
     }
 }
 
-void CleanupResultsListModel::rebuild()
-{
-    sortOut(all, selection, groups, ticks);
-    setRows(rowsOf(groups, all, ticks, selection, open));
-    placeRows();
-    // Rows that stayed the same in value still point at the old items.
-    pointRowsAtItems();
-}
-
 void CleanupResultsListModel::pointRowsAtItems()
 {
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (const int row = itemRows[size_t(i)]; row >= 0 && rowAt(row).item != &all.at(i))
-            rowToChange(row).item = &all.at(i);
+    const QList<CleanItem>& items = content.items;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (const int row = content.itemRows[size_t(i)]; row >= 0 && rowAt(row).item != &items.at(i))
+            rowToChange(row).item = &items.at(i);
 }
 
 void CleanupResultsListModel::expand(CleanCategory category, bool shows)
 {
     if (shows)
-        open.insert(category);
+        content.expanded.insert(category);
     else
-        open.remove(category);
-    const int header = headerRows[size_t(category.sortOrder())];
+        content.expanded.remove(category);
+    const int header = content.headerRows[size_t(category.sortOrder())];
     if (header < 0)
         return;
-    const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
     if (shows) {
         QList<CleanupListRow> items;
-        items.reserve(qsizetype(group.size()));
-        appendItemRows(items, category, group, all, ticks);
+        content.appendItemRows(items, category);
         insertRowsAt(header + 1, items);
     } else {
-        removeRowsAt(header + 1, int(group.size()));
+        removeRowsAt(header + 1, int(content.groups[size_t(category.sortOrder())].size()));
     }
-    placeRows();
+    content.place();
     rowToChange(header).expanded = shows;
     rowsChanged({header});
 }
 
-void CleanupResultsListModel::placeRows()
+QList<int> CleanupResultsListModel::tickRoles()
 {
-    itemRows.assign(size_t(all.size()), -1);
-    headerRows.fill(-1);
-    int row = 0;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
-        if (group.empty())
-            continue;
-        headerRows[size_t(category.sortOrder())] = row++;
-        if (!open.contains(category))
-            continue;
-        for (const qsizetype position : group)
-            itemRows[size_t(position)] = row++;
-    }
+    return {Qt::CheckStateRole, RowRoles::selected, Qt::AccessibleTextRole, sizeTextRole};
 }
 
 void CleanupResultsListModel::takeTicks(const QList<CleanItem>& items)
 {
+    // Category by category, in row order: each header, then its items'
+    // rows, so the changed rows come out in order without sorting.
     QList<int> changed;
-    std::array<bool, CleanCategory::caseCount> headerChanged{};
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const CleanItem& item = items.at(i);
-        const bool selected = item.isSelected();
-        if (selected == ticks[size_t(i)])
+    for (const CleanCategory category : CleanCategory::allCases()) {
+        const int headerRow = content.headerRows[size_t(category.sortOrder())];
+        if (headerRow < 0)
             continue;
-        ticks[size_t(i)] = selected;
-        headerChanged[size_t(item.category().sortOrder())] = true;
-        if (const int row = itemRows[size_t(i)]; row >= 0) {
-            rowToChange(row).selected = selected;
-            changed.append(row);
+        // The header's place, kept when any of its items changed.
+        const qsizetype headerAt = changed.size();
+        changed.append(headerRow);
+        bool any = false;
+        for (const qsizetype position : content.groups[size_t(category.sortOrder())]) {
+            const bool selected = items.at(position).isSelected();
+            if (selected == content.ticks[size_t(position)])
+                continue;
+            content.ticks[size_t(position)] = selected;
+            any = true;
+            if (const int row = content.itemRows[size_t(position)]; row >= 0) {
+                rowToChange(row).selected = selected;
+                changed.append(row);
+            }
         }
-    }
-    // Each header once, with the figures of all its changes.
-    QList<int> headers;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        const int headerRow = headerRows[size_t(category.sortOrder())];
-        if (!headerChanged[size_t(category.sortOrder())] || headerRow < 0)
+        if (!any) {
+            changed.resize(headerAt);
             continue;
+        }
+        // The header once, with the figures of all its changes.
         CleanupListRow& header = rowToChange(headerRow);
-        header.selectedCount = selection.selectedCount(category);
-        header.selectedBytes = selection.selectedBytes(category);
-        headers.append(headerRow);
+        header.selectedCount = content.figures.selectedCount(category);
+        header.selectedBytes = content.figures.selectedBytes(category);
     }
-    // The items' rows come in order when the items are in category order,
-    // as a scan leaves them: the headers are merged in, not sorted.
-    if (!std::is_sorted(changed.cbegin(), changed.cend()))
-        std::sort(changed.begin(), changed.end());
-    QList<int> rows(changed.size() + headers.size());
-    std::merge(changed.cbegin(), changed.cend(), headers.cbegin(), headers.cend(), rows.begin());
-    if (!rows.isEmpty())
-        rowsChanged(std::move(rows));
-}
-
-void CleanupResultsListModel::sortOut(const QList<CleanItem>& items, const SelectionSummary& figures, Groups& groups,
-                                      Ticks& ticks)
-{
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
-        group.clear();
-        group.reserve(size_t(figures.itemCount(category)));
-    }
-    ticks.assign(size_t(items.size()), false);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const CleanItem& item = items.at(i);
-        groups[size_t(item.category().sortOrder())].push_back(i);
-        ticks[size_t(i)] = item.isSelected();
-    }
-}
-
-CleanupListRow CleanupResultsListModel::headerRow(CleanCategory category, const SelectionSummary& figures)
-{
-    CleanupListRow header;
-    header.category = category;
-    header.count = figures.itemCount(category);
-    header.totalBytes = figures.totalBytes(category);
-    header.selectedCount = figures.selectedCount(category);
-    header.selectedBytes = figures.selectedBytes(category);
-    return header;
-}
-
-void CleanupResultsListModel::appendItemRows(QList<CleanupListRow>& rows, CleanCategory category,
-                                             const std::vector<qsizetype>& group, const QList<CleanItem>& items,
-                                             const Ticks& ticks)
-{
-    if (group.empty())
-        return;
-    const qsizetype first = rows.size();
-    rows.resize(first + qsizetype(group.size()));
-    CleanupListRow* row = rows.data() + first;
-    for (const qsizetype position : group) {
-        row->category = category;
-        row->item = &items.at(position);
-        row->selected = ticks[size_t(position)];
-        ++row;
-    }
-    rows.last().endsCategory = true;
-}
-
-QList<CleanupListRow> CleanupResultsListModel::rowsOf(const Groups& groups, const QList<CleanItem>& items,
-                                                      const Ticks& ticks, const SelectionSummary& figures,
-                                                      const QSet<CleanCategory>& expanded)
-{
-    QList<CleanupListRow> rows;
-    rows.reserve(items.size() + qsizetype(CleanCategory::caseCount));
-    bool first = true;
-    for (const CleanCategory category : CleanCategory::allCases()) {
-        const std::vector<qsizetype>& group = groups[size_t(category.sortOrder())];
-        if (group.empty())
-            continue;
-        const bool shows = expanded.contains(category);
-        CleanupListRow header = headerRow(category, figures);
-        header.expanded = shows;
-        header.afterAnother = !first;
-        first = false;
-        rows.append(std::move(header));
-        if (shows)
-            appendItemRows(rows, category, group, items, ticks);
-    }
-    return rows;
+    if (!changed.isEmpty())
+        rowsChanged(std::move(changed), tickRoles());
 }
 
 QList<CleanupListRow> CleanupResultsListModel::rowsFor(const QList<CleanItem>& items,
                                                        const QSet<CleanCategory>& expanded)
 {
-    const SelectionSummary figures = SelectionSummary::of(items);
-    Groups groups;
-    Ticks ticks;
-    sortOut(items, figures, groups, ticks);
-    return rowsOf(groups, items, ticks, figures, expanded);
+    return CleanupListContent::of(items, SelectionSummary::of(items), expanded).rows;
 }
 
 QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) const

@@ -132,6 +132,14 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirmi
 CleanupResultsView::CleanupResultsView(const ScanResult& result, const SelectionSummary& selection,
                                        bool isConfirming, const DesktopActions& actions,
                                        std::optional<FilePath> homeFolder, QWidget* parent)
+    : CleanupResultsView(result, selection, std::nullopt, isConfirming, actions, std::move(homeFolder), parent)
+{
+}
+
+CleanupResultsView::CleanupResultsView(const ScanResult& result, const SelectionSummary& selection,
+                                       std::optional<CleanupListContent> list, bool isConfirming,
+                                       const DesktopActions& actions, std::optional<FilePath> homeFolder,
+                                       QWidget* parent)
     : QWidget(parent),
       shownResult{{}, result.duration, result.skippedFolders},
       shownSelection(selection),
@@ -164,10 +172,7 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, const Selection
     connect(scanAgainButton_, &QPushButton::clicked, this, &CleanupResultsView::rescanRequested);
     connect(cleanButtonWidget_, &QPushButton::clicked, this, &CleanupResultsView::cleanRequested);
 
-    // Every category with items starts expanded.
-    for (const CleanCategory category : CleanCategory::allCases())
-        if (shownSelection.itemCount(category) > 0)
-            expandedCategories_.insert(category);
+    expandedCategories_ = CleanupListContent::opening(shownSelection);
 
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(0);
     summaryBlock_ = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
@@ -180,7 +185,10 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, const Selection
 
     updateHeader();
     updateSummary();
-    updateCategories(result.items);
+    if (list && list->isFor(result.items.size(), expandedCategories_, shownSelection))
+        listModel_->setInputs(std::move(*list));
+    else
+        updateCategories(result.items);
     updateSkipped();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/models/CleanCategory.h"
 #include "engine/models/ScanResult.h"
 #include "engine/models/SelectionSummary.h"
+#include "screens/cleanup/CleanupListContent.h"
 
 #include <QHash>
 #include <QList>
@@ -57,6 +58,13 @@ public:
     // The same with the selection figures the caller keeps for `result`.
     CleanupResultsView(const ScanResult& result, const SelectionSummary& selection, bool isConfirming,
                        const DesktopActions& actions, std::optional<FilePath> home, QWidget* parent = nullptr);
+    // The same with the list of results made already for the items of
+    // `result` (or for an untouched copy of them), as a new view opens it,
+    // which the view takes instead of making its own; a list of another
+    // length, expansion or figures is not used.
+    CleanupResultsView(const ScanResult& result, const SelectionSummary& selection,
+                       std::optional<CleanupListContent> list, bool isConfirming, const DesktopActions& actions,
+                       std::optional<FilePath> home, QWidget* parent = nullptr);
     ~CleanupResultsView() override;
 
     void setInputs(const ScanResult& result, bool isConfirming);

@@ -185,8 +185,8 @@ QWidget* CleanupView::makeView(const CleaningState& state)
         return view;
     }
     if (const ScanResult* result = state.reviewedResult()) {
-        auto* view = new CleanupResultsView(*result, model.selectionSummary(), state.is<CleaningState::Confirming>(),
-                                            desktop, home);
+        auto* view = new CleanupResultsView(*result, model.selectionSummary(), model.takeResultsList(),
+                                            state.is<CleaningState::Confirming>(), desktop, home);
         connect(view, &CleanupResultsView::toggleCategoryRequested, &model,
                 &CleaningViewModel::toggleCategorySelection);
         connect(view, &CleanupResultsView::toggleItemRequested, &model, &CleaningViewModel::toggleItemSelection);

@@ -149,8 +149,9 @@ protected:
         rows_.remove(first, count);
         endRemoveRows();
     }
-    // Reports `rows` as changed, in runs of consecutive rows.
-    void rowsChanged(QList<int> rows)
+    // Reports `rows` as changed, in runs of consecutive rows; `roles` names
+    // what changed on them (empty: anything may have).
+    void rowsChanged(QList<int> rows, const QList<int>& roles = {})
     {
         if (!std::is_sorted(rows.cbegin(), rows.cend()))
             std::sort(rows.begin(), rows.end());
@@ -159,7 +160,7 @@ protected:
             qsizetype end = i;
             while (end + 1 < rows.size() && rows.at(end + 1) == rows.at(end) + 1)
                 ++end;
-            emit dataChanged(index(rows.at(i)), index(rows.at(end)));
+            emit dataChanged(index(rows.at(i)), index(rows.at(end)), roles);
             i = end + 1;
         }
     }

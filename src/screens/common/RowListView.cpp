@@ -313,9 +313,16 @@ void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
 
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    // A row whose value changed may have changed its height.
-    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate()); rowDelegate && !rowLayout.hasUniformRows()) {
+    // The item view measures every row of a range to find what to paint
+    // again (100,000 rows for a tick of all): the list paints the rows in
+    // sight below, and tells assistive technology itself (the announcer).
+    if (topLeft == bottomRight)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // A row whose value changed may have changed its height, unless the
+    // change names what changed and its size is not among it.
+    const bool heightsKept = !roles.isEmpty() && !roles.contains(Qt::SizeHintRole);
+    if (auto* rowDelegate = qobject_cast<RowDelegate*>(itemDelegate());
+        rowDelegate && !rowLayout.hasUniformRows() && !heightsKept) {
         for (int row = topLeft.row(); row <= bottomRight.row() && row < rowCount(); ++row)
             if (rowDelegate->rowHeight(model()->index(row, 0, rootIndex())) != rowLayout.naturalHeight(row)) {
                 relayout();

@@ -21,7 +21,9 @@ class RowHoverMotion;
 // its rows (the screen's scrolling column scrolls it; only the rows in sight
 // are painted). Every change of the rows (rows inserted or removed, a reset,
 // a new order, a row of another height) lays the rows out again and tells
-// the layout around the list its new height. The model holds the values, ticks and expansion; the delegate
+// the layout around the list its new height. A change of rows' values is
+// measured for new heights unless it names its roles without
+// Qt::SizeHintRole (a tick). The model holds the values, ticks and expansion; the delegate
 // (a RowDelegate) paints the design system's row; this view turns input into
 // signals:
 //

@@ -71,17 +71,18 @@ QString LargeFilesTrashFlow::confirmButtonTitle()
     return QStringLiteral("Move to Trash");
 }
 
-std::vector<KVTrashConfirmSheet::Line> LargeFilesTrashFlow::confirmLines(const QList<LargeFile>& files,
-                                                                         const std::optional<FilePath>& home)
+KVTrashConfirmSheet::Lines LargeFilesTrashFlow::confirmLines(const QList<LargeFile>& files,
+                                                             const std::optional<FilePath>& home)
 {
-    std::vector<KVTrashConfirmSheet::Line> lines;
-    lines.reserve(size_t(files.size()));
-    for (const LargeFile& file : files) {
-        // Only the lines the sheet lists show their folder; the others count.
-        std::optional<QString> folder;
-        if (lines.size() < size_t(KVTrashConfirmSheet::shownLineLimit))
-            folder = PathFormatter::abbreviatedParent(file.id_, home);
-        lines.push_back({file.id_, file.name, std::move(folder), file.sizeBytes});
+    KVTrashConfirmSheet::Lines lines;
+    const qsizetype shown = KVTrashConfirmSheet::shownLineCount(files.size());
+    lines.shown.reserve(size_t(shown));
+    lines.count = files.size();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const LargeFile& file = files.at(i);
+        lines.bytes = SaturatingMath::add(lines.bytes, file.sizeBytes);
+        if (i < shown)
+            lines.shown.push_back({file.id_, file.name, PathFormatter::abbreviatedParent(file.id_, home), file.sizeBytes});
     }
     return lines;
 }

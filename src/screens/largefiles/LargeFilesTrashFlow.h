@@ -55,10 +55,10 @@ public:
     static QString confirmMessage();
     static QString confirmNote();
     static QString confirmButtonTitle();
-    // One line per file: its name, its folder with the home folder as "~"
-    // (on the lines the sheet lists; the lines past them only count), its size.
-    static std::vector<KVTrashConfirmSheet::Line> confirmLines(const QList<LargeFile>& files,
-                                                               const std::optional<FilePath>& home);
+    // The lines the sheet lists, one per file: its name, its folder with the
+    // home folder as "~", its size; and all files counted and their sizes
+    // added up, in one pass.
+    static KVTrashConfirmSheet::Lines confirmLines(const QList<LargeFile>& files, const std::optional<FilePath>& home);
 
     // "2 files moved to the Trash" and "4.2 GB will be freed once you empty the Trash."
     static QString movedTitle(const Moved& moved);

@@ -345,7 +345,7 @@ TEST_F(AppsViewTest, UninstallFromTheDetailSheetAndItsNotice)
     click(detailSheet()->uninstallButton());
     EXPECT_FALSE(view->detailPresenter()->isPresenting()) << "the details close";
     ASSERT_NE(confirmSheet(), nullptr);
-    EXPECT_EQ(confirmSheet()->lines(),
+    EXPECT_EQ(confirmSheet()->lines().shown,
               (std::vector<KVTrashConfirmSheet::Line>{{apps[3].id_, "Krita.app", QString("/Applications"), 0}}));
 
     holdKey(focus(), Qt::Key_Return, 3);

@@ -1,5 +1,7 @@
 #include "screens/cleanup/CleaningViewModel.h"
 
+#include "screens/cleanup/CleanupResultsListModel.h"
+
 #include "screens/common/RunKeeper.h"
 #include "engine/scan/ScanReporting.h"
 #include "platform/ManualClock.h"
@@ -189,6 +191,56 @@ TEST_F(CleaningViewModelTest, ExcludedFindingsAreNeitherShownNorRecorded)
     EXPECT_EQ(reviewed().items, QList<CleanItem>{kept});
     EXPECT_EQ(vm->lastScanResult()->items, QList<CleanItem>{kept});
     EXPECT_EQ(history.lastCleanableBytes(), 100);
+}
+
+// The exclusions of the scan's start are applied with its findings; those
+// added or removed while it ran apply too.
+TEST_F(CleaningViewModelTest, ExclusionsChangedWhileAScanRunsApplyToItsFindings)
+{
+    const CleanItem kept = item("/h/Downloads/keep.zip", 100);
+    const CleanItem tax = item("/h/Downloads/tax.pdf", 1000);
+    vm->startScan();
+    exclusions.add(ExclusionRule::file(FilePath("/h/Downloads/tax.pdf"), clock.now()));
+    finishScan(0, ScanResult{{kept, tax}, 1.0, {}});
+    EXPECT_EQ(reviewed().items, QList<CleanItem>{kept});
+    EXPECT_EQ(vm->lastScanResult()->items, QList<CleanItem>{kept});
+    EXPECT_EQ(vm->selectionSummary(), SelectionSummary::of({kept}));
+    EXPECT_EQ(history.lastCleanableBytes(), 100);
+
+    vm->startScan();
+    exclusions.remove(exclusions.rules().at(0).id());
+    finishScan(1, ScanResult{{kept, tax}, 1.0, {}});
+    EXPECT_EQ(reviewed().items, (QList<CleanItem>{kept, tax}));
+    EXPECT_EQ(vm->selectionSummary(), SelectionSummary::of({kept, tax}));
+    EXPECT_EQ(history.lastCleanableBytes(), 1100);
+}
+
+// The findings come with their list of results made, offered to the view
+// made for them while the state changes, and with a copy of their own, so
+// the first tick copies nothing and leaves lastScanResult as it was.
+TEST_F(CleaningViewModelTest, TheFindingsComeWithTheirListAndACopyOfTheirOwn)
+{
+    const QList<CleanItem> found = {item("/h/Downloads/a.zip", 300), item("/h/.cache/x", 50, CleanCategory::safeCache),
+                                    item("/h/Downloads/b.zip", 200, CleanCategory::oldDownloads, false)};
+    std::optional<CleanupListContent> offered;
+    QObject::connect(vm.get(), &CleaningViewModel::stateChanged, [&] {
+        if (vm->state().is<Results>())
+            offered = vm->takeResultsList();
+    });
+    scanInto(found);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->items, found);
+    EXPECT_EQ(offered->figures, vm->selectionSummary());
+    EXPECT_EQ(offered->figures, SelectionSummary::of(found));
+    EXPECT_EQ(offered->rows, CleanupResultsListModel::rowsFor(found, CleanupListContent::opening(offered->figures)));
+    EXPECT_FALSE(vm->takeResultsList()) << "offered once, while the state changed";
+
+    EXPECT_NE(reviewed().items.constData(), vm->lastScanResult()->items.constData());
+    EXPECT_NE(reviewed().items.constData(), offered->items.constData());
+    vm->toggleItemSelection(found.at(0).id());
+    EXPECT_FALSE(reviewed().items.at(0).isSelected());
+    EXPECT_TRUE(vm->lastScanResult()->items.at(0).isSelected());
+    EXPECT_EQ(offered->items.at(0).isSelected(), true) << "the list's items stay as they were made";
 }
 
 // A replaced scan that keeps going: what it sends after the new scan started

@@ -10,6 +10,7 @@
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
 #include "engine/util/DateHelpers.h"
+#include "screens/cleanup/CleanupListContent.h"
 #include "screens/cleanup/CleanupResultRowDelegate.h"
 #include "screens/cleanup/CleanupResultsListModel.h"
 #include "screens/cleanup/CleanupResultsView.h"
@@ -450,4 +451,74 @@ TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNew
     EXPECT_FALSE(list()->isMoving());
     EXPECT_EQ(list()->sizeHint().height(), closed);
     EXPECT_EQ(list()->expansion(downloads), 0.0);
+}
+
+// "Tick all" of a category whose items lie between another's in scan order:
+// its header and every item row are told once, in one run in row order, and
+// the change names what changed without the rows' size (the list measures
+// nothing again). Collapsed, the category's ticks still follow.
+TEST_F(CleanupRowsTest, TickingAllOfACategoryTellsItsRowsOnceInOrder)
+{
+    const auto make = [](const char* name, CleanCategory category) {
+        return CleanupTestItem{.name = name, .category = category, .logicalSize = 100}.make();
+    };
+    // Rows: 0 installers, 1-2 its items, 3 downloads, 4-6 its items.
+    show({make("d1", CleanCategory::oldDownloads), make("i1", CleanCategory::oldInstallers),
+          make("d2", CleanCategory::oldDownloads), make("i2", CleanCategory::oldInstallers),
+          make("d3", CleanCategory::oldDownloads)});
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    QList<QList<int>> roles;
+    QObject::connect(model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex&, const QModelIndex&, const QList<int>& named) { roles.append(named); });
+
+    ModelSignalLog log(model());
+    emit view->toggleCategoryRequested(CleanCategory::oldDownloads);
+    EXPECT_EQ(log.entries, (Entries{{Kind::changed, 3, 6}}));
+    ASSERT_EQ(roles.size(), 1);
+    EXPECT_FALSE(roles.at(0).isEmpty());
+    EXPECT_FALSE(roles.at(0).contains(Qt::SizeHintRole));
+    for (int row = 3; row <= 6; ++row)
+        EXPECT_EQ(data(row, Qt::CheckStateRole).toInt(), int(Qt::Checked)) << row;
+    EXPECT_EQ(data(0, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    view->setCategoryExpanded(CleanCategory::oldDownloads, false);
+    log.clear();
+    emit view->toggleCategoryRequested(CleanCategory::oldDownloads);
+    EXPECT_EQ(log.entries, (Entries{{Kind::changed, 3, 3}})) << "the header alone while its items are hidden";
+    EXPECT_EQ(data(3, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    view->setCategoryExpanded(CleanCategory::oldDownloads, true);
+    EXPECT_EQ(model()->rows(), CleanupResultsListModel::rowsFor(result.items, view->expandedCategories()))
+        << "the items come back unticked";
+}
+
+// A list made beforehand for the items (by a scan's worker, from a copy of
+// them) is taken as it is; one made for other figures is not.
+TEST_F(CleanupRowsTest, AListMadeBeforehandForTheItemsIsTakenAsItIs)
+{
+    const QList<CleanItem> items{
+        CleanupTestItem{.name = "a", .category = CleanCategory::safeCache, .logicalSize = 1000}.make(),
+        CleanupTestItem{.name = "b", .category = CleanCategory::oldInstallers, .isSelected = true}.make(),
+        CleanupTestItem{.name = "c", .category = CleanCategory::safeCache, .logicalSize = 3000}.make(),
+    };
+    result = ScanResult{items, 1.0, {}};
+    result.items.detach();
+    const SelectionSummary figures = SelectionSummary::of(items);
+    const QSet<CleanCategory> opening = CleanupListContent::opening(figures);
+    EXPECT_EQ(opening, (QSet<CleanCategory>{CleanCategory::safeCache, CleanCategory::oldInstallers}));
+
+    view = std::make_unique<CleanupResultsView>(result, figures, CleanupListContent::of(items, figures, opening), false,
+                                                actions, home);
+    EXPECT_EQ(model()->rows(), CleanupResultsListModel::rowsFor(result.items, opening));
+    const int cRow = rowOf(items.at(2));
+    EXPECT_EQ(model()->rowAt(cRow).item, &items.at(2)) << "the rows point into the list it was made from";
+
+    // Made for the first two items only: the view makes its own.
+    const QList<CleanItem> fewer = items.mid(0, 2);
+    const SelectionSummary fewerFigures = SelectionSummary::of(fewer);
+    view = std::make_unique<CleanupResultsView>(
+        result, figures, CleanupListContent::of(fewer, fewerFigures, CleanupListContent::opening(fewerFigures)), false,
+        actions, home);
+    EXPECT_EQ(model()->rows(), CleanupResultsListModel::rowsFor(result.items, opening));
+    EXPECT_EQ(model()->rowAt(rowOf(items.at(2))).item, &std::as_const(result.items).at(2));
 }

@@ -88,28 +88,35 @@ TEST(LargeFilesTrashFlowTest, ConfirmationTexts)
     EXPECT_EQ(LargeFilesTrashFlow::confirmTitle(3), "Move 3 files to the Trash?");
     const auto lines = LargeFilesTrashFlow::confirmLines(
         {file("/home/ann/Videos/Trip.mov", 5), file("/home/ann/z.iso", 6), file("/srv/x.bin", 7)}, home);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], (KVTrashConfirmSheet::Line{FilePath("/home/ann/Videos/Trip.mov"), "Trip.mov",
-                                                   QString("~/Videos"), 5}));
-    EXPECT_EQ(lines[1].detail, QString("~"));
-    EXPECT_EQ(lines[2].detail, QString("/srv"));
+    ASSERT_EQ(lines.shown.size(), 3u);
+    EXPECT_EQ(lines.shown[0], (KVTrashConfirmSheet::Line{FilePath("/home/ann/Videos/Trip.mov"), "Trip.mov",
+                                                         QString("~/Videos"), 5}));
+    EXPECT_EQ(lines.shown[1].detail, QString("~"));
+    EXPECT_EQ(lines.shown[2].detail, QString("/srv"));
+    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.bytes, 18);
     EXPECT_EQ(LargeFilesTrashFlow::movedLine({1, 0}), "0 B will be freed once you empty the Trash.");
 }
 
-// Every file is a line of the sheet (its count and sum), but only the lines
-// it lists have their folder worked out.
-TEST(LargeFilesTrashFlowTest, OnlyTheListedLinesNameTheirFolder)
+// Every file counts in the sheet's figures, but only the lines it lists are
+// made, in order; the sizes add up without wrapping.
+TEST(LargeFilesTrashFlowTest, OnlyTheListedLinesAreMadeAndEveryFileCounts)
 {
     QList<LargeFile> files;
     for (int i = 0; i < 20; ++i)
-        files.append(file("/home/ann/Videos/clip.mov", i));
+        files.append(file((QByteArray("/home/ann/Videos/clip-") + QByteArray::number(i) + ".mov").constData(), i));
     const auto lines = LargeFilesTrashFlow::confirmLines(files, home);
-    ASSERT_EQ(lines.size(), 20u);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool listed = i < size_t(KVTrashConfirmSheet::shownLineLimit);
-        EXPECT_EQ(lines[i].detail, listed ? std::optional<QString>("~/Videos") : std::nullopt) << i;
-        EXPECT_EQ(lines[i].bytes, qint64(i));
+    ASSERT_EQ(lines.shown.size(), size_t(KVTrashConfirmSheet::shownLineLimit));
+    for (size_t i = 0; i < lines.shown.size(); ++i) {
+        EXPECT_EQ(lines.shown[i].id, files.at(qsizetype(i)).id_) << i;
+        EXPECT_EQ(lines.shown[i].detail, std::optional<QString>("~/Videos")) << i;
+        EXPECT_EQ(lines.shown[i].bytes, qint64(i));
     }
+    EXPECT_EQ(lines.count, 20);
+    EXPECT_EQ(lines.bytes, 190);
+
+    const qint64 max = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(LargeFilesTrashFlow::confirmLines({file("/home/ann/a", max), file("/home/ann/b", max)}, home).bytes, max);
 }
 
 TEST(AppsUninstallFlowTest, DetailHandsOverToTheConfirmation)

@@ -501,7 +501,7 @@ TEST_F(LargeFilesViewTest, PartialMoveShowsBothNoticesAndLeavesTheFailedFileTick
     ChipDriver::click(view->sizeChips(), LargeFileSizeFilter::over5GB); // the other two are hidden now
     click(view->moveToTrashButton());
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(sheet()->lines().size(), 3u) << "hidden ticked files are moved too";
+    EXPECT_EQ(sheet()->lines().count, 3) << "hidden ticked files are moved too";
     EXPECT_EQ(sheet()->findChild<QLabel*>()->text(), "Move 3 files to the Trash?");
 
     holdKey(focus(), Qt::Key_Return, 3);
@@ -543,8 +543,8 @@ TEST_F(LargeFilesViewTest, RowMoveAsksForThatFileAloneAndCancelMovesNothing)
     menuAction(menu, QString::fromUtf8("Move to Trash\u2026"))->trigger();
     menu->close();
     ASSERT_NE(sheet(), nullptr);
-    ASSERT_EQ(sheet()->lines().size(), 1u);
-    EXPECT_EQ(sheet()->lines()[0].detail, QString("~/Downloads"));
+    ASSERT_EQ(sheet()->lines().shown.size(), 1u);
+    EXPECT_EQ(sheet()->lines().shown[0].detail, QString("~/Downloads"));
     const QUuid first = view->sheetPresenter()->item()->id;
 
     sendKey(focus(), Qt::Key_Escape);
