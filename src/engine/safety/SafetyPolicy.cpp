@@ -47,7 +47,16 @@ bool SafetyPolicy::passesFolderRules(const FilePath& path, CleanCategory categor
 
 bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category) const
 {
-    const FilePath path = url.canonical();
+    return mayRecommendCanonical(url.canonical(), category);
+}
+
+bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const
+{
+    return mayRecommendCanonical(folders.canonical(url), category);
+}
+
+bool SafetyPolicy::mayRecommendCanonical(const FilePath& path, CleanCategory category) const
+{
     if (path.isEmpty() || path.native() == "/")
         return false;
     if (!passesFolderRules(path, category))

@@ -29,9 +29,11 @@ public:
     const ProtectedFolders& protectedFolders() const { return protectedFolders_; }
 
     bool mayRecommend(const FilePath& url, CleanCategory category) const override;
+    bool mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const override;
     bool mayClean(const CleanItem& item) const override;
 
 private:
+    bool mayRecommendCanonical(const FilePath& path, CleanCategory category) const;
     bool passesFolderRules(const FilePath& canonicalPath, CleanCategory category) const;
 
     FilePath homeDirectory_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/models/CleanCategory.h"
+#include "platform/CanonicalFolders.h"
 #include "platform/FilePath.h"
 
 class CleanItem;
@@ -15,6 +16,13 @@ public:
     // Whether a scan may offer the file or folder at `url` as an item of
     // `category` (the protected folder its row names is open to it).
     virtual bool mayRecommend(const FilePath& url, CleanCategory category) const = 0;
+    // The same answer for a file a scan's walk met, its folder resolved through
+    // the walk's own `folders`.
+    virtual bool mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const
+    {
+        (void)folders;
+        return mayRecommend(url, category);
+    }
     // Whether the cleaner may remove `item` now.
     virtual bool mayClean(const CleanItem& item) const = 0;
 };

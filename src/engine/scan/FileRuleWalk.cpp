@@ -14,6 +14,7 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
     progress(ScanReporting::ruleReport(ScanReporting::startMessage(ruleCategory), ruleCategory, 0, 0));
 
     SkippedFolderLog log;
+    CanonicalFolders canonicalFolders;
     QList<CleanItem> items;
     qint64 bytes = 0;
     ProgressThrottle throttle(*scanEnvironment.clock);
@@ -41,7 +42,7 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                 if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
                     return DirectoryWalker::Step::proceed;
                 std::optional<CleanItem> item = judge(entry.path, info, facts);
-                if (!item || !policy->mayRecommend(entry.path, ruleCategory))
+                if (!item || !policy->mayRecommend(entry.path, ruleCategory, canonicalFolders))
                     return DirectoryWalker::Step::proceed;
                 bytes = SaturatingMath::add(bytes, item->recoverableSize());
                 items.append(std::move(*item));

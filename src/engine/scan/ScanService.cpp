@@ -3,6 +3,7 @@
 #include "engine/scan/ScanCancelled.h"
 #include "engine/scan/ScanReporting.h"
 #include "engine/util/SaturatingMath.h"
+#include "platform/CanonicalFolders.h"
 #include "platform/InterruptibleSleep.h"
 
 #include <QSet>
@@ -14,11 +15,12 @@ struct Kept {
     QList<CleanItem> items;
     qint64 bytes = 0;
     QSet<FilePath> keys;
+    CanonicalFolders canonicalFolders;
 
     // Keeps `item` unless an item for the same file was kept before.
     void add(const CleanItem& item)
     {
-        const FilePath key = item.url().canonical();
+        const FilePath key = canonicalFolders.canonical(item.url());
         if (keys.contains(key))
             return;
         keys.insert(key);
