@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -235,9 +236,10 @@ void BM_ScanToResults(benchmark::State& state)
     longest.report(state);
 }
 
-// On results just shown: the category's checkbox unticks all its items, then
-// ticks them again (the first change of the findings under review included).
-void BM_ResultsUntickAllAndBack(benchmark::State& state)
+// Times `stepsOnResults` on results just shown, each iteration on a scan of
+// its own: the main thread's CPU per iteration and its longest step.
+void timeOnResults(benchmark::State& state,
+                   const std::function<void(CleanupScreen&, StepTimingApplication&)>& stepsOnResults)
 {
     CleanupScreen cleanup(int(state.range(0)));
     StepTimingApplication& steps = StepTimingApplication::running();
@@ -251,11 +253,7 @@ void BM_ResultsUntickAllAndBack(benchmark::State& state)
         }
         state.ResumeTiming();
         steps.restart();
-        for (int i = 0; i < 2; ++i) {
-            steps.step("toggleCategorySelection",
-                       [&] { cleanup.model.toggleCategorySelection(CleanCategory::oldDownloads); });
-            CleanupScreen::settle();
-        }
+        stepsOnResults(cleanup, steps);
         cpu += steps.totalCpuNanoseconds();
         longest.take(steps);
     }
@@ -263,31 +261,29 @@ void BM_ResultsUntickAllAndBack(benchmark::State& state)
     longest.report(state);
 }
 
+// On results just shown: the category's checkbox unticks all its items, then
+// ticks them again (the first change of the findings under review included).
+void BM_ResultsUntickAllAndBack(benchmark::State& state)
+{
+    timeOnResults(state, [](CleanupScreen& cleanup, StepTimingApplication& steps) {
+        for (int i = 0; i < 2; ++i) {
+            steps.step("toggleCategorySelection",
+                       [&] { cleanup.model.toggleCategorySelection(CleanCategory::oldDownloads); });
+            CleanupScreen::settle();
+        }
+    });
+}
+
 // On results just shown: the clean button opens the confirmation, which is
 // cancelled.
 void BM_ResultsConfirmAndCancel(benchmark::State& state)
 {
-    CleanupScreen cleanup(int(state.range(0)));
-    StepTimingApplication& steps = StepTimingApplication::running();
-    qint64 cpu = 0;
-    LongestSteps longest;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!cleanup.scanToResults()) {
-            state.SkipWithError("no results");
-            return;
-        }
-        state.ResumeTiming();
-        steps.restart();
+    timeOnResults(state, [](CleanupScreen& cleanup, StepTimingApplication& steps) {
         steps.step("requestCleanConfirmation", [&] { cleanup.model.requestCleanConfirmation(); });
         CleanupScreen::settle();
         steps.step("dismissConfirmation", [&] { cleanup.model.dismissConfirmation(); });
         CleanupScreen::settle();
-        cpu += steps.totalCpuNanoseconds();
-        longest.take(steps);
-    }
-    state.counters["main CPU ms"] = double(cpu) / 1e6 / double(state.iterations());
-    longest.report(state);
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* bench)
