@@ -175,23 +175,27 @@ void KVNumericText::paintEvent(QPaintEvent*)
     drawRolling(painter, progress);
 }
 
-std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& text_,
+std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& text,
                                                           const QFontMetrics& metrics)
 {
-    const auto hasSurrogates = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    const auto hasSurrogates = [](const QString& line) {
+        return std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); });
     };
-    if (previous.size() != text_.size() || hasSurrogates(previous) || hasSurrogates(text_))
-        return {{previous, 0, Motion::leaves}, {text_, 0, Motion::arrives}};
+    if (previous.size() != text.size() || hasSurrogates(previous) || hasSurrogates(text))
+        return {{previous, 0, Motion::leaves}, {text, 0, Motion::arrives}};
     std::vector<Part> parts;
-    for (qsizetype i = 0; i < text_.size(); ++i) {
-        const int newX = metrics.horizontalAdvance(text_.left(i));
-        if (previous[i] == text_[i]) {
-            parts.push_back({QString(text_[i]), newX, Motion::stays});
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int oldX = metrics.horizontalAdvance(previous.left(i));
+        const int newX = metrics.horizontalAdvance(text.left(i));
+        // A character that moves along the line (a wider or narrower one
+        // before it) rolls too: kept still at its new place it would land
+        // on the old characters still leaving.
+        if (previous[i] == text[i] && oldX == newX) {
+            parts.push_back({QString(text[i]), newX, Motion::stays});
             continue;
         }
-        parts.push_back({QString(previous[i]), metrics.horizontalAdvance(previous.left(i)), Motion::leaves});
-        parts.push_back({QString(text_[i]), newX, Motion::arrives});
+        parts.push_back({QString(previous[i]), oldX, Motion::leaves});
+        parts.push_back({QString(text[i]), newX, Motion::arrives});
     }
     return parts;
 }

@@ -4,6 +4,7 @@
 #include "design/KVBarGraph.h"
 #include "design/KVChart.h"
 #include "design/KVColor.h"
+#include "design/KVFont.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVSegmentedStorageBar.h"
@@ -12,10 +13,12 @@
 #include "design/KVTrashConfirmSheet.h"
 #include "engine/util/ByteFormatter.h"
 
+#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +85,65 @@ TEST(NumericTextRuleTest, TextBoxIsOneLineInsideTheSlot)
             EXPECT_TRUE(QRect(QPoint(), c.slot).contains(box) || box.isEmpty());
         }
     }
+}
+
+TEST(NumericTextRuleTest, RollDrawsEveryCharacterOnceAtItsOwnPlace)
+{
+    // Pairs of texts as the live figures change: digits only, and texts
+    // where a narrower or wider character moves the ones after it.
+    const std::vector<std::pair<QString, QString>> cases{
+        {"12.4", "13.7"},         {"512 KB/s", "1.2 MB/s"}, {"7 GB", "7 MB"},   {"1.1 GB", "11 GB"},
+        {"9%", "10%"},            {"100%", "100%"},         {"", "3"},          {"1,024", "1.024"},
+        {"W1", "i1"},
+    };
+    using Motion = KVNumericText::Motion;
+    for (const QFont& font : {KVFont::body(), KVFont::display()}) {
+        const QFontMetrics metrics(font);
+        for (const auto& [previous, text] : cases) {
+            const std::vector<KVNumericText::Part> parts = KVNumericText::rollParts(previous, text, metrics);
+            // Each part, character by character, with where it is drawn.
+            QString oldSeen(previous.size(), QChar(' '));
+            QString newSeen(text.size(), QChar(' '));
+            std::vector<int> oldCount(size_t(previous.size()), 0);
+            std::vector<int> newCount(size_t(text.size()), 0);
+            const auto place = [&](const QString& line, std::vector<int>& count, QString& seen, const QString& part,
+                                   int x) {
+                // The character of `line` at `x`, if `part` starts one there.
+                for (qsizetype i = 0; i < part.size(); ++i) {
+                    const int at = x + metrics.horizontalAdvance(part.left(i));
+                    qsizetype found = -1;
+                    for (qsizetype j = 0; j < line.size(); ++j) {
+                        if (metrics.horizontalAdvance(line.left(j)) == at && line[j] == part[i] && count[size_t(j)] == 0) {
+                            found = j;
+                            break;
+                        }
+                    }
+                    ASSERT_GE(found, 0) << "\"" << qPrintable(part) << "\" drawn where \"" << qPrintable(line)
+                                        << "\" has no such character";
+                    ++count[size_t(found)];
+                    seen[found] = part[i];
+                }
+            };
+            for (const KVNumericText::Part& part : parts) {
+                if (part.motion != Motion::arrives)
+                    place(previous, oldCount, oldSeen, part.text, part.x);
+                if (part.motion != Motion::leaves)
+                    place(text, newCount, newSeen, part.text, part.x);
+            }
+            const QString pair = previous + " → " + text + " in " + font.key();
+            EXPECT_EQ(oldSeen, previous) << qPrintable(pair);
+            EXPECT_EQ(newSeen, text) << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(oldCount.begin(), oldCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(newCount.begin(), newCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
+        }
+    }
+    // What does not move stays still: the same figure rolls nothing, and
+    // tabular digits keep the characters around a changed one in place.
+    const QFontMetrics metrics(KVFont::body());
+    for (const KVNumericText::Part& part : KVNumericText::rollParts("100%", "100%", metrics))
+        EXPECT_EQ(part.motion, Motion::stays) << qPrintable(part.text);
+    const std::vector<KVNumericText::Part> digits = KVNumericText::rollParts("12.4", "13.4", metrics);
+    EXPECT_EQ(std::count_if(digits.begin(), digits.end(), [](const auto& p) { return p.motion == Motion::stays; }), 3);
 }
 
 TEST(BarGraphRuleTest, ScaleIsTheLargestValueButAtLeastOne)
