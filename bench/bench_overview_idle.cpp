@@ -167,6 +167,17 @@ void BM_OverviewIdle(benchmark::State& state)
         state.counters["pref writes"] = double(preferences.writeCount() - writesBefore);
     }
     state.SetLabel(loadAverage().toStdString());
+    // KUVRO_BENCH_PICTURES=<folder>: the window at rest and in the frames
+    // after a sample, as PNG files to look at.
+    if (const QString folder = qEnvironmentVariable("KUVRO_BENCH_PICTURES"); !folder.isEmpty()) {
+        QEventLoop wait;
+        QObject::connect(&monitor, &SystemMonitor::samplesChanged, &wait, &QEventLoop::quit);
+        wait.exec();
+        for (int frame = 0; frame < 8; ++frame) {
+            window->grab().save(folder + QStringLiteral("/overview-%1.png").arg(frame));
+            runEventLoopFor(KVMotion::smallMotionFrameMs);
+        }
+    }
     // KUVRO_BENCH_PAINTS=1: which kinds of widget were painted, how often.
     if (qEnvironmentVariableIsSet("KUVRO_BENCH_PAINTS")) {
         for (auto it = counter.paintsByClass.cbegin(); it != counter.paintsByClass.cend(); ++it)

@@ -112,9 +112,10 @@ void KVBarGraph::setCapacity(int capacity)
 void KVBarGraph::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect exposed = event->rect();
+    backdrop.fill(painter, exposed);
     const double t = motion->value();
     const std::vector<Bar> target = bars(values_, capacity_, size());
-    const QRect exposed = event->rect();
     for (size_t i = 0; i < target.size(); ++i) {
         QRectF rect = target[i].rect;
         // Bars never share a pixel: one outside the exposed area stays as drawn.

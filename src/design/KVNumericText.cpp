@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -153,9 +154,16 @@ const QStaticText& KVNumericText::restingText()
     return resting;
 }
 
-void KVNumericText::paintEvent(QPaintEvent*)
+void KVNumericText::setBackdrop(const KVBackdrop& surface)
+{
+    backdrop = surface;
+    backdrop.applyTo(this);
+}
+
+void KVNumericText::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    backdrop.fill(painter, event->rect());
     painter.setFont(font());
     painter.setPen(color);
     const QFontMetrics metrics(font());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KVBackdrop.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -43,6 +45,9 @@ public:
     void showText(const QString& text);
     QString text() const { return text_; }
     void setColor(const QColor& color);
+    // The surface the text stands on, painted under it (KVBackdrop): with
+    // one the widget is opaque and a frame of a roll repaints it alone.
+    void setBackdrop(const KVBackdrop& backdrop);
 
     // Whether the roll is under way (false once it has finished or when
     // animations are off).
@@ -115,6 +120,7 @@ private:
     QString text_;
     QString previous;
     QColor color;
+    KVBackdrop backdrop;
     KVAnimation* roll;
     int currentWidth = 0;
     int previousWidth = 0;

@@ -3,6 +3,7 @@
 #include "design/KVAnimation.h"
 #include "design/KVSparkShape.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -102,12 +103,13 @@ void KVSparkLine::setDomain(const std::optional<Domain>& domain)
     update();
 }
 
-void KVSparkLine::paintEvent(QPaintEvent*)
+void KVSparkLine::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    backdrop.fill(painter, event->rect());
     const KVAnimatableVector points = shownPoints();
     if (points.values.empty())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The line is kept half its width inside the top and bottom edges, so that
     // a value on either edge is drawn whole.

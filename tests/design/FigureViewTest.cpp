@@ -10,6 +10,8 @@
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVPanel.h"
 #include "design/KVPainter.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
@@ -26,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+
+#include <memory>
 #include <QToolTip>
 
 using namespace DesignTestSupport;
@@ -207,6 +211,58 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
 
     KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAlone)
+{
+    // Two tiles alike, one whose figures paint the panel's surface under
+    // themselves: they must look the same, at rest and hovered, and a roll
+    // or a chart's motion in the second must repaint its figure alone.
+    const auto tile = [](bool backdrop) {
+        auto* block = new KVMetricBlock("Disk", QString("storage"), "12", QString("MB/s"), KVColor::textPrimary,
+                                        KVMetricBlock::Size::large, {{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}},
+                                        new KVBarGraph({3, 5, 1, 8, 2}, KVColor::warning, 20));
+        auto* panel = new KVPanel(true, 16, block);
+        if (backdrop)
+            block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+        return std::pair{panel, block};
+    };
+    const auto [plainPanel, plainBlock] = tile(false);
+    const auto [panel, block] = tile(true);
+    std::unique_ptr<QWidget> plainOwner(plainPanel);
+    std::unique_ptr<QWidget> owner(panel);
+    const QSize size(260, 0);
+    EXPECT_TRUE(block->valueText()->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(block->chart()->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(render(panel, size), render(plainPanel, size)) << "at rest";
+    plainPanel->hover()->setHovered(true);
+    panel->hover()->setHovered(true);
+    EXPECT_EQ(render(panel, size), render(plainPanel, size)) << "hovered: the figures follow the surface";
+    block->setDetails({{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}, {"Queue", "3"}});
+    ASSERT_TRUE(block->detailValue("Queue"));
+    EXPECT_TRUE(block->detailValue("Queue")->testAttribute(Qt::WA_OpaquePaintEvent)) << "a detail added later";
+    block->setChart(new KVSparkLine({0.2, 0.9}, KVColor::blue));
+    EXPECT_TRUE(block->chart()->testAttribute(Qt::WA_OpaquePaintEvent)) << "a chart set later";
+    block->setChart(new KVBarGraph({3, 5, 1, 8, 2}, KVColor::warning, 20));
+    block->setDetails({{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}});
+    render(panel, size);
+
+    EventLog panelPaints(panel, QEvent::Paint);
+    EventLog blockPaints(block, QEvent::Paint);
+    EventLog valuePaints(block->valueText(), QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    block->setValue("13");
+    block->setDetails({{"Read", "512 KB/s"}, {"Write", "10 MB/s"}});
+    static_cast<KVBarGraph*>(block->chart())->setValues({3, 5, 1, 8, 2, 7});
+    QElapsedTimer waited;
+    waited.start();
+    while ((block->valueText()->isRolling() || waited.elapsed() < 400) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_GT(valuePaints.count, 1) << "the value rolled";
+    EXPECT_EQ(panelPaints.count, 0) << "the panel under the figures was not repainted";
+    EXPECT_EQ(blockPaints.count, 0);
 }
 
 TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)
