@@ -11,6 +11,13 @@ void KVBackdrop::applyTo(QWidget* widget) const
     widget->update();
 }
 
+std::optional<QColor> KVBackdrop::colourNow() const
+{
+    if (!colour)
+        return std::nullopt;
+    return colour();
+}
+
 void KVBackdrop::fill(QPainter& painter, const QRect& area) const
 {
     if (colour)

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QRect;
@@ -25,6 +26,8 @@ public:
     explicit KVBackdrop(std::function<QColor()> colour);
 
     bool isSet() const { return bool(colour); }
+    // The colour now; none without one.
+    std::optional<QColor> colourNow() const;
     // Makes `widget` opaque with a colour, transparent without one.
     void applyTo(QWidget* widget) const;
     // Fills `area` with the colour; nothing without one.

@@ -645,3 +645,79 @@ TEST_F(FigureViewTest, BarGraphDrawsEachBarAsAFillOfItsOwnWould)
         EXPECT_EQ(drawn, expected) << size.width() << " wide";
     }
 }
+
+TEST_F(FigureViewTest, BarGraphOnABackdropDrawsTheBarsItsFillsWould)
+{
+    // On a backdrop a moving bar is put together from pictures of its
+    // parts: the result must be the rounded fill on that surface, for bars
+    // of every height (short ones, ones whose top falls between pixels), at
+    // several widths. Its top is placed on eighths of a pixel while it
+    // moves: a top edge pixel may differ by a few levels, where a misplaced
+    // part would differ by a bar. At rest it is the fill exactly.
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return 255;
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y);
+                const QColor q = b.pixelColor(x, y);
+                largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                    std::abs(p.blue() - q.blue())});
+            }
+        }
+        return largest;
+    };
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i % 9 == 0 ? 0.0 : 3e6 + 2.9e6 * std::sin(i * 0.37));
+    const QColor surface = KVColor::surface;
+    const auto expectedPicture = [&](const std::vector<KVBarGraph::Bar>& bars, QSize size) {
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(surface);
+        QPainter painter(&expected);
+        for (const KVBarGraph::Bar& bar : bars)
+            KVPainter::fill(painter, bar.rect, bar.rect.width() / 2.0,
+                            bar.holdsValue ? KVColor::warning : KVColor::surfaceRaised);
+        return expected;
+    };
+    const auto drawnPicture = [](KVBarGraph& graph, QSize size) {
+        graph.resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::black);
+        graph.render(&drawn);
+        return drawn;
+    };
+    // An eighth of a pixel of coverage.
+    constexpr int edgeTolerance = 255 / 8 + 1;
+    // Heights between those of two sample lists, as a motion shows them.
+    struct Moving : KVBarGraph {
+        using KVBarGraph::KVBarGraph;
+        void showAt(double t) { motion->jumpTo(t); }
+    };
+    std::vector<double> next(values.begin() + 1, values.end());
+    next.push_back(5.1e6);
+    for (const QSize size : {QSize(208, 32), QSize(95, 32), QSize(480, 32), QSize(331, 32)}) {
+        Moving graph(values, KVColor::warning, KVBarGraph::defaultCapacity);
+        graph.setBackdrop(KVBackdrop([surface] { return surface; }));
+        graph.resize(size);
+        KVMotion::setAnimationsEnabled(true);
+        graph.setValues(next);
+        KVMotion::setAnimationsEnabled(false);
+        const std::vector<KVBarGraph::Bar> from = KVBarGraph::bars(values, KVBarGraph::defaultCapacity, size);
+        const std::vector<KVBarGraph::Bar> to = KVBarGraph::bars(next, KVBarGraph::defaultCapacity, size);
+        for (const double t : {0.13, 0.5, 0.77, 1.0}) {
+            graph.showAt(t);
+            std::vector<KVBarGraph::Bar> between = to;
+            for (size_t i = 0; i < between.size(); ++i) {
+                const double h = from[i].rect.height() + (to[i].rect.height() - from[i].rect.height()) * t;
+                between[i].rect.setTop(between[i].rect.bottom() - h);
+            }
+            const int difference = largestDifference(drawnPicture(graph, size), expectedPicture(between, size));
+            if (t < 1.0)
+                EXPECT_LE(difference, edgeTolerance) << size.width() << " wide at " << t;
+            else
+                EXPECT_EQ(difference, 0) << size.width() << " wide, at rest";
+        }
+    }
+}
