@@ -1,6 +1,7 @@
 #include "design/KVSparkLine.h"
 
 #include "design/KVAnimation.h"
+#include "design/KVColor.h"
 #include "design/KVSparkShape.h"
 
 #include <QPaintEvent>
@@ -115,12 +116,27 @@ void KVSparkLine::paintEvent(QPaintEvent* event)
     // a value on either edge is drawn whole.
     const double inset = lineWidth / 2.0;
     const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
-    fillArea(painter, KVSparkShape{points, true}.path(plot));
+    // The shapes are made when the number of points or the size changes;
+    // the frames of a motion move their points.
+    const KVSparkShape area{points, true};
+    const KVSparkShape line{points, false};
+    if (plot != shapesPlot || !area.place(areaShape, plot) || !line.place(lineShape, plot)) {
+        areaShape = area.path(plot);
+        lineShape = line.path(plot);
+        shapesPlot = plot;
+    }
+    // On a known surface the area is that surface mixed with the colour: an
+    // opaque fill, the same blend as laying the colour on at the area's
+    // opacity.
+    if (const std::optional<QColor> surface = backdrop.colourNow())
+        painter.fillPath(areaShape, KVColor::mix(*surface, color(), areaOpacity));
+    else
+        fillArea(painter, areaShape);
     QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(KVSparkShape{points, false}.path(plot));
+    painter.drawPath(lineShape);
 }
 
 void KVSparkLine::fillArea(QPainter& painter, const QPainterPath& area)

@@ -263,6 +263,46 @@ TEST(SparkShapeTest, PointsSpreadAcrossTheWidthFromTheBottom)
     EXPECT_TRUE((KVSparkShape{{}, true}.path(rect).isEmpty()));
 }
 
+TEST(SparkShapeTest, PlacingPointsOnAPathGivesThePathThosePointsMake)
+{
+    // A motion moves the points of the path it drew last: the result must
+    // be the path the new points make, open or closed. A path made for
+    // another number of points, or a closed one whose first or last point
+    // lies on the bottom edge (its path has fewer elements), is refused
+    // and left unchanged.
+    const QRectF rect(0, 0.75, 120, 30.5);
+    struct Case {
+        std::vector<double> from;
+        std::vector<double> to;
+    };
+    const std::vector<Case> cases{
+        {{0.1, 0.5, 0.9}, {0.9, 0.2, 0.4}}, {{0.3}, {0.8}}, {{0.2, 1}, {1, 0.2}},
+        {{0.6, 0.4, 0.0, 0.7}, {0.5, 0.0, 0.4, 0.1}}, {{2.0, 0.5}, {0.5, 2.0}},
+    };
+    for (const Case& c : cases) {
+        for (const bool closed : {false, true}) {
+            QPainterPath path = KVSparkShape{{c.from}, closed}.path(rect);
+            ASSERT_TRUE((KVSparkShape{{c.to}, closed}.place(path, rect)));
+            EXPECT_EQ(pointsOf(path), pointsOf(KVSparkShape{{c.to}, closed}.path(rect)))
+                << c.from.size() << " points, " << (closed ? "closed" : "open");
+        }
+    }
+    QPainterPath three = KVSparkShape{{{0.1, 0.5, 0.9}}, false}.path(rect);
+    const QPainterPath before = three;
+    EXPECT_FALSE((KVSparkShape{{{0.1, 0.5}}, false}.place(three, rect)));
+    EXPECT_FALSE((KVSparkShape{{{0.1, 0.5, 0.9}}, true}.place(three, rect))) << "an open path for a closed shape";
+    EXPECT_FALSE((KVSparkShape{{}, false}.place(three, rect)));
+    EXPECT_EQ(three, before);
+    for (const std::vector<double>& onTheEdge : {std::vector<double>{0.0, 0.4}, {0.4, 0.0}, {notANumber, 0.4}}) {
+        QPainterPath area = KVSparkShape{{{0.3, 0.3}}, true}.path(rect);
+        const QPainterPath unchanged = area;
+        EXPECT_FALSE((KVSparkShape{{onTheEdge}, true}.place(area, rect)));
+        EXPECT_EQ(area, unchanged);
+        QPainterPath edge = KVSparkShape{{onTheEdge}, true}.path(rect);
+        EXPECT_FALSE((KVSparkShape{{{0.3, 0.3}}, true}.place(edge, rect))) << "made with fewer elements";
+    }
+}
+
 TEST(SparkShapeTest, ClosedShapeReachesDownToTheBottomCorners)
 {
     const QRectF rect(0, 0, 100, 32);

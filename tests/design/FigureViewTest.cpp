@@ -414,6 +414,26 @@ TEST_F(FigureViewTest, SparkLineDrawsALineOverItsArea)
     const QImage clamped = render(&edges, QSize(99, 32));
     EXPECT_PRED2(sameColour, at(clamped, 15, 0), KVColor::accent) << "the top edge";
     EXPECT_PRED2(sameColour, at(clamped, 85, 31), KVColor::accent) << "the bottom edge";
+
+    // On a backdrop of the colour beneath, the area is filled with the
+    // blend straight away: the same picture, within the rounding of a blend.
+    for (const std::vector<double>& values : {std::vector<double>{7}, {3, 9, 1, 4, 4, 8}, {0, 5, 0}}) {
+        KVSparkLine plain(values, KVColor::purple);
+        KVSparkLine onSurface(values, KVColor::purple);
+        onSurface.setBackdrop(KVBackdrop([] { return KVColor::background; }));
+        const QImage expected = render(&plain, QSize(120, 32));
+        const QImage drawn = render(&onSurface, QSize(120, 32));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if (!near(at(drawn, x, y), at(expected, x, y), 2)) {
+                    ADD_FAILURE() << values.size() << " values: " << x << "," << y << " is "
+                                  << qPrintable(at(drawn, x, y).name()) << ", not "
+                                  << qPrintable(at(expected, x, y).name());
+                    return;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FigureViewTest, SparkLineGrowsANewPointOutOfTheOldLastOne)
