@@ -7,8 +7,8 @@
 //  - frames/s: repaints of the window (update requests it handled);
 //  - paints/s: widgets painted, and kpx/s the thousands of pixels they were
 //    asked to paint;
-//  - wakeups/s: context switches of every thread of the process (each is a
-//    thread going to sleep or being put off the processor);
+//  - wakeups/s: voluntary context switches of every thread of the process
+//    (each is a thread going to sleep until something wakes it);
 //  - timers/s: timer events handled on the main thread;
 //  - samples/s: monitor samples (about 1: the monitor was live).
 // The label gives the load average at the end, the figure to read the
@@ -63,7 +63,7 @@ struct Usage {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-        return Usage{seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
+        return Usage{seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
     }
 };
 

@@ -162,16 +162,20 @@ void KVBarGraph::drawBar(QPainter& painter, const QRectF& rect, const QColor& fi
     const int capRows = int(std::ceil(top - firstRow + radius));
     const int bottomRows = int(std::ceil(radius));
     const int middleRows = base - bottomRows - (firstRow + capRows);
+    painter.save();
+    painter.resetTransform();
+    painter.scale(1.0 / ratio, 1.0 / ratio);
     if (middleRows < 0 || radius < width / 2.0) {
-        KVPainter::fill(painter, rect, rect.width() / 2.0, fill);
+        // A bar too short for a row of middle is one picture of its own.
+        const int heightSteps = int(std::round((base - top) * movingTopSteps));
+        const QImage& whole = shortBarPicture(left - column, width, heightSteps, fill, *surface);
+        painter.drawImage(QPoint(column, base - whole.height()), whole);
+        painter.restore();
         return;
     }
     const int topStep = int(std::round((top - firstRow) * movingTopSteps));
     const QImage& picture = barPicture(left - column, width, topStep, fill, *surface);
     const int columns = picture.width();
-    painter.save();
-    painter.resetTransform();
-    painter.scale(1.0 / ratio, 1.0 / ratio);
     painter.drawImage(QPoint(column, firstRow), picture, QRect(0, 0, columns, capRows));
     if (middleRows > 0)
         painter.drawImage(QRect(column, firstRow + capRows, columns, middleRows), picture,
@@ -204,6 +208,30 @@ const QImage& KVBarGraph::barPicture(double left, double width, int topStep, con
     {
         QPainter painter(&picture);
         KVPainter::fill(painter, QRectF(left, top, width, rows - top), width / 2.0, fill);
+    }
+    return *barPictures.insert({key, fillKey}, picture);
+}
+
+const QImage& KVBarGraph::shortBarPicture(double left, double width, int heightSteps, const QColor& fill,
+                                          const QColor& surface)
+{
+    // Told from the tall bars' pictures by the top bit.
+    const quint64 key = (quint64(1) << 63) | (quint64(std::llround(left * 4096.0)) << 32)
+                        | (quint64(std::llround(width * 64.0)) << 12) | quint64(heightSteps);
+    const quint64 fillKey = (quint64(fill.rgba()) << 32) | quint64(surface.rgba());
+    const auto found = barPictures.constFind({key, fillKey});
+    if (found != barPictures.cend())
+        return *found;
+    if (barPictures.size() >= keptPictures)
+        barPictures.clear();
+    const double height = heightSteps / movingTopSteps;
+    const int rows = std::max(int(std::ceil(height)), 1);
+    const int columns = int(std::ceil(left + width));
+    QImage picture(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(surface);
+    {
+        QPainter painter(&picture);
+        KVPainter::fill(painter, QRectF(left, rows - height, width, height), width / 2.0, fill);
     }
     return *barPictures.insert({key, fillKey}, picture);
 }

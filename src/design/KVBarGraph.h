@@ -76,6 +76,10 @@ private:
     // into its first row, on `surface`: its rounded top, one row of middle
     // and its rounded bottom.
     const QImage& barPicture(double left, double width, int topStep, const QColor& fill, const QColor& surface);
+    // The picture of a whole bar too short for that, `heightSteps` eighths
+    // of a pixel high, standing on its last row.
+    const QImage& shortBarPicture(double left, double width, int heightSteps, const QColor& fill,
+                                  const QColor& surface);
 
     int capacity_;
     // Bar heights as the last motion started and as it ends.
