@@ -16,7 +16,10 @@
 //
 // Painting is offscreen unless QT_QPA_PLATFORM names a platform: run under
 // `xvfb-run -a env QT_QPA_PLATFORM=xcb` to count a real window system's
-// flushes as well. Argument: the measured span in seconds.
+// flushes as well. Argument: the measured span in seconds. With
+// KUVRO_BENCH_PAINTS=1 it lists the kinds of widget painted; with
+// KUVRO_BENCH_PICTURES=<folder> it saves the window after a sample, frame by
+// frame, as PNG files.
 
 #include "design/KVMotion.h"
 #include "design/KVNavTab.h"
@@ -186,7 +189,7 @@ void BM_OverviewIdle(benchmark::State& state)
     window->close();
     preferences.flush();
 }
-BENCHMARK(BM_OverviewIdle)->Arg(30)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OverviewIdle)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
