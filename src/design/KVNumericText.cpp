@@ -34,6 +34,7 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty(KVText::baselineProperty, QFontMetrics(font).ascent());
+    measureFont();
     currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(text);
@@ -50,10 +51,16 @@ QRect KVNumericText::rollArea() const
 {
     // The part of the text box the outgoing and incoming texts cover, with
     // room for glyphs that reach past their advance.
-    const QFontMetrics metrics(font());
-    const QRect box = textBox(size(), metrics.height());
-    const int reach = std::max(previousWidth, currentWidth) + metrics.averageCharWidth();
+    const QRect box = textBox(size(), lineHeight);
+    const int reach = std::max(previousWidth, currentWidth) + charWidth;
     return QRect(box.left(), box.top(), std::min(box.width(), reach), box.height());
+}
+
+void KVNumericText::measureFont()
+{
+    const QFontMetrics metrics(font());
+    lineHeight = metrics.height();
+    charWidth = metrics.averageCharWidth();
 }
 
 void KVNumericText::setText(const QString& text)
@@ -95,6 +102,7 @@ void KVNumericText::changeEvent(QEvent* event)
     // A new font moves the baseline that rows line up on.
     if (event->type() == QEvent::FontChange) {
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
+        measureFont();
         currentWidth = previousWidth = KVText::textWidth(font(), text_);
         elidedWidth = -1;
         restingLaidOut = false;
@@ -136,7 +144,10 @@ const QString& KVNumericText::shownText()
 {
     if (elidedWidth != width()) {
         elidedWidth = width();
-        elided = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
+        // A text as wide as the widget or narrower is shown whole: only a
+        // wider one is measured again to be cut.
+        elided = currentWidth <= elidedWidth ? text_
+                                             : QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
         restingLaidOut = false;
     }
     return elided;

@@ -108,6 +108,8 @@ private:
     static double rollOpacity(Motion motion, double progress);
 
     void layOutRoll();
+    // Keeps the font's line height and average character width.
+    void measureFont();
     // What a frame of the roll repaints.
     QRect rollArea() const;
     void drawRolling(QPainter& painter, double progress) const;
@@ -124,6 +126,9 @@ private:
     KVAnimation* roll;
     int currentWidth = 0;
     int previousWidth = 0;
+    // Of the font, measured once per font (measureFont).
+    int lineHeight = 0;
+    int charWidth = 0;
     std::vector<Piece> pieces;
     QString elided;
     int elidedWidth = -1;
