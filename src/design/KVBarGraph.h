@@ -2,6 +2,8 @@
 
 #include "design/KVChart.h"
 
+#include <QHash>
+#include <QImage>
 #include <QRectF>
 
 #include <optional>
@@ -63,9 +65,25 @@ protected:
 
 private:
     std::vector<double> targetHeights() const;
+    // Draws one bar. A bar that is `moving`, on a backdrop and tall enough
+    // is put together from pictures of its rounded top, one row of its
+    // middle stretched and its rounded bottom, kept between frames: a frame
+    // of a motion lays pictures where it would fill rounded shapes. At rest
+    // every bar is its rounded fill.
+    void drawBar(QPainter& painter, const QRectF& rect, const QColor& fill, bool moving);
+    // The picture of a bar `width` device pixels wide standing `left`
+    // (0 ... 1) into its first column, its top `topStep` eighths of a pixel
+    // into its first row, on `surface`: its rounded top, one row of middle
+    // and its rounded bottom.
+    const QImage& barPicture(double left, double width, int topStep, const QColor& fill, const QColor& surface);
+    // The picture of a whole bar too short for that, `heightSteps` eighths
+    // of a pixel high, standing on its last row.
+    const QImage& shortBarPicture(double left, double width, int heightSteps, const QColor& fill,
+                                  const QColor& surface);
 
     int capacity_;
     // Bar heights as the last motion started and as it ends.
     std::vector<double> fromHeights;
     std::vector<double> toHeights;
+    QHash<std::pair<quint64, quint64>, QImage> barPictures;
 };

@@ -40,6 +40,12 @@ void KVChart::setColor(const QColor& color)
     update();
 }
 
+void KVChart::setBackdrop(const KVBackdrop& surface)
+{
+    backdrop = surface;
+    backdrop.applyTo(this);
+}
+
 void KVChart::setAccessibilityLabel(const std::optional<QString>& newLabel)
 {
     if (newLabel == label)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KVBackdrop.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,9 @@ public:
     void setColor(const QColor& color);
     QColor color() const { return color_; }
     void setAccessibilityLabel(const std::optional<QString>& label);
+    // The surface the chart stands on, painted under it (KVBackdrop): with
+    // one the chart is opaque and a frame repaints the chart alone.
+    void setBackdrop(const KVBackdrop& backdrop);
     const std::vector<double>& values() const { return values_; }
 
     // The name a labelled chart is read by: the label, ", ", the number of
@@ -56,6 +61,7 @@ protected:
     void startMotion(double largestShift, const QRect& area);
 
     std::vector<double> values_;
+    KVBackdrop backdrop;
     // Runs from 0 to 1 while the chart moves to new samples.
     KVAnimation* motion;
 

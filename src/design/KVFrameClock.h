@@ -21,6 +21,9 @@ public:
 
     // Milliseconds since the clock was made: the time ticks report.
     qint64 now() const { return epoch.elapsed(); }
+    // Whether its timer runs (only while some motion listens, and until the
+    // tick after the last one left).
+    bool isTicking() const { return timer.isActive(); }
 
 signals:
     void ticked(qint64 now);

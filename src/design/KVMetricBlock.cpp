@@ -2,6 +2,7 @@
 
 #include "design/KVAccessibility.h"
 #include "design/KVBaselineRow.h"
+#include "design/KVChart.h"
 #include "design/KVElidedLabel.h"
 #include "design/KVEqualColumns.h"
 #include "design/KVFont.h"
@@ -139,6 +140,7 @@ KVMetricBlock::Cell KVMetricBlock::makeCell(const Detail& detail)
     cell.label = new KVElidedLabel(detail.label, KVFont::caption(), KVColor::textTertiary);
     cell.value = new KVNumericText(detail.value, KVFont::body(),
                                    detail.tint.value_or(KVColor::textPrimary));
+    cell.value->setBackdrop(backdrop);
     stack->addWidget(cell.label);
     stack->addWidget(cell.value);
     return cell;
@@ -194,4 +196,16 @@ KVNumericText* KVMetricBlock::detailValue(const QString& label) const
 void KVMetricBlock::setChart(QWidget* chart)
 {
     KVSlot::replace(chart_, chart, [this](QWidget* w) { column->addWidget(w); });
+    if (auto* figure = qobject_cast<KVChart*>(chart_))
+        figure->setBackdrop(backdrop);
+}
+
+void KVMetricBlock::setBackdrop(const KVBackdrop& surface)
+{
+    backdrop = surface;
+    valueText_->setBackdrop(backdrop);
+    for (const Cell& cell : std::as_const(cells))
+        cell.value->setBackdrop(backdrop);
+    if (auto* figure = qobject_cast<KVChart*>(chart_))
+        figure->setBackdrop(backdrop);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KVBackdrop.h"
 #include "design/KVColor.h"
 
 #include <QColor>
@@ -87,6 +88,10 @@ public:
     void setDetails(std::vector<Detail> details);
     // Replaces the chart (the old one is deleted); nullptr for none.
     void setChart(QWidget* chart);
+    // The surface the block stands on: its value, the detail values and a
+    // KVChart chart paint it under themselves (KVBackdrop), now and after
+    // any change.
+    void setBackdrop(const KVBackdrop& backdrop);
 
     QString value() const;
     const std::vector<Detail>& details() const { return details_; }
@@ -127,6 +132,7 @@ private:
     QGridLayout* gridLayout;
     QWidget* chart_ = nullptr;
     QColor tint_;
+    KVBackdrop backdrop;
     std::vector<Detail> details_;
     QList<Cell> cells;
     // The cells' widgets as the grid holds them, in order.

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -33,6 +34,7 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty(KVText::baselineProperty, QFontMetrics(font).ascent());
+    measureFont();
     currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(text);
@@ -49,10 +51,16 @@ QRect KVNumericText::rollArea() const
 {
     // The part of the text box the outgoing and incoming texts cover, with
     // room for glyphs that reach past their advance.
-    const QFontMetrics metrics(font());
-    const QRect box = textBox(size(), metrics.height());
-    const int reach = std::max(previousWidth, currentWidth) + metrics.averageCharWidth();
+    const QRect box = textBox(size(), lineHeight);
+    const int reach = std::max(previousWidth, currentWidth) + charWidth;
     return QRect(box.left(), box.top(), std::min(box.width(), reach), box.height());
+}
+
+void KVNumericText::measureFont()
+{
+    const QFontMetrics metrics(font());
+    lineHeight = metrics.height();
+    charWidth = metrics.averageCharWidth();
 }
 
 void KVNumericText::setText(const QString& text)
@@ -94,6 +102,7 @@ void KVNumericText::changeEvent(QEvent* event)
     // A new font moves the baseline that rows line up on.
     if (event->type() == QEvent::FontChange) {
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
+        measureFont();
         currentWidth = previousWidth = KVText::textWidth(font(), text_);
         elidedWidth = -1;
         restingLaidOut = false;
@@ -135,7 +144,10 @@ const QString& KVNumericText::shownText()
 {
     if (elidedWidth != width()) {
         elidedWidth = width();
-        elided = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
+        // A text as wide as the widget or narrower is shown whole: only a
+        // wider one is measured again to be cut.
+        elided = currentWidth <= elidedWidth ? text_
+                                             : QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
         restingLaidOut = false;
     }
     return elided;
@@ -153,9 +165,16 @@ const QStaticText& KVNumericText::restingText()
     return resting;
 }
 
-void KVNumericText::paintEvent(QPaintEvent*)
+void KVNumericText::setBackdrop(const KVBackdrop& surface)
+{
+    backdrop = surface;
+    backdrop.applyTo(this);
+}
+
+void KVNumericText::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    backdrop.fill(painter, event->rect());
     painter.setFont(font());
     painter.setPen(color);
     const QFontMetrics metrics(font());
@@ -175,23 +194,27 @@ void KVNumericText::paintEvent(QPaintEvent*)
     drawRolling(painter, progress);
 }
 
-std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& text_,
+std::vector<KVNumericText::Part> KVNumericText::rollParts(const QString& previous, const QString& text,
                                                           const QFontMetrics& metrics)
 {
-    const auto hasSurrogates = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    const auto hasSurrogates = [](const QString& line) {
+        return std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); });
     };
-    if (previous.size() != text_.size() || hasSurrogates(previous) || hasSurrogates(text_))
-        return {{previous, 0, Motion::leaves}, {text_, 0, Motion::arrives}};
+    if (previous.size() != text.size() || hasSurrogates(previous) || hasSurrogates(text))
+        return {{previous, 0, Motion::leaves}, {text, 0, Motion::arrives}};
     std::vector<Part> parts;
-    for (qsizetype i = 0; i < text_.size(); ++i) {
-        const int newX = metrics.horizontalAdvance(text_.left(i));
-        if (previous[i] == text_[i]) {
-            parts.push_back({QString(text_[i]), newX, Motion::stays});
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int oldX = metrics.horizontalAdvance(previous.left(i));
+        const int newX = metrics.horizontalAdvance(text.left(i));
+        // A character that moves along the line (a wider or narrower one
+        // before it) rolls too: kept still at its new place it would land
+        // on the old characters still leaving.
+        if (previous[i] == text[i] && oldX == newX) {
+            parts.push_back({QString(text[i]), newX, Motion::stays});
             continue;
         }
-        parts.push_back({QString(previous[i]), metrics.horizontalAdvance(previous.left(i)), Motion::leaves});
-        parts.push_back({QString(text_[i]), newX, Motion::arrives});
+        parts.push_back({QString(previous[i]), oldX, Motion::leaves});
+        parts.push_back({QString(text[i]), newX, Motion::arrives});
     }
     return parts;
 }

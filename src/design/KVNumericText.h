@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KVBackdrop.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -15,9 +17,10 @@ class QFontMetrics;
 
 // One line of text whose changes roll like a counter: when the text changes,
 // the characters that differ slide up and fade out while their successors
-// rise from below and fade in (the characters that stay the same keep still
-// when the old and new texts have the same length; otherwise the whole text
-// rolls). Eased with KVMotion::fade at the small motions' frame rate
+// rise from below and fade in (the characters that stay the same at the same
+// place keep still when the old and new texts have the same length; otherwise
+// the whole text rolls). Each character is drawn once: what leaves at its
+// old place, what arrives at its new one. Eased with KVMotion::fade at the small motions' frame rate
 // (KVMotion::smallMotionFrameMs); instant when animations are off or while
 // the text is scrolled out of view. Digits of the UI face are tabular, so
 // counts do not shift sideways. A frame repaints the texts' width only.
@@ -42,6 +45,9 @@ public:
     void showText(const QString& text);
     QString text() const { return text_; }
     void setColor(const QColor& color);
+    // The surface the text stands on, painted under it (KVBackdrop): with
+    // one the widget is opaque and a frame of a roll repaints it alone.
+    void setBackdrop(const KVBackdrop& backdrop);
 
     // Whether the roll is under way (false once it has finished or when
     // animations are off).
@@ -60,6 +66,25 @@ public:
     static void paintRoll(QPainter& painter, const QRect& box, const QString& previous, const QString& text,
                           double progress, const QFont& font, const QColor& color, Qt::Alignment alignment);
 
+    // What a roll draws: a text that stays, leaves upwards or arrives from
+    // below, at its place along the line.
+    enum class Motion { stays, leaves, arrives };
+    // What of the two texts moves, and where along its text each part lies.
+    struct Part {
+        QString text;
+        int x;
+        Motion motion;
+
+        friend bool operator==(const Part&, const Part&) = default;
+    };
+    // The parts of a roll from `previous` to `text`: every character of
+    // `previous` once, at its place in `previous`, as staying or leaving;
+    // every character of `text` once, at its place in `text`, as staying or
+    // arriving. A character stays only where both texts have it at the same
+    // place (so nothing is drawn over what leaves); texts of different
+    // lengths roll whole.
+    static std::vector<Part> rollParts(const QString& previous, const QString& text, const QFontMetrics& metrics);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -68,30 +93,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What a roll draws: a text that stays, leaves upwards or arrives from
-    // below, at its place along the line. Drawn once per change into a
-    // picture of its own, so the frames of a roll only move and fade
-    // pictures: no text layout, and a faded picture blends row by row where
-    // faded text would blend pixel by pixel.
-    enum class Motion { stays, leaves, arrives };
+    // A part of a roll drawn once per change into a picture of its own, so
+    // the frames of a roll only move and fade pictures: no text layout, and
+    // a faded picture blends row by row where faded text would blend pixel
+    // by pixel.
     struct Piece {
         QPixmap picture;
         // Where the picture goes, its text's baseline on the line's.
         QPointF offset;
         Motion motion;
     };
-    // What of the two texts moves, and where along its text each part lies.
-    struct Part {
-        QString text;
-        int x;
-        Motion motion;
-    };
-    static std::vector<Part> rollParts(const QString& previous, const QString& text_, const QFontMetrics& metrics);
     // How far up a part is moved and how opaque it is at `progress`.
     static double rollShift(Motion motion, double progress, int lineHeight);
     static double rollOpacity(Motion motion, double progress);
 
     void layOutRoll();
+    // Keeps the font's line height and average character width.
+    void measureFont();
     // What a frame of the roll repaints.
     QRect rollArea() const;
     void drawRolling(QPainter& painter, double progress) const;
@@ -104,9 +122,13 @@ private:
     QString text_;
     QString previous;
     QColor color;
+    KVBackdrop backdrop;
     KVAnimation* roll;
     int currentWidth = 0;
     int previousWidth = 0;
+    // Of the font, measured once per font (measureFont).
+    int lineHeight = 0;
+    int charWidth = 0;
     std::vector<Piece> pieces;
     QString elided;
     int elidedWidth = -1;

@@ -41,10 +41,15 @@ void KVPanel::setPadding(int padding)
     box->setContentsMargins(padding, padding, padding, padding);
 }
 
+QColor KVPanel::surfaceColor() const
+{
+    return hover_->mix(KVColor::surface, KVColor::surfaceRaised);
+}
+
 void KVPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QColor surface = hover_->mix(KVColor::surface, KVColor::surfaceRaised);
+    const QColor surface = surfaceColor();
     // A repaint of content inside the card (a chart moving, a figure
     // rolling) needs only the flat surface under it, not the whole shape.
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class KVHoverAnimator;
@@ -30,6 +31,9 @@ public:
     void setPadding(int padding);
 
     KVHoverAnimator* hover() const { return hover_; }
+    // The colour of the inside now (the hover's mix while it changes): the
+    // backdrop of figures drawn on the panel (KVBackdrop).
+    QColor surfaceColor() const;
 
     // The part of a panel of `rect` to draw for a repaint of `exposed`: the
     // panel itself, cut short one corner's breadth and more beyond the

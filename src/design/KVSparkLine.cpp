@@ -1,8 +1,10 @@
 #include "design/KVSparkLine.h"
 
 #include "design/KVAnimation.h"
+#include "design/KVColor.h"
 #include "design/KVSparkShape.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -102,23 +104,39 @@ void KVSparkLine::setDomain(const std::optional<Domain>& domain)
     update();
 }
 
-void KVSparkLine::paintEvent(QPaintEvent*)
+void KVSparkLine::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    backdrop.fill(painter, event->rect());
     const KVAnimatableVector points = shownPoints();
     if (points.values.empty())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The line is kept half its width inside the top and bottom edges, so that
     // a value on either edge is drawn whole.
     const double inset = lineWidth / 2.0;
     const QRectF plot = QRectF(rect()).adjusted(0, inset, 0, -inset);
-    fillArea(painter, KVSparkShape{points, true}.path(plot));
+    // The shapes are made when the number of points or the size changes;
+    // the frames of a motion move their points.
+    const KVSparkShape area{points, true};
+    const KVSparkShape line{points, false};
+    if (plot != shapesPlot || !area.place(areaShape, plot) || !line.place(lineShape, plot)) {
+        areaShape = area.path(plot);
+        lineShape = line.path(plot);
+        shapesPlot = plot;
+    }
+    // On a known surface the area is that surface mixed with the colour: an
+    // opaque fill, the same blend as laying the colour on at the area's
+    // opacity.
+    if (const std::optional<QColor> surface = backdrop.colourNow())
+        painter.fillPath(areaShape, KVColor::mix(*surface, color(), areaOpacity));
+    else
+        fillArea(painter, areaShape);
     QPen pen(color(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(KVSparkShape{points, false}.path(plot));
+    painter.drawPath(lineShape);
 }
 
 void KVSparkLine::fillArea(QPainter& painter, const QPainterPath& area)

@@ -4,12 +4,13 @@
 #include "design/KVChart.h"
 
 #include <QImage>
+#include <QPainterPath>
+#include <QRectF>
 
 #include <optional>
 #include <vector>
 
 class QPainter;
-class QPainterPath;
 
 // A line chart of recent samples (`values`, oldest first): a 1.5-point line in
 // `color` (round caps and joins) over the area under it in `color` at 0.15,
@@ -74,4 +75,8 @@ private:
     KVAnimatableVector to;
     // The area drawn opaque, kept between frames.
     QImage areaPicture;
+    // The area and the line as last drawn, and where.
+    QPainterPath areaShape;
+    QPainterPath lineShape;
+    QRectF shapesPlot;
 };

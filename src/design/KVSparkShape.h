@@ -16,4 +16,9 @@ public:
     bool closed = false;
 
     QPainterPath path(const QRectF& rect) const;
+    // Moves the points of `path`, made by path() for as many points in the
+    // same `rect`, to these points: the frames of a motion move one path
+    // instead of building one each. False (and `path` unchanged) when it
+    // was made for another number of points.
+    bool place(QPainterPath& path, const QRectF& rect) const;
 };

@@ -4,6 +4,7 @@
 #include "design/KVBarGraph.h"
 #include "design/KVChart.h"
 #include "design/KVColor.h"
+#include "design/KVFont.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVSegmentedStorageBar.h"
@@ -12,10 +13,12 @@
 #include "design/KVTrashConfirmSheet.h"
 #include "engine/util/ByteFormatter.h"
 
+#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +85,65 @@ TEST(NumericTextRuleTest, TextBoxIsOneLineInsideTheSlot)
             EXPECT_TRUE(QRect(QPoint(), c.slot).contains(box) || box.isEmpty());
         }
     }
+}
+
+TEST(NumericTextRuleTest, RollDrawsEveryCharacterOnceAtItsOwnPlace)
+{
+    // Pairs of texts as the live figures change: digits only, and texts
+    // where a narrower or wider character moves the ones after it.
+    const std::vector<std::pair<QString, QString>> cases{
+        {"12.4", "13.7"},         {"512 KB/s", "1.2 MB/s"}, {"7 GB", "7 MB"},   {"1.1 GB", "11 GB"},
+        {"9%", "10%"},            {"100%", "100%"},         {"", "3"},          {"1,024", "1.024"},
+        {"W1", "i1"},
+    };
+    using Motion = KVNumericText::Motion;
+    for (const QFont& font : {KVFont::body(), KVFont::display()}) {
+        const QFontMetrics metrics(font);
+        for (const auto& [previous, text] : cases) {
+            const std::vector<KVNumericText::Part> parts = KVNumericText::rollParts(previous, text, metrics);
+            // Each part, character by character, with where it is drawn.
+            QString oldSeen(previous.size(), QChar(' '));
+            QString newSeen(text.size(), QChar(' '));
+            std::vector<int> oldCount(size_t(previous.size()), 0);
+            std::vector<int> newCount(size_t(text.size()), 0);
+            const auto place = [&](const QString& line, std::vector<int>& count, QString& seen, const QString& part,
+                                   int x) {
+                // The character of `line` at `x`, if `part` starts one there.
+                for (qsizetype i = 0; i < part.size(); ++i) {
+                    const int at = x + metrics.horizontalAdvance(part.left(i));
+                    qsizetype found = -1;
+                    for (qsizetype j = 0; j < line.size(); ++j) {
+                        if (metrics.horizontalAdvance(line.left(j)) == at && line[j] == part[i] && count[size_t(j)] == 0) {
+                            found = j;
+                            break;
+                        }
+                    }
+                    ASSERT_GE(found, 0) << "\"" << qPrintable(part) << "\" drawn where \"" << qPrintable(line)
+                                        << "\" has no such character";
+                    ++count[size_t(found)];
+                    seen[found] = part[i];
+                }
+            };
+            for (const KVNumericText::Part& part : parts) {
+                if (part.motion != Motion::arrives)
+                    place(previous, oldCount, oldSeen, part.text, part.x);
+                if (part.motion != Motion::leaves)
+                    place(text, newCount, newSeen, part.text, part.x);
+            }
+            const QString pair = previous + " → " + text + " in " + font.key();
+            EXPECT_EQ(oldSeen, previous) << qPrintable(pair);
+            EXPECT_EQ(newSeen, text) << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(oldCount.begin(), oldCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(newCount.begin(), newCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
+        }
+    }
+    // What does not move stays still: the same figure rolls nothing, and
+    // tabular digits keep the characters around a changed one in place.
+    const QFontMetrics metrics(KVFont::body());
+    for (const KVNumericText::Part& part : KVNumericText::rollParts("100%", "100%", metrics))
+        EXPECT_EQ(part.motion, Motion::stays) << qPrintable(part.text);
+    const std::vector<KVNumericText::Part> digits = KVNumericText::rollParts("12.4", "13.4", metrics);
+    EXPECT_EQ(std::count_if(digits.begin(), digits.end(), [](const auto& p) { return p.motion == Motion::stays; }), 3);
 }
 
 TEST(BarGraphRuleTest, ScaleIsTheLargestValueButAtLeastOne)
@@ -199,6 +261,46 @@ TEST(SparkShapeTest, PointsSpreadAcrossTheWidthFromTheBottom)
               (std::vector<QPointF>{{10, 20}, {60, 60}, {110, 60}}))
         << "points are held to the rectangle; not a number counts as 0";
     EXPECT_TRUE((KVSparkShape{{}, true}.path(rect).isEmpty()));
+}
+
+TEST(SparkShapeTest, PlacingPointsOnAPathGivesThePathThosePointsMake)
+{
+    // A motion moves the points of the path it drew last: the result must
+    // be the path the new points make, open or closed. A path made for
+    // another number of points, or a closed one whose first or last point
+    // lies on the bottom edge (its path has fewer elements), is refused
+    // and left unchanged.
+    const QRectF rect(0, 0.75, 120, 30.5);
+    struct Case {
+        std::vector<double> from;
+        std::vector<double> to;
+    };
+    const std::vector<Case> cases{
+        {{0.1, 0.5, 0.9}, {0.9, 0.2, 0.4}}, {{0.3}, {0.8}}, {{0.2, 1}, {1, 0.2}},
+        {{0.6, 0.4, 0.0, 0.7}, {0.5, 0.0, 0.4, 0.1}}, {{2.0, 0.5}, {0.5, 2.0}},
+    };
+    for (const Case& c : cases) {
+        for (const bool closed : {false, true}) {
+            QPainterPath path = KVSparkShape{{c.from}, closed}.path(rect);
+            ASSERT_TRUE((KVSparkShape{{c.to}, closed}.place(path, rect)));
+            EXPECT_EQ(pointsOf(path), pointsOf(KVSparkShape{{c.to}, closed}.path(rect)))
+                << c.from.size() << " points, " << (closed ? "closed" : "open");
+        }
+    }
+    QPainterPath three = KVSparkShape{{{0.1, 0.5, 0.9}}, false}.path(rect);
+    const QPainterPath before = three;
+    EXPECT_FALSE((KVSparkShape{{{0.1, 0.5}}, false}.place(three, rect)));
+    EXPECT_FALSE((KVSparkShape{{{0.1, 0.5, 0.9}}, true}.place(three, rect))) << "an open path for a closed shape";
+    EXPECT_FALSE((KVSparkShape{{}, false}.place(three, rect)));
+    EXPECT_EQ(three, before);
+    for (const std::vector<double>& onTheEdge : {std::vector<double>{0.0, 0.4}, {0.4, 0.0}, {notANumber, 0.4}}) {
+        QPainterPath area = KVSparkShape{{{0.3, 0.3}}, true}.path(rect);
+        const QPainterPath unchanged = area;
+        EXPECT_FALSE((KVSparkShape{{onTheEdge}, true}.place(area, rect)));
+        EXPECT_EQ(area, unchanged);
+        QPainterPath edge = KVSparkShape{{onTheEdge}, true}.path(rect);
+        EXPECT_FALSE((KVSparkShape{{{0.3, 0.3}}, true}.place(edge, rect))) << "made with fewer elements";
+    }
 }
 
 TEST(SparkShapeTest, ClosedShapeReachesDownToTheBottomCorners)

@@ -10,6 +10,8 @@
 #include "design/KVMetricBlock.h"
 #include "design/KVMotion.h"
 #include "design/KVNumericText.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVPanel.h"
 #include "design/KVPainter.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
@@ -26,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+
+#include <memory>
 #include <QToolTip>
 
 using namespace DesignTestSupport;
@@ -209,6 +213,58 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
 }
 
+TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAlone)
+{
+    // Two tiles alike, one whose figures paint the panel's surface under
+    // themselves: they must look the same, at rest and hovered, and a roll
+    // or a chart's motion in the second must repaint its figure alone.
+    const auto tile = [](bool backdrop) {
+        auto* block = new KVMetricBlock("Disk", QString("storage"), "12", QString("MB/s"), KVColor::textPrimary,
+                                        KVMetricBlock::Size::large, {{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}},
+                                        new KVBarGraph({3, 5, 1, 8, 2}, KVColor::warning, 20));
+        auto* panel = new KVPanel(true, 16, block);
+        if (backdrop)
+            block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+        return std::pair{panel, block};
+    };
+    const auto [plainPanel, plainBlock] = tile(false);
+    const auto [panel, block] = tile(true);
+    std::unique_ptr<QWidget> plainOwner(plainPanel);
+    std::unique_ptr<QWidget> owner(panel);
+    const QSize size(260, 0);
+    EXPECT_TRUE(block->valueText()->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(block->chart()->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(render(panel, size), render(plainPanel, size)) << "at rest";
+    plainPanel->hover()->setHovered(true);
+    panel->hover()->setHovered(true);
+    EXPECT_EQ(render(panel, size), render(plainPanel, size)) << "hovered: the figures follow the surface";
+    block->setDetails({{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}, {"Queue", "3"}});
+    ASSERT_TRUE(block->detailValue("Queue"));
+    EXPECT_TRUE(block->detailValue("Queue")->testAttribute(Qt::WA_OpaquePaintEvent)) << "a detail added later";
+    block->setChart(new KVSparkLine({0.2, 0.9}, KVColor::blue));
+    EXPECT_TRUE(block->chart()->testAttribute(Qt::WA_OpaquePaintEvent)) << "a chart set later";
+    block->setChart(new KVBarGraph({3, 5, 1, 8, 2}, KVColor::warning, 20));
+    block->setDetails({{"Read", "1.2 MB/s"}, {"Write", "10 MB/s"}});
+    render(panel, size);
+
+    EventLog panelPaints(panel, QEvent::Paint);
+    EventLog blockPaints(block, QEvent::Paint);
+    EventLog valuePaints(block->valueText(), QEvent::Paint);
+    KVMotion::setAnimationsEnabled(true);
+    block->setValue("13");
+    block->setDetails({{"Read", "512 KB/s"}, {"Write", "10 MB/s"}});
+    static_cast<KVBarGraph*>(block->chart())->setValues({3, 5, 1, 8, 2, 7});
+    QElapsedTimer waited;
+    waited.start();
+    while ((block->valueText()->isRolling() || waited.elapsed() < 400) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_GT(valuePaints.count, 1) << "the value rolled";
+    EXPECT_EQ(panelPaints.count, 0) << "the panel under the figures was not repainted";
+    EXPECT_EQ(blockPaints.count, 0);
+}
+
 TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)
 {
     struct Spark : KVSparkLine {
@@ -358,6 +414,26 @@ TEST_F(FigureViewTest, SparkLineDrawsALineOverItsArea)
     const QImage clamped = render(&edges, QSize(99, 32));
     EXPECT_PRED2(sameColour, at(clamped, 15, 0), KVColor::accent) << "the top edge";
     EXPECT_PRED2(sameColour, at(clamped, 85, 31), KVColor::accent) << "the bottom edge";
+
+    // On a backdrop of the colour beneath, the area is filled with the
+    // blend straight away: the same picture, within the rounding of a blend.
+    for (const std::vector<double>& values : {std::vector<double>{7}, {3, 9, 1, 4, 4, 8}, {0, 5, 0}}) {
+        KVSparkLine plain(values, KVColor::purple);
+        KVSparkLine onSurface(values, KVColor::purple);
+        onSurface.setBackdrop(KVBackdrop([] { return KVColor::background; }));
+        const QImage expected = render(&plain, QSize(120, 32));
+        const QImage drawn = render(&onSurface, QSize(120, 32));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if (!near(at(drawn, x, y), at(expected, x, y), 2)) {
+                    ADD_FAILURE() << values.size() << " values: " << x << "," << y << " is "
+                                  << qPrintable(at(drawn, x, y).name()) << ", not "
+                                  << qPrintable(at(expected, x, y).name());
+                    return;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FigureViewTest, SparkLineGrowsANewPointOutOfTheOldLastOne)
@@ -587,5 +663,81 @@ TEST_F(FigureViewTest, BarGraphDrawsEachBarAsAFillOfItsOwnWould)
                                 bar.holdsValue ? KVColor::warning : KVColor::surfaceRaised);
         }
         EXPECT_EQ(drawn, expected) << size.width() << " wide";
+    }
+}
+
+TEST_F(FigureViewTest, BarGraphOnABackdropDrawsTheBarsItsFillsWould)
+{
+    // On a backdrop a moving bar is put together from pictures of its
+    // parts: the result must be the rounded fill on that surface, for bars
+    // of every height (short ones, ones whose top falls between pixels), at
+    // several widths. Its top is placed on eighths of a pixel while it
+    // moves: a top edge pixel may differ by a few levels, where a misplaced
+    // part would differ by a bar. At rest it is the fill exactly.
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return 255;
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y);
+                const QColor q = b.pixelColor(x, y);
+                largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                    std::abs(p.blue() - q.blue())});
+            }
+        }
+        return largest;
+    };
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i % 9 == 0 ? 0.0 : 3e6 + 2.9e6 * std::sin(i * 0.37));
+    const QColor surface = KVColor::surface;
+    const auto expectedPicture = [&](const std::vector<KVBarGraph::Bar>& bars, QSize size) {
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(surface);
+        QPainter painter(&expected);
+        for (const KVBarGraph::Bar& bar : bars)
+            KVPainter::fill(painter, bar.rect, bar.rect.width() / 2.0,
+                            bar.holdsValue ? KVColor::warning : KVColor::surfaceRaised);
+        return expected;
+    };
+    const auto drawnPicture = [](KVBarGraph& graph, QSize size) {
+        graph.resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::black);
+        graph.render(&drawn);
+        return drawn;
+    };
+    // An eighth of a pixel of coverage.
+    constexpr int edgeTolerance = 255 / 8 + 1;
+    // Heights between those of two sample lists, as a motion shows them.
+    struct Moving : KVBarGraph {
+        using KVBarGraph::KVBarGraph;
+        void showAt(double t) { motion->jumpTo(t); }
+    };
+    std::vector<double> next(values.begin() + 1, values.end());
+    next.push_back(5.1e6);
+    for (const QSize size : {QSize(208, 32), QSize(95, 32), QSize(480, 32), QSize(331, 32)}) {
+        Moving graph(values, KVColor::warning, KVBarGraph::defaultCapacity);
+        graph.setBackdrop(KVBackdrop([surface] { return surface; }));
+        graph.resize(size);
+        KVMotion::setAnimationsEnabled(true);
+        graph.setValues(next);
+        KVMotion::setAnimationsEnabled(false);
+        const std::vector<KVBarGraph::Bar> from = KVBarGraph::bars(values, KVBarGraph::defaultCapacity, size);
+        const std::vector<KVBarGraph::Bar> to = KVBarGraph::bars(next, KVBarGraph::defaultCapacity, size);
+        for (const double t : {0.13, 0.5, 0.77, 1.0}) {
+            graph.showAt(t);
+            std::vector<KVBarGraph::Bar> between = to;
+            for (size_t i = 0; i < between.size(); ++i) {
+                const double h = from[i].rect.height() + (to[i].rect.height() - from[i].rect.height()) * t;
+                between[i].rect.setTop(between[i].rect.bottom() - h);
+            }
+            const int difference = largestDifference(drawnPicture(graph, size), expectedPicture(between, size));
+            if (t < 1.0)
+                EXPECT_LE(difference, edgeTolerance) << size.width() << " wide at " << t;
+            else
+                EXPECT_EQ(difference, 0) << size.width() << " wide, at rest";
+        }
     }
 }

@@ -248,4 +248,20 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     // Motions started together step on the same ticks.
     for (int step : std::as_const(firstSteps))
         EXPECT_TRUE(secondSteps.contains(step)) << "tick " << step;
+
+    // With no motion left the clock stops, also after one cut short.
+    const auto stopsWithin = [clock](int milliseconds) {
+        QElapsedTimer waiting;
+        waiting.start();
+        while (clock->isTicking() && waiting.elapsed() < milliseconds)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !clock->isTicking();
+    };
+    EXPECT_TRUE(stopsWithin(1000)) << "the motions ended";
+    KVMotion::setAnimationsEnabled(true);
+    first.setTarget(0.0);
+    EXPECT_TRUE(clock->isTicking());
+    first.jumpTo(0.5);
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_TRUE(stopsWithin(1000)) << "the motion was cut short";
 }

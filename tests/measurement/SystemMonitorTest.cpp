@@ -32,10 +32,20 @@ public:
     }
 };
 
+// Counts the changes made to it (each one a write of the preferences file
+// in the application).
+class CountingPreferences : public MemoryPreferences {
+public:
+    int changes = 0;
+
+protected:
+    void changed() override { ++changes; }
+};
+
 struct SystemMonitorTest : ::testing::Test {
     std::shared_ptr<FedCounters> counters = std::make_shared<FedCounters>();
     std::shared_ptr<FedDiskSpace> diskSpace = std::make_shared<FedDiskSpace>();
-    MemoryPreferences preferences;
+    CountingPreferences preferences;
     CleanupHistoryStore history{preferences};
     ManualClock clock;
     ApplicationActivity activity;
@@ -220,20 +230,27 @@ TEST_F(SystemMonitorTest, OffersEachFreeSpaceReadingToTheHistory)
     ASSERT_EQ(history.storageSnapshots().size(), 1);
     EXPECT_EQ(history.storageSnapshots()[0].freeBytes, 50'000'000'000);
 
-    // Moved by less than 32 MiB within ten minutes: not kept.
-    diskSpace->info.freeBytes -= 1'000'000;
-    clock.advanceMilliseconds(60'000);
-    monitor.refreshDiskSpace();
-    EXPECT_EQ(monitor.diskSpace().freeBytes, 49'999'000'000);
+    const int writes = preferences.changes;
+    // Moved by less than 32 MiB within ten minutes: not kept, and nothing
+    // is written (the minute's refreshes of a quiet disk write nothing).
+    for (int minute = 1; minute <= 9; ++minute) {
+        diskSpace->info.freeBytes -= 1'000'000;
+        clock.advanceMilliseconds(60'000);
+        monitor.refreshDiskSpace();
+    }
+    EXPECT_EQ(monitor.diskSpace().freeBytes, 49'991'000'000);
     EXPECT_EQ(history.storageSnapshots().size(), 1);
-    // Moved by 32 MiB or more: kept.
+    EXPECT_EQ(preferences.changes, writes);
+    // Moved by 32 MiB or more: kept, in one write.
     diskSpace->info.freeBytes -= 33'554'432;
     monitor.refreshDiskSpace();
     EXPECT_EQ(history.storageSnapshots().size(), 2);
+    EXPECT_EQ(preferences.changes, writes + 1);
     // Ten minutes after the last one: kept, even unchanged.
     clock.advanceMilliseconds(600'000);
     monitor.refreshDiskSpace();
     EXPECT_EQ(history.storageSnapshots().size(), 3);
+    EXPECT_EQ(preferences.changes, writes + 2);
 
     // A volume that reports no size offers nothing.
     diskSpace->info = DiskSpaceInfo{};

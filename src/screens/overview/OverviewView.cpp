@@ -12,6 +12,7 @@
 #include "design/KVFont.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
+#include "design/KVBackdrop.h"
 #include "design/KVPanel.h"
 #include "design/KVPrimaryButtonStyle.h"
 #include "design/KVProgressBar.h"
@@ -183,7 +184,11 @@ QWidget* OverviewView::makeTiles()
         auto* block = new KVMetricBlock(tile.label, tile.symbol, tile.value, tile.unit, tile.tint,
                                         KVMetricBlock::Size::large, tile.details, chart);
         tiles_.append(block);
-        cells.append(new KVPanel(true, tilePadding, block));
+        auto* panel = new KVPanel(true, tilePadding, block);
+        // The figures that change every second paint the tile's surface
+        // under themselves: their frames repaint them alone.
+        block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+        cells.append(panel);
     }
     tileGrid_ = new ColumnGrid(cells);
     return tileGrid_;

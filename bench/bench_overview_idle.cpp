@@ -1,0 +1,202 @@
+// The Overview at rest: the real application (environment, KuvroApp, one
+// main window on the Overview) with the system monitor sampling the real
+// counters once a second, left alone for a while after it has settled.
+// Reported over the measured span:
+//  - cpu %: the process's user + system processor time, as a percentage of
+//    one core (every thread; target below 0.5);
+//  - frames/s: repaints of the window (update requests it handled);
+//  - paints/s: widgets painted, and kpx/s the thousands of pixels they were
+//    asked to paint;
+//  - wakeups/s: voluntary context switches of every thread of the process
+//    (each is a thread going to sleep until something wakes it);
+//  - timers/s: timer events handled on the main thread;
+//  - samples/s: monitor samples (about 1: the monitor was live).
+// The label gives the load average at the end, the figure to read the
+// others by on a shared machine.
+//
+// Painting is offscreen unless QT_QPA_PLATFORM names a platform: run under
+// `xvfb-run -a env QT_QPA_PLATFORM=xcb` to count a real window system's
+// flushes as well. Argument: the measured span in seconds. With
+// KUVRO_BENCH_PAINTS=1 it lists the kinds of widget painted; with
+// KUVRO_BENCH_PICTURES=<folder> it saves the window after a sample, frame by
+// frame, as PNG files.
+
+#include "design/KVMotion.h"
+#include "design/KVNavTab.h"
+#include "measurement/SystemMonitor.h"
+#include "platform/JsonFilePreferences.h"
+#include "settings/AppConfiguration.h"
+#include "settings/AppResources.h"
+#include "settings/ApplicationStyle.h"
+#include "shell/AppEnvironment.h"
+#include "shell/KuvroApp.h"
+#include "shell/MainWindow.h"
+#include "WidgetBenchmarks.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMap>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// What the process has used so far.
+struct Usage {
+    double cpuSeconds = 0.0;
+    long contextSwitches = 0;
+
+    static Usage now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+        return Usage{seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
+    }
+};
+
+// Counts what the main thread handles: repaints of top-level windows,
+// widget paints and their area, timer events.
+class EventCounter : public QObject {
+public:
+    void reset()
+    {
+        frames = paints = timers = 0;
+        paintsByClass.clear();
+        paintedPixels = 0.0;
+    }
+
+    long frames = 0;
+    long paints = 0;
+    double paintedPixels = 0.0;
+    long timers = 0;
+    QMap<QString, long> paintsByClass;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+            if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+                ++frames;
+            break;
+        case QEvent::Paint:
+            if (object->isWidgetType()) {
+                ++paints;
+                paintsByClass[QString::fromLatin1(object->metaObject()->className())] += 1;
+                for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                    paintedPixels += double(rect.width()) * double(rect.height());
+            }
+            break;
+        case QEvent::Timer:
+            ++timers;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(object, event);
+    }
+};
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("load ?");
+    return QStringLiteral("load ") + QString::fromLatin1(file.readLine().split(' ').mid(0, 3).join(' '));
+}
+
+void BM_OverviewIdle(benchmark::State& state)
+{
+    const int seconds = int(state.range(0));
+    // An empty home of its own, so the walks at launch end at once and the
+    // preferences file is a fresh one.
+    QTemporaryDir home;
+    const QByteArray homePath = QFile::encodeName(home.path());
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+    qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    qputenv("XDG_DATA_HOME", homePath + "/.local/share");
+    JsonFilePreferences preferences(home.filePath(QStringLiteral("kuvro.json")));
+    AppEnvironment environment(preferences);
+    KuvroApp kuvro(environment, AppConfiguration::current());
+    MainWindow* window = kuvro.openWindow(KVNavTab::overview);
+    SystemMonitor& monitor = environment.systemMonitor();
+    long samples = 0;
+    QObject::connect(&monitor, &SystemMonitor::samplesChanged, &monitor, [&samples] { ++samples; });
+    // The launch's walks end and the charts fill with a few samples.
+    runEventLoopFor(5000);
+    if (!monitor.isRunning()) {
+        state.SkipWithError("the monitor is not sampling");
+        return;
+    }
+
+    EventCounter counter;
+    for (auto _ : state) {
+        samples = 0;
+        counter.reset();
+        qApp->installEventFilter(&counter);
+        const int writesBefore = preferences.writeCount();
+        const Usage before = Usage::now();
+        QElapsedTimer clock;
+        clock.start();
+        runEventLoopFor(seconds * 1000);
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        const Usage after = Usage::now();
+        qApp->removeEventFilter(&counter);
+        state.SetIterationTime(elapsed);
+        state.counters["cpu %"] = (after.cpuSeconds - before.cpuSeconds) / elapsed * 100.0;
+        state.counters["frames/s"] = double(counter.frames) / elapsed;
+        state.counters["paints/s"] = double(counter.paints) / elapsed;
+        state.counters["kpx/s"] = counter.paintedPixels / 1000.0 / elapsed;
+        state.counters["wakeups/s"] = double(after.contextSwitches - before.contextSwitches) / elapsed;
+        state.counters["timers/s"] = double(counter.timers) / elapsed;
+        state.counters["samples/s"] = double(samples) / elapsed;
+        state.counters["pref writes"] = double(preferences.writeCount() - writesBefore);
+    }
+    state.SetLabel(loadAverage().toStdString());
+    // KUVRO_BENCH_PICTURES=<folder>: the window at rest and in the frames
+    // after a sample, as PNG files to look at.
+    if (const QString folder = qEnvironmentVariable("KUVRO_BENCH_PICTURES"); !folder.isEmpty()) {
+        QEventLoop wait;
+        QObject::connect(&monitor, &SystemMonitor::samplesChanged, &wait, &QEventLoop::quit);
+        wait.exec();
+        for (int frame = 0; frame < 8; ++frame) {
+            window->grab().save(folder + QStringLiteral("/overview-%1.png").arg(frame));
+            runEventLoopFor(KVMotion::smallMotionFrameMs);
+        }
+    }
+    // KUVRO_BENCH_PAINTS=1: which kinds of widget were painted, how often.
+    if (qEnvironmentVariableIsSet("KUVRO_BENCH_PAINTS")) {
+        for (auto it = counter.paintsByClass.cbegin(); it != counter.paintsByClass.cend(); ++it)
+            std::fprintf(stderr, "%8ld %s\n", it.value(), qPrintable(it.key()));
+    }
+    window->close();
+    preferences.flush();
+}
+BENCHMARK(BM_OverviewIdle)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWidgetBenchmarks(argc, argv, true, [] {
+        ApplicationStyle::install();
+        AppResources::initialize();
+    });
+}
