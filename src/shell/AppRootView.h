@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@ class AppEnvironment;
 class CleaningViewModel;
 class KVNavBar;
 class RootTopBar;
+class QTimer;
 class QVBoxLayout;
 
 // The content of a main window: the navigation bar above the screen of the
@@ -23,10 +25,17 @@ class QVBoxLayout;
 // the window appears, the large-files scan and the applications listing when
 // their tabs appear, and refreshes the figures when a clean-up completes.
 //
-// A screen is created when its tab is chosen (so its filters, search text and
-// sheets start afresh) and afterwards only fed values, in place. Changes that
-// arrive together are folded into one update per turn of the event loop, and
-// only the screen shown is fed. A screen that sends the user to another tab
+// Each time a tab is chosen its screen starts afresh (its filters, search
+// text and sheets at their start) and is afterwards only fed values, in
+// place; the screen left is deleted once the new one has been painted. So
+// that a switch costs no more than a frame, a spare screen of every other
+// tab is built beforehand, in the idle time after the shown screen has
+// painted: never shown, never fed and never painted until its tab is chosen,
+// it is the new screen a switch shows (a switch that finds no spare builds
+// one at once). The Cleanup screen's spare, which watches the window's
+// cleanup itself, is kept only while no cleanup work runs. Changes
+// that arrive together are folded into one update per turn of the event
+// loop, and only the screen shown is fed. A screen that sends the user to another tab
 // (the Overview's scan button, "Open Apps tab") hands the keyboard focus on
 // to the new screen (its FocusKeeper's place), never to the tab bar.
 class AppRootView : public QWidget {
@@ -80,8 +89,11 @@ public:
     KVNavBar* navBar() const;
     // Updates fed to the shown screen so far.
     int feedCount() const { return feedCount_; }
+    // The spare screen ready for the tab, or nullptr.
+    QWidget* spareScreen(KVNavTab tab) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -95,6 +107,12 @@ private:
     void largeFilesAppear();
     void appsAppear();
     QWidget* makeScreen(KVNavTab tab);
+    // The tab's spare screen, taken out of the spares, or a new screen.
+    QWidget* takeScreen(KVNavTab tab);
+    // Builds the next missing spare, one per turn of the event loop.
+    void buildSpare();
+    bool wantsSpare(KVNavTab tab) const;
+    void discardSpare(KVNavTab tab);
     void scheduleUpdate();
     void feedScreen();
 
@@ -106,6 +124,10 @@ private:
     QWidget* content;
     QVBoxLayout* contentLayout;
     QPointer<QWidget> currentScreen_;
+    // Per tab (in the order of KVNavTab::allCases()).
+    std::array<QPointer<QWidget>, KVNavTab::caseCount> spares;
+    // Spares are built once the shown screen has painted.
+    QTimer* spareTimer;
     bool appeared = false;
     bool disappeared = false;
     bool isOnScreen_ = false;
