@@ -12,6 +12,7 @@
 #include "screens/storage/StorageView.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/FramePace.h"
 #include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
 #include "shell/SaveProblemNotice.h"
@@ -44,6 +45,7 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     , content(new QWidget(this))
     , contentLayout(new QVBoxLayout(content))
     , spareTimer(new QTimer(this))
+    , feedTimer(new QTimer(this))
 {
     setMinimumSize(minimumContentWidth, minimumContentHeight);
     setAutoFillBackground(true);
@@ -99,6 +101,9 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     });
     connect(viewModel_.get(), &CleaningViewModel::workersEnded, spareTimer, qOverload<>(&QTimer::start));
 
+    feedTimer->setSingleShot(true);
+    feedTimer->setTimerType(Qt::PreciseTimer);
+    connect(feedTimer, &QTimer::timeout, this, &AppRootView::feedScreen);
     spareTimer->setSingleShot(true);
     spareTimer->setInterval(0);
     connect(spareTimer, &QTimer::timeout, this, &AppRootView::buildSpare);
@@ -305,6 +310,11 @@ void AppRootView::appsAppear()
         store.reload();
 }
 
+bool AppRootView::hasUpdatePending() const
+{
+    return feedTimer->isActive();
+}
+
 QWidget* AppRootView::spareScreen(KVNavTab tab) const
 {
     return spares[size_t(tab.id())];
@@ -425,20 +435,17 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
 
 void AppRootView::scheduleUpdate()
 {
-    if (updateScheduled)
+    if (feedTimer->isActive())
         return;
-    updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            updateScheduled = false;
-            feedScreen();
-        },
-        Qt::QueuedConnection);
+    const std::optional<qint64> sinceLast = lastFeed.isValid() ? std::optional(lastFeed.elapsed()) : std::nullopt;
+    feedTimer->start(FramePace::delayAfter(sinceLast));
 }
 
 void AppRootView::feedScreen()
 {
+    // A switch feeds the new screen at once; what changes after waits for the next frame.
+    feedTimer->stop();
+    lastFeed.start();
     ++feedCount_;
     if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
         if (!reclaimable) {

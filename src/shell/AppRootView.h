@@ -4,6 +4,7 @@
 #include "measurement/StorageCategory.h"
 #include "screens/overview/OverviewData.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -27,17 +28,18 @@ class QVBoxLayout;
 //
 // Each time a tab is chosen its screen starts afresh (its filters, search
 // text and sheets at their start) and is afterwards only fed values, in
-// place; the screen left is deleted once the new one has been painted. So
-// that a switch costs no more than a frame, a spare screen of every other
-// tab is built beforehand, in the idle time after the shown screen has
-// painted: never shown, never fed and never painted until its tab is chosen,
-// it is the new screen a switch shows (a switch that finds no spare builds
-// one at once). The Cleanup screen's spare, which watches the window's
-// cleanup itself, is kept only while no cleanup work runs. Changes
-// that arrive together are folded into one update per turn of the event
-// loop, and only the screen shown is fed. A screen that sends the user to another tab
-// (the Overview's scan button, "Open Apps tab") hands the keyboard focus on
-// to the new screen (its FocusKeeper's place), never to the tab bar.
+// place; the screen left is deleted. So that a switch costs no more than a
+// frame, a spare screen of every other tab is built beforehand, one per turn
+// of the event loop once the window has painted: never shown, never fed and
+// never painted until its tab is chosen, it is the new screen a switch shows
+// (a switch that finds no spare builds one at once). The Cleanup screen's
+// spare, which watches the window's cleanup itself, is kept only while no
+// cleanup work runs. Changes that arrive together are folded into one
+// update, at most one a frame (a walk reports faster than a screen can show
+// it), and only the screen shown is fed. A screen that sends the user to
+// another tab (the Overview's scan button, "Open Apps tab") hands the
+// keyboard focus on to the new screen (its FocusKeeper's place), never to
+// the tab bar.
 class AppRootView : public QWidget {
     Q_OBJECT
 
@@ -89,6 +91,8 @@ public:
     KVNavBar* navBar() const;
     // Updates fed to the shown screen so far.
     int feedCount() const { return feedCount_; }
+    // Changes wait to be fed at the next frame.
+    bool hasUpdatePending() const;
     // The spare screen ready for the tab, or nullptr.
     QWidget* spareScreen(KVNavTab tab) const;
 
@@ -133,7 +137,9 @@ private:
     bool isOnScreen_ = false;
     bool firstFramePainted = false;
     bool appearWorkWaiting = false;
-    bool updateScheduled = false;
+    // Changes to feed wait for it: at most one update a frame (FramePace).
+    QTimer* feedTimer;
+    QElapsedTimer lastFeed;
     int feedCount_ = 0;
     // The Overview's figures of the last scan, worked out once per scan
     // result (absent: not yet).

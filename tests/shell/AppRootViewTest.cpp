@@ -19,9 +19,11 @@
 #include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/FramePace.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
@@ -45,6 +47,14 @@ protected:
     }
 
     void click(KVNavTab tab) { view->navBar()->button(tab)->click(); }
+
+    // Until the changes made so far have been fed to the shown screen (at
+    // the next frame).
+    void waitForFeed()
+    {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !view->hasUpdatePending(); }));
+    }
 
     TestEnvironment env;
     std::unique_ptr<AppRootView> view;
@@ -204,7 +214,7 @@ TEST_F(AppRootViewTest, TheStorageScreenShowsTheFocusedCategoryAndClearsItWhenCl
     EXPECT_EQ(storage->focusedCategory(), StorageCategory(StorageCategory::downloads));
 
     emit storage->focusedCategoryChanged(std::nullopt);
-    QCoreApplication::processEvents();
+    waitForFeed();
     EXPECT_FALSE(view->storageFocus().has_value());
     EXPECT_FALSE(storage->focusedCategory().has_value());
 }
@@ -216,7 +226,7 @@ TEST_F(AppRootViewTest, TheStorageScreenIsFedTheMeasurement)
     ASSERT_NE(storage, nullptr);
     env.environment->storageBreakdown().refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
-    QCoreApplication::processEvents();
+    waitForFeed();
 
     const StorageData& shown = storage->data();
     EXPECT_EQ(shown, RootScreenData::storageData(*env.environment));
@@ -483,7 +493,7 @@ TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
     env.clock.setNow(QDateTime(QDate(2020, 3, 10), QTime(12, 0), Qt::UTC));
     open();
     env.environment->cleanupHistory().recordScan(5, env.clock.now().addDays(-2));
-    QCoreApplication::processEvents();
+    waitForFeed();
     auto* overview = qobject_cast<OverviewView*>(view->currentScreen());
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->data().lastScanLine.startsWith(QStringLiteral("Last scan: 2 days ago")))
@@ -498,33 +508,57 @@ TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)
 {
     open();
-    EventLoop::spinUntil([] { return true; });
-    QCoreApplication::processEvents();
+    waitForFeed();
     const int fed = view->feedCount();
 
     env.environment->systemMonitor().refreshDiskSpace();
     env.environment->cleanupHistory().recordScan(5, env.clock.now());
     env.environment->storageBreakdown().refresh();
-    QCoreApplication::processEvents();
+    waitForFeed();
 
     EXPECT_EQ(view->feedCount(), fed + 1);
+}
+
+// Changes that keep coming, turn after turn (a walk's reports), are fed at
+// most once a frame, and the last of them is fed.
+TEST_F(AppRootViewTest, ChangesThatKeepComingAreFedAtMostOnceAFrame)
+{
+    open(KVNavTab::storage);
+    waitForFeed();
+    const int fed = view->feedCount();
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    for (int change = 0; change < 60; ++change) {
+        env.environment->cleanupHistory().recordScan(change, env.clock.now());
+        QCoreApplication::processEvents();
+    }
+    waitForFeed();
+
+    const int frames = int(elapsed.elapsed() / FramePace::frameMilliseconds) + 1;
+    EXPECT_GE(view->feedCount(), fed + 1);
+    EXPECT_LE(view->feedCount() - fed, frames) << "over " << elapsed.elapsed() << " ms";
+    auto* storage = qobject_cast<StorageView*>(view->currentScreen());
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->data(), RootScreenData::storageData(*env.environment)) << "the last change is shown";
 }
 
 TEST_F(AppRootViewTest, OnlyChangesTheShownScreenShowsAreFed)
 {
     open(KVNavTab::largeFiles);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().hasTask(); }));
-    QCoreApplication::processEvents();
+    waitForFeed();
     const int fed = view->feedCount();
 
     env.environment->systemMonitor().sample();
     env.environment->systemMonitor().refreshDiskSpace();
     env.environment->cleanupHistory().recordScan(5, env.clock.now());
     QCoreApplication::processEvents();
+    EXPECT_FALSE(view->hasUpdatePending());
     EXPECT_EQ(view->feedCount(), fed);
 
     env.environment->largeFiles().setSelection({FilePath("/x")});
-    QCoreApplication::processEvents();
+    waitForFeed();
     EXPECT_EQ(view->feedCount(), fed + 1);
 }
 
