@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Ends the motions a screen started as it was built: they would run their
@@ -106,7 +108,7 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     connect(feedTimer, &QTimer::timeout, this, &AppRootView::feedScreen);
     spareTimer->setSingleShot(true);
     spareTimer->setInterval(0);
-    connect(spareTimer, &QTimer::timeout, this, &AppRootView::buildSpare);
+    connect(spareTimer, &QTimer::timeout, this, &AppRootView::workAfterPaint);
 
     showScreen();
 }
@@ -255,7 +257,11 @@ void AppRootView::showScreen()
     if (currentScreen_) {
         contentLayout->removeWidget(currentScreen_);
         currentScreen_->hide();
-        currentScreen_->deleteLater();
+        // In a window on screen it goes once the switch has been painted.
+        if (window()->isVisible())
+            leftScreens << currentScreen_;
+        else
+            currentScreen_->deleteLater();
     }
     currentScreen_ = takeScreen(selection_);
     if (currentScreen_) {
@@ -343,6 +349,18 @@ bool AppRootView::wantsSpare(KVNavTab tab) const
     if (tab == selection_ || spares[size_t(tab.id())])
         return false;
     return tab != KVNavTab::cleanup || !viewModel_->hasWorkersRunning();
+}
+
+void AppRootView::workAfterPaint()
+{
+    // The screens left go first, in a turn of their own.
+    if (!leftScreens.isEmpty()) {
+        for (const QPointer<QWidget>& left : std::exchange(leftScreens, {}))
+            delete left.data();
+        spareTimer->start();
+        return;
+    }
+    buildSpare();
 }
 
 void AppRootView::buildSpare()

@@ -5,6 +5,7 @@
 #include "screens/overview/OverviewData.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -28,18 +29,18 @@ class QVBoxLayout;
 //
 // Each time a tab is chosen its screen starts afresh (its filters, search
 // text and sheets at their start) and is afterwards only fed values, in
-// place; the screen left is deleted. So that a switch costs no more than a
-// frame, a spare screen of every other tab is built beforehand, one per turn
-// of the event loop once the window has painted: never shown, never fed and
-// never painted until its tab is chosen, it is the new screen a switch shows
-// (a switch that finds no spare builds one at once). The Cleanup screen's
-// spare, which watches the window's cleanup itself, is kept only while no
-// cleanup work runs. Changes that arrive together are folded into one
-// update, at most one a frame (a walk reports faster than a screen can show
-// it), and only the screen shown is fed. A screen that sends the user to
-// another tab (the Overview's scan button, "Open Apps tab") hands the
-// keyboard focus on to the new screen (its FocusKeeper's place), never to
-// the tab bar.
+// place; the screen left is deleted once the switch has been painted. So
+// that a switch costs no more than a frame, a spare screen of every other
+// tab is built beforehand, one per turn of the event loop once the window
+// has painted: never shown, never fed and never painted until its tab is
+// chosen, it is the new screen a switch shows (a switch that finds no spare
+// builds one at once). The Cleanup screen's spare, which watches the
+// window's cleanup itself, is kept only while no cleanup work runs. Changes
+// that arrive together are folded into one update, at most one a frame (a
+// walk reports faster than a screen can show it), and only the screen shown
+// is fed. A screen that sends the user to another tab (the Overview's scan
+// button, "Open Apps tab") hands the keyboard focus on to the new screen
+// (its FocusKeeper's place), never to the tab bar.
 class AppRootView : public QWidget {
     Q_OBJECT
 
@@ -113,7 +114,9 @@ private:
     QWidget* makeScreen(KVNavTab tab);
     // The tab's spare screen, taken out of the spares, or a new screen.
     QWidget* takeScreen(KVNavTab tab);
-    // Builds the next missing spare, one per turn of the event loop.
+    // After the window has painted: deletes the screens left, then builds
+    // the missing spares, one per turn of the event loop.
+    void workAfterPaint();
     void buildSpare();
     bool wantsSpare(KVNavTab tab) const;
     void discardSpare(KVNavTab tab);
@@ -130,7 +133,9 @@ private:
     QPointer<QWidget> currentScreen_;
     // Per tab (in the order of KVNavTab::allCases()).
     std::array<QPointer<QWidget>, KVNavTab::caseCount> spares;
-    // Spares are built once the shown screen has painted.
+    // Screens switched away from, hidden, until the switch has been painted.
+    QList<QPointer<QWidget>> leftScreens;
+    // Left screens go and spares are built once the window has painted.
     QTimer* spareTimer;
     bool appeared = false;
     bool disappeared = false;

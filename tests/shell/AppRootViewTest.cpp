@@ -330,9 +330,11 @@ TEST_F(SpareScreensTest, ASwitchShowsTheSpareAndItsViewStateStartsAfresh)
         c.change(spare);
         ASSERT_TRUE(c.changed(spare)) << name;
 
-        showAndPaint(KVNavTab::overview);
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); })) << name;
-        ASSERT_NE(view->spareScreen(c.tab), spare.data()) << name << ": a new spare, not the screen left";
+        // The screen left is hidden at once and goes after the switch's paint.
+        click(KVNavTab::overview);
+        ASSERT_FALSE(spare.isNull()) << name;
+        EXPECT_FALSE(spare->isVisible()) << name;
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return spare.isNull() && sparesReady(); })) << name;
         showAndPaint(c.tab);
         EXPECT_FALSE(c.changed(view->currentScreen())) << name;
         showAndPaint(KVNavTab::overview);
