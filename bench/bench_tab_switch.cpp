@@ -7,6 +7,13 @@
 // interface thread's processor time per switch (the figure to compare on a
 // busy machine).
 //
+// - BM_TabSwitch: switches back and forth in a settled window.
+// - BM_FirstSwitchAfterLaunch: the first switch from the Overview, one
+//   second after a new window's first frame (each iteration a new window).
+// - BM_ResidentAfterSettling: the process's resident memory with a window
+//   open after every tab has been visited and the window has settled, and
+//   its growth over a window that visited none.
+//
 // Painting is offscreen (QT_QPA_PLATFORM=offscreen unless set).
 
 #include "design/KVMotion.h"
@@ -17,6 +24,7 @@
 #include "WidgetBenchmarks.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +32,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,6 +69,59 @@ protected:
     }
 };
 
+// Resident set size of this process, in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+struct Switch {
+    double milliseconds = 0.0;
+    double cpuMilliseconds = 0.0;
+    bool painted = false;
+};
+
+// Chooses `target` as a click does and waits until the new screen has been
+// painted.
+Switch timeSwitch(AppRootView& root, KVNavTab target)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = threadCpuMilliseconds();
+    emit root.navBar()->tabSelected(target);
+    // The layout and the paint the choice posted, until the new screen has
+    // been painted.
+    PaintWatch watch;
+    watch.watched = root.currentScreen();
+    qApp->installEventFilter(&watch);
+    for (int turn = 0; turn < 20 && !watch.painted; ++turn)
+        QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&watch);
+    return {double(clock.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpuBefore, watch.painted};
+}
+
+// A window of the size a user has, showing a root view on `tab`.
+struct Window {
+    QWidget frame;
+    AppRootView* root;
+
+    Window(AppEnvironment& environment, KVNavTab tab) : root(new AppRootView(environment, tab, &frame))
+    {
+        frame.resize(1100, 760);
+        root->resize(frame.size());
+        frame.show();
+        root->handleAppear();
+    }
+    ~Window() { root->handleDisappear(); }
+};
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -83,12 +145,8 @@ void BM_TabSwitch(benchmark::State& state)
     MemoryPreferences preferences;
     {
         AppEnvironment environment(preferences);
-        QWidget window;
-        window.resize(1100, 760);
-        auto* root = new AppRootView(environment, before, &window);
-        root->resize(window.size());
-        window.show();
-        root->handleAppear();
+        Window window(environment, before);
+        AppRootView* root = window.root;
         // Visit every tab once, then let the launch settle.
         for (KVNavTab tab : tabs) {
             root->select(tab);
@@ -100,26 +158,14 @@ void BM_TabSwitch(benchmark::State& state)
         std::vector<double> switches;
         std::vector<double> cpu;
         for (auto _ : state) {
-            QElapsedTimer clock;
-            clock.start();
-            const double cpuBefore = threadCpuMilliseconds();
-            emit root->navBar()->tabSelected(target);
-            // The layout and the paint the choice posted, until the new
-            // screen has been painted.
-            PaintWatch watch;
-            watch.watched = root->currentScreen();
-            qApp->installEventFilter(&watch);
-            for (int turn = 0; turn < 20 && !watch.painted; ++turn)
-                QCoreApplication::sendPostedEvents();
-            qApp->removeEventFilter(&watch);
-            if (!watch.painted) {
+            const Switch timed = timeSwitch(*root, target);
+            if (!timed.painted) {
                 state.SkipWithError("the new screen was not painted");
                 break;
             }
-            const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
-            cpu.push_back(threadCpuMilliseconds() - cpuBefore);
-            state.SetIterationTime(milliseconds / 1e3);
-            switches.push_back(milliseconds);
+            cpu.push_back(timed.cpuMilliseconds);
+            state.SetIterationTime(timed.milliseconds / 1e3);
+            switches.push_back(timed.milliseconds);
             state.PauseTiming();
             runEventLoopFor(300);
             root->select(before);
@@ -131,11 +177,70 @@ void BM_TabSwitch(benchmark::State& state)
             state.counters["longest ms"] = *std::max_element(switches.begin(), switches.end());
             state.counters["median cpu ms"] = median(cpu);
         }
-        root->handleDisappear();
     }
 }
 BENCHMARK(BM_TabSwitch)->DenseRange(0, KVNavTab::caseCount - 1)->Iterations(15)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Argument: the tab switched to from the Overview.
+void BM_FirstSwitchAfterLaunch(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(true);
+    const KVNavTab target = KVNavTab::allCases().at(int(state.range(0)));
+    state.SetLabel(target.rawValue().toStdString());
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    MemoryPreferences preferences;
+    AppEnvironment environment(preferences);
+    std::vector<double> switches;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>(environment, KVNavTab::overview);
+        runEventLoopFor(1000);
+        state.ResumeTiming();
+        const Switch timed = timeSwitch(*window->root, target);
+        if (!timed.painted) {
+            state.SkipWithError("the new screen was not painted");
+            break;
+        }
+        state.SetIterationTime(timed.milliseconds / 1e3);
+        switches.push_back(timed.milliseconds);
+        state.PauseTiming();
+        window.reset();
+        runEventLoopFor(100);
+        state.ResumeTiming();
+    }
+    if (!switches.empty()) {
+        state.counters["median ms"] = median(switches);
+        state.counters["longest ms"] = *std::max_element(switches.begin(), switches.end());
+    }
+}
+BENCHMARK(BM_FirstSwitchAfterLaunch)->DenseRange(1, KVNavTab::caseCount - 1)->Iterations(7)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ResidentAfterSettling(benchmark::State& state)
+{
+    KVMotion::setAnimationsEnabled(true);
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    MemoryPreferences preferences;
+    AppEnvironment environment(preferences);
+    for (auto _ : state) {
+        Window window(environment, KVNavTab::overview);
+        runEventLoopFor(1500);
+        const double unvisited = residentMiB();
+        for (KVNavTab tab : KVNavTab::allCases()) {
+            window.root->select(tab);
+            runEventLoopFor(300);
+        }
+        window.root->select(KVNavTab::overview);
+        runEventLoopFor(1500);
+        const double settled = residentMiB();
+        state.counters["resident MiB"] = settled;
+        state.counters["growth over unvisited MiB"] = settled - unvisited;
+    }
+}
+BENCHMARK(BM_ResidentAfterSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

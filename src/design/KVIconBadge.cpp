@@ -21,12 +21,16 @@ KVIconBadge::KVIconBadge(const QString& systemImage, const QColor& tint, QWidget
 
 void KVIconBadge::setSystemImage(const QString& systemImage)
 {
+    if (systemImage == systemImage_)
+        return;
     systemImage_ = systemImage;
     update();
 }
 
 void KVIconBadge::setTint(const QColor& tint)
 {
+    if (tint == tint_)
+        return;
     tint_ = tint;
     update();
 }

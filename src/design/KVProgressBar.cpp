@@ -81,6 +81,8 @@ void KVProgressBar::step()
 
 void KVProgressBar::setColor(const QColor& newColor)
 {
+    if (newColor == color)
+        return;
     color = newColor;
     update();
 }

@@ -41,12 +41,30 @@ int KVWrappingLabel::layoutText(int width, QPainter* painter, QPoint origin) con
     return static_cast<int>(std::ceil(y - (y > 0 ? leading : 0)));
 }
 
+int KVWrappingLabel::textHeight(int width) const
+{
+    // Few widths are asked for while the text stays: a label in a resized
+    // window starts over rather than keeping every width it had.
+    constexpr qsizetype widthsKept = 8;
+    if (heights.text != text() || heights.font != font() || heights.byWidth.size() >= widthsKept) {
+        heights.text = text();
+        heights.font = font();
+        heights.byWidth.clear();
+    }
+    const auto found = heights.byWidth.constFind(width);
+    if (found != heights.byWidth.constEnd())
+        return *found;
+    const int height = layoutText(width);
+    heights.byWidth.insert(width, height);
+    return height;
+}
+
 int KVWrappingLabel::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
     const int inner = width - m.left() - m.right() - 2 * margin();
-    const int textHeight = text().isEmpty() ? 0 : layoutText(inner);
-    return textHeight + m.top() + m.bottom() + 2 * margin();
+    const int height = text().isEmpty() ? 0 : textHeight(inner);
+    return height + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize KVWrappingLabel::sizeHint() const

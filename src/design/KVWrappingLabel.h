@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QString>
 
@@ -31,4 +32,14 @@ private:
     // The height of the text laid out in lines `width` points wide, drawn with
     // `painter` at `origin` when given.
     int layoutText(int width, QPainter* painter = nullptr, QPoint origin = QPoint()) const;
+    // layoutText(width) without a painter, kept for the text and font it was
+    // worked out for: a layout pass asks for the same few widths many times.
+    int textHeight(int width) const;
+
+    struct Heights {
+        QString text;
+        QFont font;
+        QHash<int, int> byWidth;
+    };
+    mutable Heights heights;
 };

@@ -1,6 +1,7 @@
 #include "shell/AppRootView.h"
 
 #include "design/FocusKeeper.h"
+#include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
 #include "screens/apps/AppsView.h"
@@ -11,12 +12,31 @@
 #include "screens/storage/StorageView.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/FramePace.h"
 #include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
 #include "shell/SaveProblemNotice.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// Ends the motions a screen started as it was built: they would run their
+// clocks unseen, and its first update at show starts its own.
+void settleMotions(QWidget* screen)
+{
+    for (KVAnimation* motion : screen->findChildren<KVAnimation*>()) {
+        if (motion->isRunning())
+            motion->jumpTo(motion->target());
+    }
+}
+
+} // namespace
 
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent)
@@ -26,6 +46,8 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     , topBar(new RootTopBar(initialTab, this))
     , content(new QWidget(this))
     , contentLayout(new QVBoxLayout(content))
+    , spareTimer(new QTimer(this))
+    , feedTimer(new QTimer(this))
 {
     setMinimumSize(minimumContentWidth, minimumContentHeight);
     setAutoFillBackground(true);
@@ -73,6 +95,20 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
         overview();
     });
     connect(viewModel_.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
+    // A spare Cleanup screen would follow the cleanup on its own while
+    // hidden: a new state drops it, and a new one is built once no work runs.
+    connect(viewModel_.get(), &CleaningViewModel::stateWritten, this, [this] {
+        discardSpare(KVNavTab::cleanup);
+        spareTimer->start();
+    });
+    connect(viewModel_.get(), &CleaningViewModel::workersEnded, spareTimer, qOverload<>(&QTimer::start));
+
+    feedTimer->setSingleShot(true);
+    feedTimer->setTimerType(Qt::PreciseTimer);
+    connect(feedTimer, &QTimer::timeout, this, &AppRootView::feedScreen);
+    spareTimer->setSingleShot(true);
+    spareTimer->setInterval(0);
+    connect(spareTimer, &QTimer::timeout, this, &AppRootView::workAfterPaint);
 
     showScreen();
 }
@@ -173,6 +209,7 @@ void AppRootView::paintEvent(QPaintEvent* event)
     // events of this pass are done.
     if (appearWorkWaiting)
         QMetaObject::invokeMethod(this, &AppRootView::startAppearWork, Qt::QueuedConnection);
+    spareTimer->start();
 }
 
 void AppRootView::handleDisappear()
@@ -220,13 +257,20 @@ void AppRootView::showScreen()
     if (currentScreen_) {
         contentLayout->removeWidget(currentScreen_);
         currentScreen_->hide();
-        currentScreen_->deleteLater();
+        // In a window on screen it goes once the switch has been painted.
+        if (window()->isVisible())
+            leftScreens << currentScreen_;
+        else
+            currentScreen_->deleteLater();
     }
-    currentScreen_ = makeScreen(selection_);
+    currentScreen_ = takeScreen(selection_);
     if (currentScreen_) {
         contentLayout->addWidget(currentScreen_);
         currentScreen_->show();
     }
+    // Once the window has painted the switch, the spares are built.
+    if (QWidget* frame = window(); frame->isVisible())
+        frame->installEventFilter(this);
     feedScreen();
     if (focusInScreen && currentScreen_) {
         const FocusKeeper* keeper = FocusKeeper::of(currentScreen_);
@@ -270,6 +314,82 @@ void AppRootView::appsAppear()
     InstalledAppsStore& store = appEnvironment.installedApps();
     if (std::holds_alternative<InstalledAppsStore::Idle>(store.phase()) && !store.hasTask())
         store.reload();
+}
+
+bool AppRootView::hasUpdatePending() const
+{
+    return feedTimer->isActive();
+}
+
+QWidget* AppRootView::spareScreen(KVNavTab tab) const
+{
+    return spares[size_t(tab.id())];
+}
+
+QWidget* AppRootView::takeScreen(KVNavTab tab)
+{
+    QPointer<QWidget>& spare = spares[size_t(tab.id())];
+    QWidget* screen = spare ? spare.data() : makeScreen(tab);
+    spare.clear();
+    return screen;
+}
+
+bool AppRootView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The timer fires after the update request has been handled.
+    if (event->type() == QEvent::UpdateRequest && watched == window()) {
+        watched->removeEventFilter(this);
+        spareTimer->start();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool AppRootView::wantsSpare(KVNavTab tab) const
+{
+    if (tab == selection_ || spares[size_t(tab.id())])
+        return false;
+    return tab != KVNavTab::cleanup || !viewModel_->hasWorkersRunning();
+}
+
+void AppRootView::workAfterPaint()
+{
+    // The screens left go first, in a turn of their own.
+    if (!leftScreens.isEmpty()) {
+        for (const QPointer<QWidget>& left : std::exchange(leftScreens, {}))
+            delete left.data();
+        spareTimer->start();
+        return;
+    }
+    buildSpare();
+}
+
+void AppRootView::buildSpare()
+{
+    // A view that is not on screen has no switch to make quick, and the
+    // first frame comes before any spare.
+    if (!isVisible() || !firstFramePainted)
+        return;
+    for (KVNavTab tab : KVNavTab::allCases()) {
+        if (!wantsSpare(tab))
+            continue;
+        // Hidden and outside the layout until its tab is chosen; polished
+        // now, so that showing it costs only its layout and paint.
+        QWidget* spare = makeScreen(tab);
+        spare->hide();
+        spare->resize(content->size());
+        spare->ensurePolished();
+        settleMotions(spare);
+        spares[size_t(tab.id())] = spare;
+        // The next one in a later turn, so that input and paints go between.
+        spareTimer->start();
+        return;
+    }
+}
+
+void AppRootView::discardSpare(KVNavTab tab)
+{
+    // Hidden, it has nothing under way: it goes at once.
+    delete spares[size_t(tab.id())].data();
 }
 
 QWidget* AppRootView::makeScreen(KVNavTab tab)
@@ -333,20 +453,17 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
 
 void AppRootView::scheduleUpdate()
 {
-    if (updateScheduled)
+    if (feedTimer->isActive())
         return;
-    updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            updateScheduled = false;
-            feedScreen();
-        },
-        Qt::QueuedConnection);
+    const std::optional<qint64> sinceLast = lastFeed.isValid() ? std::optional(lastFeed.elapsed()) : std::nullopt;
+    feedTimer->start(FramePace::delayAfter(sinceLast));
 }
 
 void AppRootView::feedScreen()
 {
+    // A switch feeds the new screen at once; what changes after waits for the next frame.
+    feedTimer->stop();
+    lastFeed.start();
     ++feedCount_;
     if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
         if (!reclaimable) {

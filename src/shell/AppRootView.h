@@ -4,8 +4,11 @@
 #include "measurement/StorageCategory.h"
 #include "screens/overview/OverviewData.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -13,6 +16,7 @@ class AppEnvironment;
 class CleaningViewModel;
 class KVNavBar;
 class RootTopBar;
+class QTimer;
 class QVBoxLayout;
 
 // The content of a main window: the navigation bar above the screen of the
@@ -23,12 +27,20 @@ class QVBoxLayout;
 // the window appears, the large-files scan and the applications listing when
 // their tabs appear, and refreshes the figures when a clean-up completes.
 //
-// A screen is created when its tab is chosen (so its filters, search text and
-// sheets start afresh) and afterwards only fed values, in place. Changes that
-// arrive together are folded into one update per turn of the event loop, and
-// only the screen shown is fed. A screen that sends the user to another tab
-// (the Overview's scan button, "Open Apps tab") hands the keyboard focus on
-// to the new screen (its FocusKeeper's place), never to the tab bar.
+// Each time a tab is chosen its screen starts afresh (its filters, search
+// text and sheets at their start) and is afterwards only fed values, in
+// place; the screen left is deleted once the switch has been painted. So
+// that a switch costs no more than a frame, a spare screen of every other
+// tab is built beforehand, one per turn of the event loop once the window
+// has painted: never shown, never fed and never painted until its tab is
+// chosen, it is the new screen a switch shows (a switch that finds no spare
+// builds one at once). The Cleanup screen's spare, which watches the
+// window's cleanup itself, is kept only while no cleanup work runs. Changes
+// that arrive together are folded into one update, at most one a frame (a
+// walk reports faster than a screen can show it), and only the screen shown
+// is fed. A screen that sends the user to another tab (the Overview's scan
+// button, "Open Apps tab") hands the keyboard focus on to the new screen
+// (its FocusKeeper's place), never to the tab bar.
 class AppRootView : public QWidget {
     Q_OBJECT
 
@@ -80,8 +92,13 @@ public:
     KVNavBar* navBar() const;
     // Updates fed to the shown screen so far.
     int feedCount() const { return feedCount_; }
+    // Changes wait to be fed at the next frame.
+    bool hasUpdatePending() const;
+    // The spare screen ready for the tab, or nullptr.
+    QWidget* spareScreen(KVNavTab tab) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -95,6 +112,14 @@ private:
     void largeFilesAppear();
     void appsAppear();
     QWidget* makeScreen(KVNavTab tab);
+    // The tab's spare screen, taken out of the spares, or a new screen.
+    QWidget* takeScreen(KVNavTab tab);
+    // After the window has painted: deletes the screens left, then builds
+    // the missing spares, one per turn of the event loop.
+    void workAfterPaint();
+    void buildSpare();
+    bool wantsSpare(KVNavTab tab) const;
+    void discardSpare(KVNavTab tab);
     void scheduleUpdate();
     void feedScreen();
 
@@ -106,12 +131,20 @@ private:
     QWidget* content;
     QVBoxLayout* contentLayout;
     QPointer<QWidget> currentScreen_;
+    // Per tab (in the order of KVNavTab::allCases()).
+    std::array<QPointer<QWidget>, KVNavTab::caseCount> spares;
+    // Screens switched away from, hidden, until the switch has been painted.
+    QList<QPointer<QWidget>> leftScreens;
+    // Left screens go and spares are built once the window has painted.
+    QTimer* spareTimer;
     bool appeared = false;
     bool disappeared = false;
     bool isOnScreen_ = false;
     bool firstFramePainted = false;
     bool appearWorkWaiting = false;
-    bool updateScheduled = false;
+    // Changes to feed wait for it: at most one update a frame (FramePace).
+    QTimer* feedTimer;
+    QElapsedTimer lastFeed;
     int feedCount_ = 0;
     // The Overview's figures of the last scan, worked out once per scan
     // result (absent: not yet).

@@ -10,6 +10,7 @@
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupIdleView.h"
+#include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupView.h"
 #include "design/KVMetricBlock.h"
 #include "screens/overview/OverviewView.h"
@@ -18,10 +19,18 @@
 #include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/FramePace.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -38,6 +47,14 @@ protected:
     }
 
     void click(KVNavTab tab) { view->navBar()->button(tab)->click(); }
+
+    // Until the changes made so far have been fed to the shown screen (at
+    // the next frame).
+    void waitForFeed()
+    {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !view->hasUpdatePending(); }));
+    }
 
     TestEnvironment env;
     std::unique_ptr<AppRootView> view;
@@ -197,7 +214,7 @@ TEST_F(AppRootViewTest, TheStorageScreenShowsTheFocusedCategoryAndClearsItWhenCl
     EXPECT_EQ(storage->focusedCategory(), StorageCategory(StorageCategory::downloads));
 
     emit storage->focusedCategoryChanged(std::nullopt);
-    QCoreApplication::processEvents();
+    waitForFeed();
     EXPECT_FALSE(view->storageFocus().has_value());
     EXPECT_FALSE(storage->focusedCategory().has_value());
 }
@@ -209,7 +226,7 @@ TEST_F(AppRootViewTest, TheStorageScreenIsFedTheMeasurement)
     ASSERT_NE(storage, nullptr);
     env.environment->storageBreakdown().refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
-    QCoreApplication::processEvents();
+    waitForFeed();
 
     const StorageData& shown = storage->data();
     EXPECT_EQ(shown, RootScreenData::storageData(*env.environment));
@@ -241,6 +258,162 @@ TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreenAndFilters)
     auto* again = qobject_cast<LargeFilesView*>(view->currentScreen());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->sizeFilter(), LargeFileSizeFilter::all);
+}
+
+// In a window on screen, the other tabs' screens are built beforehand as
+// spares; a switch shows one, and it is still a screen that starts afresh.
+class SpareScreensTest : public AppRootViewTest {
+protected:
+    AppRootView& openOnScreen(KVNavTab tab)
+    {
+        open(tab);
+        view->resize(1000, 700);
+        view->show();
+        EXPECT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+        return *view;
+    }
+
+    bool sparesReady() const
+    {
+        return std::ranges::all_of(KVNavTab::allCases(), [&](KVNavTab tab) {
+            return (tab == view->selection()) != (view->spareScreen(tab) != nullptr);
+        });
+    }
+
+    // A click, and the window's paint of the new screen.
+    void showAndPaint(KVNavTab tab)
+    {
+        click(tab);
+        bool painted = false;
+        struct PaintWatch : QObject {
+            bool* painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                *painted |= event->type() == QEvent::UpdateRequest;
+                return false;
+            }
+        } watch;
+        watch.painted = &painted;
+        view->installEventFilter(&watch);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return painted; }));
+        view->removeEventFilter(&watch);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SpareScreensTest, ASwitchShowsTheSpareAndItsViewStateStartsAfresh)
+{
+    // Per tab: a change of the screen's own view state, and whether it holds.
+    struct Case {
+        KVNavTab tab;
+        std::function<void(QWidget*)> change;
+        std::function<bool(QWidget*)> changed;
+    };
+    const QList<Case> cases = {
+        {KVNavTab::largeFiles,
+         [](QWidget* w) { qobject_cast<LargeFilesView*>(w)->setSizeFilter(LargeFileSizeFilter::over1GB); },
+         [](QWidget* w) { return qobject_cast<LargeFilesView*>(w)->sizeFilter() != LargeFileSizeFilter::all; }},
+        {KVNavTab::apps, [](QWidget* w) { qobject_cast<AppsView*>(w)->setQuery(QStringLiteral("edit")); },
+         [](QWidget* w) { return !qobject_cast<AppsView*>(w)->query().isEmpty(); }},
+    };
+    openOnScreen(KVNavTab::overview);
+    for (const Case& c : cases) {
+        const std::string name = c.tab.rawValue().toStdString();
+        QPointer<QWidget> spare = view->spareScreen(c.tab);
+        ASSERT_NE(spare, nullptr) << name;
+        EXPECT_FALSE(spare->isVisible()) << name;
+
+        showAndPaint(c.tab);
+        EXPECT_EQ(view->currentScreen(), spare.data()) << name;
+        EXPECT_TRUE(spare->isVisible()) << name;
+        EXPECT_EQ(view->spareScreen(c.tab), nullptr) << name;
+        c.change(spare);
+        ASSERT_TRUE(c.changed(spare)) << name;
+
+        // The screen left is hidden at once and goes after the switch's paint.
+        click(KVNavTab::overview);
+        ASSERT_FALSE(spare.isNull()) << name;
+        EXPECT_FALSE(spare->isVisible()) << name;
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return spare.isNull() && sparesReady(); })) << name;
+        showAndPaint(c.tab);
+        EXPECT_FALSE(c.changed(view->currentScreen())) << name;
+        showAndPaint(KVNavTab::overview);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); })) << name;
+    }
+}
+
+// A hidden spare is neither fed, nor painted, nor moving while the stores
+// change and the monitor samples.
+TEST_F(SpareScreensTest, HiddenSparesDoNoWork)
+{
+    openOnScreen(KVNavTab::cleanup);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QList<QWidget*> watched;
+    for (KVNavTab tab : {KVNavTab::overview, KVNavTab::storage, KVNavTab::largeFiles, KVNavTab::apps}) {
+        QWidget* spare = view->spareScreen(tab);
+        ASSERT_NE(spare, nullptr);
+        watched << spare << spare->findChildren<QWidget*>();
+    }
+    for (QWidget* widget : watched)
+        widget->installEventFilter(&counter);
+    const auto storage = [&] { return qobject_cast<StorageView*>(view->spareScreen(KVNavTab::storage)); };
+    const StorageData before = storage()->data();
+
+    env.environment->systemMonitor().sample();
+    env.environment->systemMonitor().refreshDiskSpace();
+    env.environment->cleanupHistory().recordScan(5, env.clock.now());
+    env.environment->storageBreakdown().refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    view->repaint();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(storage()->data(), before) << "a spare is fed only when shown";
+    for (KVNavTab tab : {KVNavTab::overview, KVNavTab::storage, KVNavTab::largeFiles, KVNavTab::apps}) {
+        QWidget* spare = view->spareScreen(tab);
+        for (const QTimer* timer : spare->findChildren<QTimer*>())
+            EXPECT_FALSE(timer->isActive()) << tab.rawValue().toStdString();
+        for (const QAbstractAnimation* motion : spare->findChildren<QAbstractAnimation*>())
+            EXPECT_NE(motion->state(), QAbstractAnimation::Running)
+                << tab.rawValue().toStdString() << " " << motion->parent()->metaObject()->className();
+    }
+    // Shown, the screen is fed the store's figures.
+    QPointer<StorageView> shown = storage();
+    showAndPaint(KVNavTab::storage);
+    ASSERT_EQ(view->currentScreen(), shown.data());
+    EXPECT_EQ(shown->data(), RootScreenData::storageData(*env.environment));
+}
+
+// The Cleanup screen watches the window's cleanup itself: its spare goes
+// when the cleanup moves on, and the one built after the work shows where
+// it stands.
+TEST_F(SpareScreensTest, TheCleanupSpareGoesWithEachNewStateAndReturnsAfterTheWork)
+{
+    ASSERT_TRUE(allocateFile(env.home.makeFile("Library/Caches/GeoServices/tiles.db"), 8192));
+    openOnScreen(KVNavTab::overview);
+    QPointer<QWidget> idleSpare = view->spareScreen(KVNavTab::cleanup);
+    ASSERT_NE(idleSpare, nullptr);
+
+    CleaningViewModel& model = view->viewModel();
+    model.startScan();
+    EXPECT_EQ(view->spareScreen(KVNavTab::cleanup), nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return model.state().is<CleaningState::Results>(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return view->spareScreen(KVNavTab::cleanup) != nullptr; }));
+    EXPECT_TRUE(idleSpare.isNull()) << "the spare of the idle state is gone";
+    EXPECT_FALSE(model.hasWorkersRunning());
+
+    auto* spare = qobject_cast<CleanupView*>(view->spareScreen(KVNavTab::cleanup));
+    ASSERT_NE(spare, nullptr);
+    showAndPaint(KVNavTab::cleanup);
+    EXPECT_EQ(view->currentScreen(), spare);
+    EXPECT_NE(qobject_cast<CleanupResultsView*>(spare->currentView()), nullptr);
 }
 
 TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
@@ -322,7 +495,7 @@ TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
     env.clock.setNow(QDateTime(QDate(2020, 3, 10), QTime(12, 0), Qt::UTC));
     open();
     env.environment->cleanupHistory().recordScan(5, env.clock.now().addDays(-2));
-    QCoreApplication::processEvents();
+    waitForFeed();
     auto* overview = qobject_cast<OverviewView*>(view->currentScreen());
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->data().lastScanLine.startsWith(QStringLiteral("Last scan: 2 days ago")))
@@ -337,33 +510,57 @@ TEST_F(AppRootViewTest, TheScreensCountAgesByTheEnvironmentsClock)
 TEST_F(AppRootViewTest, ChangesArrivingTogetherAreFedOnce)
 {
     open();
-    EventLoop::spinUntil([] { return true; });
-    QCoreApplication::processEvents();
+    waitForFeed();
     const int fed = view->feedCount();
 
     env.environment->systemMonitor().refreshDiskSpace();
     env.environment->cleanupHistory().recordScan(5, env.clock.now());
     env.environment->storageBreakdown().refresh();
-    QCoreApplication::processEvents();
+    waitForFeed();
 
     EXPECT_EQ(view->feedCount(), fed + 1);
+}
+
+// Changes that keep coming, turn after turn (a walk's reports), are fed at
+// most once a frame, and the last of them is fed.
+TEST_F(AppRootViewTest, ChangesThatKeepComingAreFedAtMostOnceAFrame)
+{
+    open(KVNavTab::storage);
+    waitForFeed();
+    const int fed = view->feedCount();
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    for (int change = 0; change < 60; ++change) {
+        env.environment->cleanupHistory().recordScan(change, env.clock.now());
+        QCoreApplication::processEvents();
+    }
+    waitForFeed();
+
+    const int frames = int(elapsed.elapsed() / FramePace::frameMilliseconds) + 1;
+    EXPECT_GE(view->feedCount(), fed + 1);
+    EXPECT_LE(view->feedCount() - fed, frames) << "over " << elapsed.elapsed() << " ms";
+    auto* storage = qobject_cast<StorageView*>(view->currentScreen());
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->data(), RootScreenData::storageData(*env.environment)) << "the last change is shown";
 }
 
 TEST_F(AppRootViewTest, OnlyChangesTheShownScreenShowsAreFed)
 {
     open(KVNavTab::largeFiles);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->largeFiles().hasTask(); }));
-    QCoreApplication::processEvents();
+    waitForFeed();
     const int fed = view->feedCount();
 
     env.environment->systemMonitor().sample();
     env.environment->systemMonitor().refreshDiskSpace();
     env.environment->cleanupHistory().recordScan(5, env.clock.now());
     QCoreApplication::processEvents();
+    EXPECT_FALSE(view->hasUpdatePending());
     EXPECT_EQ(view->feedCount(), fed);
 
     env.environment->largeFiles().setSelection({FilePath("/x")});
-    QCoreApplication::processEvents();
+    waitForFeed();
     EXPECT_EQ(view->feedCount(), fed + 1);
 }
 

@@ -63,7 +63,7 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
     column->addLayout(barLine);
     setContent(rowBody);
 
-    setRow(row);
+    showRow();
     setSelectable(selectable);
     connect(this, &ClickableRow::clicked, this, [this] {
         if (isSelectable_)
@@ -73,7 +73,16 @@ StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool 
 
 void StorageCategoryRow::setRow(const StorageComposition::Row& row)
 {
+    // An update that leaves the row as it is repaints nothing.
+    if (row == row_)
+        return;
     row_ = row;
+    showRow();
+}
+
+void StorageCategoryRow::showRow()
+{
+    const StorageComposition::Row& row = row_;
     const QColor color = KVColor::named(row.color);
     badge->setSystemImage(row.systemImage);
     badge->setTint(color);

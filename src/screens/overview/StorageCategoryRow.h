@@ -66,6 +66,8 @@ signals:
     void selected();
 
 private:
+    // Shows row_ in the row's parts.
+    void showRow();
     void updateAccessibility();
 
     StorageComposition::Row row_;

@@ -87,6 +87,10 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     contentView->installEventFilter(this);
     auto* contentColumn = new KVContentColumn(contentView);
     contentColumn->setAutoFillBackground(false);
+    // The column grows as rows arrive: only what it gains needs painting,
+    // not all it shows (neither draws anything of its own).
+    contentColumn->setAttribute(Qt::WA_StaticContents);
+    contentView->setAttribute(Qt::WA_StaticContents);
     scrollArea->setWidget(contentColumn);
 
     presenter_ = new KVSheetPresenter<StorageCategory>(

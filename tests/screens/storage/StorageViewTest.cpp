@@ -2,6 +2,7 @@
 
 #include "DesignTestSupport.h"
 #include "DesktopActionsRecorder.h"
+#include "EventLoop.h"
 #include "StorageFixtures.h"
 
 #include "design/KVColor.h"
@@ -19,10 +20,13 @@
 #include "screens/storage/StorageCategoryDetailSheet.h"
 
 #include <QAccessible>
+#include <QHash>
+#include <QPaintEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace DesignTestSupport;
 using namespace StorageFixtures;
@@ -303,6 +307,58 @@ TEST_F(StorageViewTest, AnOpenSheetFollowsTheMeasurement)
     view->setFocusedCategory(StorageCategory::developer);
     QApplication::processEvents();
     EXPECT_EQ(view->detailSheet()->sizeLabel()->text(), QStringLiteral("0 B"));
+}
+
+// While a walk reports, each update repaints the rows whose figures it
+// changes and leaves the others alone.
+TEST_F(StorageViewTest, AnUpdateRepaintsOnlyTheRowsItChanges)
+{
+    struct PaintCount : QObject {
+        QHash<QObject*, int> paints; // per row
+        QList<StorageCategoryRow*> rows;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                for (StorageCategoryRow* row : rows) {
+                    if (watched == row || row->isAncestorOf(static_cast<QWidget*>(watched)))
+                        ++paints[row];
+                }
+            }
+            return false;
+        }
+    } counter;
+    std::map<StorageCategory, qint64> sizes = allSizes();
+    const StorageCategory walked = StorageCategory::documents;
+    show(data(sizes, walked));
+    window.show();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    // The window active and painted before the update.
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    window.repaint();
+    QApplication::processEvents();
+    counter.rows = view->categoryRows();
+    for (StorageCategoryRow* row : counter.rows) {
+        row->installEventFilter(&counter);
+        for (QWidget* part : row->findChildren<QWidget*>())
+            part->installEventFilter(&counter);
+    }
+
+    sizes[walked] += 3 * GB;
+    show(data(sizes, walked));
+    QApplication::processEvents();
+
+    StorageCategoryRow* changed = rowTitled(*view, walked.title());
+    StorageCategoryRow* remainder = rowTitled(*view, QStringLiteral("Not yet measured"));
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(remainder, nullptr);
+    EXPECT_GT(counter.paints.value(changed), 0);
+    EXPECT_GT(counter.paints.value(remainder), 0) << "the rest of the used space shrank";
+    for (StorageCategoryRow* row : counter.rows) {
+        if (row != changed && row != remainder) {
+            EXPECT_EQ(counter.paints.value(row), 0) << row->row().title.toStdString();
+        }
+    }
 }
 
 TEST_F(StorageViewTest, FreeSpaceOverTime)
