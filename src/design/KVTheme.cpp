@@ -22,6 +22,13 @@ namespace {
 bool loadFonts()
 {
     initFontResources();
+    // Qt reads the desktop's fonts into its font database on first use, and a
+    // face registered there later takes the place of one of the same family
+    // and style registered earlier. Read first, the desktop's copies of these
+    // families (Open Sans, Material Icons, which desktops often have, the
+    // icon font as a compressed web font) give way to the embedded files,
+    // and no font file is opened or decoded to draw Kuvro's text.
+    (void)QFontDatabase::families();
     bool loaded = true;
     for (const char* file : {"OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf",
                              "MaterialIcons-Regular.ttf"}) {
