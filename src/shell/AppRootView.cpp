@@ -156,6 +156,7 @@ void AppRootView::handleAppear()
 void AppRootView::startAppearWork()
 {
     appearWorkWaiting = false;
+    emit firstFrameShown();
     if (!hasAppeared())
         return;
     if (appEnvironment.settings().measuresStorageAtLaunch())

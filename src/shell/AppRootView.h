@@ -81,6 +81,12 @@ public:
     // Updates fed to the shown screen so far.
     int feedCount() const { return feedCount_; }
 
+signals:
+    // Once the first frame of a view on screen has been painted (at once when
+    // a view that is not shown appears): what the first picture does not
+    // need, such as the window icon, can be made from here on.
+    void firstFrameShown();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -6,10 +6,12 @@
 #include "settings/AppResources.h"
 #include "settings/ApplicationStyle.h"
 #include "shell/AppEnvironment.h"
+#include "shell/AppRootView.h"
 #include "shell/CommandLine.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/KuvroApp.h"
 #include "shell/LaunchActivation.h"
+#include "shell/MainWindow.h"
 #include "shell/QuitSignals.h"
 #include "shell/SingleInstance.h"
 
@@ -108,7 +110,6 @@ int main(int argc, char** argv)
     // Before the first window: every key binding acts on deliberate presses only.
     DeliberateKeys::install();
     AppResources::initialize();
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath)));
 
     JsonFilePreferences preferences;
     int status = 0;
@@ -121,7 +122,13 @@ int main(int argc, char** argv)
         // preferences already handed to their writer in the file.
         QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
-        kuvro.openWindow(KVNavTab::overview, launch);
+        const MainWindow* window = kuvro.openWindow(KVNavTab::overview, launch);
+        // The window icon is an SVG drawn through Qt's SVG icon engine (a
+        // plugin): it comes after the first frame, which does not show it.
+        QObject::connect(
+            window->rootView(), &AppRootView::firstFrameShown, &application,
+            [] { QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath))); },
+            Qt::SingleShotConnection);
         status = application.exec();
         // From here a new launch becomes the running copy (and waits for
         // this process to end before it reads the preferences).
