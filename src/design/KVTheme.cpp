@@ -5,7 +5,9 @@
 #include "design/KVFont.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QToolTip>
 
 // Q_INIT_RESOURCE must be used outside any namespace; the fonts live in a
@@ -32,8 +34,14 @@ bool loadFonts()
     bool loaded = true;
     for (const char* file : {"OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf",
                              "MaterialIcons-Regular.ttf"}) {
-        const QString path = QStringLiteral(":/kuvro/fonts/") + QLatin1String(file);
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        // Given by file name, Qt would read each font into memory twice (to
+        // register it, then again for its engine); given as data over the
+        // program's own (uncompressed) copy, neither.
+        const QResource font(QStringLiteral(":/kuvro/fonts/") + QLatin1String(file));
+        if (!font.isValid() || font.compressionAlgorithm() != QResource::NoCompression
+            || QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
+                < 0)
             loaded = false;
     }
     return loaded;
