@@ -48,7 +48,8 @@ std::vector<QByteArray> programEnvironment(const LaunchedProgram::Options& optio
     entries.push_back("HOME=" + options.home);
     entries.push_back("XDG_RUNTIME_DIR=" + options.runtimeFolder);
     for (const char* folder : {"CONFIG", "DATA", "CACHE", "STATE"}) {
-        const QByteArray path = options.home + "/.xdg-" + QByteArray(folder).toLower();
+        const QByteArray base = options.profile.isEmpty() ? options.home : options.profile;
+        const QByteArray path = base + "/.xdg-" + QByteArray(folder).toLower();
         QDir().mkpath(QString::fromLocal8Bit(path));
         entries.push_back("XDG_" + QByteArray(folder) + "_HOME=" + path);
     }

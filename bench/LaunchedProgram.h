@@ -13,8 +13,11 @@ public:
     struct Options {
         QByteArray program;
         QByteArray display;       // DISPLAY
-        QByteArray home;          // HOME; its XDG folders are made below it
+        QByteArray home;          // HOME
         QByteArray runtimeFolder; // XDG_RUNTIME_DIR, an existing folder of mode 0700
+        // Where the XDG configuration, data, cache and state folders are made
+        // (below `home` when empty).
+        QByteArray profile = {};
     };
 
     explicit LaunchedProgram(const Options& options);

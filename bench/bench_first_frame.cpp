@@ -3,13 +3,15 @@
 // X server reports it (damage), on a private Xvfb with no window manager.
 // Each launch has the same home folder and runtime folder (the first, untimed
 // launch makes its preferences); it is ended after its first frame.
-// "median ms" and "min ms" are over the timed launches (15 unless
-// --benchmark_min_time or the like says otherwise).
+// "median ms" and "min ms" are over the timed launches (15); "CPU ms" is
+// the median processor time the program used up to its first frame (all its
+// threads), which depends less on the machine's load.
 //
 // KUVRO_PROGRAM names another program to time (default: the kuvro built
 // beside this benchmark).
 
 #include "LaunchedProgram.h"
+#include "ProcessCpu.h"
 #include "PrivateDisplay.h"
 
 #include <QTemporaryDir>
@@ -52,6 +54,7 @@ void firstFrameFromExec(benchmark::State& state)
         }
     }
     std::vector<double> times;
+    std::vector<double> processorTimes;
     for (auto _ : state) {
         LaunchedProgram program(options);
         const double milliseconds = program.waitForFirstFrame(firstFrameTimeoutMilliseconds);
@@ -61,12 +64,14 @@ void firstFrameFromExec(benchmark::State& state)
         }
         state.SetIterationTime(milliseconds / 1000);
         times.push_back(milliseconds);
+        processorTimes.push_back(cpuSecondsOf(program.pid()).value_or(0) * 1000);
         state.PauseTiming();
         program.end();
         state.ResumeTiming();
     }
     state.counters["median ms"] = median(times);
     state.counters["min ms"] = *std::min_element(times.begin(), times.end());
+    state.counters["CPU ms"] = median(processorTimes);
 }
 BENCHMARK(firstFrameFromExec)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
