@@ -20,10 +20,12 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
 constexpr int previousCopyWaitMilliseconds = 30'000;
+constexpr int maxAllocationArenas = 2;
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -37,6 +39,11 @@ QStringList argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Two allocation arenas for every thread, instead of one per thread
+    // (glibc's default, up to eight per core): the walks' worker threads
+    // otherwise each keep an arena of their own, with the memory it holds,
+    // for as long as the program runs.
+    mallopt(M_ARENA_MAX, maxAllocationArenas);
     // --help, --version and words Kuvro does not know end here, before the
     // display or the running copy is touched.
     const CommandLine::Outcome command = CommandLine::read(argumentsOf(argc, argv), QStringLiteral(KUVRO_VERSION));
