@@ -36,17 +36,43 @@ function(kuvro_library name)
   kuvro_precompile(${name} ${ARG_QT})
 endfunction()
 
-# kuvro_tests(<name> MAIN <core|gui> LIBS <deps>...)
+# Test programs compile their sources in batches (unity builds): most of the
+# time of a test source goes to reading the same Qt, GoogleTest and GoogleMock
+# headers, which a batch reads once. A batch is one translation unit, so
+# names in anonymous namespaces must differ between the files of a program.
+option(KUVRO_UNITY_TESTS "Compile the sources of each test program in batches" ON)
+set(KUVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program (KUVRO_UNITY_TESTS)")
+
+function(kuvro_unity_batches target)
+  if(KUVRO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KUVRO_UNITY_BATCH_SIZE})
+    # GCC takes every file of a batch but the first for a header, and warns
+    # of a test fixture in an anonymous namespace there.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# kuvro_tests(<name> [NO_UNITY] MAIN <core|gui> LIBS <deps>...)
 # Builds every *Test.cpp below the folder into one program and registers its
 # tests with ctest. MAIN picks the QCoreApplication or QApplication entry.
+# NO_UNITY compiles each source apart (sources whose local helpers share names).
 function(kuvro_tests name)
-  cmake_parse_arguments(ARG "" "MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "MAIN" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT ARG_MAIN)
     set(ARG_MAIN core)
   endif()
   add_executable(${name} ${sources})
+  if(NOT ARG_NO_UNITY)
+    kuvro_unity_batches(${name})
+  endif()
+  # Under the sanitizers the test sources go unoptimised, in about 60 % of
+  # the compile time of -O1; the libraries they test keep -O1, and the
+  # sanitizers miss nothing at -O0.
+  if(KUVRO_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # Every source sees the same printers, so a value prints alike in every file.
   target_compile_options(${name} PRIVATE ${KUVRO_WARNINGS}
                          -include ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)

@@ -5,7 +5,9 @@
 #include "design/KVFont.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QToolTip>
 
 // Q_INIT_RESOURCE must be used outside any namespace; the fonts live in a
@@ -22,11 +24,24 @@ namespace {
 bool loadFonts()
 {
     initFontResources();
+    // Qt reads the desktop's fonts into its font database on first use, and a
+    // face registered there later takes the place of one of the same family
+    // and style registered earlier. Read first, the desktop's copies of these
+    // families (Open Sans, Material Icons, which desktops often have, the
+    // icon font as a compressed web font) give way to the embedded files,
+    // and no font file is opened or decoded to draw Kuvro's text.
+    (void)QFontDatabase::families();
     bool loaded = true;
     for (const char* file : {"OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf",
                              "MaterialIcons-Regular.ttf"}) {
-        const QString path = QStringLiteral(":/kuvro/fonts/") + QLatin1String(file);
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        // Given by file name, Qt would read each font into memory twice (to
+        // register it, then again for its engine); given as data over the
+        // program's own (uncompressed) copy, neither.
+        const QResource font(QStringLiteral(":/kuvro/fonts/") + QLatin1String(file));
+        if (!font.isValid() || font.compressionAlgorithm() != QResource::NoCompression
+            || QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
+                < 0)
             loaded = false;
     }
     return loaded;

@@ -1,19 +1,16 @@
 #include "settings/ApplicationStyle.h"
 
 #include "design/KVTheme.h"
+#include "settings/DeferredIconsStyle.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace ApplicationStyle {
 
 bool install()
 {
-    if (qApp && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-            QApplication::setStyle(fusion);
-    }
+    if (qApp && !qobject_cast<DeferredIconsStyle*>(QApplication::style()))
+        QApplication::setStyle(new DeferredIconsStyle);
     // After the style: changing the style resets the palette to the style's own.
     return KVTheme::install();
 }

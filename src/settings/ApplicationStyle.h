@@ -5,7 +5,7 @@
 // fields and tabs) are dark on every desktop.
 namespace ApplicationStyle {
 
-// Sets the Fusion style, then installs the theme (KVTheme::install(): fonts,
+// Sets the Fusion style (DeferredIconsStyle), then installs the theme (KVTheme::install(): fonts,
 // accessibility rules, palette). Call once at start-up, after creating the
 // QApplication and before building any view, so that the button styles of
 // the design system are created over it. Returns false when an embedded font

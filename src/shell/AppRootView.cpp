@@ -192,6 +192,7 @@ void AppRootView::handleAppear()
 void AppRootView::startAppearWork()
 {
     appearWorkWaiting = false;
+    emit firstFrameShown();
     if (!hasAppeared())
         return;
     if (appEnvironment.settings().measuresStorageAtLaunch())

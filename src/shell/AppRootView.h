@@ -97,6 +97,12 @@ public:
     // The spare screen ready for the tab, or nullptr.
     QWidget* spareScreen(KVNavTab tab) const;
 
+signals:
+    // Once the first frame of a view on screen has been painted (at once when
+    // a view that is not shown appears): what the first picture does not
+    // need, such as the window icon, can be made from here on.
+    void firstFrameShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

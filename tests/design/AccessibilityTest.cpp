@@ -1,4 +1,5 @@
 #include "DesignTestSupport.h"
+#include "AccessibleTree.h"
 
 #include "design/KVAccessibility.h"
 #include "design/KVActionBar.h"
@@ -29,11 +30,6 @@
 using namespace DesignTestSupport;
 
 namespace {
-
-QAccessibleInterface* accessible(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
-}
 
 QStringList childNames(QAccessibleInterface* parent)
 {

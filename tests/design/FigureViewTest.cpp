@@ -1,6 +1,7 @@
 // Layout, hover, clicks, accessibility and looks of the metric block, the
 // charts and the segmented storage bar.
 #include "DesignTestSupport.h"
+#include "AccessibleTree.h"
 
 #include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
@@ -35,11 +36,6 @@
 using namespace DesignTestSupport;
 
 namespace {
-
-QAccessibleInterface* accessible(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
-}
 
 QColor at(const QImage& image, int x, int y)
 {

@@ -1,6 +1,7 @@
 // The checkbox shows the owner's state, reports user clicks only, and tells
 // screen readers its label and state.
 #include "DesignTestSupport.h"
+#include "AccessibleTree.h"
 
 #include "design/NativeCheckbox.h"
 
@@ -10,15 +11,6 @@
 
 using namespace DesignTestSupport;
 using State = NativeCheckbox::State;
-
-namespace {
-
-QAccessibleInterface* accessible(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
-}
-
-} // namespace
 
 class NativeCheckboxTest : public DesignTest {};
 

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QFontInfo>
 #include <QRawFont>
 
@@ -148,6 +151,29 @@ TEST_F(ThemeTest, EverySymbolNameHasAGlyphInTheEmbeddedIconFont)
     }
     EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("no.such.symbol")).isEmpty());
     EXPECT_TRUE(KVSymbol::glyph(QStringLiteral("Info.circle")).isEmpty());
+}
+
+// A desktop may have the same families installed (Debian's font packages are
+// where the embedded files come from); the text must still be drawn from the
+// embedded copies, so that no font file is read, or decoded, at start-up.
+TEST_F(ThemeTest, TextIsDrawnFromTheEmbeddedFontsNotFromInstalledCopies)
+{
+    QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    for (const QFont& font : {KVFont::display(), KVFont::title(), KVFont::headline(), KVFont::body(),
+                              KVFont::caption(), KVFont::captionMedium(), KVSymbol::font(13)}) {
+        EXPECT_GE(QFontMetricsF(font).leading(), 0.0);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 30), QStringLiteral("Kuvro 42 \u2026"));
+    }
+    painter.end();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const QByteArray& line : mapped.split('\n')) {
+        const QByteArray lower = line.toLower();
+        EXPECT_FALSE(lower.contains("opensans") || lower.contains("materialicons")) << line.constData();
+    }
 }
 
 TEST_F(ThemeTest, EaseOutCurvesStartFastAndLastTheirDuration)

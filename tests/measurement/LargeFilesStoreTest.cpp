@@ -12,24 +12,24 @@
 
 namespace {
 
-using Scan = std::function<std::optional<LargeFilesResult>(const LargeFilesServiceProtocol::Progress&, std::stop_token)>;
+using ScriptedScan = std::function<std::optional<LargeFilesResult>(const LargeFilesServiceProtocol::Progress&, std::stop_token)>;
 
 // Runs the scans it is given, one per call, in order.
 class ScriptedService : public LargeFilesServiceProtocol {
 public:
-    explicit ScriptedService(std::vector<Scan> scans) : scriptedScans(std::move(scans)) {}
+    explicit ScriptedService(std::vector<ScriptedScan> scans) : scriptedScans(std::move(scans)) {}
 
     std::optional<LargeFilesResult> scan(const Progress& progress, std::stop_token stop) const override
     {
         std::unique_lock lock(mutex);
-        const Scan scan = scriptedScans.at(calls++);
+        const ScriptedScan scan = scriptedScans.at(calls++);
         lock.unlock();
         return scan(progress, stop);
     }
 
 private:
     mutable std::mutex mutex;
-    std::vector<Scan> scriptedScans;
+    std::vector<ScriptedScan> scriptedScans;
     mutable size_t calls = 0;
 };
 
@@ -46,7 +46,7 @@ LargeFilesResult result(QList<LargeFile> files, qsizetype unreadable, QDateTime 
     return LargeFilesResult{std::move(files), unreadable, std::move(date), 0.5};
 }
 
-Scan finding(LargeFilesResult found, QList<LargeFilesProgress> reports = {})
+ScriptedScan finding(LargeFilesResult found, QList<LargeFilesProgress> reports = {})
 {
     return [found, reports](const LargeFilesServiceProtocol::Progress& progress, std::stop_token) {
         for (const LargeFilesProgress& report : reports)
@@ -55,8 +55,8 @@ Scan finding(LargeFilesResult found, QList<LargeFilesProgress> reports = {})
     };
 }
 
-struct Recorder {
-    explicit Recorder(LargeFilesStore& store)
+struct PhaseRecorder {
+    explicit PhaseRecorder(LargeFilesStore& store)
     {
         QObject::connect(&store, &LargeFilesStore::phaseChanged, [this, &store] { phases.push_back(store.phase()); });
     }
@@ -64,7 +64,7 @@ struct Recorder {
 };
 
 // Lets a test wait, without running the event loop, until a scan has reported.
-struct Gate {
+struct ScanGate {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool reached = false;
@@ -82,9 +82,9 @@ struct Gate {
     }
 };
 
-using Scanning = LargeFilesStore::Scanning;
-using Ready = LargeFilesStore::Ready;
-using Idle = LargeFilesStore::Idle;
+using ScanningPhase = LargeFilesStore::Scanning;
+using ReadyPhase = LargeFilesStore::Ready;
+using IdlePhase = LargeFilesStore::Idle;
 
 } // namespace
 
@@ -92,16 +92,16 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
 {
     const LargeFilesProgress downloads{FilePath("/h/Downloads"), 0, 0};
     const LargeFilesProgress found{FilePath("/h/Downloads"), 1, 300};
-    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{
+    auto service = std::make_shared<ScriptedService>(std::vector<ScriptedScan>{
         finding(result({file("/h/Downloads/a", 300), file("/h/Downloads/b", 200)}, 2, firstDate), {downloads, found})});
     LargeFilesStore store(service, nullptr);
-    Recorder recorder(store);
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{}));
+    PhaseRecorder recorder(store);
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(IdlePhase{}));
     EXPECT_EQ(store.totalBytes(), 0);
 
     store.scanIfNeeded();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    const std::vector<LargeFilesStore::Phase> expected = {Scanning{downloads}, Scanning{found}, Ready{firstDate}};
+    const std::vector<LargeFilesStore::Phase> expected = {ScanningPhase{downloads}, ScanningPhase{found}, ReadyPhase{firstDate}};
     EXPECT_EQ(recorder.phases, expected);
     EXPECT_EQ(store.files().size(), 2);
     EXPECT_EQ(store.unreadableFolders(), 2);
@@ -113,21 +113,21 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
 
 TEST(LargeFilesStore, AScanWithoutReportsGoesStraightToReady)
 {
-    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{finding(result({}, 0, firstDate))});
+    auto service = std::make_shared<ScriptedService>(std::vector<ScriptedScan>{finding(result({}, 0, firstDate))});
     LargeFilesStore store(service, nullptr);
-    Recorder recorder(store);
+    PhaseRecorder recorder(store);
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    const std::vector<LargeFilesStore::Phase> expected = {Ready{firstDate}};
+    const std::vector<LargeFilesStore::Phase> expected = {ReadyPhase{firstDate}};
     EXPECT_EQ(recorder.phases, expected);
 }
 
 TEST(LargeFilesStore, ASupersededScanChangesNothing)
 {
-    Gate reported;
+    ScanGate reported;
     // The first scan reports, then waits for its stop and, ignoring it,
     // still returns a result of its own.
-    const Scan stale = [&](const LargeFilesServiceProtocol::Progress& progress, std::stop_token stop) {
+    const ScriptedScan stale = [&](const LargeFilesServiceProtocol::Progress& progress, std::stop_token stop) {
         progress(LargeFilesProgress{FilePath("/old"), 9, 900});
         reported.reach();
         std::mutex mutex;
@@ -137,16 +137,16 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
     };
     const LargeFilesProgress fresh{FilePath("/new"), 0, 0};
     auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{stale, finding(result({file("/new/y", 100)}, 0, secondDate), {fresh})});
+        std::vector<ScriptedScan>{stale, finding(result({file("/new/y", 100)}, 0, secondDate), {fresh})});
     LargeFilesStore store(service, nullptr);
-    Recorder recorder(store);
+    PhaseRecorder recorder(store);
 
     store.rescan();
     reported.waitUntilReached(); // its report is posted, not yet applied
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
-    const std::vector<LargeFilesStore::Phase> expected = {Scanning{fresh}, Ready{secondDate}};
+    const std::vector<LargeFilesStore::Phase> expected = {ScanningPhase{fresh}, ReadyPhase{secondDate}};
     EXPECT_EQ(recorder.phases, expected);
     ASSERT_EQ(store.files().size(), 1);
     EXPECT_EQ(store.files()[0].id_, FilePath("/new/y"));
@@ -155,21 +155,21 @@ TEST(LargeFilesStore, ASupersededScanChangesNothing)
 
 TEST(LargeFilesStore, AScanStartedWhileAResultIsAppliedKeepsItsTask)
 {
-    Gate released;
+    ScanGate released;
     // The second scan holds until the test has looked at the store (or,
     // should the store wait for it on the main thread, until a limit passes).
-    const Scan held = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
+    const ScriptedScan held = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
         std::unique_lock lock(released.mutex);
         released.changed.wait_for(lock, std::chrono::seconds(10), [&] { return released.reached; });
         return std::optional(result({file("/h/new", 100)}, 0, secondDate));
     };
     auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{finding(result({file("/h/old", 300)}, 0, firstDate)), held});
+        std::vector<ScriptedScan>{finding(result({file("/h/old", 300)}, 0, firstDate)), held});
     LargeFilesStore store(service, nullptr);
     bool rescanned = false;
     // An observer that starts the next scan as soon as the first one is shown.
     QObject::connect(&store, &LargeFilesStore::phaseChanged, [&] {
-        if (!rescanned && store.phase() == LargeFilesStore::Phase(Ready{firstDate})) {
+        if (!rescanned && store.phase() == LargeFilesStore::Phase(ReadyPhase{firstDate})) {
             rescanned = true;
             store.rescan();
         }
@@ -179,7 +179,7 @@ TEST(LargeFilesStore, AScanStartedWhileAResultIsAppliedKeepsItsTask)
     EXPECT_TRUE(store.hasTask());
     released.reach();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{secondDate}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{secondDate}));
     ASSERT_EQ(store.files().size(), 1);
     EXPECT_EQ(store.files()[0].id_, FilePath("/h/new"));
 }
@@ -190,7 +190,7 @@ TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
 {
     struct Case {
         const char* name;
-        Scan fails;
+        ScriptedScan fails;
     };
     const Case cases[] = {
         {"no result",
@@ -203,17 +203,17 @@ TEST(LargeFilesStore, AFailedScanKeepsEarlierFiles)
     for (const Case& c : cases) {
         ManualClock clock;
         auto service = std::make_shared<ScriptedService>(
-            std::vector<Scan>{c.fails, finding(result({file("/h/a", 300)}, 1, firstDate)), c.fails});
+            std::vector<ScriptedScan>{c.fails, finding(result({file("/h/a", 300)}, 1, firstDate)), c.fails});
         LargeFilesStore store(service, nullptr, clock);
         store.rescan();
         ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
-        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Idle{})) << c.name;
+        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(IdlePhase{})) << c.name;
 
         store.rescan();
         ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
         store.rescan();
         ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); })) << c.name;
-        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{clock.now()})) << c.name;
+        EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{clock.now()})) << c.name;
         EXPECT_EQ(store.files().size(), 1) << c.name;
         EXPECT_EQ(store.unreadableFolders(), 1) << c.name;
     }
@@ -225,7 +225,7 @@ TEST(LargeFilesStore, SelectionAndRemoval)
     const LargeFile b = file("/h/b", 200);
     const LargeFile c = file("/h/c", 100);
     auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{finding(result({a, b, c}, 0, firstDate)), finding(result({c}, 0, secondDate))});
+        std::vector<ScriptedScan>{finding(result({a, b, c}, 0, firstDate)), finding(result({c}, 0, secondDate))});
     LargeFilesStore store(service, nullptr);
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
@@ -241,13 +241,13 @@ TEST(LargeFilesStore, SelectionAndRemoval)
     EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
     EXPECT_EQ(store.selection(), QSet<FilePath>({FilePath("/h/c")}));
     EXPECT_EQ(store.selectedBytes(), 100);
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{firstDate}));
 
     // A rescan empties the selection at once and keeps the files until its result.
     store.rescan();
     EXPECT_TRUE(store.selection().isEmpty());
     EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{firstDate}));
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({c}));
 }
@@ -258,7 +258,7 @@ TEST(LargeFilesStore, LeavesOutWhatTheUserExcluded)
                                     file("/h/Downloads/exact.bin", 700), file("/h/Downloads/exact.bin.old", 600),
                                     file("/h/Movies/skipped.mov", 500)};
     auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{finding(result(found, 0, firstDate)), finding(result(found, 0, secondDate))});
+        std::vector<ScriptedScan>{finding(result(found, 0, firstDate)), finding(result(found, 0, secondDate))});
     MemoryPreferences preferences;
     ExclusionStore exclusions(preferences);
     LargeFilesStore store(service, &exclusions);
@@ -283,16 +283,16 @@ TEST(LargeFilesStore, ARunningScanDoesNotBringBackAFileRemovedMeanwhile)
     const LargeFile a = file("/h/a", 300);
     const LargeFile b = file("/h/b", 200);
     const LargeFile c = file("/h/c", 100);
-    Gate walking;
-    Gate released;
+    ScanGate walking;
+    ScanGate released;
     // The walk meets every file, then the move of one of them ends before
     // the walk's result arrives.
-    const Scan slow = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
+    const ScriptedScan slow = [&](const LargeFilesServiceProtocol::Progress&, std::stop_token) {
         walking.reach();
         released.waitUntilReached();
         return std::optional(result({a, b, c}, 0, secondDate));
     };
-    auto service = std::make_shared<ScriptedService>(std::vector<Scan>{
+    auto service = std::make_shared<ScriptedService>(std::vector<ScriptedScan>{
         finding(result({a, b}, 0, firstDate)), slow, finding(result({a, b, c}, 0, secondDate))});
     LargeFilesStore store(service, nullptr);
     store.rescan();
@@ -305,7 +305,7 @@ TEST(LargeFilesStore, ARunningScanDoesNotBringBackAFileRemovedMeanwhile)
     released.reach();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
     EXPECT_EQ(store.files(), QList<LargeFile>({b, c}));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{secondDate}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{secondDate}));
 
     // A scan started after the removal lists what it finds (the file may be
     // back from the Trash).
@@ -321,7 +321,7 @@ TEST(LargeFilesStore, FilesThatLeftTheDiskGoWithEverythingInsideTheirFolders)
     const LargeFile near = file("/h/Downloads/old.dmg.part", 200);
     const LargeFile kept = file("/h/Movies/trip.mov", 100);
     auto service = std::make_shared<ScriptedService>(
-        std::vector<Scan>{finding(result({cached, image, near, kept}, 0, firstDate))});
+        std::vector<ScriptedScan>{finding(result({cached, image, near, kept}, 0, firstDate))});
     LargeFilesStore store(service, nullptr);
     store.rescan();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
@@ -331,5 +331,5 @@ TEST(LargeFilesStore, FilesThatLeftTheDiskGoWithEverythingInsideTheirFolders)
 
     EXPECT_EQ(store.files(), QList<LargeFile>({near, kept}));
     EXPECT_EQ(store.selection(), QSet<FilePath>({kept.id_}));
-    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(Ready{firstDate}));
+    EXPECT_EQ(store.phase(), LargeFilesStore::Phase(ReadyPhase{firstDate}));
 }

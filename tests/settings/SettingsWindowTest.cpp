@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QProxyStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -305,7 +306,16 @@ TEST_F(SettingsWindowTest, ReturnPressesTheFocusedButton)
 TEST_F(SettingsWindowTest, ApplicationStyleIsFusion)
 {
     ASSERT_TRUE(ApplicationStyle::install());
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+    // The overflow icons it makes on first use are Fusion's own.
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage made = style->standardIcon(icon).pixmap(QSize(16, 16)).toImage();
+        EXPECT_FALSE(made.isNull()) << icon;
+        EXPECT_EQ(made, style->baseStyle()->standardIcon(icon).pixmap(QSize(16, 16)).toImage()) << icon;
+    }
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), KVColor::background);
     ASSERT_TRUE(ApplicationStyle::install()) << "a second call changes nothing";
 }

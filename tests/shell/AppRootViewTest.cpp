@@ -108,15 +108,22 @@ TEST_F(AppRootViewTest, AWindowOnScreenStartsItsWalksAfterItsFirstFrame)
     env.largeFilesService->gate.close();
     env.build();
     AppRootView root(*env.environment, KVNavTab::largeFiles);
+    int firstFrames = 0;
+    QObject::connect(&root, &AppRootView::firstFrameShown, [&] { ++firstFrames; });
     root.show();
     root.handleAppear();
     EXPECT_TRUE(env.environment->systemMonitor().wantsSampling()) << "the monitor starts at once";
     EXPECT_FALSE(env.environment->storageBreakdown().hasPendingRun()) << "no walk before the first frame";
     EXPECT_FALSE(env.environment->largeFiles().hasTask());
+    EXPECT_EQ(firstFrames, 0);
 
     root.repaint();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->storageBreakdown().hasPendingRun(); }));
     EXPECT_TRUE(env.environment->largeFiles().hasTask()) << "the first tab's appear action ran too";
+    EXPECT_EQ(firstFrames, 1);
+    root.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstFrames, 1) << "told once, not per frame";
     env.breakdownService->gate.open();
     env.largeFilesService->gate.open();
     root.handleDisappear();

@@ -6,10 +6,12 @@
 #include "settings/AppResources.h"
 #include "settings/ApplicationStyle.h"
 #include "shell/AppEnvironment.h"
+#include "shell/AppRootView.h"
 #include "shell/CommandLine.h"
 #include "shell/CrossScreenActions.h"
 #include "shell/KuvroApp.h"
 #include "shell/LaunchActivation.h"
+#include "shell/MainWindow.h"
 #include "shell/QuitSignals.h"
 #include "shell/SingleInstance.h"
 
@@ -18,10 +20,12 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
 constexpr int previousCopyWaitMilliseconds = 30'000;
+constexpr int maxAllocationArenas = 2;
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -35,6 +39,11 @@ QStringList argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Two allocation arenas for every thread, instead of one per thread
+    // (glibc's default, up to eight per core): the walks' worker threads
+    // otherwise each keep an arena of their own, with the memory it holds,
+    // for as long as the program runs.
+    mallopt(M_ARENA_MAX, maxAllocationArenas);
     // --help, --version and words Kuvro does not know end here, before the
     // display or the running copy is touched.
     const CommandLine::Outcome command = CommandLine::read(argumentsOf(argc, argv), QStringLiteral(KUVRO_VERSION));
@@ -108,7 +117,6 @@ int main(int argc, char** argv)
     // Before the first window: every key binding acts on deliberate presses only.
     DeliberateKeys::install();
     AppResources::initialize();
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath)));
 
     JsonFilePreferences preferences;
     int status = 0;
@@ -121,7 +129,13 @@ int main(int argc, char** argv)
         // preferences already handed to their writer in the file.
         QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
-        kuvro.openWindow(KVNavTab::overview, launch);
+        const MainWindow* window = kuvro.openWindow(KVNavTab::overview, launch);
+        // The window icon is an SVG drawn through Qt's SVG icon engine (a
+        // plugin): it comes after the first frame, which does not show it.
+        QObject::connect(
+            window->rootView(), &AppRootView::firstFrameShown, &application,
+            [] { QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath))); },
+            Qt::SingleShotConnection);
         status = application.exec();
         // From here a new launch becomes the running copy (and waits for
         // this process to end before it reads the preferences).

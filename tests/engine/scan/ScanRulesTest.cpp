@@ -1,4 +1,5 @@
 #include "engine/safety/SafetyPolicy.h"
+#include "LocalTime.h"
 #include "engine/scan/HeavyFilesRule.h"
 #include "engine/scan/OldDownloadsRule.h"
 #include "engine/scan/OldInstallerRule.h"
@@ -16,11 +17,6 @@
 
 namespace {
 constexpr qint64 heavy = HeavyFilesRule::defaultMinSizeBytes;
-
-QDateTime local(int year, int month, int day, int hour, int minute)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime);
-}
 
 // A home folder in a temporary folder, read through injected facts, walker and clock.
 class ScanRulesTest : public ::testing::Test {

@@ -1,14 +1,10 @@
 #include "engine/util/DateHelpers.h"
+#include "LocalTime.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
-QDateTime local(int year, int month, int day, int hour, int minute = 0, int second = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
-}
 
 // The daylight-saving cases need a zone that changes on the last Sundays of
 // March and October; ctest runs every test with TZ=Europe/Berlin.

@@ -1,17 +1,9 @@
 // The date texts the screens show: capitalised relative ages, abbreviated
 // dates with and without the time, in explicit locales.
 #include "engine/util/DateHelpers.h"
+#include "LocalTime.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QDateTime local(int year, int month, int day, int hour, int minute = 0, int second = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
-}
-
-} // namespace
 
 TEST(DateTexts, RelativeAgeTitleCapitalisesEveryWord)
 {

@@ -77,3 +77,9 @@ inline QStringList unnamedFocusStops(QWidget* root)
     }
     return unnamed;
 }
+
+// What a screen reader is given for `widget`.
+inline QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
