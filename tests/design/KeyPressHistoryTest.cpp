@@ -49,7 +49,7 @@ Event release(quint64 timestamp, bool autoRepeat = false, quint64 key = keyA)
 
 const Event forgetHeld{Event::forget};
 
-struct Case {
+struct KeyCase {
     const char* name;
     std::vector<Event> events;
     // The verdict on each delivery of a press, in order: deliberate or not.
@@ -83,7 +83,7 @@ std::vector<bool> verdicts(const std::vector<Event>& events)
 
 TEST(KeyPressHistory, TellsDeliberatePressesFromRepeats)
 {
-    const Case cases[] = {
+    const KeyCase cases[] = {
         {"a first press", {press(100)}, {true}},
         {"pressed, released, pressed again later", {press(100), release(180), press(400)}, {true, true}},
         {"flagged repeats", {press(100), release(600, true), press(600, true), release(633, true), press(633, true)},
@@ -121,7 +121,7 @@ TEST(KeyPressHistory, TellsDeliberatePressesFromRepeats)
          {press(100), release(600), forgetHeld, press(600)},
          {true, false}},
     };
-    for (const Case& c : cases)
+    for (const KeyCase& c : cases)
         EXPECT_EQ(verdicts(c.events), c.deliberate) << c.name;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ThreadPriority.h"
 
 #include "DataFile.h"
+#include "OpenDescriptors.h"
 #include "ScratchMount.h"
 #include "TempDir.h"
 
@@ -22,7 +23,7 @@
 namespace {
 
 // Records what one worker was told.
-class Recorder final : public ParallelTreeWalk::Visitor {
+class WorkerRecorder final : public ParallelTreeWalk::Visitor {
 public:
     void file(const ParallelTreeWalk::Folder& folder, QByteArrayView name, qint64 bytes) override
     {
@@ -61,10 +62,10 @@ struct Walked {
 Walked walk(const QList<FilePath>& roots, int threads, ParallelTreeWalk::Options options = {})
 {
     ParallelTreeWalk walker(std::move(options));
-    std::vector<std::unique_ptr<Recorder>> recorders;
+    std::vector<std::unique_ptr<WorkerRecorder>> recorders;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < threads; ++i) {
-        recorders.push_back(std::make_unique<Recorder>());
+        recorders.push_back(std::make_unique<WorkerRecorder>());
         visitors.push_back(recorders.back().get());
     }
     Walked walked;
@@ -77,11 +78,6 @@ Walked walk(const QList<FilePath>& roots, int threads, ParallelTreeWalk::Options
             walked.topLevelOf[path] = index < 0 ? QByteArray() : walker.topLevelFolders().at(size_t(index)).native();
     }
     return walked;
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 // The ways a walk's workers can be set up: visitors, and what the options say.
@@ -204,11 +200,11 @@ TEST(ParallelTreeWalk, StopsBeforeTheNextEntryOnceAStopIsRequested)
         ParallelTreeWalk::Options options;
         setup.apply(options);
         ParallelTreeWalk walker(options);
-        std::vector<std::unique_ptr<Recorder>> recorders;
+        std::vector<std::unique_ptr<WorkerRecorder>> recorders;
         std::vector<ParallelTreeWalk::Visitor*> visitors;
         for (int i = 0; i < setup.visitors; ++i) {
-            recorders.push_back(std::make_unique<Recorder>());
-            Recorder* recorder = recorders.back().get();
+            recorders.push_back(std::make_unique<WorkerRecorder>());
+            WorkerRecorder* recorder = recorders.back().get();
             recorder->onCheckpoint = [&](qint64) { stop.request_stop(); };
             visitors.push_back(recorder);
         }
