@@ -115,34 +115,64 @@ private:
     static constexpr qsizetype maxRuns = 8;
     using Runs = QList<typename ListDiff<qsizetype>::Run>;
 
-    // Marks the items whose key came earlier. The keys are placed by their
-    // hashes in one flat table of positions (no key copied, no node made, and
-    // a key compared only with those of the same hash): a first list of
-    // 100,000 files costs one hash per file.
+    // Marks the items whose key came earlier. Each key is hashed once, in
+    // list order; the (hash, position) pairs are then dealt by the hash's top
+    // bits into 256 buckets, positions rising within each, and each bucket
+    // (a few hundred keys of a 100,000-file list) is searched through a small
+    // table that stays in the cache. Keys are compared only where the whole
+    // hashes match. No key is copied and no node made, and every pass but the
+    // hashing walks memory in order.
     void markRepeats(const QList<Item>& items)
     {
         repeated.assign(size_t(items.size()), false);
         if (items.size() < 2)
             return;
-        struct Slot {
+        struct Entry {
             size_t hash = 0;
-            qsizetype position = -1;
+            qsizetype position = 0;
         };
-        const size_t mask = std::bit_ceil(size_t(items.size()) * 2) - 1;
-        std::vector<Slot> table(mask + 1);
+        constexpr int bucketBits = 8;
+        constexpr int shift = int(sizeof(size_t)) * 8 - bucketBits;
+        const Item* const first = items.constData();
+        std::vector<size_t> hashes(size_t(items.size()));
+        std::vector<qsizetype> bucketStart((size_t(1) << bucketBits) + 1, 0);
         for (qsizetype i = 0; i < items.size(); ++i) {
-            const Key& key = keyOf(items.at(i));
-            const size_t hash = qHash(key);
-            size_t slot = hash & mask;
-            for (; table[slot].position >= 0; slot = (slot + 1) & mask) {
-                const Slot& taken = table[slot];
-                if (taken.hash == hash && keyOf(items.at(taken.position)) == key) {
-                    repeated[size_t(i)] = true;
-                    break;
+            hashes[size_t(i)] = qHash(keyOf(first[i]));
+            ++bucketStart[(hashes[size_t(i)] >> shift) + 1];
+        }
+        for (size_t bucket = 1; bucket < bucketStart.size(); ++bucket)
+            bucketStart[bucket] += bucketStart[bucket - 1];
+        std::vector<Entry> dealt(size_t(items.size()));
+        {
+            std::vector<qsizetype> next(bucketStart.begin(), bucketStart.end() - 1);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                dealt[size_t(next[hashes[size_t(i)] >> shift]++)] = Entry{hashes[size_t(i)], i};
+        }
+        // Slots hold an index into `dealt` + 1; 0 is free.
+        std::vector<quint32> table;
+        for (size_t bucket = 0; bucket + 1 < bucketStart.size(); ++bucket) {
+            const qsizetype from = bucketStart[bucket];
+            const qsizetype to = bucketStart[bucket + 1];
+            if (to - from < 2)
+                continue;
+            const size_t mask = std::bit_ceil(size_t(to - from) * 2) - 1;
+            table.assign(mask + 1, 0);
+            for (qsizetype e = from; e < to; ++e) {
+                const Entry& entry = dealt[size_t(e)];
+                size_t slot = entry.hash & mask;
+                bool seen = false;
+                for (; table[slot] != 0; slot = (slot + 1) & mask) {
+                    const Entry& taken = dealt[size_t(table[slot] - 1)];
+                    if (taken.hash == entry.hash && keyOf(first[taken.position]) == keyOf(first[entry.position])) {
+                        seen = true;
+                        break;
+                    }
                 }
+                if (seen)
+                    repeated[size_t(entry.position)] = true;
+                else
+                    table[slot] = quint32(e + 1);
             }
-            if (!repeated[size_t(i)])
-                table[slot] = Slot{hash, i};
         }
     }
 
@@ -204,6 +234,22 @@ private:
     // inserted once the new ones do.
     void placeByKey(QList<Item> after, QList<qsizetype> next)
     {
+        // A first list, or an emptied one: all rows go or come in one run,
+        // with no key listed or compared.
+        if (shownPositions_.isEmpty() || next.isEmpty()) {
+            if (!shownPositions_.isEmpty()) {
+                beginRemoveRows({}, 0, int(shownPositions_.size()) - 1);
+                shownPositions_.clear();
+                endRemoveRows();
+            }
+            items_ = std::move(after);
+            if (!next.isEmpty()) {
+                beginInsertRows({}, 0, int(next.size()) - 1);
+                shownPositions_ = std::move(next);
+                endInsertRows();
+            }
+            return;
+        }
         QList<Key> oldKeys;
         oldKeys.reserve(shownPositions_.size());
         for (const qsizetype position : std::as_const(shownPositions_))

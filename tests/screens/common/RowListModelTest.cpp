@@ -326,13 +326,22 @@ TEST(IndexedRowsModelTest, NewItemsReportTheRowsWhoseValuesOrKeysChanged)
 
 // A key listed more than once has one row, where it first stands, whatever
 // came before: the first list, a new list after another, and as many keys
-// as the table holds hashes of (a long run of distinct keys, then repeats).
+// as the table holds hashes of (a long run of distinct keys, then repeats),
+// and thousands of keys repeated out of order.
 TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
 {
     QString many;
     for (int i = 0; i < 300; ++i)
         many += QChar(0x100 + i);
     const QString manyTwice = many + many.left(5) + QStringLiteral("z") + many.right(3);
+    // Enough keys for every hash bucket to hold several, repeated out of order.
+    QString thousands;
+    for (int i = 0; i < 5000; ++i)
+        thousands += QChar(0x1000 + i);
+    QString thousandsAgain;
+    for (int i = 4999; i >= 0; i -= 7)
+        thousandsAgain += thousands.at(i);
+    const QString thousandsTwice = thousands + thousandsAgain + QStringLiteral("z") + thousands.left(100);
     const struct {
         QString names;
         QString shown;
@@ -346,6 +355,7 @@ TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
         {QStringLiteral("abcbadc"), QStringLiteral("abcd")},
         {many, many},
         {manyTwice, many + QStringLiteral("z")},
+        {thousandsTwice, thousands + QStringLiteral("z")},
     };
     for (const auto& test : cases) {
         QList<Letter> items;
