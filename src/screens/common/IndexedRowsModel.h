@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/KeyBuckets.h"
 #include "screens/common/ListDiff.h"
 
 #include <QAbstractListModel>
@@ -95,6 +96,29 @@ protected:
             emit dataChanged(index(0), index(int(shownPositions_.size()) - 1));
     }
 
+    // Reports, in runs, the rows that show an item with one of `keys`: each
+    // key is looked up, with no row visited.
+    template <typename Keys>
+    void reportChangedKeys(const Keys& keys)
+    {
+        const auto keyAt = [this](qsizetype position) -> const Key& { return keyOf(items_.at(position)); };
+        std::vector<int> rows;
+        for (const Key& key : keys) {
+            buckets.forEachPositionOf(key, keyAt, [&](qsizetype position) {
+                if (const int row = rowOfPosition(position); row >= 0)
+                    rows.push_back(row);
+            });
+        }
+        std::sort(rows.begin(), rows.end());
+        for (size_t first = 0; first < rows.size();) {
+            size_t last = first;
+            while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+                ++last;
+            emit dataChanged(index(rows[first]), index(rows[last]));
+            first = last + 1;
+        }
+    }
+
     // Reports, in runs, the rows whose item position `changed` holds for.
     template <typename Changed>
     void reportChanged(Changed changed)
@@ -115,65 +139,31 @@ private:
     static constexpr qsizetype maxRuns = 8;
     using Runs = QList<typename ListDiff<qsizetype>::Run>;
 
-    // Marks the items whose key came earlier. Each key is hashed once, in
-    // list order; the (hash, position) pairs are then dealt by the hash's top
-    // bits into 256 buckets, positions rising within each, and each bucket
-    // (a few hundred keys of a 100,000-file list) is searched through a small
-    // table that stays in the cache. Keys are compared only where the whole
-    // hashes match. No key is copied and no node made, and every pass but the
-    // hashing walks memory in order.
+    // Marks the items whose key came earlier, and places their keys in
+    // buckets for lookups (KeyBuckets: one hash per item, then passes in
+    // order through memory).
     void markRepeats(const QList<Item>& items)
     {
-        repeated.assign(size_t(items.size()), false);
-        if (items.size() < 2)
-            return;
-        struct Entry {
-            size_t hash = 0;
-            qsizetype position = 0;
-        };
-        constexpr int bucketBits = 8;
-        constexpr int shift = int(sizeof(size_t)) * 8 - bucketBits;
         const Item* const first = items.constData();
-        std::vector<size_t> hashes(size_t(items.size()));
-        std::vector<qsizetype> bucketStart((size_t(1) << bucketBits) + 1, 0);
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            hashes[size_t(i)] = qHash(keyOf(first[i]));
-            ++bucketStart[(hashes[size_t(i)] >> shift) + 1];
+        const auto keyAt = [&](qsizetype position) -> const Key& { return keyOf(first[position]); };
+        buckets = KeyBuckets<Key>(items.size(), keyAt);
+        repeated = buckets.repeats(keyAt);
+    }
+
+    // The row that shows the item at `position`, or -1. The rows of all
+    // positions are listed at the first lookup after the rows changed; the
+    // list keeps a share of the rows it was made from, so that any change of
+    // them (which copies them first) tells it is out of date.
+    int rowOfPosition(qsizetype position)
+    {
+        if (!rowsListedFrom.isSharedWith(shownPositions_) || rowsListedFrom.constData() != shownPositions_.constData()
+            || rowsListedFrom.size() != shownPositions_.size() || rowByPosition.size() != size_t(items_.size())) {
+            rowsListedFrom = shownPositions_;
+            rowByPosition.assign(size_t(items_.size()), -1);
+            for (qsizetype row = 0; row < shownPositions_.size(); ++row)
+                rowByPosition[size_t(shownPositions_.at(row))] = int(row);
         }
-        for (size_t bucket = 1; bucket < bucketStart.size(); ++bucket)
-            bucketStart[bucket] += bucketStart[bucket - 1];
-        std::vector<Entry> dealt(size_t(items.size()));
-        {
-            std::vector<qsizetype> next(bucketStart.begin(), bucketStart.end() - 1);
-            for (qsizetype i = 0; i < items.size(); ++i)
-                dealt[size_t(next[hashes[size_t(i)] >> shift]++)] = Entry{hashes[size_t(i)], i};
-        }
-        // Slots hold an index into `dealt` + 1; 0 is free.
-        std::vector<quint32> table;
-        for (size_t bucket = 0; bucket + 1 < bucketStart.size(); ++bucket) {
-            const qsizetype from = bucketStart[bucket];
-            const qsizetype to = bucketStart[bucket + 1];
-            if (to - from < 2)
-                continue;
-            const size_t mask = std::bit_ceil(size_t(to - from) * 2) - 1;
-            table.assign(mask + 1, 0);
-            for (qsizetype e = from; e < to; ++e) {
-                const Entry& entry = dealt[size_t(e)];
-                size_t slot = entry.hash & mask;
-                bool seen = false;
-                for (; table[slot] != 0; slot = (slot + 1) & mask) {
-                    const Entry& taken = dealt[size_t(table[slot] - 1)];
-                    if (taken.hash == entry.hash && keyOf(first[taken.position]) == keyOf(first[entry.position])) {
-                        seen = true;
-                        break;
-                    }
-                }
-                if (seen)
-                    repeated[size_t(entry.position)] = true;
-                else
-                    table[slot] = quint32(e + 1);
-            }
-        }
+        return position >= 0 && size_t(position) < rowByPosition.size() ? rowByPosition[size_t(position)] : -1;
     }
 
     // The rows of `rows` in runs of consecutive rows for which `out` holds.
@@ -371,4 +361,9 @@ private:
     QList<qsizetype> shownPositions_;
     // Positions whose key came earlier in the items.
     std::vector<bool> repeated;
+    // The positions of the items by key.
+    KeyBuckets<Key> buckets;
+    // The row of each position, and a share of the rows it was listed from.
+    std::vector<int> rowByPosition;
+    QList<qsizetype> rowsListedFrom;
 };
