@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 // A list model that shows items of a list of plain values (the items, shared,
@@ -46,6 +47,8 @@ public:
     }
 
     const QList<Item>& items() const { return items_; }
+    // Where each key stands in items() (shared: it does not change once made).
+    std::shared_ptr<const KeyBuckets<Key>> keyBuckets() const { return buckets; }
     const Item& itemAt(int row) const { return items_.at(shownPositions_.at(row)); }
     // The positions in items() of the rows, in row order.
     const QList<qsizetype>& shownPositions() const { return shownPositions_; }
@@ -62,6 +65,11 @@ public:
     void setItems(QList<Item> items, const QList<qsizetype>& shown)
     {
         const bool sameItems = items.size() == items_.size() && items.constData() == items_.constData();
+        // The same items through the very positions of last time: nothing changed.
+        if (sameItems && shown.isSharedWith(shownAsked) && shown.constData() == shownAsked.constData()
+            && shown.size() == shownAsked.size())
+            return;
+        shownAsked = shown;
         bool sameKeys = sameItems;
         if (!sameItems && items.size() == items_.size() && !items_.isEmpty()) {
             sameKeys = true;
@@ -104,7 +112,7 @@ protected:
         const auto keyAt = [this](qsizetype position) -> const Key& { return keyOf(items_.at(position)); };
         std::vector<int> rows;
         for (const Key& key : keys) {
-            buckets.forEachPositionOf(key, keyAt, [&](qsizetype position) {
+            buckets->forEachPositionOf(key, keyAt, [&](qsizetype position) {
                 if (const int row = rowOfPosition(position); row >= 0)
                     rows.push_back(row);
             });
@@ -146,8 +154,8 @@ private:
     {
         const Item* const first = items.constData();
         const auto keyAt = [&](qsizetype position) -> const Key& { return keyOf(first[position]); };
-        buckets = KeyBuckets<Key>(items.size(), keyAt);
-        repeated = buckets.repeats(keyAt);
+        buckets = std::make_shared<const KeyBuckets<Key>>(items.size(), keyAt);
+        repeated = buckets->repeats(keyAt);
     }
 
     // The row that shows the item at `position`, or -1. The rows of all
@@ -359,10 +367,12 @@ private:
 
     QList<Item> items_;
     QList<qsizetype> shownPositions_;
+    // The positions last asked for (shared), repeats included.
+    QList<qsizetype> shownAsked;
     // Positions whose key came earlier in the items.
     std::vector<bool> repeated;
     // The positions of the items by key.
-    KeyBuckets<Key> buckets;
+    std::shared_ptr<const KeyBuckets<Key>> buckets = std::make_shared<const KeyBuckets<Key>>();
     // The row of each position, and a share of the rows it was listed from.
     std::vector<int> rowByPosition;
     QList<qsizetype> rowsListedFrom;

@@ -81,12 +81,21 @@ QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
     return next.ticked;
 }
 
+void LargeFilesSelectionSummary::offerPathIndex(const QList<LargeFile>& listed,
+                                                std::shared_ptr<const KeyBuckets<FilePath>> index)
+{
+    const bool sameList =
+        files.isSharedWith(listed) && files.constData() == listed.constData() && files.size() == listed.size();
+    if (sameList && !positionsByPath && index)
+        positionsByPath = std::move(index);
+}
+
 LargeFilesSelectionSummary::Listed LargeFilesSelectionSummary::listedAt(const FilePath& path)
 {
     const auto pathAt = [this](qsizetype position) -> const FilePath& { return files.at(position).id_; };
     if (!positionsByPath) {
         ++fullCounts_;
-        positionsByPath.emplace(files.size(), pathAt);
+        positionsByPath = std::make_shared<const KeyBuckets<FilePath>>(files.size(), pathAt);
     }
     Listed listed;
     positionsByPath->forEachPositionOf(path, pathAt, [&](qsizetype position) {

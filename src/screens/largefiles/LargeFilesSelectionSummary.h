@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 // The figures of the Large Files selection, kept up to date instead of being
@@ -36,6 +37,11 @@ public:
 
     // The store's list and selection.
     void setInputs(const QList<LargeFile>& files, const QSet<FilePath>& selection);
+
+    // Where each path of `listed` stands, made elsewhere: taken when
+    // `listed` is the very list the summary holds, so that no tick has to
+    // make it.
+    void offerPathIndex(const QList<LargeFile>& listed, std::shared_ptr<const KeyBuckets<FilePath>> index);
 
     // The selection with `path` ticked when it is not, else without it. Its
     // figures are worked out now and taken when setInputs() brings it back
@@ -85,7 +91,7 @@ private:
     qsizetype tickedFiles = 0;
     Bytes listBytes = 0;
     // Where each path is listed, built at the first toggle over a list.
-    std::optional<KeyBuckets<FilePath>> positionsByPath;
+    std::shared_ptr<const KeyBuckets<FilePath>> positionsByPath;
     // The figures of the selection toggled() last answered.
     std::optional<Figures> requested;
     int fullCounts_ = 0;

@@ -219,3 +219,30 @@ TEST(LargeFilesSelectionSummaryTest, AskedTickShowsOnlyOnceTheStorePassesItBack)
 }
 
 } // namespace
+
+// An index of the paths made elsewhere (the list's) spares the first tick its
+// pass over the list, and is taken only for the very list the summary holds.
+TEST(LargeFilesSelectionSummaryTest, OfferedPathIndexIsTakenForItsOwnListOnly)
+{
+    const QList<LargeFile> twice = {file("/b/dup", 40), file("/b/x", 2), file("/b/dup", 40)};
+    const auto pathAt = [](const QList<LargeFile>& files) {
+        return [&files](qsizetype position) -> const FilePath& { return files.at(position).id_; };
+    };
+    for (const bool sameList : {true, false}) {
+        Store store;
+        store.files = twice;
+        store.push();
+        // Another list with the paths in other places: its index would weigh the wrong files.
+        const QList<LargeFile> other = {file("/b/x", 2), file("/b/dup", 40), file("/b/y", 9)};
+        const QList<LargeFile>& indexed = sameList ? store.files : other;
+        store.summary.offerPathIndex(indexed,
+                                     std::make_shared<const KeyBuckets<FilePath>>(indexed.size(), pathAt(indexed)));
+        const int before = store.summary.fullCounts();
+        store.tick("/b/dup");
+        EXPECT_EQ(store.summary.selectedBytes(), 80) << sameList;
+        store.tick("/b/x");
+        EXPECT_EQ(store.summary.selectedBytes(), 82) << sameList;
+        EXPECT_EQ(store.summary.isWholeListTicked(), true) << sameList;
+        EXPECT_EQ(store.summary.fullCounts(), sameList ? before : before + 1) << sameList;
+    }
+}
