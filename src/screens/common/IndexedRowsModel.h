@@ -48,7 +48,7 @@ public:
 
     const QList<Item>& items() const { return items_; }
     // Where each key stands in items() (shared: it does not change once made).
-    std::shared_ptr<const KeyBuckets<Key>> keyBuckets() const { return buckets; }
+    std::shared_ptr<const KeyBuckets<Key>> keyBuckets() const { return keyBuckets_; }
     const Item& itemAt(int row) const { return items_.at(shownPositions_.at(row)); }
     // The positions in items() of the rows, in row order.
     const QList<qsizetype>& shownPositions() const { return shownPositions_; }
@@ -112,7 +112,7 @@ protected:
         const auto keyAt = [this](qsizetype position) -> const Key& { return keyOf(items_.at(position)); };
         std::vector<int> rows;
         for (const Key& key : keys) {
-            buckets->forEachPositionOf(key, keyAt, [&](qsizetype position) {
+            keyBuckets_->forEachPositionOf(key, keyAt, [&](qsizetype position) {
                 if (const int row = rowOfPosition(position); row >= 0)
                     rows.push_back(row);
             });
@@ -154,8 +154,8 @@ private:
     {
         const Item* const first = items.constData();
         const auto keyAt = [&](qsizetype position) -> const Key& { return keyOf(first[position]); };
-        buckets = std::make_shared<const KeyBuckets<Key>>(items.size(), keyAt);
-        repeated = buckets->repeats(keyAt);
+        keyBuckets_ = std::make_shared<const KeyBuckets<Key>>(items.size(), keyAt);
+        repeated = keyBuckets_->repeats(keyAt);
     }
 
     // The row that shows the item at `position`, or -1. The rows of all
@@ -372,7 +372,7 @@ private:
     // Positions whose key came earlier in the items.
     std::vector<bool> repeated;
     // The positions of the items by key.
-    std::shared_ptr<const KeyBuckets<Key>> buckets = std::make_shared<const KeyBuckets<Key>>();
+    std::shared_ptr<const KeyBuckets<Key>> keyBuckets_ = std::make_shared<const KeyBuckets<Key>>();
     // The row of each position, and a share of the rows it was listed from.
     std::vector<int> rowByPosition;
     QList<qsizetype> rowsListedFrom;
