@@ -11,7 +11,8 @@
 //  - sort: "Largest" and back to "All" (Apps);
 //  - toggle: one row ticked or unticked, fed back through setInputs as the
 //    store (Large Files) or the view model (cleanup results, with the
-//    selection figures it keeps) does;
+//    selection figures it keeps) does; for Large Files also a click on a
+//    row's checkbox, the selection the view asks for passed straight back;
 //  - tick all and back, collapse and expand (cleanup results);
 //  - the Trash sheet with every file ticked (Large Files);
 //  - hide and show: the shown view hidden and shown again;
@@ -41,6 +42,7 @@
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/common/DesktopActions.h"
 #include "design/KVSheetPresenter.h"
+#include "screens/common/RowListView.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "MainThreadSteps.h"
 #include "WidgetBenchmarks.h"
@@ -78,8 +80,9 @@ QList<LargeFile> largeFiles(int count)
     for (int i = 0; i < count; ++i) {
         const LargeFileKind kind = LargeFileKind::allCases().at(i % LargeFileKind::allCases().size());
         const QByteArray name = QByteArray("file-") + QByteArray::number(i) + (i % 4 == 0 ? ".mov" : ".bin");
+        // Largest first, every one of them 100 MB or more (at 100,000 files too).
         files.append(LargeFile(home.appending(folders[i % 6]).appending(QByteArrayView(name)), std::nullopt,
-                               qint64(20'000'000'000) - qint64(i) * 1'000'000, modified.addDays(-(i % 90)), kind));
+                               qint64(200'000'000'000) - qint64(i) * 1'000'000, modified.addDays(-(i % 90)), kind));
     }
     return files;
 }
@@ -289,6 +292,25 @@ void BM_LargeFiles_ToggleOne(benchmark::State& state)
                 selection.insert(middle);
             view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
         });
+        settle();
+    }
+}
+
+// One row's checkbox clicked, as the window does it: the view asks for the
+// new selection, which comes straight back through setInputs (as the store
+// passes it on), the first tick over the list included.
+void BM_LargeFiles_ClickOne(benchmark::State& state)
+{
+    const QList<LargeFile> files = largeFiles(int(state.range(0)));
+    Window window;
+    LargeFilesView* view = showLargeFiles(window, files, {});
+    QObject::connect(view, &LargeFilesView::selectionChangeRequested, view, [&](const QSet<FilePath>& selection) {
+        view->setInputs(LargeFilesStore::Ready{fixedClock.now()}, files, 0, selection);
+    });
+    const int middle = int(files.size() / 2);
+    const LongestStep longest(state);
+    for (auto _ : state) {
+        step([&] { view->list()->activate(middle, RowListView::Part::checkbox); });
         settle();
     }
 }
@@ -503,6 +525,7 @@ void sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_LargeFiles_FirstShow)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_VideosThenAllTypes)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_ToggleOne)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_LargeFiles_ClickOne)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_LargeFiles_TrashSheetForAll)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_LargeFiles_HideAndShow)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_Apps_FirstShow)->Apply(sizes)->Iterations(3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/KeyBuckets.h"
 #include "screens/common/ListDiff.h"
 
 #include <QAbstractListModel>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 // A list model that shows items of a list of plain values (the items, shared,
@@ -45,6 +47,8 @@ public:
     }
 
     const QList<Item>& items() const { return items_; }
+    // Where each key stands in items() (shared: it does not change once made).
+    std::shared_ptr<const KeyBuckets<Key>> keyBuckets() const { return keyBuckets_; }
     const Item& itemAt(int row) const { return items_.at(shownPositions_.at(row)); }
     // The positions in items() of the rows, in row order.
     const QList<qsizetype>& shownPositions() const { return shownPositions_; }
@@ -61,6 +65,11 @@ public:
     void setItems(QList<Item> items, const QList<qsizetype>& shown)
     {
         const bool sameItems = items.size() == items_.size() && items.constData() == items_.constData();
+        // The same items through the very positions of last time: nothing changed.
+        if (sameItems && shown.isSharedWith(shownAsked) && shown.constData() == shownAsked.constData()
+            && shown.size() == shownAsked.size())
+            return;
+        shownAsked = shown;
         bool sameKeys = sameItems;
         if (!sameItems && items.size() == items_.size() && !items_.isEmpty()) {
             sameKeys = true;
@@ -95,6 +104,29 @@ protected:
             emit dataChanged(index(0), index(int(shownPositions_.size()) - 1));
     }
 
+    // Reports, in runs, the rows that show an item with one of `keys`: each
+    // key is looked up, with no row visited.
+    template <typename Keys>
+    void reportChangedKeys(const Keys& keys)
+    {
+        const auto keyAt = [this](qsizetype position) -> const Key& { return keyOf(items_.at(position)); };
+        std::vector<int> rows;
+        for (const Key& key : keys) {
+            keyBuckets_->forEachPositionOf(key, keyAt, [&](qsizetype position) {
+                if (const int row = rowOfPosition(position); row >= 0)
+                    rows.push_back(row);
+            });
+        }
+        std::sort(rows.begin(), rows.end());
+        for (size_t first = 0; first < rows.size();) {
+            size_t last = first;
+            while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+                ++last;
+            emit dataChanged(index(rows[first]), index(rows[last]));
+            first = last + 1;
+        }
+    }
+
     // Reports, in runs, the rows whose item position `changed` holds for.
     template <typename Changed>
     void reportChanged(Changed changed)
@@ -115,35 +147,31 @@ private:
     static constexpr qsizetype maxRuns = 8;
     using Runs = QList<typename ListDiff<qsizetype>::Run>;
 
-    // Marks the items whose key came earlier. The keys are placed by their
-    // hashes in one flat table of positions (no key copied, no node made, and
-    // a key compared only with those of the same hash): a first list of
-    // 100,000 files costs one hash per file.
+    // Marks the items whose key came earlier, and places their keys in
+    // buckets for lookups (KeyBuckets: one hash per item, then passes in
+    // order through memory).
     void markRepeats(const QList<Item>& items)
     {
-        repeated.assign(size_t(items.size()), false);
-        if (items.size() < 2)
-            return;
-        struct Slot {
-            size_t hash = 0;
-            qsizetype position = -1;
-        };
-        const size_t mask = std::bit_ceil(size_t(items.size()) * 2) - 1;
-        std::vector<Slot> table(mask + 1);
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const Key& key = keyOf(items.at(i));
-            const size_t hash = qHash(key);
-            size_t slot = hash & mask;
-            for (; table[slot].position >= 0; slot = (slot + 1) & mask) {
-                const Slot& taken = table[slot];
-                if (taken.hash == hash && keyOf(items.at(taken.position)) == key) {
-                    repeated[size_t(i)] = true;
-                    break;
-                }
-            }
-            if (!repeated[size_t(i)])
-                table[slot] = Slot{hash, i};
+        const Item* const first = items.constData();
+        const auto keyAt = [&](qsizetype position) -> const Key& { return keyOf(first[position]); };
+        keyBuckets_ = std::make_shared<const KeyBuckets<Key>>(items.size(), keyAt);
+        repeated = keyBuckets_->repeats(keyAt);
+    }
+
+    // The row that shows the item at `position`, or -1. The rows of all
+    // positions are listed at the first lookup after the rows changed; the
+    // list keeps a share of the rows it was made from, so that any change of
+    // them (which copies them first) tells it is out of date.
+    int rowOfPosition(qsizetype position)
+    {
+        if (!rowsListedFrom.isSharedWith(shownPositions_) || rowsListedFrom.constData() != shownPositions_.constData()
+            || rowsListedFrom.size() != shownPositions_.size() || rowByPosition.size() != size_t(items_.size())) {
+            rowsListedFrom = shownPositions_;
+            rowByPosition.assign(size_t(items_.size()), -1);
+            for (qsizetype row = 0; row < shownPositions_.size(); ++row)
+                rowByPosition[size_t(shownPositions_.at(row))] = int(row);
         }
+        return position >= 0 && size_t(position) < rowByPosition.size() ? rowByPosition[size_t(position)] : -1;
     }
 
     // The rows of `rows` in runs of consecutive rows for which `out` holds.
@@ -204,6 +232,22 @@ private:
     // inserted once the new ones do.
     void placeByKey(QList<Item> after, QList<qsizetype> next)
     {
+        // A first list, or an emptied one: all rows go or come in one run,
+        // with no key listed or compared.
+        if (shownPositions_.isEmpty() || next.isEmpty()) {
+            if (!shownPositions_.isEmpty()) {
+                beginRemoveRows({}, 0, int(shownPositions_.size()) - 1);
+                shownPositions_.clear();
+                endRemoveRows();
+            }
+            items_ = std::move(after);
+            if (!next.isEmpty()) {
+                beginInsertRows({}, 0, int(next.size()) - 1);
+                shownPositions_ = std::move(next);
+                endInsertRows();
+            }
+            return;
+        }
         QList<Key> oldKeys;
         oldKeys.reserve(shownPositions_.size());
         for (const qsizetype position : std::as_const(shownPositions_))
@@ -323,6 +367,13 @@ private:
 
     QList<Item> items_;
     QList<qsizetype> shownPositions_;
+    // The positions last asked for (shared), repeats included.
+    QList<qsizetype> shownAsked;
     // Positions whose key came earlier in the items.
     std::vector<bool> repeated;
+    // The positions of the items by key.
+    std::shared_ptr<const KeyBuckets<Key>> keyBuckets_ = std::make_shared<const KeyBuckets<Key>>();
+    // The row of each position, and a share of the rows it was listed from.
+    std::vector<int> rowByPosition;
+    QList<qsizetype> rowsListedFrom;
 };

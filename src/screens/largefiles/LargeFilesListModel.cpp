@@ -45,7 +45,7 @@ void LargeFilesListModel::setTicks(const QSet<FilePath>& selection)
         allRowsChanged();
         return;
     }
-    reportChanged([&](qsizetype position) { return changed.contains(items().at(position).id_); });
+    reportChangedKeys(changed);
 }
 
 void LargeFilesListModel::setNow(const QDateTime& time)

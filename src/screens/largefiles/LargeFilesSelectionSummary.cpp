@@ -12,7 +12,7 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
                           && files.size() == newFiles.size();
     if (!sameList) {
         files = newFiles;
-        listedByPath.reset();
+        positionsByPath.reset();
         requested.reset();
         ++fullCounts_;
         listBytes = 0;
@@ -33,8 +33,36 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
     }
     if (selection == selection_)
         return;
+    if (countChanges(selection))
+        return;
     selection_ = selection;
     countAll();
+}
+
+bool LargeFilesSelectionSummary::countChanges(const QSet<FilePath>& selection)
+{
+    if (selection_.size() + selection.size() >= files.size())
+        return false;
+    Bytes bytes = tickedBytes;
+    qsizetype count = tickedFiles;
+    for (const FilePath& path : selection) {
+        if (!selection_.contains(path)) {
+            const Listed listed = listedAt(path);
+            bytes += listed.bytes;
+            count += listed.files;
+        }
+    }
+    for (const FilePath& path : std::as_const(selection_)) {
+        if (!selection.contains(path)) {
+            const Listed listed = listedAt(path);
+            bytes -= listed.bytes;
+            count -= listed.files;
+        }
+    }
+    selection_ = selection;
+    tickedBytes = bytes;
+    tickedFiles = count;
+    return true;
 }
 
 QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
@@ -53,19 +81,28 @@ QSet<FilePath> LargeFilesSelectionSummary::toggled(const FilePath& path)
     return next.ticked;
 }
 
+void LargeFilesSelectionSummary::offerPathIndex(const QList<LargeFile>& listed,
+                                                std::shared_ptr<const KeyBuckets<FilePath>> index)
+{
+    const bool sameList =
+        files.isSharedWith(listed) && files.constData() == listed.constData() && files.size() == listed.size();
+    if (sameList && !positionsByPath && index)
+        positionsByPath = std::move(index);
+}
+
 LargeFilesSelectionSummary::Listed LargeFilesSelectionSummary::listedAt(const FilePath& path)
 {
-    if (!listedByPath) {
+    const auto pathAt = [this](qsizetype position) -> const FilePath& { return files.at(position).id_; };
+    if (!positionsByPath) {
         ++fullCounts_;
-        listedByPath.emplace();
-        listedByPath->reserve(files.size());
-        for (const LargeFile& file : std::as_const(files)) {
-            Listed& listed = (*listedByPath)[file.id_];
-            listed.bytes += file.sizeBytes;
-            ++listed.files;
-        }
+        positionsByPath = std::make_shared<const KeyBuckets<FilePath>>(files.size(), pathAt);
     }
-    return listedByPath->value(path);
+    Listed listed;
+    positionsByPath->forEachPositionOf(path, pathAt, [&](qsizetype position) {
+        listed.bytes += files.at(position).sizeBytes;
+        ++listed.files;
+    });
+    return listed;
 }
 
 void LargeFilesSelectionSummary::countAll()

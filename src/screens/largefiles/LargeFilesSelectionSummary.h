@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/common/KeyBuckets.h"
+
 #include "measurement/LargeFile.h"
 #include "platform/FilePath.h"
 
@@ -7,6 +9,7 @@
 #include <QList>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 // The figures of the Large Files selection, kept up to date instead of being
@@ -21,7 +24,9 @@
 // size of the list, besides the copy of a shared set) and setInputs() takes
 // them when the store passes that very set back. setInputs() costs nothing
 // for the list and the selection it holds already and for an empty
-// selection; only another list or another selection is counted anew.
+// selection; another selection over the same list is counted by the paths
+// that changed when they are fewer than the files, else anew, like another
+// list.
 //
 // Usage:
 //   emit selectionChangeRequested(summary.toggled(path));
@@ -32,6 +37,11 @@ public:
 
     // The store's list and selection.
     void setInputs(const QList<LargeFile>& files, const QSet<FilePath>& selection);
+
+    // Where each path of `listed` stands, made elsewhere: taken when
+    // `listed` is the very list the summary holds, so that no tick has to
+    // make it.
+    void offerPathIndex(const QList<LargeFile>& listed, std::shared_ptr<const KeyBuckets<FilePath>> index);
 
     // The selection with `path` ticked when it is not, else without it. Its
     // figures are worked out now and taken when setInputs() brings it back
@@ -45,9 +55,10 @@ public:
     // Whether every file of the list is ticked (then the ticked files are
     // the list itself, with no path looked up).
     bool isWholeListTicked() const { return !files.isEmpty() && tickedFiles == files.size(); }
-    // How many times the summary went over a whole list: a new list, another
-    // selection, and the first tick over a list (it learns the sizes by
-    // path). Later ticks asked for and passed back never do.
+    // How many times the summary went over a whole list: a new list, a
+    // selection counted anew, and the first tick or change of a few paths
+    // over a list (it learns where each path is listed). Later ticks and
+    // changes of a few paths never do.
     int fullCounts() const { return fullCounts_; }
 
 private:
@@ -69,6 +80,9 @@ private:
     // What is listed under `path` (nothing when it is not listed).
     Listed listedAt(const FilePath& path);
     void countAll();
+    // Counts `selection` by the paths it has and the one held has not, and
+    // back; false (nothing changed) when those are not fewer than the files.
+    bool countChanges(const QSet<FilePath>& selection);
     static qint64 held(Bytes bytes);
 
     QList<LargeFile> files;
@@ -76,8 +90,8 @@ private:
     Bytes tickedBytes = 0;
     qsizetype tickedFiles = 0;
     Bytes listBytes = 0;
-    // What is listed under each path, built at the first toggle over a list.
-    std::optional<QHash<FilePath, Listed>> listedByPath;
+    // Where each path is listed, built at the first toggle over a list.
+    std::shared_ptr<const KeyBuckets<FilePath>> positionsByPath;
     // The figures of the selection toggled() last answered.
     std::optional<Figures> requested;
     int fullCounts_ = 0;

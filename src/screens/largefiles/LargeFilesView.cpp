@@ -273,7 +273,18 @@ void LargeFilesView::refreshNotices()
 
 void LargeFilesView::refreshList()
 {
-    const QList<qsizetype> filtered = LargeFilesRules::filteredPositions(files, sizeFilter_, kindFilter_);
+    // The same files through the same filters (a tick, a new phase): the
+    // positions found last time, shared, so the list compares nothing.
+    const bool sameFiltering = filteredFrom.isSharedWith(files) && filteredFrom.constData() == files.constData()
+                               && filteredFrom.size() == files.size() && filteredSize == sizeFilter_
+                               && filteredKind == kindFilter_;
+    if (!sameFiltering) {
+        filteredFrom = files;
+        filteredSize = sizeFilter_;
+        filteredKind = kindFilter_;
+        filteredPositions = LargeFilesRules::filteredPositions(files, sizeFilter_, kindFilter_);
+    }
+    const QList<qsizetype> filtered = filteredPositions;
     const std::optional<QString> unreadableText = LargeFilesRules::unreadableText(unreadableFolders);
     unreadableLabel_->setVisible(unreadableText.has_value());
     unreadableLabel_->setText(unreadableText.value_or(QString()));
@@ -281,6 +292,8 @@ void LargeFilesView::refreshList()
 
     listModel_->setNow(clock.now());
     listModel_->setFiles(files, filtered, selection.selection());
+    // The list has placed the paths: the selection figures look them up there.
+    selection.offerPathIndex(listModel_->items(), listModel_->keyBuckets());
 
     const LargeFilesRules::EmptyState state = LargeFilesRules::emptyState(phase, files.size());
     if (!filtered.isEmpty()) {

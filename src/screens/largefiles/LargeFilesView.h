@@ -144,6 +144,12 @@ private:
     LargeFileSizeFilter sizeFilter_ = LargeFileSizeFilter::all;
     std::optional<LargeFileKind> kindFilter_;
     LargeFilesTrashFlow trashFlow_;
+    // The positions of `files` the filters let through, and what they were
+    // found from.
+    QList<qsizetype> filteredPositions;
+    QList<LargeFile> filteredFrom;
+    LargeFileSizeFilter filteredSize = LargeFileSizeFilter::all;
+    std::optional<LargeFileKind> filteredKind;
 
     KVSheetPresenter<LargeFilesTrashRequest>* sheetPresenter_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;

@@ -214,6 +214,47 @@ TEST(LargeFilesListModelTest, RowsTicksAndOneToggle)
     EXPECT_EQ(model.rowCount(), 1);
 }
 
+// A change of a few ticks reports the rows of the paths that changed, in
+// runs, wherever they stand among filtered rows and repeats.
+TEST(LargeFilesListModelTest, ChangedTicksReportTheirRows)
+{
+    using Kind = ModelSignalLog::Kind;
+    using Entries = QList<ModelSignalLog::Entry>;
+    // "c" is filtered out; the second "a" is a repeat, not shown.
+    const QList<LargeFile> files{file("/h/a", 900'000'000), file("/h/b", 800'000'000), file("/h/c", 700'000'000),
+                                 file("/h/d", 600'000'000), file("/h/e", 500'000'000), file("/h/a", 400'000'000)};
+    const QList<qsizetype> shown{0, 1, 3, 4, 5};
+    const auto paths = [](QList<const char*> names) {
+        QSet<FilePath> set;
+        for (const char* name : names)
+            set.insert(FilePath(QByteArray("/h/") + name));
+        return set;
+    };
+    const struct {
+        QList<const char*> from;
+        QList<const char*> to;
+        Entries told;
+    } cases[] = {
+        {{}, {"b"}, {{Kind::changed, 1, 1}}},
+        {{"b"}, {}, {{Kind::changed, 1, 1}}},
+        {{}, {"b", "d"}, {{Kind::changed, 1, 2}}},
+        {{}, {"a", "e"}, {{Kind::changed, 0, 0}, {Kind::changed, 3, 3}}},
+        {{"a"}, {"a", "e"}, {{Kind::changed, 3, 3}}},
+        {{"a", "e"}, {"b"}, {{Kind::changed, 0, 1}, {Kind::changed, 3, 3}}},
+        {{}, {"c"}, {}},
+        {{}, {"elsewhere"}, {}},
+    };
+    for (const auto& test : cases) {
+        LargeFilesListModel model(FilePath("/h"));
+        model.setFiles(files, shown, paths(test.from));
+        ModelSignalLog log(&model);
+        model.setFiles(files, shown, paths(test.to));
+        EXPECT_EQ(log.entries, test.told) << test.from.size() << " ticked, then " << test.to.size();
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.isTicked(row), paths(test.to).contains(model.fileAt(row).id_)) << row;
+    }
+}
+
 TEST(IndexedRowsModelTest, ANewChoiceOfTheSameItemsIsToldAsItHappened)
 {
     using Kind = ModelSignalLog::Kind;
@@ -326,13 +367,22 @@ TEST(IndexedRowsModelTest, NewItemsReportTheRowsWhoseValuesOrKeysChanged)
 
 // A key listed more than once has one row, where it first stands, whatever
 // came before: the first list, a new list after another, and as many keys
-// as the table holds hashes of (a long run of distinct keys, then repeats).
+// as the table holds hashes of (a long run of distinct keys, then repeats),
+// and thousands of keys repeated out of order.
 TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
 {
     QString many;
     for (int i = 0; i < 300; ++i)
         many += QChar(0x100 + i);
     const QString manyTwice = many + many.left(5) + QStringLiteral("z") + many.right(3);
+    // Enough keys for every hash bucket to hold several, repeated out of order.
+    QString thousands;
+    for (int i = 0; i < 5000; ++i)
+        thousands += QChar(0x1000 + i);
+    QString thousandsAgain;
+    for (int i = 4999; i >= 0; i -= 7)
+        thousandsAgain += thousands.at(i);
+    const QString thousandsTwice = thousands + thousandsAgain + QStringLiteral("z") + thousands.left(100);
     const struct {
         QString names;
         QString shown;
@@ -346,6 +396,7 @@ TEST(IndexedRowsModelTest, EachKeyShowsOnceWhereItFirstStands)
         {QStringLiteral("abcbadc"), QStringLiteral("abcd")},
         {many, many},
         {manyTwice, many + QStringLiteral("z")},
+        {thousandsTwice, thousands + QStringLiteral("z")},
     };
     for (const auto& test : cases) {
         QList<Letter> items;

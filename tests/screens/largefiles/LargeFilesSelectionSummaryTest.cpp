@@ -133,6 +133,10 @@ TEST(LargeFilesSelectionSummaryTest, FiguresAfterEveryChangeEqualAFullRecount)
         {"a path listed twice weighs twice", {rescan(twice), tick("/b/dup"), selectAll(), tick("/b/dup")}},
         {"every file ticked one by one, then one off",
          {rescan(twice), tick("/b/x"), tick("/b/dup"), tick("/b/dup"), tick("/b/dup")}},
+        {"the store changes a few paths at a time",
+         {set({"/a/two"}), set({"/a/one"}), set({"/elsewhere"}), tick("/a/three"), set({"/a/three", "/a/four"})}},
+        {"the store changes a path listed twice",
+         {rescan(twice), set({"/b/dup"}), set({"/b/x"}), set({"/b/dup"}), set({})}},
         {"as many paths ticked as listed, one of them not listed",
          {set({"/a/one", "/a/two", "/a/three", "/elsewhere"}), tick("/a/four"), tick("/elsewhere")}},
         {"nothing listed", {rescan({}), tick("/gone")}},
@@ -164,7 +168,7 @@ TEST(LargeFilesSelectionSummaryTest, FiguresAfterEveryChangeEqualAFullRecount)
     }
 }
 
-TEST(LargeFilesSelectionSummaryTest, TicksPassedBackNeverGoOverTheListAgain)
+TEST(LargeFilesSelectionSummaryTest, TicksAndSmallChangesNeverGoOverTheListAgain)
 {
     Store store;
     for (int i = 0; i < 1000; ++i)
@@ -184,6 +188,14 @@ TEST(LargeFilesSelectionSummaryTest, TicksPassedBackNeverGoOverTheListAgain)
     store.tick("/d/f7");
     EXPECT_EQ(store.summary.fullCounts(), afterFirstTick);
     EXPECT_EQ(store.summary.selectedBytes(), 1'007);
+    // A selection the store made itself that differs by a few paths is
+    // counted by those paths.
+    store.selection = {FilePath("/d/f7"), FilePath("/d/f9"), FilePath("/elsewhere")};
+    store.push();
+    store.selection.remove(FilePath("/d/f7"));
+    store.push();
+    EXPECT_EQ(store.summary.fullCounts(), afterFirstTick);
+    EXPECT_EQ(store.summary.selectedBytes(), 1'009);
 }
 
 TEST(LargeFilesSelectionSummaryTest, AskedTickShowsOnlyOnceTheStorePassesItBack)
@@ -207,3 +219,30 @@ TEST(LargeFilesSelectionSummaryTest, AskedTickShowsOnlyOnceTheStorePassesItBack)
 }
 
 } // namespace
+
+// An index of the paths made elsewhere (the list's) spares the first tick its
+// pass over the list, and is taken only for the very list the summary holds.
+TEST(LargeFilesSelectionSummaryTest, OfferedPathIndexIsTakenForItsOwnListOnly)
+{
+    const QList<LargeFile> twice = {file("/b/dup", 40), file("/b/x", 2), file("/b/dup", 40)};
+    const auto pathAt = [](const QList<LargeFile>& files) {
+        return [&files](qsizetype position) -> const FilePath& { return files.at(position).id_; };
+    };
+    for (const bool sameList : {true, false}) {
+        Store store;
+        store.files = twice;
+        store.push();
+        // Another list with the paths in other places: its index would weigh the wrong files.
+        const QList<LargeFile> other = {file("/b/x", 2), file("/b/dup", 40), file("/b/y", 9)};
+        const QList<LargeFile>& indexed = sameList ? store.files : other;
+        store.summary.offerPathIndex(indexed,
+                                     std::make_shared<const KeyBuckets<FilePath>>(indexed.size(), pathAt(indexed)));
+        const int before = store.summary.fullCounts();
+        store.tick("/b/dup");
+        EXPECT_EQ(store.summary.selectedBytes(), 80) << sameList;
+        store.tick("/b/x");
+        EXPECT_EQ(store.summary.selectedBytes(), 82) << sameList;
+        EXPECT_EQ(store.summary.isWholeListTicked(), true) << sameList;
+        EXPECT_EQ(store.summary.fullCounts(), sameList ? before : before + 1) << sameList;
+    }
+}
