@@ -162,9 +162,11 @@ public:
     }
 
     QString label() const { return name->text(); }
+    const KVStorageSegment& presented() const { return presented_; }
 
     void present(const KVStorageSegment& segment)
     {
+        presented_ = segment;
         dot = segment.color;
         name->setText(segment.label);
         sizeText->setText(ByteFormatter::format(segment.bytes));
@@ -213,6 +215,7 @@ private:
     KVElidedLabel* name;
     KVNumericText* sizeText;
     QColor dot;
+    KVStorageSegment presented_;
     bool pressed = false;
 };
 
@@ -435,6 +438,23 @@ KVSegmentedStorageBar::Look KVSegmentedStorageBar::shownLook(const QString& labe
             before.highlight + (target.highlight - before.highlight) * t};
 }
 
+KVSegmentedStorageBar::~KVSegmentedStorageBar()
+{
+    qDeleteAll(preparedEntries);
+}
+
+void KVSegmentedStorageBar::prepareLegend(const std::vector<KVStorageSegment>& segments)
+{
+    for (const KVStorageSegment& segment : segments) {
+        const auto hasLabel = [&](QWidget* entry) {
+            return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
+        };
+        if (std::none_of(entries.begin(), entries.end(), hasLabel)
+            && std::none_of(preparedEntries.begin(), preparedEntries.end(), hasLabel))
+            preparedEntries << new KVStorageLegendEntry(this, segment);
+    }
+}
+
 void KVSegmentedStorageBar::rebuildLegend()
 {
     QList<QWidget*> next;
@@ -442,6 +462,19 @@ void KVSegmentedStorageBar::rebuildLegend()
         const auto reused = std::find_if(entries.begin(), entries.end(), [&](QWidget* entry) {
             return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
         });
+        // An entry made ahead is taken only for the very segment it was made
+        // for, so that it looks as a new one would.
+        const auto prepared = std::find_if(preparedEntries.begin(), preparedEntries.end(), [&](QWidget* entry) {
+            return static_cast<KVStorageLegendEntry*>(entry)->presented() == segment;
+        });
+        if (reused == entries.end() && prepared != preparedEntries.end()) {
+            auto* entry = static_cast<KVStorageLegendEntry*>(*prepared);
+            preparedEntries.erase(prepared);
+            entry->present(segment);
+            entry->setPointedAt(hoveredID_ == segment.label);
+            next << entry;
+            continue;
+        }
         if (reused == entries.end()) {
             auto* entry = new KVStorageLegendEntry(this, segment);
             entry->setPointedAt(hoveredID_ == segment.label);
@@ -454,6 +487,7 @@ void KVSegmentedStorageBar::rebuildLegend()
         next << entry;
     }
     qDeleteAll(entries);
+    qDeleteAll(std::exchange(preparedEntries, {}));
     entries = next;
     placeLegend();
 }

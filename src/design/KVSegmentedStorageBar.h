@@ -53,9 +53,15 @@ public:
     KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total,
                           Height height = Height::regular, bool showsLegend = true,
                           int legendColumns = defaultLegendColumns, QWidget* parent = nullptr);
+    ~KVSegmentedStorageBar() override;
 
     // Slides the segments to their new widths.
     void setSegments(std::vector<KVStorageSegment> segments);
+    // Builds ahead the legend entries that `segments` would add, so that the
+    // next setSegments finds them made. That one takes an entry only for the
+    // very segment it was made for and drops the rest: the bar looks and
+    // moves as one that was never prepared.
+    void prepareLegend(const std::vector<KVStorageSegment>& segments);
     void setTotal(qint64 total);
     void setHeight(Height height);
     void setShowsLegend(bool shows);
@@ -142,6 +148,8 @@ private:
     QWidget* legend_;
     QGridLayout* legendGrid;
     QList<QWidget*> entries;
+    // Made by prepareLegend, outside the legend until the next rebuild.
+    QList<QWidget*> preparedEntries;
     KVAnimation* slide;
     KVAnimation* highlight;
 };

@@ -376,6 +376,7 @@ void AppRootView::buildSpare()
         // Hidden and outside the layout until its tab is chosen; polished
         // now, so that showing it costs only its layout and paint.
         QWidget* spare = makeScreen(tab);
+        prepareSpare(spare);
         spare->hide();
         spare->resize(content->size());
         spare->ensurePolished();
@@ -385,6 +386,26 @@ void AppRootView::buildSpare()
         spareTimer->start();
         return;
     }
+}
+
+void AppRootView::prepareSpare(QWidget* spare)
+{
+    // What the screen would build at its first feed is built now, from the
+    // figures of this moment; the feed at the switch still sets them all.
+    if (auto* overview = qobject_cast<OverviewView*>(spare)) {
+        overview->prepare(overviewData());
+    } else if (auto* storage = qobject_cast<StorageView*>(spare)) {
+        storage->prepare(RootScreenData::storageData(appEnvironment));
+    }
+}
+
+OverviewData AppRootView::overviewData()
+{
+    if (!reclaimable) {
+        const std::optional<ScanResult>& last = viewModel_->lastScanResult();
+        reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
+    }
+    return RootScreenData::overviewData(appEnvironment, *reclaimable, appEnvironment.clock().now());
 }
 
 void AppRootView::discardSpare(KVNavTab tab)
@@ -467,11 +488,7 @@ void AppRootView::feedScreen()
     lastFeed.start();
     ++feedCount_;
     if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
-        if (!reclaimable) {
-            const std::optional<ScanResult>& last = viewModel_->lastScanResult();
-            reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
-        }
-        overview->setData(RootScreenData::overviewData(appEnvironment, *reclaimable, appEnvironment.clock().now()));
+        overview->setData(overviewData());
     } else if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data())) {
         storage->setData(RootScreenData::storageData(appEnvironment));
         storage->setFocusedCategory(storageFocus_);

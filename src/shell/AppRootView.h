@@ -126,6 +126,10 @@ private:
     void buildSpare();
     bool wantsSpare(KVNavTab tab) const;
     void discardSpare(KVNavTab tab);
+    // Builds ahead in a new spare what its first feed would build.
+    void prepareSpare(QWidget* spare);
+    // The Overview's figures of this moment.
+    OverviewData overviewData();
     void scheduleUpdate();
     void feedScreen();
 

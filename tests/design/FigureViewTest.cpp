@@ -17,6 +17,7 @@
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVSparkLine.h"
 #include "design/KVText.h"
+#include "engine/util/ByteFormatter.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -736,4 +737,58 @@ TEST_F(FigureViewTest, BarGraphOnABackdropDrawsTheBarsItsFillsWould)
                 EXPECT_EQ(difference, 0) << size.width() << " wide, at rest";
         }
     }
+}
+
+// Legend entries made ahead serve only the segments they were made for: the
+// legend after the update looks and moves as one whose entries were made
+// then (a new entry shows its figure still), and those not taken go.
+TEST_F(FigureViewTest, StorageLegendEntriesMadeAheadServeOnlyTheirOwnSegment)
+{
+    const auto figure = [](QWidget* entry) { return entry->findChild<KVNumericText*>(); };
+    const std::vector<KVStorageSegment> ahead = {{"Applications", 30, KVColor::categoryApplications},
+                                                 {"Documents", 20, KVColor::categoryDocuments},
+                                                 {"Media", 10, KVColor::categoryMedia},
+                                                 {"Free", 70, KVColor::safe}};
+    struct Case {
+        const char* name;
+        std::vector<KVStorageSegment> next;
+        // Entries the update makes itself, and entries made ahead it leaves.
+        int made;
+        int notTaken;
+    };
+    const std::vector<Case> cases = {
+        {"the segments made ahead arrive", ahead, 0, 0},
+        {"one of them changed", {ahead[0], {"Documents", 21, KVColor::categoryDocuments}, ahead[2], ahead[3]}, 1, 1},
+        {"one of them is not there", {ahead[0], ahead[1], ahead[3]}, 0, 1},
+    };
+    KVMotion::setAnimationsEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVSegmentedStorageBar bar(twoSegments(), 100);
+        render(&bar, QSize(300, 0));
+        const qsizetype before = QApplication::allWidgets().size();
+        bar.prepareLegend(ahead);
+        EXPECT_EQ(bar.legendEntry(int(twoSegments().size())), nullptr) << "the legend shows no entry made ahead";
+        const qsizetype prepared = QApplication::allWidgets().size();
+        // Two entries made ahead: Documents and Media.
+        const qsizetype perEntry = (prepared - before) / 2;
+        ASSERT_GT(perEntry, 0);
+
+        bar.setSegments(c.next);
+        render(&bar, QSize(300, 0));
+        for (size_t i = 0; i < c.next.size(); ++i) {
+            SCOPED_TRACE(i);
+            QWidget* entry = bar.legendEntry(int(i));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(figure(entry)->text(), ByteFormatter::format(c.next[i].bytes));
+            if (c.next[i].label != "Applications" && c.next[i].label != "Free") {
+                EXPECT_FALSE(figure(entry)->isRolling()) << "an entry new to the legend shows its figure still";
+            }
+        }
+        EXPECT_EQ(bar.legendEntry(int(c.next.size())), nullptr);
+        // "Not yet measured" leaves the legend in every case.
+        const int gone = 1;
+        EXPECT_EQ(QApplication::allWidgets().size(), prepared + perEntry * (c.made - c.notTaken - gone));
+    }
+    KVMotion::setAnimationsEnabled(false);
 }

@@ -270,7 +270,7 @@ void OverviewView::setData(const OverviewData& data)
         || previous.lastScanLine != data.lastScanLine)
         updateStorage();
     updateTiles();
-    if (first || !(previous.composition.rows() == data.composition.rows()))
+    if (first || rowList->hasPreparedRows() || !(previous.composition.rows() == data.composition.rows()))
         updateRows();
     if (first || previous.reclaimable != data.reclaimable)
         updatePotential();
@@ -378,12 +378,26 @@ const QList<StorageCategoryRow*>& OverviewView::storageRows() const
     return rowList->rows();
 }
 
+namespace {
+
+StorageRowList::Selectable rowsSelectable(bool selectable)
+{
+    if (!selectable)
+        return {};
+    return [](const StorageComposition::Row&) { return true; };
+}
+
+} // namespace
+
+void OverviewView::prepare(const OverviewData& data)
+{
+    rowList->prepare(data.composition.rows(), rowsSelectable(segmentsSelectable_));
+    storageBar_->prepareLegend(KVStorageComposition::segments(data.composition));
+}
+
 void OverviewView::updateRows()
 {
-    StorageRowList::Selectable selectable;
-    if (segmentsSelectable_)
-        selectable = [](const StorageComposition::Row&) { return true; };
-    rowList->setRows(data_.composition.rows(), selectable);
+    rowList->setRows(data_.composition.rows(), rowsSelectable(segmentsSelectable_));
 }
 
 void OverviewView::updatePotential()

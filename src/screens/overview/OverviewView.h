@@ -44,6 +44,11 @@ public:
 
     void setData(const OverviewData& data);
     const OverviewData& data() const { return data_; }
+    // Builds ahead the storage rows and legend entries that `data` would
+    // add, leaving data() and every shown figure as they are: the next
+    // setData finds them made. What it finds changed by then is made anew,
+    // so the screen looks and moves as one that was never prepared.
+    void prepare(const OverviewData& data);
 
     // Whether storage rows and segments open what they stand for
     // (segmentSelected); off (the default) leaves them inert.

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int dividerInset = 8;
@@ -30,11 +32,13 @@ StorageRowList::StorageRowList(bool compact, QWidget* parent)
 
 void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable)
 {
-    while (rows_.size() > rows.size()) {
-        ScreenLayout::dropLast(rows_);
-        if (!dividers.isEmpty())
-            ScreenLayout::dropLast(dividers);
+    if (preparedFrom) {
+        qsizetype kept = *std::exchange(preparedFrom, std::nullopt);
+        while (kept < rows_.size() && kept < rows.size() && rows_[kept]->row() == rows[kept])
+            ++kept;
+        dropRowsFrom(kept);
     }
+    dropRowsFrom(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const bool canSelect = selectable && selectable(rows[i]);
         if (i < rows_.size()) {
@@ -42,15 +46,38 @@ void StorageRowList::setRows(const QList<StorageComposition::Row>& rows, const S
             rows_[i]->setSelectable(canSelect);
             continue;
         }
-        if (i > 0) {
-            QWidget* divider = insetDivider();
-            dividers << divider;
-            column->addWidget(divider);
-        }
-        auto* added = new StorageCategoryRow(rows[i], compactRows, canSelect);
-        // The row shows the value of its position, which changes with updates.
-        connect(added, &StorageCategoryRow::selected, this, [this, added] { emit rowSelected(added->row().id); });
-        rows_ << added;
-        column->addWidget(added);
+        appendRow(rows[i], canSelect);
+    }
+}
+
+void StorageRowList::prepare(const QList<StorageComposition::Row>& coming, const Selectable& selectable)
+{
+    if (preparedFrom || coming.size() <= rows_.size())
+        return;
+    preparedFrom = rows_.size();
+    for (qsizetype i = rows_.size(); i < coming.size(); ++i)
+        appendRow(coming[i], selectable && selectable(coming[i]));
+}
+
+void StorageRowList::appendRow(const StorageComposition::Row& row, bool canSelect)
+{
+    if (!rows_.isEmpty()) {
+        QWidget* divider = insetDivider();
+        dividers << divider;
+        column->addWidget(divider);
+    }
+    auto* added = new StorageCategoryRow(row, compactRows, canSelect);
+    // The row shows the value of its position, which changes with updates.
+    connect(added, &StorageCategoryRow::selected, this, [this, added] { emit rowSelected(added->row().id); });
+    rows_ << added;
+    column->addWidget(added);
+}
+
+void StorageRowList::dropRowsFrom(qsizetype index)
+{
+    while (rows_.size() > index) {
+        ScreenLayout::dropLast(rows_);
+        if (!dividers.isEmpty())
+            ScreenLayout::dropLast(dividers);
     }
 }

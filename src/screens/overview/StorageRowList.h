@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 class StorageCategoryRow;
@@ -25,6 +26,13 @@ public:
     explicit StorageRowList(bool compact, QWidget* parent = nullptr);
 
     void setRows(const QList<StorageComposition::Row>& rows, const Selectable& selectable);
+    // Makes ahead, with their figures, the rows of `coming` past the rows
+    // shown now, which keep theirs. The next setRows keeps a row made ahead
+    // only while it shows what that one brings, and from the first that
+    // does not makes its rows anew: the list looks and moves as one that
+    // was never prepared.
+    void prepare(const QList<StorageComposition::Row>& coming, const Selectable& selectable);
+    bool hasPreparedRows() const { return preparedFrom.has_value(); }
 
     const QList<StorageCategoryRow*>& rows() const { return rows_; }
 
@@ -32,8 +40,13 @@ signals:
     void rowSelected(const QString& id);
 
 private:
+    void appendRow(const StorageComposition::Row& row, bool canSelect);
+    void dropRowsFrom(qsizetype index);
+
     bool compactRows;
     QVBoxLayout* column;
     QList<StorageCategoryRow*> rows_;
     QList<QWidget*> dividers;
+    // The index of the first row prepare() made, until the next setRows.
+    std::optional<qsizetype> preparedFrom;
 };

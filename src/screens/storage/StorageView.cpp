@@ -238,12 +238,21 @@ void StorageView::updateSummary()
     }
 }
 
-void StorageView::updateRows()
+void StorageView::prepare(const StorageData& data)
+{
+    rowList->prepare(data.composition.rows(), rowSelectable);
+    storageBar_->prepareLegend(KVStorageComposition::segments(data.composition));
+}
+
+bool StorageView::rowSelectable(const StorageComposition::Row& row)
 {
     // The rows "remainder" and "free" open nothing.
-    rowList->setRows(data_.composition.rows(), [](const StorageComposition::Row& row) {
-        return StorageCategory::fromRawValue(row.id).has_value();
-    });
+    return StorageCategory::fromRawValue(row.id).has_value();
+}
+
+void StorageView::updateRows()
+{
+    rowList->setRows(data_.composition.rows(), rowSelectable);
 }
 
 const QList<StorageCategoryRow*>& StorageView::categoryRows() const

@@ -52,6 +52,11 @@ public:
 
     void setData(const StorageData& data);
     const StorageData& data() const { return data_; }
+    // Builds ahead the category rows and legend entries that `data` would
+    // add, leaving data() and every shown figure as they are: the next
+    // setData finds them made. What it finds changed by then is made anew,
+    // so the screen looks and moves as one that was never prepared.
+    void prepare(const StorageData& data);
 
     // The focused category: its sheet shows while it is set.
     void setFocusedCategory(std::optional<StorageCategory> category);
@@ -106,6 +111,7 @@ private:
     void updateHeader();
     void updateSummary();
     void updateRows();
+    static bool rowSelectable(const StorageComposition::Row& row);
     void updateLargest();
     void updateHistory();
     void updateSheet();
