@@ -10,7 +10,9 @@
 // KUVRO_PROGRAM names another program to time (default: the kuvro built
 // beside this benchmark).
 
+#include "KuvroProgram.h"
 #include "LaunchedProgram.h"
+#include "Median.h"
 #include "ProcessCpu.h"
 #include "PrivateDisplay.h"
 
@@ -27,24 +29,11 @@ constexpr int firstFrameTimeoutMilliseconds = 20'000;
 
 PrivateDisplay* display = nullptr;
 
-QByteArray programPath()
-{
-    const char* given = std::getenv("KUVRO_PROGRAM");
-    return given ? QByteArray(given) : QByteArray(KUVRO_PROGRAM);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void firstFrameFromExec(benchmark::State& state)
 {
     QTemporaryDir home;
     QTemporaryDir runtime;
-    const LaunchedProgram::Options options{programPath(), display->name(), home.path().toLocal8Bit(),
+    const LaunchedProgram::Options options{kuvroProgramPath(), display->name(), home.path().toLocal8Bit(),
                                            runtime.path().toLocal8Bit()};
     {
         LaunchedProgram first(options);

@@ -35,6 +35,7 @@
 #include "screens/largefiles/LargeFilesView.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppRootView.h"
+#include "EventLoopTime.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -112,14 +113,6 @@ public:
     bool timing = false;
     QMap<QString, qint64> spent;
 };
-
-// The event loop as the program runs it: waiting while there is nothing to do.
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Argument: animations on (1, as the program runs) or off (0, the cost of
 // the updates without their motion).

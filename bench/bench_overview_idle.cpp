@@ -32,6 +32,7 @@
 #include "shell/KuvroApp.h"
 #include "shell/MainWindow.h"
 #include "WidgetBenchmarks.h"
+#include "EventLoopTime.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -48,13 +49,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // What the process has used so far.
 struct Usage {

@@ -11,7 +11,9 @@
 // KUVRO_PROGRAM names another program to measure (default: the kuvro built
 // beside this benchmark).
 
+#include "KuvroProgram.h"
 #include "LaunchedProgram.h"
+#include "Median.h"
 #include "ProcessCpu.h"
 #include "PrivateDisplay.h"
 #include "TreeBenchmarks.h"
@@ -37,19 +39,6 @@ constexpr auto settleTimeout = std::chrono::seconds(180);
 
 GeneratedTree tree;
 PrivateDisplay* display = nullptr;
-
-QByteArray programPath()
-{
-    const char* given = std::getenv("KUVRO_PROGRAM");
-    return given ? QByteArray(given) : QByteArray(KUVRO_PROGRAM);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 QByteArray procFile(pid_t pid, const char* name)
 {
@@ -107,7 +96,7 @@ void residentAfterSettling(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir runtime;
         QTemporaryDir profile;
-        LaunchedProgram program({programPath(), display->name(), tree.root.native(), runtime.path().toLocal8Bit(),
+        LaunchedProgram program({kuvroProgramPath(), display->name(), tree.root.native(), runtime.path().toLocal8Bit(),
                                  profile.path().toLocal8Bit()});
         if (program.waitForFirstFrame(firstFrameTimeoutMilliseconds) < 0) {
             state.SkipWithError("the program showed no frame");

@@ -11,6 +11,7 @@
 // folders (default here: 4,000, about 60,000 files). Painting is offscreen
 // (QT_QPA_PLATFORM=offscreen unless set).
 
+#include "EventLoopTime.h"
 #include "TreeGenerator.h"
 #include "WidgetBenchmarks.h"
 
@@ -29,20 +30,6 @@
 #include <ctime>
 
 namespace {
-
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Paint events of the widgets inside `watched`, and the area they painted.
 class PaintCount : public QObject {

@@ -21,6 +21,8 @@
 #include "platform/MemoryPreferences.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppRootView.h"
+#include "EventLoopTime.h"
+#include "Median.h"
 #include "WidgetBenchmarks.h"
 
 #include <QElapsedTimer>
@@ -36,22 +38,6 @@
 #include <vector>
 
 namespace {
-
-// This thread's processor time: what a switch costs the interface thread,
-// apart from the wait for a busy machine's processors.
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Notes the first paint of a widget or of any widget inside it.
 class PaintWatch : public QObject {
@@ -121,15 +107,6 @@ struct Window {
     }
     ~Window() { root->handleDisappear(); }
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
 
 // Argument: the tab switched to, from the tab before it in the bar (the
 // Overview from Apps).

@@ -192,24 +192,12 @@ const QImage& KVBarGraph::barPicture(double left, double width, int topStep, con
     // column tells it from the others.
     const quint64 key = (quint64(std::llround(left * 4096.0)) << 32) | (quint64(std::llround(width * 64.0)) << 8)
                         | quint64(topStep);
-    const quint64 fillKey = (quint64(fill.rgba()) << 32) | quint64(surface.rgba());
-    const auto found = barPictures.constFind({key, fillKey});
-    if (found != barPictures.cend())
-        return *found;
-    if (barPictures.size() >= keptPictures)
-        barPictures.clear();
     const double top = topStep / movingTopSteps;
     const double radius = width / 2.0;
     // The rounded top, at least one row of middle, the rounded bottom.
     const int rows = int(std::ceil(top + radius)) + 1 + int(std::ceil(radius));
-    const int columns = int(std::ceil(left + width));
-    QImage picture(columns, rows, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(surface);
-    {
-        QPainter painter(&picture);
-        KVPainter::fill(painter, QRectF(left, top, width, rows - top), width / 2.0, fill);
-    }
-    return *barPictures.insert({key, fillKey}, picture);
+    return keptPicture(key, fill, surface, QSize(int(std::ceil(left + width)), rows),
+                       QRectF(left, top, width, rows - top));
 }
 
 const QImage& KVBarGraph::shortBarPicture(double left, double width, int heightSteps, const QColor& fill,
@@ -218,20 +206,26 @@ const QImage& KVBarGraph::shortBarPicture(double left, double width, int heightS
     // Told from the tall bars' pictures by the top bit.
     const quint64 key = (quint64(1) << 63) | (quint64(std::llround(left * 4096.0)) << 32)
                         | (quint64(std::llround(width * 64.0)) << 12) | quint64(heightSteps);
+    const double height = heightSteps / movingTopSteps;
+    const int rows = std::max(int(std::ceil(height)), 1);
+    return keptPicture(key, fill, surface, QSize(int(std::ceil(left + width)), rows),
+                       QRectF(left, rows - height, width, height));
+}
+
+const QImage& KVBarGraph::keptPicture(quint64 key, const QColor& fill, const QColor& surface, QSize size,
+                                      const QRectF& bar)
+{
     const quint64 fillKey = (quint64(fill.rgba()) << 32) | quint64(surface.rgba());
     const auto found = barPictures.constFind({key, fillKey});
     if (found != barPictures.cend())
         return *found;
     if (barPictures.size() >= keptPictures)
         barPictures.clear();
-    const double height = heightSteps / movingTopSteps;
-    const int rows = std::max(int(std::ceil(height)), 1);
-    const int columns = int(std::ceil(left + width));
-    QImage picture(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(surface);
     {
         QPainter painter(&picture);
-        KVPainter::fill(painter, QRectF(left, rows - height, width, height), width / 2.0, fill);
+        KVPainter::fill(painter, bar, bar.width() / 2.0, fill);
     }
     return *barPictures.insert({key, fillKey}, picture);
 }

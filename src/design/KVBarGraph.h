@@ -80,6 +80,9 @@ private:
     // of a pixel high, standing on its last row.
     const QImage& shortBarPicture(double left, double width, int heightSteps, const QColor& fill,
                                   const QColor& surface);
+    // The kept picture under `key` for `fill` on `surface`: `size` pixels of
+    // the surface with the rounded `bar` filled on it, made when first asked for.
+    const QImage& keptPicture(quint64 key, const QColor& fill, const QColor& surface, QSize size, const QRectF& bar);
 
     int capacity_;
     // Bar heights as the last motion started and as it ends.
