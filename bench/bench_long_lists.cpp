@@ -429,26 +429,44 @@ void BM_CleanupResults_FirstShow(benchmark::State& state)
     }
 }
 
+// Results shown from a scan of `count` items, with the selection figures and
+// the findings as the window's view model keeps them: a copy of their own
+// (the list shares the other), so that changing them copies nothing.
+struct ShownFindings {
+    explicit ShownFindings(int count) : result(scanResult(count)), selection(SelectionSummary::of(result.items))
+    {
+        showResults(window, result, view);
+        result.items.detach();
+    }
+
+    // Ticks or unticks `item` as the view model does, keeping the figures.
+    void select(CleanItem& item, bool selected)
+    {
+        selection.selectionChanged(item, selected);
+        item.setSelected(selected);
+    }
+
+    // Passes the changed findings on to the view.
+    void pass() { view->setInputs(result, false, selection); }
+
+    ScanResult result;
+    SelectionSummary selection;
+    Window window;
+    CleanupResultsView* view = nullptr;
+};
+
 // As the window's view model toggles an item: the item changed in place in
 // its result, the selection figures kept one change at a time, both passed on.
 void BM_CleanupResults_ToggleOne(benchmark::State& state)
 {
-    ScanResult result = scanResult(int(state.range(0)));
-    SelectionSummary selection = SelectionSummary::of(result.items);
-    Window window;
-    CleanupResultsView* view = nullptr;
-    showResults(window, result, view);
-    // The view model's findings are a copy of their own (its list shares
-    // the other): its changes copy nothing.
-    result.items.detach();
-    const qsizetype middle = result.items.size() / 2;
+    ShownFindings shown(int(state.range(0)));
+    const qsizetype middle = shown.result.items.size() / 2;
     const LongestStep longest(state);
     for (auto _ : state) {
         step([&] {
-            CleanItem& item = result.items[middle];
-            selection.selectionChanged(item, !item.isSelected());
-            item.setSelected(!item.isSelected());
-            view->setInputs(result, false, selection);
+            CleanItem& item = shown.result.items[middle];
+            shown.select(item, !item.isSelected());
+            shown.pass();
         });
         settle();
     }
@@ -459,24 +477,16 @@ void BM_CleanupResults_ToggleOne(benchmark::State& state)
 // a time, both passed on.
 void BM_CleanupResults_TickAllAndBack(benchmark::State& state)
 {
-    ScanResult result = scanResult(int(state.range(0)));
-    SelectionSummary selection = SelectionSummary::of(result.items);
-    Window window;
-    CleanupResultsView* view = nullptr;
-    showResults(window, result, view);
-    // A copy of their own, as the view model's findings are.
-    result.items.detach();
+    ShownFindings shown(int(state.range(0)));
     const LongestStep longest(state);
     for (auto _ : state) {
         for (const bool select : {true, false}) {
             step([&] {
-                for (CleanItem& item : result.items) {
-                    if (item.category() == CleanCategory::oldInstallers && item.isSelected() != select) {
-                        selection.selectionChanged(item, select);
-                        item.setSelected(select);
-                    }
+                for (CleanItem& item : shown.result.items) {
+                    if (item.category() == CleanCategory::oldInstallers && item.isSelected() != select)
+                        shown.select(item, select);
                 }
-                view->setInputs(result, false, selection);
+                shown.pass();
             });
             settle();
         }
