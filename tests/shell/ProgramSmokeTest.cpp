@@ -76,6 +76,20 @@ protected:
         return EventLoop::spinUntil([&] { return process.state() == QProcess::NotRunning; });
     }
 
+    // Whether the running copy has opened the socket a later launch reaches it by.
+    bool listening()
+    {
+        return EventLoop::spinUntil(
+            [&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); });
+    }
+
+    // Asked to end as at logout, `process` quits with status 0.
+    bool endsCleanly(QProcess& process)
+    {
+        process.terminate();
+        return finished(process) && process.exitCode() == 0;
+    }
+
     // Starts the program and checks what it showed and stored for this home.
     void runAndCheck()
     {
@@ -238,9 +252,7 @@ TEST_F(ProgramSmokeTest, OnX11EachWindowFitsTheWorkAreaAndCarriesItsHints)
     ASSERT_TRUE(userTime.has_value());
     EXPECT_GE(*userTime, beforeSecondLaunch);
 
-    first.terminate();
-    ASSERT_TRUE(finished(first));
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(endsCleanly(first));
 }
 
 // With no session bus (no address, no bus socket in the runtime folder) and
@@ -256,7 +268,7 @@ TEST_F(ProgramSmokeTest, WithoutASessionBusNoBusDaemonIsStarted)
     // No colour schemes installed, whatever the machine has.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromUtf8(home.makeDir("system-data")));
     startOnX11(first, display, QStringLiteral("kuvro-first_TIME1"));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); }));
+    ASSERT_TRUE(listening());
     // Without KDE's dark colour scheme installed the window names none.
     X11Inspector x11(display.name());
     QList<quint32> windows;
@@ -267,9 +279,7 @@ TEST_F(ProgramSmokeTest, WithoutASessionBusNoBusDaemonIsStarted)
     ASSERT_TRUE(finished(second));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.terminate();
-    ASSERT_TRUE(finished(first));
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(endsCleanly(first));
 
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(home.file(".dbus"))));
 }
@@ -286,7 +296,7 @@ TEST_F(ProgramSmokeTest, ALaunchOnAnotherBusHandsOverToTheCopyRunningBesideIt)
     ASSERT_TRUE(otherBus.start());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     start(first);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); }));
+    ASSERT_TRUE(listening());
 
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), otherBus.address());
     start(second);
@@ -294,9 +304,7 @@ TEST_F(ProgramSmokeTest, ALaunchOnAnotherBusHandsOverToTheCopyRunningBesideIt)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    first.terminate();
-    ASSERT_TRUE(finished(first));
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(endsCleanly(first));
 }
 
 // One user on two X displays with one runtime folder and no bus (each display
@@ -401,9 +409,7 @@ TEST_F(ProgramSmokeTest, EachLaunchEndsItsStartupNotificationOnX11)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return messages.received().contains(secondEnd); }));
     EXPECT_EQ(messages.received(), (QList<QByteArray>{firstEnd, secondEnd}));
 
-    first.terminate();
-    ASSERT_TRUE(finished(first));
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(endsCleanly(first));
 }
 
 } // namespace
