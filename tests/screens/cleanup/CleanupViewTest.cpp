@@ -7,6 +7,7 @@
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
 #include "Gallery.h"
+#include "SteppedAnimationDriver.h"
 #include "SteppedServices.h"
 
 #include "design/KVColor.h"
@@ -93,6 +94,21 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
     }
 
+
+    // A clean-up of `count` items that all went to the Trash, on screen as
+    // its summary.
+    CleanupCompletedView* cleanAll(int count)
+    {
+        showResults(manyItems(count));
+        viewModel->performClean();
+        SteppedCleaner::Call& call = cleaner->call(0);
+        QList<ItemCleanupResult> results;
+        for (const CleanItem& item : call.items)
+            results.append(succeeded(item));
+        call.finish(CleanupSummary{results, 40'000'000'000, 40'000'000'000 + count * 1'000'000});
+        EXPECT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
+        return qobject_cast<CleanupCompletedView*>(screen->currentView());
+    }
 
     QList<CleanItem> manyItems(int count, CleanCategory category = CleanCategory::oldDownloads)
     {
@@ -245,15 +261,8 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
 // blank or drawn over each other.
 TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes)
 {
-    showResults(manyItems(111));
-    viewModel->performClean();
-    SteppedCleaner::Call& call = cleaner->call(0);
-    QList<ItemCleanupResult> results;
-    for (const CleanItem& item : call.items)
-        results.append(succeeded(item));
-    call.finish(CleanupSummary{results, 40'000'000'000, 40'111'000'000});
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
-    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    CleanupCompletedView* completed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(completed = cleanAll(111));
     // The card's figures; its button row changes its title with the toggle.
     QWidget* card = completed->freedBlock();
     const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
@@ -283,6 +292,52 @@ TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes
     KVMotion::setAnimationsEnabled(false);
     EXPECT_GT(frames, 10);
     EXPECT_EQ(disturbed, 0) << "of " << frames << " frames, the summary card was not at rest";
+}
+
+// The same, frame by frame and pass by pass: the room's new height reaches
+// every layout above it before anything is drawn again, so that no pass of
+// the event loop (where a paint may come) finds the column holding the room
+// in its old height, squeezed against the card. The cases are frames at the
+// screen's rate and frames that come late, as on a busy machine: the later
+// a frame, the more the room grows in it.
+TEST_F(CleanupViewTest, TheRemovedListsRoomNeverShowsOverTheSummaryCardWhateverTheFramesTiming)
+{
+    CleanupCompletedView* completed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(completed = cleanAll(111));
+    QWidget* card = completed->freedBlock();
+    const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
+    QApplication::processEvents();
+    const QRect area = cardArea();
+    const QImage atRest = screen->grab(area).toImage();
+
+    KVMotion::setAnimationsEnabled(true);
+    for (const int frameMs : {16, 50, 120}) {
+        SteppedAnimationDriver driver;
+        for (const bool showing : {true, false}) {
+            completed->setShowsRemoved(showing);
+            RevealFrame* room = completed->removedReveal();
+            ASSERT_NE(room, nullptr);
+            int frames = 0;
+            int disturbed = 0;
+            while (room->isMoving() && frames < 1000) {
+                driver.advanceBy(frameMs);
+                ++frames;
+                // One pass of the event loop sends the events posted before
+                // it; those they post wait for the next pass.
+                for (int pass = 0; pass < 6; ++pass) {
+                    if (cardArea() != area || screen->grab(area).toImage() != atRest)
+                        ++disturbed;
+                    QCoreApplication::sendPostedEvents();
+                }
+            }
+            EXPECT_FALSE(room->isMoving()) << frameMs << " ms frames";
+            EXPECT_GT(frames, 1) << frameMs << " ms frames";
+            EXPECT_EQ(room->openPart(), showing ? 1.0 : 0.0);
+            EXPECT_EQ(disturbed, 0) << "opening " << showing << ", " << frameMs << " ms frames: of " << frames
+                                    << " frames, passes where the summary card was not at rest";
+        }
+    }
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)
