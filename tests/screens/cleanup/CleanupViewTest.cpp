@@ -255,10 +255,15 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
 }
 
 // The removed list opening and closing under the summary card leaves the
-// card as it was: in every frame grabbed during both motions the card's
-// figures (the bytes freed, "Items moved to Trash", the free space before and
-// now, the free-space bar) are the picture they are at rest, never squeezed,
-// blank or drawn over each other.
+// card as it was: in every frame of both motions, and in every pass of the
+// event loop after each (where a paint may come), the card's figures (the
+// bytes freed, "Items moved to Trash", the free space before and now, the
+// free-space bar) are the picture they are at rest, never squeezed, blank or
+// drawn over each other. The room's new height reaches every layout above it
+// before anything is drawn again, so no pass finds the column still holding
+// the room in its old height, squeezed against the card. The motions are
+// stepped frame by frame, at the screen's rate and with frames that come
+// late, as on a busy machine: the later a frame, the more the room grows in it.
 TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes)
 {
     CleanupCompletedView* completed = nullptr;
@@ -270,57 +275,22 @@ TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes
     const QRect area = cardArea();
     const QImage atRest = screen->grab(area).toImage();
 
+    struct Case {
+        int frameMs;
+        // Both motions together take more frames than this.
+        int leastFrames;
+    };
     KVMotion::setAnimationsEnabled(true);
-    int frames = 0;
-    int disturbed = 0;
-    for (const bool showing : {true, false}) {
-        completed->setShowsRemoved(showing);
-        RevealFrame* room = completed->removedReveal();
-        ASSERT_NE(room, nullptr);
-        QEventLoop loop;
-        QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
-            ++frames;
-            if (cardArea() != area || screen->grab(area).toImage() != atRest)
-                ++disturbed;
-            if (!room->isMoving())
-                loop.quit();
-        });
-        sampler.start(8);
-        loop.exec();
-    }
-    KVMotion::setAnimationsEnabled(false);
-    EXPECT_GT(frames, 10);
-    EXPECT_EQ(disturbed, 0) << "of " << frames << " frames, the summary card was not at rest";
-}
-
-// The same, frame by frame and pass by pass: the room's new height reaches
-// every layout above it before anything is drawn again, so that no pass of
-// the event loop (where a paint may come) finds the column holding the room
-// in its old height, squeezed against the card. The cases are frames at the
-// screen's rate and frames that come late, as on a busy machine: the later
-// a frame, the more the room grows in it.
-TEST_F(CleanupViewTest, TheRemovedListsRoomNeverShowsOverTheSummaryCardWhateverTheFramesTiming)
-{
-    CleanupCompletedView* completed = nullptr;
-    ASSERT_NO_FATAL_FAILURE(completed = cleanAll(111));
-    QWidget* card = completed->freedBlock();
-    const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
-    QApplication::processEvents();
-    const QRect area = cardArea();
-    const QImage atRest = screen->grab(area).toImage();
-
-    KVMotion::setAnimationsEnabled(true);
-    for (const int frameMs : {16, 50, 120}) {
+    for (const Case& timing : {Case{16, 10}, Case{50, 4}, Case{120, 2}}) {
         SteppedAnimationDriver driver;
+        int frames = 0;
+        int disturbed = 0;
         for (const bool showing : {true, false}) {
             completed->setShowsRemoved(showing);
             RevealFrame* room = completed->removedReveal();
             ASSERT_NE(room, nullptr);
-            int frames = 0;
-            int disturbed = 0;
             while (room->isMoving() && frames < 1000) {
-                driver.advanceBy(frameMs);
+                driver.advanceBy(timing.frameMs);
                 ++frames;
                 // One pass of the event loop sends the events posted before
                 // it; those they post wait for the next pass.
@@ -330,12 +300,12 @@ TEST_F(CleanupViewTest, TheRemovedListsRoomNeverShowsOverTheSummaryCardWhateverT
                     QCoreApplication::sendPostedEvents();
                 }
             }
-            EXPECT_FALSE(room->isMoving()) << frameMs << " ms frames";
-            EXPECT_GT(frames, 1) << frameMs << " ms frames";
-            EXPECT_EQ(room->openPart(), showing ? 1.0 : 0.0);
-            EXPECT_EQ(disturbed, 0) << "opening " << showing << ", " << frameMs << " ms frames: of " << frames
-                                    << " frames, passes where the summary card was not at rest";
+            EXPECT_FALSE(room->isMoving()) << timing.frameMs << " ms frames";
+            EXPECT_EQ(room->openPart(), showing ? 1.0 : 0.0) << timing.frameMs << " ms frames";
         }
+        EXPECT_GT(frames, timing.leastFrames) << timing.frameMs << " ms frames";
+        EXPECT_EQ(disturbed, 0) << timing.frameMs << " ms frames: of " << frames
+                                << " frames, passes where the summary card was not at rest";
     }
     KVMotion::setAnimationsEnabled(false);
 }
