@@ -3,6 +3,7 @@
 #include "design/KVAnimation.h"
 #include "screens/common/WidgetOpacity.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -68,6 +69,23 @@ void RevealFrame::step()
     setVisible(!(atRest && open <= 0.0 && target == 0.0));
     WidgetOpacity::set(content_, atRest ? 1.0 : open);
     updateGeometry();
+    settleColumn();
+}
+
+void RevealFrame::settleColumn()
+{
+    // Each layout hears of a new size only when the event loop next comes
+    // round to it, one level a pass: the column right above would lay the
+    // room out in its old height first, cramped, and take from the part
+    // above it too (which, held at its least height, would have the room
+    // drawn over its bottom), until a later pass gave it the new height.
+    // The layouts above take the new height now, from here up, so that no
+    // frame is drawn between those passes.
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        QCoreApplication::sendPostedEvents(above, QEvent::LayoutRequest);
+        if (above->isWindow())
+            break;
+    }
 }
 
 int RevealFrame::contentHeight(int width) const

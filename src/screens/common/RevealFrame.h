@@ -47,6 +47,8 @@ private:
     int contentHeight(int width) const;
     void placeContent();
     void step();
+    // Lets every layout above take the frame's new height at once.
+    void settleColumn();
 
     QWidget* content_;
     int gap;

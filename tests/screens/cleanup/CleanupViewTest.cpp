@@ -7,6 +7,7 @@
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
 #include "Gallery.h"
+#include "SteppedAnimationDriver.h"
 #include "SteppedServices.h"
 
 #include "design/KVColor.h"
@@ -93,6 +94,21 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
     }
 
+
+    // A clean-up of `count` items that all went to the Trash, on screen as
+    // its summary.
+    CleanupCompletedView* cleanAll(int count)
+    {
+        showResults(manyItems(count));
+        viewModel->performClean();
+        SteppedCleaner::Call& call = cleaner->call(0);
+        QList<ItemCleanupResult> results;
+        for (const CleanItem& item : call.items)
+            results.append(succeeded(item));
+        call.finish(CleanupSummary{results, 40'000'000'000, 40'000'000'000 + count * 1'000'000});
+        EXPECT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
+        return qobject_cast<CleanupCompletedView*>(screen->currentView());
+    }
 
     QList<CleanItem> manyItems(int count, CleanCategory category = CleanCategory::oldDownloads)
     {
@@ -239,21 +255,19 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
 }
 
 // The removed list opening and closing under the summary card leaves the
-// card as it was: in every frame grabbed during both motions the card's
-// figures (the bytes freed, "Items moved to Trash", the free space before and
-// now, the free-space bar) are the picture they are at rest, never squeezed,
-// blank or drawn over each other.
+// card as it was: in every frame of both motions, and in every pass of the
+// event loop after each (where a paint may come), the card's figures (the
+// bytes freed, "Items moved to Trash", the free space before and now, the
+// free-space bar) are the picture they are at rest, never squeezed, blank or
+// drawn over each other. The room's new height reaches every layout above it
+// before anything is drawn again, so no pass finds the column still holding
+// the room in its old height, squeezed against the card. The motions are
+// stepped frame by frame, at the screen's rate and with frames that come
+// late, as on a busy machine: the later a frame, the more the room grows in it.
 TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes)
 {
-    showResults(manyItems(111));
-    viewModel->performClean();
-    SteppedCleaner::Call& call = cleaner->call(0);
-    QList<ItemCleanupResult> results;
-    for (const CleanItem& item : call.items)
-        results.append(succeeded(item));
-    call.finish(CleanupSummary{results, 40'000'000'000, 40'111'000'000});
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()); }));
-    auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
+    CleanupCompletedView* completed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(completed = cleanAll(111));
     // The card's figures; its button row changes its title with the toggle.
     QWidget* card = completed->freedBlock();
     const auto cardArea = [&] { return QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size()); };
@@ -261,28 +275,39 @@ TEST_F(CleanupViewTest, TheSummaryCardStaysAtRestWhileTheRemovedListComesAndGoes
     const QRect area = cardArea();
     const QImage atRest = screen->grab(area).toImage();
 
+    struct Case {
+        int frameMs;
+        // Both motions together take more frames than this.
+        int leastFrames;
+    };
     KVMotion::setAnimationsEnabled(true);
-    int frames = 0;
-    int disturbed = 0;
-    for (const bool showing : {true, false}) {
-        completed->setShowsRemoved(showing);
-        RevealFrame* room = completed->removedReveal();
-        ASSERT_NE(room, nullptr);
-        QEventLoop loop;
-        QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
-            ++frames;
-            if (cardArea() != area || screen->grab(area).toImage() != atRest)
-                ++disturbed;
-            if (!room->isMoving())
-                loop.quit();
-        });
-        sampler.start(8);
-        loop.exec();
+    for (const Case& timing : {Case{16, 10}, Case{50, 4}, Case{120, 2}}) {
+        SteppedAnimationDriver driver;
+        int frames = 0;
+        int disturbed = 0;
+        for (const bool showing : {true, false}) {
+            completed->setShowsRemoved(showing);
+            RevealFrame* room = completed->removedReveal();
+            ASSERT_NE(room, nullptr);
+            while (room->isMoving() && frames < 1000) {
+                driver.advanceBy(timing.frameMs);
+                ++frames;
+                // One pass of the event loop sends the events posted before
+                // it; those they post wait for the next pass.
+                for (int pass = 0; pass < 6; ++pass) {
+                    if (cardArea() != area || screen->grab(area).toImage() != atRest)
+                        ++disturbed;
+                    QCoreApplication::sendPostedEvents();
+                }
+            }
+            EXPECT_FALSE(room->isMoving()) << timing.frameMs << " ms frames";
+            EXPECT_EQ(room->openPart(), showing ? 1.0 : 0.0) << timing.frameMs << " ms frames";
+        }
+        EXPECT_GT(frames, timing.leastFrames) << timing.frameMs << " ms frames";
+        EXPECT_EQ(disturbed, 0) << timing.frameMs << " ms frames: of " << frames
+                                << " frames, passes where the summary card was not at rest";
     }
     KVMotion::setAnimationsEnabled(false);
-    EXPECT_GT(frames, 10);
-    EXPECT_EQ(disturbed, 0) << "of " << frames << " frames, the summary card was not at rest";
 }
 
 TEST_F(CleanupViewTest, ConfirmingKeepsTheSameResultsViewAndItsViewState)

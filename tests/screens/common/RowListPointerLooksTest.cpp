@@ -16,24 +16,37 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 
+#include <functional>
+
 using namespace DesignTestSupport;
 
 namespace {
 
-// Every region the list's rows were painted in.
+// Every region the list's rows were painted in, each told to `painted` (if
+// given) as it comes.
 class PaintLog : public QObject {
 public:
-    explicit PaintLog(QWidget* watched) { watched->installEventFilter(this); }
+    explicit PaintLog(QWidget* watched, std::function<void(const QRegion&)> painted = {})
+        : callback(std::move(painted))
+    {
+        watched->installEventFilter(this);
+    }
 
     QList<QRegion> regions;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             regions << static_cast<QPaintEvent*>(event)->region();
+            if (callback)
+                callback(regions.last());
+        }
         return false;
     }
+
+private:
+    std::function<void(const QRegion&)> callback;
 };
 
 class RowListPointerLooksTest : public DesignTest {
@@ -159,8 +172,15 @@ TEST_F(RowListPointerLooksTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesign
 TEST_F(RowListPointerLooksTest, TheCheckboxHighlightEasesAndStaysInItsBox)
 {
     KVMotion::setAnimationsEnabled(true);
+    // The row's highlight at rest and on screen: its last step's repaint
+    // belongs to the row, not to the checkbox.
+    bool rowShownAtRest = false;
+    PaintLog rowPaints(list.viewport(), [&](const QRegion& painted) {
+        if (list.rowHighlight(index(4)) == 1.0 && painted.intersects(list.rowRect(4)))
+            rowShownAtRest = true;
+    });
     moveTo(4, RowListView::Part::body);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.rowHighlight(index(4)) == 1.0; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return rowShownAtRest; }));
     PaintLog log(list.viewport());
     moveTo(4, RowListView::Part::checkbox);
     EXPECT_LT(list.checkboxHighlight(index(4)), 1.0);
