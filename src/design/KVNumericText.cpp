@@ -187,6 +187,8 @@ void KVNumericText::paintEvent(QPaintEvent* event)
         const QFontMetricsF exact(font());
         const double top = box.top() + (box.height() - (exact.ascent() + exact.descent())) / 2.0;
         painter.drawStaticText(QPointF(box.left(), top), restingText());
+        // At rest the roll's pictures are not needed again.
+        pieces.clear();
         return;
     }
     if (pieces.empty() || pieces.front().picture.devicePixelRatio() != devicePixelRatioF())
@@ -256,16 +258,20 @@ void KVNumericText::layOutRoll()
     // Room around the advance for glyphs that reach past it.
     const int margin = metrics.height() / 4 + 1;
     // Digits come back all the time: their pictures are kept for every roll,
-    // under the text and the style it is drawn in.
+    // under the text and the style it is drawn in. A whole line (a text that
+    // changed its length) rarely comes back: its picture lives as long as
+    // the roll, or the shared cache would fill with figures never shown
+    // again.
     if (pieceStyle.isEmpty() || pieceStyleRatio != ratio) {
         pieceStyle = QStringLiteral("KVNumericText/") + face.key() + QLatin1Char('/')
                      + QString::number(ink.rgba(), 16) + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
         pieceStyleRatio = ratio;
     }
     for (const Part& part : rollParts(previous, text_, metrics)) {
-        const QString key = pieceStyle + part.text;
+        const bool kept = part.text.size() == 1;
+        const QString key = kept ? pieceStyle + part.text : QString();
         QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
+        if (!kept || !QPixmapCache::find(key, &picture)) {
             const QSize size(metrics.horizontalAdvance(part.text) + 2 * margin, metrics.height() + 2 * margin);
             picture = QPixmap(size * ratio);
             picture.setDevicePixelRatio(ratio);
@@ -276,7 +282,8 @@ void KVNumericText::layOutRoll()
                 painter.setPen(ink);
                 painter.drawText(QPointF(margin, margin + metrics.ascent()), part.text);
             }
-            QPixmapCache::insert(key, picture);
+            if (kept)
+                QPixmapCache::insert(key, picture);
         }
         pieces.push_back(Piece{picture, QPointF(part.x - margin, -margin - metrics.ascent()), part.motion});
     }

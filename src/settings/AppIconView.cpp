@@ -4,7 +4,9 @@
 
 #include "design/KVAccessibility.h"
 
+#include <QImageReader>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -16,15 +18,35 @@ QString iconFile()
 
 } // namespace
 
-AppIconView::AppIconView(int sideLength, QWidget* parent) : QWidget(parent), side(sideLength), renderer(iconFile())
+AppIconView::AppIconView(int sideLength, QWidget* parent) : QWidget(parent), side(sideLength)
 {
     setFixedSize(sideLength, sideLength);
     KVAccessibility::hide(this);
 }
 
+bool AppIconView::isValid() const
+{
+    return !pictureAt(devicePixelRatioF()).isNull();
+}
+
+const QImage& AppIconView::pictureAt(qreal ratio) const
+{
+    if (picture.isNull() || picture.devicePixelRatio() != ratio) {
+        QImageReader reader(iconFile());
+        const int pixels = static_cast<int>(std::ceil(side * ratio));
+        reader.setScaledSize(QSize(pixels, pixels));
+        picture = reader.read();
+        picture.setDevicePixelRatio(ratio);
+    }
+    return picture;
+}
+
 void AppIconView::paintEvent(QPaintEvent*)
 {
+    const QImage& drawn = pictureAt(devicePixelRatioF());
+    if (drawn.isNull())
+        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(rect()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), drawn);
 }

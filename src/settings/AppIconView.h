@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QSvgRenderer>
+#include <QImage>
 #include <QWidget>
 
 // The application's icon, drawn from its scalable image at the widget's size
-// (crisp at any scale). Decoration: hidden from accessibility.
+// in device pixels (crisp at any scale). The image is read through Qt's SVG
+// image-format plugin, which is loaded only once an icon is drawn or checked.
+// Decoration: hidden from accessibility.
 class AppIconView : public QWidget {
     Q_OBJECT
 
@@ -12,7 +14,7 @@ public:
     explicit AppIconView(int side, QWidget* parent = nullptr);
 
     // Whether the icon's image could be read.
-    bool isValid() const { return renderer.isValid(); }
+    bool isValid() const;
 
     QSize sizeHint() const override { return QSize(side, side); }
 
@@ -20,6 +22,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The icon drawn at the widget's size for a device pixel ratio, read
+    // again only when the ratio changes.
+    const QImage& pictureAt(qreal ratio) const;
+
     int side;
-    QSvgRenderer renderer;
+    mutable QImage picture;
 };

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTextDocument>
 
 #include <memory>
@@ -207,6 +208,44 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
         EXPECT_LE(rect.right(), reach) << "a frame repainted " << rect.width() << " of 300 points";
 
     KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
+    EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWholeLines)
+{
+    // A figure that changes its length rolls out and in as whole lines;
+    // one of the same length rolls the characters that changed. Only the
+    // characters come back often enough to be kept in the shared cache.
+    QPixmapCache::clear();
+    KVNumericText text("9%", KVFont::body(), KVColor::textPrimary);
+    const QSize wide(300, text.sizeHint().height());
+    render(&text, wide);
+    const QString style = QStringLiteral("KVNumericText/") + text.font().key() + QLatin1Char('/')
+                          + QString::number(QColor(KVColor::textPrimary).rgba(), 16) + QLatin1Char('/')
+                          + QString::number(text.devicePixelRatioF()) + QLatin1Char('/');
+    const auto kept = [&style](const QString& shown) {
+        QPixmap picture;
+        return QPixmapCache::find(style + shown, &picture);
+    };
+    const auto rollTo = [&text](const QString& next) {
+        text.setText(next);
+        QElapsedTimer waited;
+        waited.start();
+        while (text.isRolling() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    };
+    KVMotion::setAnimationsEnabled(true);
+    rollTo("10%");
+    rollTo("11%");
+    KVMotion::setAnimationsEnabled(false);
+    ASSERT_FALSE(text.isRolling());
+    EXPECT_TRUE(kept("0")) << "the character that left";
+    EXPECT_TRUE(kept("1")) << "the character that arrived";
+    EXPECT_FALSE(kept("9%"));
+    EXPECT_FALSE(kept("10%"));
+
+    KVNumericText still("11%", KVFont::body(), KVColor::textPrimary);
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
 }
 

@@ -14,9 +14,9 @@
 #include "shell/MainWindow.h"
 #include "shell/QuitSignals.h"
 #include "shell/SingleInstance.h"
+#include "shell/WindowIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QStringList>
 #include <QThreadPool>
 #include <cstdio>
@@ -130,12 +130,10 @@ int main(int argc, char** argv)
         QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
         const MainWindow* window = kuvro.openWindow(KVNavTab::overview, launch);
-        // The window icon is an SVG drawn through Qt's SVG icon engine (a
-        // plugin): it comes after the first frame, which does not show it.
+        // The window icon comes after the first frame, which does not show it.
         QObject::connect(
             window->rootView(), &AppRootView::firstFrameShown, &application,
-            [] { QApplication::setWindowIcon(QIcon(QString::fromLatin1(AppResources::iconPath))); },
-            Qt::SingleShotConnection);
+            [] { QApplication::setWindowIcon(WindowIcon::make()); }, Qt::SingleShotConnection);
         status = application.exec();
         // From here a new launch becomes the running copy (and waits for
         // this process to end before it reads the preferences).
