@@ -4,8 +4,7 @@
 #include "engine/scan/FileAge.h"
 #include "engine/scan/FileRuleWalk.h"
 #include "engine/util/DateHelpers.h"
-
-#include <QUuid>
+#include "engine/util/ItemIds.h"
 
 namespace {
 // The recipe's reason with the age text and the file's extension put in.
@@ -51,7 +50,7 @@ RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop
         const std::optional<QDateTime> date = FileAge::ageDate(info, facts);
         if (!date || !DateHelpers::isOlderThan(thresholdDays_, *date, now))
             return std::nullopt;
-        return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
+        return CleanItem(ItemIds::next(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
                          category_, reasonFor(*recipe, path, DateHelpers::relativeAgeDescription(*date, now)),
                          CleanupStrategy::moveToTrash, recipe->selectedByDefault);
     };
