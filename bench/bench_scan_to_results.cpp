@@ -2,9 +2,10 @@
 // 10,000 and 100,000 found items, through the real view model and the real
 // Cleanup screen in a window of the main window's size (offscreen unless a
 // platform is named). The scan walks nothing: it reports each item it
-// "finds" as the file rules do ("Found N old downloads…" per item, as fast
-// as the worker can), then returns them all, so what is timed is the main
-// thread's share alone.
+// "finds" ("Found N old downloads…" per item, as fast as the worker can:
+// more often than the file rules, which tell their finds with their
+// throttled reports), then returns them all, so what is timed is the main
+// thread's share alone, under the most reports it could be sent.
 //
 // Each iteration starts a scan from the idle screen and runs the event loop
 // until the results view stands and has been painted. Reported:
@@ -74,7 +75,8 @@ QList<CleanItem> oldDownloads(int count)
     return items;
 }
 
-// A scan that finds `items` one after the other, reporting each find.
+// A scan that finds `items` one after the other, reporting each find (the
+// most a scan could send).
 class FindingScan final : public ScanServiceProtocol {
 public:
     explicit FindingScan(QList<CleanItem> found) : items(std::move(found)) {}

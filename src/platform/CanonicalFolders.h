@@ -14,9 +14,11 @@
 class CanonicalFolders {
 public:
     FilePath canonical(const FilePath& path);
+    // The canonical form of `folder`, resolved once and then kept: a walk
+    // asks it for the folder of each entry it lists.
+    FilePath canonicalFolder(const FilePath& folder);
 
 private:
-    FilePath canonicalFolder(const FilePath& folder);
 
     QHash<FilePath, FilePath> folders;
 };

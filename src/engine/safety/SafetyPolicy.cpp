@@ -55,7 +55,21 @@ bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category, Can
     return mayRecommendCanonical(folders.canonical(url), category);
 }
 
+bool SafetyPolicy::mayRecommendListedFile(const FilePath& canonicalFolder, QByteArrayView name,
+                                          CleanCategory category) const
+{
+    // A listing never gives these; anything unusual takes the full check.
+    if (!canonicalFolder.isAbsolute() || name.isEmpty() || name == "." || name == ".." || name.contains('/'))
+        return mayRecommend(canonicalFolder.appending(name), category);
+    return admitsCanonical(canonicalFolder.appending(name), category);
+}
+
 bool SafetyPolicy::mayRecommendCanonical(const FilePath& path, CleanCategory category) const
+{
+    return admitsCanonical(path, category) && FileManager::defaultManager().fileExists(path);
+}
+
+bool SafetyPolicy::admitsCanonical(const FilePath& path, CleanCategory category) const
 {
     if (path.isEmpty() || path.native() == "/")
         return false;
@@ -64,9 +78,7 @@ bool SafetyPolicy::mayRecommendCanonical(const FilePath& path, CleanCategory cat
     if (ProtectedPaths::blockedExactNames().contains(path.lastComponent()))
         return false;
     const QString extension = path.lowercasedExtension();
-    if (!extension.isEmpty() && ProtectedPaths::blockedExtensions().contains(extension))
-        return false;
-    return FileManager::defaultManager().fileExists(path);
+    return extension.isEmpty() || !ProtectedPaths::blockedExtensions().contains(extension);
 }
 
 bool SafetyPolicy::mayClean(const CleanItem& item) const

@@ -30,10 +30,14 @@ public:
 
     bool mayRecommend(const FilePath& url, CleanCategory category) const override;
     bool mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const override;
+    bool mayRecommendListedFile(const FilePath& canonicalFolder, QByteArrayView name,
+                                CleanCategory category) const override;
     bool mayClean(const CleanItem& item) const override;
 
 private:
     bool mayRecommendCanonical(const FilePath& path, CleanCategory category) const;
+    // Every test but existence, on a canonical path.
+    bool admitsCanonical(const FilePath& path, CleanCategory category) const;
     bool passesFolderRules(const FilePath& canonicalPath, CleanCategory category) const;
 
     FilePath homeDirectory_;

@@ -23,6 +23,16 @@ public:
         (void)folders;
         return mayRecommend(url, category);
     }
+    // The same answer for a regular file that a scan's walk has just listed
+    // and read the facts of (it exists, and is not a link), named `name` in
+    // `canonicalFolder`, the canonical form of the folder it was listed in.
+    // What the walk already knows is not asked of the disk again; a check
+    // made right before a removal never comes here.
+    virtual bool mayRecommendListedFile(const FilePath& canonicalFolder, QByteArrayView name,
+                                        CleanCategory category) const
+    {
+        return mayRecommend(canonicalFolder.appending(name), category);
+    }
     // Whether the cleaner may remove `item` now.
     virtual bool mayClean(const CleanItem& item) const = 0;
 };

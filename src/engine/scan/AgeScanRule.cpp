@@ -3,9 +3,8 @@
 #include "engine/scan/AgeRuleRecipe.h"
 #include "engine/scan/FileAge.h"
 #include "engine/scan/FileRuleWalk.h"
-#include "engine/util/DateHelpers.h"
-
-#include <QUuid>
+#include "engine/util/AgeMeasure.h"
+#include "engine/util/ItemIds.h"
 
 namespace {
 // The recipe's reason with the age text and the file's extension put in.
@@ -44,15 +43,15 @@ std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const 
 RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
     const AgeRuleRecipe* recipe = category_.ageRule();
-    const QDateTime now = referenceDate_.value_or(scanEnvironment.clock->now());
+    const AgeMeasure ages(referenceDate_.value_or(scanEnvironment.clock->now()), thresholdDays_);
     const auto nameTest = [recipe](const FilePath& path) { return recipe && recipe->accepts && recipe->accepts(path); };
     const auto judge = [&](const FilePath& path, const FileResourceInfo& info,
                            const std::optional<FileFacts>& facts) -> std::optional<CleanItem> {
         const std::optional<QDateTime> date = FileAge::ageDate(info, facts);
-        if (!date || !DateHelpers::isOlderThan(thresholdDays_, *date, now))
+        if (!date || !ages.isOlder(*date))
             return std::nullopt;
-        return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
-                         category_, reasonFor(*recipe, path, DateHelpers::relativeAgeDescription(*date, now)),
+        return CleanItem(ItemIds::next(), path, std::nullopt, info.logicalSize, info.allocatedSize, date,
+                         category_, reasonFor(*recipe, path, ages.description(*date)),
                          CleanupStrategy::moveToTrash, recipe->selectedByDefault);
     };
     return FileRuleWalk(category_, safetyPolicy_, scanEnvironment).run(searchDirectories_, nameTest, judge, progress, stop);

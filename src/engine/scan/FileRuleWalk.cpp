@@ -5,6 +5,7 @@
 #include "engine/scan/ScanReporting.h"
 #include "engine/scan/SkippedFolderLog.h"
 #include "engine/util/SaturatingMath.h"
+#include "platform/CanonicalFolders.h"
 #include "platform/FileManager.h"
 
 RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
@@ -15,8 +16,17 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
 
     SkippedFolderLog log;
     CanonicalFolders canonicalFolders;
-    QList<CleanItem> items;
+    RuleScanOutput output;
+    QList<CleanItem>& items = output.items;
     qint64 bytes = 0;
+    // Items found since the last report: they are told at the next report
+    // that is due, and at the end of the walk.
+    bool foundUnreported = false;
+    const auto reportFound = [&] {
+        progress(ScanReporting::ruleReport(ScanReporting::foundMessage(ruleCategory, items.size()), ruleCategory,
+                                           items.size(), bytes));
+        foundUnreported = false;
+    };
     ProgressThrottle throttle(*scanEnvironment.clock);
     const QString checking = ScanReporting::checkingMessage(ruleCategory);
     DirectoryWalker::Options options;
@@ -31,8 +41,12 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
             folder, options,
             [&](const DirectoryEntry& entry) {
                 ScanCancelled::check(stop);
-                if (throttle.isDue())
-                    progress(ScanReporting::ruleReport(checking, ruleCategory, items.size(), bytes, entry.path));
+                if (throttle.isDue()) {
+                    if (foundUnreported)
+                        reportFound();
+                    else
+                        progress(ScanReporting::ruleReport(checking, ruleCategory, items.size(), bytes, entry.path));
+                }
                 // Folders, links and the like fail the regular-file test
                 // whatever their facts: the listing's type spares the stat.
                 if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
@@ -42,15 +56,23 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                 if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
                     return DirectoryWalker::Step::proceed;
                 std::optional<CleanItem> item = judge(entry.path, info, facts);
-                if (!item || !policy->mayRecommend(entry.path, ruleCategory, canonicalFolders))
+                if (!item)
+                    return DirectoryWalker::Step::proceed;
+                // The facts just read say the entry exists and is no link:
+                // its canonical path is its folder's followed by its name.
+                const FilePath canonicalFolder = canonicalFolders.canonicalFolder(entry.path.parent());
+                if (!policy->mayRecommendListedFile(canonicalFolder, entry.name, ruleCategory))
                     return DirectoryWalker::Step::proceed;
                 bytes = SaturatingMath::add(bytes, item->recoverableSize());
                 items.append(std::move(*item));
-                progress(ScanReporting::ruleReport(ScanReporting::foundMessage(ruleCategory, items.size()),
-                                                   ruleCategory, items.size(), bytes));
+                output.canonicalPaths.append(canonicalFolder.appending(QByteArrayView(entry.name)));
+                foundUnreported = true;
                 return DirectoryWalker::Step::proceed;
             },
             log.handler());
     }
-    return RuleScanOutput{items, log.folders()};
+    if (foundUnreported)
+        reportFound();
+    output.skippedFolders = log.folders();
+    return output;
 }

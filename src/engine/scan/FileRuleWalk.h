@@ -17,7 +17,10 @@
 // entry is checked for cancellation, may trigger a throttled report, passes
 // the rule's name test (before any facts are read), must be a regular file
 // that is neither a link nor a package, passes the rule's own test and then
-// the safety policy. Each item found is reported at once.
+// the safety policy. The items found are told with the next throttled
+// report, and once more when the walk ends if any came after the last one,
+// so the last report carries the final counts. The output carries each
+// item's canonical path.
 class FileRuleWalk {
 public:
     // The rule's own test on a regular file: the item to offer, or none.

@@ -2,9 +2,9 @@
 
 #include "engine/scan/FileRuleWalk.h"
 #include "engine/util/ByteFormatter.h"
+#include "engine/util/ItemIds.h"
 #include "platform/StandardFolders.h"
 
-#include <QUuid>
 
 HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                                std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment)
@@ -36,7 +36,7 @@ RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::s
         const qint64 size = info.allocatedSize.value_or(info.logicalSize);
         if (size < minSizeBytes_)
             return std::nullopt;
-        return CleanItem(QUuid::createUuid(), path, std::nullopt, info.logicalSize, info.allocatedSize,
+        return CleanItem(ItemIds::next(), path, std::nullopt, info.logicalSize, info.allocatedSize,
                          info.modifiedAt, category(), QStringLiteral("Large file using ") + ByteFormatter::format(size),
                          CleanupStrategy::moveToTrash, false);
     };

@@ -4,11 +4,11 @@
 #include "engine/scan/ScanReporting.h"
 #include "engine/util/ByteFormatter.h"
 #include "engine/util/FileResourceInfo.h"
+#include "engine/util/ItemIds.h"
 #include "engine/util/SaturatingMath.h"
 #include "platform/FileManager.h"
 #include "platform/StandardFolders.h"
 
-#include <QUuid>
 #include <array>
 
 namespace {
@@ -139,7 +139,7 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         const qint64 size = folderSize(entry, log);
         if (size < 1 || !safetyPolicy_->mayRecommend(entry, category()))
             continue;
-        items.append(CleanItem(QUuid::createUuid(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
+        items.append(CleanItem(ItemIds::next(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
                                size, info.modifiedAt, category(),
                                QStringLiteral("Disposable system cache using ") + ByteFormatter::format(size),
                                CleanupStrategy::moveToTrash, true));

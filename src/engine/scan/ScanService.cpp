@@ -17,10 +17,12 @@ struct Kept {
     QSet<FilePath> keys;
     CanonicalFolders canonicalFolders;
 
-    // Keeps `item` unless an item for the same file was kept before.
-    void add(const CleanItem& item)
+    // Keeps `item` unless an item for the same file was kept before: files
+    // are told apart by their canonical paths, `canonicalPath` when the rule
+    // gave it.
+    void add(const CleanItem& item, const FilePath* canonicalPath)
     {
-        const FilePath key = canonicalFolders.canonical(item.url());
+        const FilePath key = canonicalPath ? *canonicalPath : canonicalFolders.canonical(item.url());
         if (keys.contains(key))
             return;
         keys.insert(key);
@@ -96,8 +98,9 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
 
         for (const SkippedFolder& folder : output.skippedFolders)
             skipped.add(folder);
-        for (const CleanItem& item : output.items)
-            kept.add(item);
+        const bool resolved = output.canonicalPaths.size() == output.items.size();
+        for (qsizetype item = 0; item < output.items.size(); ++item)
+            kept.add(output.items[item], resolved ? &output.canonicalPaths[item] : nullptr);
         progress(ScanProgress{ScanReporting::checkedMessage(category), category, kept.items.size(), kept.bytes,
                               double(index + 1) / double(count), std::nullopt});
         sleepFor(pauseAfterRule, stop);

@@ -12,8 +12,12 @@ qint64 daysBetween(const QDateTime& from, const QDateTime& to)
 
 QString relativeAgeDescription(const QDateTime& date, const QDateTime& now)
 {
-    const qint64 days = daysBetween(date, now);
-    if (days == 0)
+    return ageDescription(daysBetween(date, now));
+}
+
+QString ageDescription(qint64 days)
+{
+    if (days <= 0)
         return QStringLiteral("today");
     if (days == 1)
         return QStringLiteral("yesterday");
@@ -30,15 +34,21 @@ QString relativeAgeDescription(const QDateTime& date, const QDateTime& now)
 
 bool isOlderThan(int days, const QDateTime& date, const QDateTime& now)
 {
-    if (!date.isValid() || !now.isValid())
-        return false;
+    const std::optional<QDateTime> cutoff = ageCutoff(days, now);
+    return cutoff && date.isValid() && date < *cutoff;
+}
+
+std::optional<QDateTime> ageCutoff(int days, const QDateTime& now)
+{
+    if (!now.isValid())
+        return std::nullopt;
     const QDateTime local = now.toLocalTime();
     const QDateTime cutoff = local.addDays(-static_cast<qint64>(days));
     // A cutoff too far back to be represented wraps round or comes out
     // invalid; either way nothing is that old.
     if (!cutoff.isValid() || (days >= 0 && cutoff > local) || (days < 0 && cutoff < local))
-        return false;
-    return date < cutoff;
+        return std::nullopt;
+    return cutoff;
 }
 
 } // namespace DateHelpers

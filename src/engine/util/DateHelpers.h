@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 // Ages in whole days of the local calendar. Dates may be given in UTC or
 // local time; day boundaries are those of the local time zone.
@@ -16,6 +17,9 @@ qint64 daysBetween(const QDateTime& from, const QDateTime& to);
 // "today", "yesterday", "5 days ago", "1 month ago", "3 months ago",
 // "1 year ago", "2 years ago"; a date after `now` is "today".
 QString relativeAgeDescription(const QDateTime& date, const QDateTime& now);
+
+// The text of relativeAgeDescription for a date `days` calendar days back.
+QString ageDescription(qint64 days);
 
 // relativeAgeDescription with the first letter of every word upper case:
 // "Today", "Yesterday", "3 Days Ago", "1 Month Ago".
@@ -38,5 +42,9 @@ QString abbreviatedDateTime(const QDateTime& date, const QLocale& locale = QLoca
 // cutoff is 23 or 25 hours per day back, not 24). False when the cutoff cannot
 // be represented (a threshold of millions of years): nothing is that old.
 bool isOlderThan(int days, const QDateTime& date, const QDateTime& now);
+
+// The cutoff of isOlderThan: `now` in local time moved back by `days` local
+// calendar days; none when it cannot be represented or `now` is invalid.
+std::optional<QDateTime> ageCutoff(int days, const QDateTime& now);
 
 } // namespace DateHelpers

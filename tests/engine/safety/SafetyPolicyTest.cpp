@@ -1,5 +1,6 @@
 #include "engine/models/CleanItem.h"
 #include "engine/safety/SafetyPolicy.h"
+#include "platform/DirectoryWalker.h"
 
 #include "DataFile.h"
 #include "ScopedEnvironment.h"
@@ -35,6 +36,35 @@ protected:
 bool recommends(const SafetyPolicy& policy, const FilePath& path)
 {
     return policy.mayRecommend(path, CleanCategory::oldDownloads);
+}
+
+// For every regular file below `root` (hidden ones and package contents
+// included) and every category: the answer for the file as a walk lists it
+// in its folder's canonical form, beside the full check of its path. Counts
+// the files each answer admitted and refused.
+struct ListedAnswers {
+    int admitted = 0;
+    int refused = 0;
+};
+ListedAnswers expectListedFilesJudgedAsByTheFullCheck(const SafetyPolicy& policy, const FilePath& root)
+{
+    ListedAnswers answers;
+    DirectoryWalker::system()->walk(
+        root, {},
+        [&](const DirectoryEntry& entry) {
+            if (entry.kind != DirectoryEntry::Kind::regularFile)
+                return DirectoryWalker::Step::proceed;
+            const FilePath folder = entry.path.parent().canonical();
+            for (const CleanCategory category : CleanCategory::allCases()) {
+                const bool full = policy.mayRecommend(entry.path, category);
+                EXPECT_EQ(policy.mayRecommendListedFile(folder, entry.name, category), full)
+                    << entry.path.native().constData() << " as " << category.rawValue().toStdString();
+                ++(full ? answers.admitted : answers.refused);
+            }
+            return DirectoryWalker::Step::proceed;
+        },
+        {});
+    return answers;
 }
 
 CleanItem itemFor(const FilePath& path, bool selected)
@@ -204,4 +234,60 @@ TEST_F(SafetyPolicyTest, TheProtectedFoldersAreThoseOfWhenThePolicyWasBuilt)
     EXPECT_TRUE(recommends(before, inHome("Photos/holiday.jpg")));
     EXPECT_FALSE(recommends(after, inHome("Photos/holiday.jpg")));
     EXPECT_FALSE(recommends(after, inHome("Pictures/holiday.jpg")));
+}
+
+// A walk's files are judged without asking the disk again what the walk
+// knows; every answer stays the full check's, in each kind of policy.
+TEST_F(SafetyPolicyTest, ListedFilesGetTheFullChecksAnswer)
+{
+    const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
+    DataFile::write(tmp, "config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    for (const char* file : {"Bilder/urlaub.jpg", "Downloads/deep/er/setup.deb", "Library/Caches/App/blob",
+                             "Documents2/notes.txt", "Downloads/Documents", "Library/Mail"})
+        tmp.makeFile("home/" + QByteArray(file), 10);
+    // Reached through a linked folder: the listing's folder resolves into a
+    // protected one.
+    ASSERT_EQ(::symlink(inHome("Documents").c_str(), inHome("Downloads/papers").c_str()), 0);
+    const QByteArray outside = tmp.makeFile("outside/setup.dmg", 10);
+    ASSERT_EQ(::symlink("/", tmp.file("root-link").constData()), 0);
+
+    const ListedAnswers standard = expectListedFilesJudgedAsByTheFullCheck(SafetyPolicy(home), home);
+    EXPECT_GT(standard.admitted, 0);
+    EXPECT_GT(standard.refused, 0);
+    const ListedAnswers throughLink =
+        expectListedFilesJudgedAsByTheFullCheck(SafetyPolicy(home), inHome("Downloads/papers"));
+    EXPECT_EQ(throughLink.admitted, 0);
+    EXPECT_GT(throughLink.refused, 0);
+    const ListedAnswers custom = expectListedFilesJudgedAsByTheFullCheck(
+        SafetyPolicy(home, QList<FilePath>{inHome("Downloads"), FilePath(outside).parent()}), FilePath(tmp.path()));
+    EXPECT_GT(custom.admitted, 0);
+    EXPECT_GT(custom.refused, 0);
+    const ListedAnswers wholeDisk =
+        expectListedFilesJudgedAsByTheFullCheck(SafetyPolicy(FilePath(tmp.file("root-link"))), FilePath(tmp.path()));
+    EXPECT_EQ(wholeDisk.admitted, 0);
+}
+
+// Names a listing never gives, and a folder that is not absolute, take the
+// full check.
+TEST_F(SafetyPolicyTest, UnlistableNamesTakeTheFullCheck)
+{
+    const SafetyPolicy policy(home);
+    const FilePath downloads = inHome("Downloads");
+    const struct { FilePath folder; QByteArray name; } cases[] = {
+        {downloads, "archive.zip"},
+        {downloads, ""},
+        {downloads, "."},
+        {downloads, ".."},
+        {inHome("Downloads/x"), "../archive.zip"},
+        {inHome("Documents/x"), "../../Downloads/archive.zip"},
+        {inHome("Downloads/x"), "../../Documents/report.pdf"},
+        {FilePath("relative"), "archive.zip"},
+        {FilePath(""), "archive.zip"},
+    };
+    for (const auto& c : cases) {
+        const FilePath path = c.folder.appending(QByteArrayView(c.name));
+        EXPECT_EQ(policy.mayRecommendListedFile(c.folder, c.name, CleanCategory::oldDownloads),
+                  policy.mayRecommend(path, CleanCategory::oldDownloads))
+            << path.native().constData();
+    }
 }

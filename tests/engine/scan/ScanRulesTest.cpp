@@ -245,6 +245,36 @@ TEST_F(ScanRulesTest, ProgressIsThrottledByTheMonotonicClock)
     EXPECT_EQ(reports[1].statusMessage, QStringLiteral("Checking Heavy Files…"));
 }
 
+// Items found are told with the throttled reports, not one report each, and
+// the last report carries the final counts.
+TEST_F(ScanRulesTest, FoundItemsAreToldWithTheThrottledReports)
+{
+    for (int i = 0; i < 10; ++i)
+        setAllocated(file(("Downloads/f" + std::to_string(i) + ".bin").c_str()), heavy);
+    const HeavyFilesRule rule({{folder("Downloads")}}, heavy, policy, environment);
+
+    // The clock stands still: the first entry's report, then the counts once.
+    run(rule);
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(reports[1].statusMessage, QStringLiteral("Checking Heavy Files…"));
+    EXPECT_EQ(reports[2], (ScanProgress{"Found 10 heavy files…", CleanCategory::heavyFiles, 10, heavy * 10, {}, {}}));
+
+    // Each entry takes 30 ms: a report is due before entries 1, 4, 7 and 10,
+    // each telling what was found before it, and the end tells the rest.
+    reports.clear();
+    facts->onRead = [&](const FilePath&) { clock.advanceMilliseconds(30); };
+    run(rule);
+    QList<qsizetype> counts;
+    for (qsizetype i = 1; i < reports.size(); ++i) {
+        counts.append(reports[i].itemsFoundCount);
+        if (reports[i].itemsFoundCount > 0) {
+            EXPECT_EQ(reports[i].statusMessage, QStringLiteral("Found %1 heavy files…").arg(reports[i].itemsFoundCount));
+            EXPECT_EQ(reports[i].bytesFoundCount, heavy * reports[i].itemsFoundCount);
+        }
+    }
+    EXPECT_EQ(counts, (QList<qsizetype>{0, 3, 6, 9, 10}));
+}
+
 TEST_F(ScanRulesTest, CancellationMidWalkEndsTheRule)
 {
     for (int i = 0; i < 20; ++i)

@@ -1,9 +1,14 @@
 #include "engine/scan/ScanCancelled.h"
+#include "engine/safety/SafetyPolicy.h"
+#include "engine/scan/HeavyFilesRule.h"
+#include "engine/scan/OldDownloadsRule.h"
+#include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/ScanService.h"
 #include "platform/ManualClock.h"
 
 #include "TempDir.h"
 
+#include <QFile>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -147,6 +152,54 @@ TEST_F(ScanServiceTest, FirstItemPerFileWinsAcrossAndWithinRules)
     EXPECT_EQ(reports[reports.size() - 2].itemsFoundCount, 3);
     EXPECT_EQ(reports.last().itemsFoundCount, 2);
     EXPECT_EQ(reports.last().bytesFoundCount, 30);
+}
+
+// Rules that resolve their items' paths as they walk hand them over: the
+// service tells files apart by those, and resolves the rest itself.
+TEST_F(ScanServiceTest, ItemsAreToldApartByThePathsTheirRuleResolved)
+{
+    TempDir tmp;
+    const FilePath file = FilePath(tmp.makeFile("big.dmg", 1)).canonical();
+    const FilePath link = FilePath(tmp.file("link.dmg"));
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+
+    const CleanItem walked = item(FilePath(tmp.file("walked/big.dmg")), CleanCategory::oldInstallers, 10);
+    const CleanItem throughLink = item(link, CleanCategory::heavyFiles, 10);
+    const CleanItem elsewhere = item(FilePath(tmp.file("walked/other.zip")), CleanCategory::heavyFiles, 20);
+    const auto first = std::make_shared<FakeRule>(CleanCategory::oldInstallers,
+                                                  RuleScanOutput{{walked}, {}, {file}});
+    const auto second = std::make_shared<FakeRule>(CleanCategory::heavyFiles,
+                                                   RuleScanOutput{{throughLink, elsewhere}, {}, {}});
+    const ScanResult result = run({first, second});
+    EXPECT_EQ(result.items, (QList<CleanItem>{walked, elsewhere}));
+}
+
+// The rules that share Downloads offer a file once, whichever finds it first.
+TEST_F(ScanServiceTest, RulesSharingAFolderOfferEachFileOnce)
+{
+    TempDir tmp;
+    const FilePath home = FilePath(tmp.makeDir("home")).canonical();
+    const QByteArray installer = tmp.makeFile("home/Downloads/setup.dmg", 1);
+    const QByteArray download = tmp.makeFile("home/Downloads/film.mkv", 1);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-400);
+    for (const QByteArray& path : {installer, download}) {
+        QFile touched(QString::fromLocal8Bit(path));
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const auto policy = std::make_shared<const SafetyPolicy>(home);
+    const FilePath downloads = home.appending("Downloads");
+    // Through a link to the home folder: the same files by other paths.
+    ASSERT_EQ(::symlink(home.c_str(), tmp.file("home-link").constData()), 0);
+    const FilePath linkedDownloads = FilePath(tmp.file("home-link/Downloads"));
+    const QDateTime later = QDateTime::currentDateTimeUtc().addDays(400);
+    const ScanResult result = run({std::make_shared<const OldInstallerRule>(downloads, 7, policy, later),
+                                   std::make_shared<const OldDownloadsRule>(linkedDownloads, 7, policy, later),
+                                   std::make_shared<const HeavyFilesRule>(QList<FilePath>{downloads}, 0, policy)});
+    QStringList offered;
+    for (const CleanItem& found : result.items)
+        offered.append(found.category().rawValue() + u' ' + QString::fromLocal8Bit(found.url().lastComponent()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Old Installers setup.dmg"), QStringLiteral("Old Downloads film.mkv")}));
 }
 
 TEST_F(ScanServiceTest, AFailedRuleBecomesASkippedFolder)
