@@ -169,10 +169,9 @@ void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
 
 namespace {
 
-// The side, in points, of the picture card() keeps of a card with corners of
-// `radius`: (2 corner + 1), where a corner reaches one point further than
-// its radius so that the middle row and column lie clear of the curve's
-// smoothing.
+// The breadth, in points, of a corner of the picture card() keeps of a card
+// with corners of `radius`: one point more than the radius, so that the
+// straight parts between the corners lie clear of the curve's smoothing.
 int cardCorner(qreal radius)
 {
     return static_cast<int>(std::ceil(std::max(radius, 0.0))) + 1;
@@ -204,22 +203,23 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
         stroke(painter, rect, radius, outline);
         return;
     }
-    // The picture is a card of (2 corner + 1) points a side: its corners are
-    // the corners of every card of that radius, and its middle row and
-    // column are what each straight side repeats.
+    // The picture is a card whose corners are the corners of every card of
+    // that radius and whose straight middle, `length` points long, is what
+    // each side repeats, piece by piece at its own size.
+    constexpr int length = 32;
     const qreal r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
-    const int corner = cardCorner(r);
-    const int side = 2 * corner + 1;
+    const int c = cardCorner(r);
+    const int side = 2 * c + length;
     const int ratio = static_cast<int>(std::lround(painter.device()->devicePixelRatioF()));
 
-    // Few are ever in use at once (a panel's resting and hovered looks);
-    // a hover under way makes one per frame, each a few kilobytes. The
-    // fill and the outline are kept apart (the fill on the left, the
-    // outline on the right), each over nothing: laid one after the other,
-    // they blend with what lies under them as the shape's own fill and
-    // outline do, pixel for pixel.
-    static QCache<QString, QImage> cache(16);
-    const QString key = cardKey(corner, r, ratio, fill, outline);
+    // Few are ever in use at once (a panel's resting and hovered looks; a
+    // hover under way makes one per frame): the cache holds a few of a few
+    // dozen kilobytes each. The fill and the outline are kept apart (the
+    // fill on the left, the outline on the right), each over nothing: laid
+    // one after the other, they blend with what lies under them as the
+    // shape's own fill and outline do.
+    static QCache<QString, QImage> cache(256);
+    const QString key = cardKey(c, r, ratio, fill, outline);
     QImage* picture = cache.object(key);
     if (!picture) {
         picture = new QImage(2 * side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -229,17 +229,14 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
         KVPainter::fill(p, QRect(0, 0, side, side), r, fill);
         stroke(p, QRect(side, 0, side, side), r, outline);
         p.end();
-        cache.insert(key, picture);
+        cache.insert(key, picture, std::max<qsizetype>(1, picture->sizeInBytes() / 1024));
     }
 
-    // Source rectangles in the picture's pixels, targets in points: the
-    // corners at their size, the sides stretched from the middle.
-    const int c = corner;
+    // Source rectangles in the picture's pixels, targets in points.
     const int w = rect.width() - 2 * c;
     const int h = rect.height() - 2 * c;
     const int cornerPixels = c * ratio;
-    const int middle = c * ratio;
-    const int far = (c + 1) * ratio;
+    const int far = (c + length) * ratio;
     const int left = rect.left();
     const int top = rect.top();
     const int right = rect.left() + c + w;
@@ -255,10 +252,16 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
         part(QRect(right, top, c, c), QRect(far, 0, cornerPixels, cornerPixels));
         part(QRect(left, bottom, c, c), QRect(0, far, cornerPixels, cornerPixels));
         part(QRect(right, bottom, c, c), QRect(far, far, cornerPixels, cornerPixels));
-        part(QRect(left + c, top, w, c), QRect(middle, 0, ratio, cornerPixels));
-        part(QRect(left + c, bottom, w, c), QRect(middle, far, ratio, cornerPixels));
-        part(QRect(left, top + c, c, h), QRect(0, middle, cornerPixels, ratio));
-        part(QRect(right, top + c, c, h), QRect(far, middle, cornerPixels, ratio));
+        for (int at = 0; at < w; at += length) {
+            const int piece = std::min(length, w - at);
+            part(QRect(left + c + at, top, piece, c), QRect(cornerPixels, 0, piece * ratio, cornerPixels));
+            part(QRect(left + c + at, bottom, piece, c), QRect(cornerPixels, far, piece * ratio, cornerPixels));
+        }
+        for (int at = 0; at < h; at += length) {
+            const int piece = std::min(length, h - at);
+            part(QRect(left, top + c + at, c, piece), QRect(0, cornerPixels, cornerPixels, piece * ratio));
+            part(QRect(right, top + c + at, c, piece), QRect(far, cornerPixels, cornerPixels, piece * ratio));
+        }
         // The inside, clear of the outline, is the fill alone.
         if (layer == 0)
             painter.fillRect(QRect(left + c, top + c, w, h), fill);
