@@ -46,6 +46,5 @@ KVNavTabButton* KVNavBar::button(KVNavTab tab) const
 void KVNavBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVPainter::fill(painter, rect(), cornerRadius, KVColor::surface);
-    KVPainter::stroke(painter, rect(), cornerRadius, KVColor::border);
+    KVPainter::card(painter, rect(), cornerRadius, KVColor::surface, KVColor::border);
 }

@@ -75,6 +75,17 @@ QImage stretched(const QImage& small, QSize size, QPoint middle)
     return large;
 }
 
+// The key of a card's kept picture: everything its pixels depend on.
+QString cardKey(int corner, qreal radius, int ratio, const QColor& fill, const QColor& outline)
+{
+    return QStringLiteral("%1 r%2 x%3 %4 %5")
+        .arg(corner)
+        .arg(radius)
+        .arg(ratio)
+        .arg(fill.rgba64(), 0, 16)
+        .arg(outline.rgba64(), 0, 16);
+}
+
 } // namespace
 
 QImage blurredShadowMask(QSize size, qreal radius, qreal sigma, int margin)
@@ -154,6 +165,107 @@ void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), radius - half));
     painter.restore();
+}
+
+namespace {
+
+// The breadth, in points, of a corner of the picture card() keeps of a card
+// with corners of `radius`: one point more than the radius, so that the
+// straight parts between the corners lie clear of the curve's smoothing.
+int cardCorner(qreal radius)
+{
+    return static_cast<int>(std::ceil(std::max(radius, 0.0))) + 1;
+}
+
+} // namespace
+
+bool drawsCardFromPicture(const QPainter& painter, const QRect& rect, qreal radius)
+{
+    // Whole device pixels a point, and a painter that only moves.
+    if (!painter.device())
+        return false;
+    const qreal deviceRatio = painter.device()->devicePixelRatioF();
+    const QTransform& transform = painter.worldTransform();
+    const bool moves = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx())
+                       && transform.dy() == std::round(transform.dy());
+    const qreal r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    const int side = 2 * cardCorner(r) + 1;
+    return moves && deviceRatio >= 1.0 && deviceRatio == std::round(deviceRatio) && rect.width() >= side
+           && rect.height() >= side;
+}
+
+void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline)
+{
+    if (rect.isEmpty())
+        return;
+    if (!drawsCardFromPicture(painter, rect, radius)) {
+        KVPainter::fill(painter, rect, radius, fill);
+        stroke(painter, rect, radius, outline);
+        return;
+    }
+    // The picture is a card whose corners are the corners of every card of
+    // that radius and whose straight middle, `length` points long, is what
+    // each side repeats, piece by piece at its own size.
+    constexpr int length = 32;
+    const qreal r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    const int c = cardCorner(r);
+    const int side = 2 * c + length;
+    const int ratio = static_cast<int>(std::lround(painter.device()->devicePixelRatioF()));
+
+    // Few are ever in use at once (a panel's resting and hovered looks; a
+    // hover under way makes one per frame): the cache holds a few of a few
+    // dozen kilobytes each. The fill and the outline are kept apart (the
+    // fill on the left, the outline on the right), each over nothing: laid
+    // one after the other, they blend with what lies under them as the
+    // shape's own fill and outline do.
+    static QCache<QString, QImage> cache(256);
+    const QString key = cardKey(c, r, ratio, fill, outline);
+    QImage* picture = cache.object(key);
+    if (!picture) {
+        picture = new QImage(2 * side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture->setDevicePixelRatio(ratio);
+        picture->fill(Qt::transparent);
+        QPainter p(picture);
+        KVPainter::fill(p, QRect(0, 0, side, side), r, fill);
+        stroke(p, QRect(side, 0, side, side), r, outline);
+        p.end();
+        cache.insert(key, picture, std::max<qsizetype>(1, picture->sizeInBytes() / 1024));
+    }
+
+    // Source rectangles in the picture's pixels, targets in points.
+    const int w = rect.width() - 2 * c;
+    const int h = rect.height() - 2 * c;
+    const int cornerPixels = c * ratio;
+    const int far = (c + length) * ratio;
+    const int left = rect.left();
+    const int top = rect.top();
+    const int right = rect.left() + c + w;
+    const int bottom = rect.top() + c + h;
+    for (int layer = 0; layer < 2; ++layer) {
+        if ((layer == 0 ? fill : outline).alpha() == 0)
+            continue;
+        const int x = layer * side * ratio;
+        const auto part = [&](const QRect& target, const QRect& source) {
+            painter.drawImage(target, *picture, source.translated(x, 0));
+        };
+        part(QRect(left, top, c, c), QRect(0, 0, cornerPixels, cornerPixels));
+        part(QRect(right, top, c, c), QRect(far, 0, cornerPixels, cornerPixels));
+        part(QRect(left, bottom, c, c), QRect(0, far, cornerPixels, cornerPixels));
+        part(QRect(right, bottom, c, c), QRect(far, far, cornerPixels, cornerPixels));
+        for (int at = 0; at < w; at += length) {
+            const int piece = std::min(length, w - at);
+            part(QRect(left + c + at, top, piece, c), QRect(cornerPixels, 0, piece * ratio, cornerPixels));
+            part(QRect(left + c + at, bottom, piece, c), QRect(cornerPixels, far, piece * ratio, cornerPixels));
+        }
+        for (int at = 0; at < h; at += length) {
+            const int piece = std::min(length, h - at);
+            part(QRect(left, top + c + at, c, piece), QRect(0, cornerPixels, cornerPixels, piece * ratio));
+            part(QRect(right, top + c + at, c, piece), QRect(far, cornerPixels, cornerPixels, piece * ratio));
+        }
+        // The inside, clear of the outline, is the fill alone.
+        if (layer == 0)
+            painter.fillRect(QRect(left + c, top + c, w, h), fill);
+    }
 }
 
 void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal blur,

@@ -45,6 +45,17 @@ bool fillInterior(QPainter& painter, const QRect& rect, const QRect& exposed, qr
 void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
             qreal width = 1.0);
 
+// fill() with `fill` then stroke() with a 1-point line of `outline`, the
+// same pixels (a smoothed corner's to within one step of a channel) drawn
+// from a kept picture of the shape's corners and edges:
+// the interior is one flat fill, so a large card costs about what a small
+// one does. Where the picture cannot stand for the shape (a painter that
+// scales or rotates, a fractional device pixel ratio, a shape too small for
+// its corners), the shape is drawn as fill() and stroke() draw it.
+void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline);
+// Whether card() draws `rect` from its kept picture with this painter.
+bool drawsCardFromPicture(const QPainter& painter, const QRect& rect, qreal radius);
+
 // The shadow the rounded rectangle casts: `color` (black at some opacity)
 // blurred by `blur` points (a Gaussian whose spread reaches about `blur` points
 // past the edge) and moved by `offset`. Draw it before the shape; the painter

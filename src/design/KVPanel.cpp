@@ -54,9 +54,16 @@ void KVPanel::paintEvent(QPaintEvent* event)
     // rolling) needs only the flat surface under it, not the whole shape.
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
         return;
+    const QColor outline = hover_->mix(KVColor::border, KVColor::borderStrong);
+    // The card from its kept corners costs the same whatever its length;
+    // drawn as a shape, it is drawn for the exposed area alone.
+    if (KVPainter::drawsCardFromPicture(painter, rect(), cornerRadius)) {
+        KVPainter::card(painter, rect(), cornerRadius, surface, outline);
+        return;
+    }
     const QRect shape = paintedShape(rect(), event->rect());
     KVPainter::fill(painter, shape, cornerRadius, surface);
-    KVPainter::stroke(painter, shape, cornerRadius, hover_->mix(KVColor::border, KVColor::borderStrong));
+    KVPainter::stroke(painter, shape, cornerRadius, outline);
 }
 
 QRect KVPanel::paintedShape(const QRect& rect, const QRect& exposed, int radius)

@@ -265,14 +265,26 @@ void AppRootView::showScreen()
             currentScreen_->deleteLater();
     }
     currentScreen_ = takeScreen(selection_);
+    startFeed();
     if (currentScreen_) {
         contentLayout->addWidget(currentScreen_);
+        // Fed while still hidden, a screen lays out its new figures once, as
+        // it shows, instead of at the show and again for the feed (and at
+        // once for each part the feed shows). The Overview is fed once shown:
+        // its storage legend's figures roll or appear at once by where they
+        // lie on screen when fed, and fed hidden they would roll where a
+        // shown Overview shows them at once.
+        const bool fedOnScreen = qobject_cast<OverviewView*>(currentScreen_.data()) != nullptr;
+        if (!fedOnScreen)
+            feedFigures();
         currentScreen_->show();
+        if (fedOnScreen)
+            feedFigures();
     }
     // Once the window has painted the switch, the spares are built.
     if (QWidget* frame = window(); frame->isVisible())
         frame->installEventFilter(this);
-    feedScreen();
+    feedFocus();
     if (focusInScreen && currentScreen_) {
         const FocusKeeper* keeper = FocusKeeper::of(currentScreen_);
         QWidget* place = keeper ? keeper->place() : nullptr;
@@ -483,15 +495,25 @@ void AppRootView::scheduleUpdate()
 
 void AppRootView::feedScreen()
 {
+    startFeed();
+    feedFigures();
+    feedFocus();
+}
+
+void AppRootView::startFeed()
+{
     // A switch feeds the new screen at once; what changes after waits for the next frame.
     feedTimer->stop();
     lastFeed.start();
     ++feedCount_;
+}
+
+void AppRootView::feedFigures()
+{
     if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
         overview->setData(overviewData());
     } else if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data())) {
         storage->setData(RootScreenData::storageData(appEnvironment));
-        storage->setFocusedCategory(storageFocus_);
     } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(currentScreen_.data())) {
         const LargeFilesStore& store = appEnvironment.largeFiles();
         largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
@@ -499,4 +521,11 @@ void AppRootView::feedScreen()
         const InstalledAppsStore& store = appEnvironment.installedApps();
         apps->setInputs(store.phase(), store.apps());
     }
+}
+
+void AppRootView::feedFocus()
+{
+    // The focused category's sheet opens on a screen that shows.
+    if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data()))
+        storage->setFocusedCategory(storageFocus_);
 }

@@ -131,7 +131,13 @@ private:
     // The Overview's figures of this moment.
     OverviewData overviewData();
     void scheduleUpdate();
+    // An update of the shown screen: startFeed (counted, the next one a
+    // frame away), feedFigures (the stores' values), then feedFocus (the
+    // storage focus).
     void feedScreen();
+    void startFeed();
+    void feedFigures();
+    void feedFocus();
 
     AppEnvironment& appEnvironment;
     std::unique_ptr<CleaningViewModel> viewModel_;

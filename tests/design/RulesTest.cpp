@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -345,6 +346,82 @@ TEST(PainterRuleTest, ATallPanelIsDrawnForTheExposedAreaAloneWithTheSamePixels)
         for (int y = exposed.top(); y <= exposed.bottom(); ++y) {
             for (int x = exposed.left(); x <= exposed.right(); ++x)
                 ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// A card drawn from its kept corners gives the pixels of the shape filled
+// and outlined in full, to within one step of a colour channel where a
+// corner's smoothed edge blends in two stages rather than one: at one and two device pixels a point, for resting
+// and hovered colours, a translucent fill, sizes at and near the smallest
+// a kept picture can stand for, radii whole and fractional, a shape off the
+// origin and a painter clipped to a part of it.
+TEST(PainterRuleTest, ACardFromItsKeptCornersHasTheWholeShapesPixels)
+{
+    struct Case {
+        QRect rect;
+        qreal radius;
+        QColor fill;
+        QColor outline;
+        QRect clip;
+    };
+    const QColor background(22, 22, 24);
+    const QColor surface(29, 29, 32);
+    const QColor raised(37, 37, 41);
+    const QColor border(255, 255, 255, 20);
+    const QColor strong(255, 255, 255, 36);
+    const Case cases[] = {
+        {QRect(0, 0, 300, 180), 12, surface, border, {}},
+        {QRect(7, 5, 301, 97), 12, raised, strong, {}},
+        {QRect(3, 3, 27, 27), 12, surface, border, {}},
+        {QRect(3, 3, 28, 40), 12, surface, border, {}},
+        {QRect(10, 20, 200, 60), 5.5, surface, border, {}},
+        {QRect(0, 0, 120, 90), 0, surface, border, {}},
+        {QRect(0, 0, 160, 100), 12, QColor(255, 90, 60, 40), QColor(255, 90, 60, 90), {}},
+        {QRect(0, 0, 240, 400), 12, surface, border, QRect(0, 150, 240, 60)},
+        {QRect(0, 0, 240, 400), 12, surface, border, QRect(220, 380, 20, 20)},
+        {QRect(0, 0, 20, 20), 12, surface, border, {}},
+    };
+    for (qreal ratio : {1.0, 2.0, 1.5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", " << c.rect.width() << "x" << c.rect.height()
+                                            << " at " << c.rect.x() << "," << c.rect.y() << ", radius " << c.radius);
+            const auto draw = [&](bool kept) {
+                const QSize size(c.rect.right() + 12, c.rect.bottom() + 12);
+                QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(background);
+                QPainter painter(&image);
+                if (!c.clip.isNull())
+                    painter.setClipRect(c.clip);
+                if (kept) {
+                    KVPainter::card(painter, c.rect, c.radius, c.fill, c.outline);
+                } else {
+                    KVPainter::fill(painter, c.rect, c.radius, c.fill);
+                    KVPainter::stroke(painter, c.rect, c.radius, c.outline);
+                }
+                return image;
+            };
+            const QImage whole = draw(false);
+            // Twice: the second is drawn from the picture the first kept.
+            for (int pass = 0; pass < 2; ++pass) {
+                const QImage card = draw(true);
+                int worst = 0;
+                QPoint at;
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = 0; x < whole.width(); ++x) {
+                        const QRgb a = whole.pixel(x, y);
+                        const QRgb b = card.pixel(x, y);
+                        const int off = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                        if (off > worst) {
+                            worst = off;
+                            at = QPoint(x, y);
+                        }
+                    }
+                }
+                EXPECT_LE(worst, 1) << "pass " << pass << ", worst at " << at.x() << "," << at.y();
+            }
         }
     }
 }

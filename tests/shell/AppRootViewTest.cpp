@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -396,6 +397,40 @@ TEST_F(SpareScreensTest, HiddenSparesDoNoWork)
     showAndPaint(KVNavTab::storage);
     ASSERT_EQ(view->currentScreen(), shown.data());
     EXPECT_EQ(shown->data(), RootScreenData::storageData(*env.environment));
+}
+
+// A Storage spare is fed as its tab is chosen, before it shows: the screen
+// that appears already holds the measurement (its figures are laid out
+// once, with the show), and the focused category's sheet opens on it.
+TEST_F(SpareScreensTest, TheStorageSpareShowsWithTheMeasurementAlreadyInIt)
+{
+    openOnScreen(KVNavTab::overview);
+    env.environment->storageBreakdown().refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    auto* spare = qobject_cast<StorageView*>(view->spareScreen(KVNavTab::storage));
+    ASSERT_NE(spare, nullptr);
+    const StorageData measured = RootScreenData::storageData(*env.environment);
+    ASSERT_NE(spare->data(), measured) << "a hidden spare is not fed";
+
+    struct ShowWatch : QObject {
+        StorageView* screen = nullptr;
+        std::optional<StorageData> atShow;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == screen && event->type() == QEvent::Show && !atShow)
+                atShow = screen->data();
+            return false;
+        }
+    } watch;
+    watch.screen = spare;
+    spare->installEventFilter(&watch);
+    view->openSegment(QStringLiteral("documents"));
+    spare->removeEventFilter(&watch);
+
+    ASSERT_EQ(view->currentScreen(), spare);
+    ASSERT_TRUE(watch.atShow.has_value());
+    EXPECT_EQ(*watch.atShow, measured);
+    EXPECT_EQ(spare->focusedCategory(), StorageCategory::documents);
 }
 
 // The Cleanup screen watches the window's cleanup itself: its spare goes
