@@ -13,6 +13,7 @@
 #include "design/KVButtonStyle.h"
 #include "design/KVCheckBoxStyle.h"
 #include "design/KVColor.h"
+#include "design/KVScrollIndicatorStyle.h"
 #include "engine/stores/AppSettings.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/models/ExclusionRule.h"
@@ -182,7 +183,7 @@ TEST_F(SettingsWindowTest, ControlsAreThemedLikeTheMainWindow)
         auto* form = qobject_cast<QAbstractScrollArea*>(shown);
         ASSERT_NE(form, nullptr) << int(pane);
         for (QScrollBar* bar : {form->verticalScrollBar(), form->horizontalScrollBar()})
-            EXPECT_TRUE(bar->styleSheet().contains("add-line")) << int(pane);
+            EXPECT_NE(qobject_cast<KVScrollIndicatorStyle*>(bar->style()), nullptr) << int(pane);
     }
 
     window.present(Pane::cleanup);
