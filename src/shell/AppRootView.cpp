@@ -357,9 +357,24 @@ bool AppRootView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QList<KVNavTab> AppRootView::defaultSparedTabs()
+{
+    return {KVNavTab::overview, KVNavTab::storage, KVNavTab::cleanup};
+}
+
+void AppRootView::setSparedTabs(QList<KVNavTab> tabs)
+{
+    sparedTabs_ = std::move(tabs);
+    for (KVNavTab tab : KVNavTab::allCases()) {
+        if (!sparedTabs_.contains(tab))
+            discardSpare(tab);
+    }
+    spareTimer->start();
+}
+
 bool AppRootView::wantsSpare(KVNavTab tab) const
 {
-    if (tab == selection_ || spares[size_t(tab.id())])
+    if (tab == selection_ || spares[size_t(tab.id())] || !sparedTabs_.contains(tab))
         return false;
     return tab != KVNavTab::cleanup || !viewModel_->hasWorkersRunning();
 }

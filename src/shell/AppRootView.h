@@ -30,11 +30,11 @@ class QVBoxLayout;
 // Each time a tab is chosen its screen starts afresh (its filters, search
 // text and sheets at their start) and is afterwards only fed values, in
 // place; the screen left is deleted once the switch has been painted. So
-// that a switch costs no more than a frame, a spare screen of every other
-// tab is built beforehand, one per turn of the event loop once the window
-// has painted: never shown, never fed and never painted until its tab is
-// chosen, it is the new screen a switch shows (a switch that finds no spare
-// builds one at once). The Cleanup screen's spare, which watches the
+// that a switch costs no more than a frame, a spare screen of each spared
+// tab other than the shown one is built beforehand, one per turn of the
+// event loop once the window has painted: never shown, never fed and never
+// painted until its tab is chosen, it is the new screen a switch shows (a
+// switch that finds no spare builds one at once). The Cleanup screen's spare, which watches the
 // window's cleanup itself, is kept only while no cleanup work runs. Changes
 // that arrive together are folded into one update, at most one a frame (a
 // walk reports faster than a screen can show it), and only the screen shown
@@ -96,6 +96,14 @@ public:
     bool hasUpdatePending() const;
     // The spare screen ready for the tab, or nullptr.
     QWidget* spareScreen(KVNavTab tab) const;
+    // The tabs whose screens are built ahead as spares: those that take
+    // about a frame or more to build and lay out (the Overview, Storage and
+    // Cleanup). Large Files and Apps build within a few milliseconds, and a
+    // spare of theirs would only hold memory.
+    static QList<KVNavTab> defaultSparedTabs();
+    const QList<KVNavTab>& sparedTabs() const { return sparedTabs_; }
+    // Spares already built for tabs no longer spared are dropped.
+    void setSparedTabs(QList<KVNavTab> tabs);
 
 signals:
     // Once the first frame of a view on screen has been painted (at once when
@@ -149,6 +157,7 @@ private:
     QPointer<QWidget> currentScreen_;
     // Per tab (in the order of KVNavTab::allCases()).
     std::array<QPointer<QWidget>, KVNavTab::caseCount> spares;
+    QList<KVNavTab> sparedTabs_ = defaultSparedTabs();
     // Screens switched away from, hidden, until the switch has been painted.
     QList<QPointer<QWidget>> leftScreens;
     // Left screens go and spares are built once the window has painted.

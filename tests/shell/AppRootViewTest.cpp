@@ -268,13 +268,15 @@ TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreenAndFilters)
     EXPECT_EQ(again->sizeFilter(), LargeFileSizeFilter::all);
 }
 
-// In a window on screen, the other tabs' screens are built beforehand as
+// In a window on screen, the spared tabs' screens are built beforehand as
 // spares; a switch shows one, and it is still a screen that starts afresh.
+// Most cases spare every tab, so that each kind of screen is seen as a spare.
 class SpareScreensTest : public AppRootViewTest {
 protected:
-    AppRootView& openOnScreen(KVNavTab tab)
+    AppRootView& openOnScreen(KVNavTab tab, const QList<KVNavTab>& spared = KVNavTab::allCases())
     {
         open(tab);
+        view->setSparedTabs(spared);
         view->resize(1000, 700);
         view->show();
         EXPECT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
@@ -284,7 +286,8 @@ protected:
     bool sparesReady() const
     {
         return std::ranges::all_of(KVNavTab::allCases(), [&](KVNavTab tab) {
-            return (tab == view->selection()) != (view->spareScreen(tab) != nullptr);
+            const bool wanted = tab != view->selection() && view->sparedTabs().contains(tab);
+            return wanted == (view->spareScreen(tab) != nullptr);
         });
     }
 
@@ -348,6 +351,36 @@ TEST_F(SpareScreensTest, ASwitchShowsTheSpareAndItsViewStateStartsAfresh)
         showAndPaint(KVNavTab::overview);
         ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); })) << name;
     }
+}
+
+// Only the screens slow to build are spared unless told otherwise: Large
+// Files and Apps are built when chosen, and spares of tabs no longer spared
+// are dropped.
+TEST_F(SpareScreensTest, OnlyTheScreensSlowToBuildAreSparedByDefault)
+{
+    open(KVNavTab::overview);
+    EXPECT_EQ(view->sparedTabs(), AppRootView::defaultSparedTabs());
+    view->resize(1000, 700);
+    view->show();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+    EXPECT_NE(view->spareScreen(KVNavTab::storage), nullptr);
+    EXPECT_NE(view->spareScreen(KVNavTab::cleanup), nullptr);
+    EXPECT_EQ(view->spareScreen(KVNavTab::largeFiles), nullptr);
+    EXPECT_EQ(view->spareScreen(KVNavTab::apps), nullptr);
+
+    showAndPaint(KVNavTab::apps);
+    EXPECT_NE(qobject_cast<AppsView*>(view->currentScreen()), nullptr);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+    EXPECT_NE(view->spareScreen(KVNavTab::overview), nullptr);
+    EXPECT_EQ(view->spareScreen(KVNavTab::largeFiles), nullptr);
+
+    view->setSparedTabs(KVNavTab::allCases());
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+    QPointer<QWidget> largeFiles = view->spareScreen(KVNavTab::largeFiles);
+    ASSERT_NE(largeFiles, nullptr);
+    view->setSparedTabs(AppRootView::defaultSparedTabs());
+    EXPECT_TRUE(largeFiles.isNull());
+    EXPECT_TRUE(sparesReady());
 }
 
 // A hidden spare is neither fed, nor painted, nor moving while the stores
