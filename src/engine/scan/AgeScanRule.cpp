@@ -26,6 +26,7 @@ AgeScanRule::AgeScanRule(CleanCategory category, QList<FilePath> searchDirectori
     , referenceDate_(std::move(referenceDate))
     , scanEnvironment(std::move(environment))
 {
+    FileRuleWalk::announce(scanEnvironment, searchDirectories_);
 }
 
 std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const ScanRuleInputs& inputs)
@@ -35,9 +36,11 @@ std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const 
         return std::make_shared<const AgeScanRule>(category, QList<FilePath>(), 0, inputs.policy);
     const QList<StandardFolders::Kind> kinds(recipe->folders.begin(), recipe->folders.end());
     const int days = recipe->ageSetting ? inputs.*(recipe->ageSetting) : recipe->fixedAgeDays;
+    ScanEnvironment environment;
+    environment.sharedWalks = inputs.sharedWalks;
     return std::make_shared<const AgeScanRule>(
         category, inputs.home ? StandardFolders::folders(kinds, *inputs.home) : QList<FilePath>(), days,
-        inputs.policy);
+        inputs.policy, std::nullopt, std::move(environment));
 }
 
 RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const

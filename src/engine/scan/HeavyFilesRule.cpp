@@ -13,12 +13,15 @@ HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories,
     , safetyPolicy_(std::move(safetyPolicy))
     , scanEnvironment(std::move(environment))
 {
+    FileRuleWalk::announce(scanEnvironment, searchDirectories_);
 }
 
 std::shared_ptr<const ScanRule> HeavyFilesRule::make(const ScanRuleInputs& inputs)
 {
+    ScanEnvironment environment;
+    environment.sharedWalks = inputs.sharedWalks;
     return std::make_shared<const HeavyFilesRule>(defaultSearchDirectories(inputs.home), defaultMinSizeBytes,
-                                                  inputs.policy);
+                                                  inputs.policy, std::move(environment));
 }
 
 QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<FilePath>& home)
