@@ -10,7 +10,25 @@ SharedFolderWalks::Key SharedFolderWalks::keyOf(const FilePath& folder, Director
 void SharedFolderWalks::expect(const FilePath& folder, DirectoryWalker::Options options)
 {
     const std::lock_guard<std::mutex> guard(lock);
-    ++walksByFolder[keyOf(folder, options)].expectedWalks;
+    Slot& slot = walksByFolder[keyOf(folder, options)];
+    ++slot.announcedWalks;
+    ++slot.expectedWalks;
+}
+
+void SharedFolderWalks::startScan()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    for (auto& [key, slot] : walksByFolder) {
+        slot.expectedWalks = slot.announcedWalks;
+        slot.record.reset();
+    }
+}
+
+void SharedFolderWalks::endScan()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    for (auto& [key, slot] : walksByFolder)
+        slot.record.reset();
 }
 
 int SharedFolderWalks::expectedWalks(const FilePath& folder, DirectoryWalker::Options options) const
@@ -45,7 +63,7 @@ bool SharedFolderWalks::walk(const FilePath& folder, DirectoryWalker::Options op
             records = !record && slot->second.expectedWalks > 0;
             // The last walk takes the record with it: it is freed when done.
             if (slot->second.expectedWalks == 0)
-                walksByFolder.erase(slot);
+                slot->second.record.reset();
         }
     }
     if (record)
@@ -64,7 +82,7 @@ bool SharedFolderWalks::walk(const FilePath& folder, DirectoryWalker::Options op
         return false;
     const std::lock_guard<std::mutex> guard(lock);
     const auto slot = walksByFolder.find(key);
-    if (slot != walksByFolder.end() && !slot->second.record)
+    if (slot != walksByFolder.end() && slot->second.expectedWalks > 0 && !slot->second.record)
         slot->second.record = std::move(fresh);
     return true;
 }

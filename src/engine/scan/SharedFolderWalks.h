@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-// The folder walks of one scan, shared by the rules that walk the same
-// folder: each folder is listed, and each of its regular files' facts read,
-// once per scan however many rules walk it. The rules announce their walks
-// when they are built (expect); the first walk of a folder that a later
-// rule will walk again records what it met (entries, facts, folders it
-// could not read) and each later walk replays that record in the same
-// order. A record is kept only while a later walk still needs it; a walk
-// that ends early (cancelled, stopped by its error handler) records nothing,
-// so the next walk of that folder reads the disk again.
+// The folder walks of a scan, shared by the rules that walk the same folder:
+// each folder is listed, and each of its regular files' facts read, once
+// per scan however many rules walk it. The rules announce their walks when
+// they are built (expect); the first walk of a folder that a later rule
+// will walk again in the same scan records what it met (entries, facts,
+// folders it could not read) and each later walk replays that record in
+// the same order. A record is kept only while a later walk still needs it;
+// a walk that ends early (cancelled, stopped by its error handler) records
+// nothing, so the next walk of that folder reads the disk again.
 class SharedFolderWalks {
 public:
     // Gives the facts of the entry being visited (none when they cannot be
@@ -30,8 +30,12 @@ public:
     // Sees each entry with the reader of its facts. May throw to end the walk.
     using Visitor = std::function<void(const DirectoryEntry& entry, const FactsReader& facts)>;
 
-    // One more walk of `folder` with `options` will come in this scan.
+    // One more walk of `folder` with `options` will come in each scan.
     void expect(const FilePath& folder, DirectoryWalker::Options options);
+    // A new scan: every announced walk is to come again, nothing recorded.
+    void startScan();
+    // The scan is over, finished or not: every record is freed.
+    void endScan();
 
     // Walks `folder` through `walker` and `factsSource`, or replays the
     // record of an earlier walk of it. Replayed entries have no open folder
@@ -39,7 +43,7 @@ public:
     bool walk(const FilePath& folder, DirectoryWalker::Options options, const DirectoryWalker& walker,
               const FileFactsSource& factsSource, const Visitor& visit, const DirectoryWalker::ErrorHandler& onError);
 
-    // The walks still expected of `folder` with `options`.
+    // The walks of `folder` with `options` still to come in this scan.
     int expectedWalks(const FilePath& folder, DirectoryWalker::Options options) const;
     // Whether a record of `folder` with `options` is held.
     bool holdsRecord(const FilePath& folder, DirectoryWalker::Options options) const;
@@ -66,6 +70,7 @@ private:
     };
     using Key = std::pair<QByteArray, int>;
     struct Slot {
+        int announcedWalks = 0;
         int expectedWalks = 0;
         std::shared_ptr<const Record> record;
     };

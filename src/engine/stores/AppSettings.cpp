@@ -158,5 +158,5 @@ std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
         if (isEnabled(category))
             rules.append(category.makeRule(inputs));
     }
-    return std::make_shared<const ScanService>(rules);
+    return std::make_shared<const ScanService>(rules, inputs.sharedWalks);
 }

@@ -4,6 +4,7 @@
 #include "engine/scan/OldDownloadsRule.h"
 #include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/ScanCancelled.h"
+#include "engine/scan/ScanService.h"
 #include "engine/scan/FileRuleWalk.h"
 #include "engine/scan/SharedFolderWalks.h"
 #include "platform/ManualClock.h"
@@ -474,4 +475,41 @@ TEST_F(SharedWalksTest, CancellationDuringASharedWalk)
     EXPECT_TRUE(reports.last().currentPath.has_value());
     EXPECT_EQ(reports.last().itemsFoundCount, 0);
     EXPECT_EQ(facts->totalReads(), readsBefore);
+}
+
+// A scan service run twice shares the walks within each scan, and each scan
+// ends with no record held, cancelled or not.
+TEST_F(SharedWalksTest, EachScanSharesItsOwnWalks)
+{
+    const auto walks = std::make_shared<SharedFolderWalks>();
+    const auto built = rules(walks);
+    const ScanService service(QList<std::shared_ptr<const ScanRule>>(built.begin(), built.end()), walks,
+                              [](std::chrono::milliseconds, std::stop_token) {}, clock);
+    QStringList firstNames;
+    for (int scan = 0; scan < 2; ++scan) {
+        const int opensBefore = countingWalker->opens(folder("Downloads"));
+        const int readsBefore = facts->reads(path("Downloads/old.zip"));
+        const ScanResult result = service.scan([](const ScanProgress&) {}, {});
+        QStringList names;
+        for (const CleanItem& item : result.items)
+            names.append(item.category().rawValue() + QLatin1Char(' ') + item.name());
+        EXPECT_EQ(names.size(), 5);   // old.zip, notes.txt, film.mkv, setup.deb, clip.mov
+        EXPECT_EQ(result.skippedFolders.size(), 1);
+        if (scan == 0)
+            firstNames = names;
+        EXPECT_EQ(names, firstNames);
+        EXPECT_EQ(countingWalker->opens(folder("Downloads")) - opensBefore, 1) << "scan " << scan;
+        EXPECT_EQ(facts->reads(path("Downloads/old.zip")) - readsBefore, 1) << "scan " << scan;
+        EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
+    }
+
+    std::stop_source stop;
+    EXPECT_THROW(service.scan(
+                     [&](const ScanProgress& report) {
+                         if (report.currentCategory == CleanCategory::oldInstallers)
+                             stop.request_stop();
+                     },
+                     stop.get_token()),
+                 ScanCancelled);
+    EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
 }
