@@ -61,13 +61,16 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
             }
             // Folders, links and the like fail the regular-file test
             // whatever their facts: the listing's type spares the stat.
-            if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
+            if (entry.kind != DirectoryEntry::Kind::regularFile)
+                return;
+            const ListedFile file(entry.path);
+            if (nameTest && !nameTest(file))
                 return;
             const std::optional<FileFacts> facts = readFacts();
             const FileResourceInfo info = FileResourceInfo::from(facts);
             if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
                 return;
-            std::optional<CleanItem> item = judge(entry.path, info, facts);
+            std::optional<CleanItem> item = judge(file, info, facts);
             if (!item)
                 return;
             // The facts just read say the entry exists and is no link:

@@ -3,6 +3,7 @@
 #include "engine/models/CleanCategory.h"
 #include "engine/models/CleanItem.h"
 #include "engine/safety/SafetyPolicyProtocol.h"
+#include "engine/scan/ListedFile.h"
 #include "engine/scan/ScanEnvironment.h"
 #include "engine/scan/ScanRule.h"
 #include "engine/util/FileResourceInfo.h"
@@ -26,10 +27,10 @@ class FileRuleWalk {
 public:
     // The rule's own test on a regular file: the item to offer, or none.
     // `facts` are the entry's raw facts (for the date added).
-    using Judge = std::function<std::optional<CleanItem>(const FilePath& path, const FileResourceInfo& info,
+    using Judge = std::function<std::optional<CleanItem>(const ListedFile& file, const FileResourceInfo& info,
                                                          const std::optional<FileFacts>& facts)>;
     // The test on the entry's name alone; entries it refuses cost no facts.
-    using NameTest = std::function<bool(const FilePath& path)>;
+    using NameTest = std::function<bool(const ListedFile& file)>;
 
     FileRuleWalk(CleanCategory category, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                  ScanEnvironment environment)
