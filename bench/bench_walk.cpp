@@ -91,19 +91,25 @@ void runFind(benchmark::State& state, const QList<QByteArray>& folders, const QL
 
 // The cleanup scan of the generated home: old installers, old downloads
 // (Downloads), heavy files (Downloads, Desktop, Movies) and safe caches, with
-// no pauses. "entries" counts every entry a rule visits: Downloads three times.
+// no pauses. "entries" counts every entry a rule visits: Downloads three
+// times. With range(0) 1 the rules share their walks as a scan of the app
+// builds them (Downloads listed once); with 0 each rule walks alone.
 void BM_Scan(benchmark::State& state)
 {
+    const bool sharesWalks = state.range(0) != 0;
     const auto policy = std::make_shared<const SafetyPolicy>(tree.root);
+    const auto walks = sharesWalks ? std::make_shared<SharedFolderWalks>() : nullptr;
+    ScanEnvironment environment;
+    environment.sharedWalks = walks;
     const QList<SafeCacheRule::CacheRoot> cacheRoots = SafeCacheRule::defaultCacheRoots(tree.root);
     const QList<std::shared_ptr<const ScanRule>> rules = {
-        std::make_shared<const OldInstallerRule>(inTree("Downloads"), 7, policy),
-        std::make_shared<const OldDownloadsRule>(inTree("Downloads"), 30, policy),
+        std::make_shared<const OldInstallerRule>(inTree("Downloads"), 7, policy, std::nullopt, environment),
+        std::make_shared<const OldDownloadsRule>(inTree("Downloads"), 30, policy, std::nullopt, environment),
         std::make_shared<const HeavyFilesRule>(QList<FilePath>{inTree("Downloads"), inTree("Desktop"), inTree("Movies")},
-                                               HeavyFilesRule::defaultMinSizeBytes, policy),
+                                               HeavyFilesRule::defaultMinSizeBytes, policy, environment),
         std::make_shared<const SafeCacheRule>(cacheRoots, policy),
     };
-    const ScanService service(rules, [](std::chrono::milliseconds, std::stop_token) {});
+    const ScanService service(rules, walks, [](std::chrono::milliseconds, std::stop_token) {});
     qint64 cacheEntries = 0;
     for (const SafeCacheRule::CacheRoot& root : cacheRoots) {
         for (const QByteArray& name : root.allowlistedNames)
@@ -120,7 +126,7 @@ void BM_Scan(benchmark::State& state)
     report(state, entries);
     state.counters["items"] = double(found);
 }
-BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The scan service when a rule offers every file it meets: range(0) empty
 // files in one folder of a home of their own, each a heavy file (no

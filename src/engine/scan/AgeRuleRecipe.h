@@ -15,9 +15,9 @@
 struct AgeRuleRecipe {
     // The folders walked, in order (where the user set them).
     std::span<const StandardFolders::Kind> folders;
-    // Which files are the rule's kind, judged by their path alone before
-    // anything is read about them (FileNameTests).
-    bool (*accepts)(const FilePath& path) = nullptr;
+    // Which files are the rule's kind, judged by their name's extension
+    // (lower-cased) before anything is read about them (FileNameTests).
+    bool (*accepts)(const QString& lowercasedExtension) = nullptr;
     // The setting that gives the age in days (a field of ScanRuleInputs), or
     // none for a rule with a fixed age.
     int ScanRuleInputs::*ageSetting = nullptr;

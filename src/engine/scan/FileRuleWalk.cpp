@@ -8,6 +8,22 @@
 #include "platform/CanonicalFolders.h"
 #include "platform/FileManager.h"
 
+DirectoryWalker::Options FileRuleWalk::walkOptions()
+{
+    DirectoryWalker::Options options;
+    options.skipsHiddenFiles = true;
+    options.skipsPackageDescendants = true;
+    return options;
+}
+
+void FileRuleWalk::announce(const ScanEnvironment& environment, const QList<FilePath>& folders)
+{
+    if (!environment.sharedWalks)
+        return;
+    for (const FilePath& folder : folders)
+        environment.sharedWalks->expect(folder, walkOptions());
+}
+
 RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest& nameTest, const Judge& judge,
                                  const ScanProgressCallback& progress, const std::stop_token& stop) const
 {
@@ -29,44 +45,53 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
     };
     ProgressThrottle throttle(*scanEnvironment.clock);
     const QString checking = ScanReporting::checkingMessage(ruleCategory);
-    DirectoryWalker::Options options;
-    options.skipsHiddenFiles = true;
-    options.skipsPackageDescendants = true;
+    const DirectoryWalker::Options options = walkOptions();
 
     for (const FilePath& folder : folders) {
         ScanCancelled::check(stop);
         if (!FileManager::defaultManager().fileExists(folder))
             continue;
+        const auto visit = [&](const DirectoryEntry& entry, const SharedFolderWalks::FactsReader& readFacts) {
+            ScanCancelled::check(stop);
+            if (throttle.isDue()) {
+                if (foundUnreported)
+                    reportFound();
+                else
+                    progress(ScanReporting::ruleReport(checking, ruleCategory, items.size(), bytes, entry.path));
+            }
+            // Folders, links and the like fail the regular-file test
+            // whatever their facts: the listing's type spares the stat.
+            if (entry.kind != DirectoryEntry::Kind::regularFile)
+                return;
+            const ListedFile file(entry.path);
+            if (nameTest && !nameTest(file))
+                return;
+            const std::optional<FileFacts> facts = readFacts();
+            const FileResourceInfo info = FileResourceInfo::from(facts);
+            if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
+                return;
+            std::optional<CleanItem> item = judge(file, info, facts);
+            if (!item)
+                return;
+            // The facts just read say the entry exists and is no link:
+            // its canonical path is its folder's followed by its name.
+            const FilePath canonicalFolder = canonicalFolders.canonicalFolder(entry.path.parent());
+            if (!policy->mayRecommendListedFile(canonicalFolder, entry.name, ruleCategory))
+                return;
+            bytes = SaturatingMath::add(bytes, item->recoverableSize());
+            items.append(std::move(*item));
+            output.canonicalPaths.append(canonicalFolder.appending(QByteArrayView(entry.name)));
+            foundUnreported = true;
+        };
+        if (scanEnvironment.sharedWalks) {
+            scanEnvironment.sharedWalks->walk(folder, options, *scanEnvironment.walker, *scanEnvironment.facts, visit,
+                                              log.handler());
+            continue;
+        }
         scanEnvironment.walker->walk(
             folder, options,
             [&](const DirectoryEntry& entry) {
-                ScanCancelled::check(stop);
-                if (throttle.isDue()) {
-                    if (foundUnreported)
-                        reportFound();
-                    else
-                        progress(ScanReporting::ruleReport(checking, ruleCategory, items.size(), bytes, entry.path));
-                }
-                // Folders, links and the like fail the regular-file test
-                // whatever their facts: the listing's type spares the stat.
-                if (entry.kind != DirectoryEntry::Kind::regularFile || (nameTest && !nameTest(entry.path)))
-                    return DirectoryWalker::Step::proceed;
-                const std::optional<FileFacts> facts = scanEnvironment.facts->facts(entry);
-                const FileResourceInfo info = FileResourceInfo::from(facts);
-                if (!info.isRegularFile || info.isSymbolicLink || info.isPackage)
-                    return DirectoryWalker::Step::proceed;
-                std::optional<CleanItem> item = judge(entry.path, info, facts);
-                if (!item)
-                    return DirectoryWalker::Step::proceed;
-                // The facts just read say the entry exists and is no link:
-                // its canonical path is its folder's followed by its name.
-                const FilePath canonicalFolder = canonicalFolders.canonicalFolder(entry.path.parent());
-                if (!policy->mayRecommendListedFile(canonicalFolder, entry.name, ruleCategory))
-                    return DirectoryWalker::Step::proceed;
-                bytes = SaturatingMath::add(bytes, item->recoverableSize());
-                items.append(std::move(*item));
-                output.canonicalPaths.append(canonicalFolder.appending(QByteArrayView(entry.name)));
-                foundUnreported = true;
+                visit(entry, [&] { return scanEnvironment.facts->facts(entry); });
                 return DirectoryWalker::Step::proceed;
             },
             log.handler());

@@ -13,12 +13,15 @@ HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories,
     , safetyPolicy_(std::move(safetyPolicy))
     , scanEnvironment(std::move(environment))
 {
+    FileRuleWalk::announce(scanEnvironment, searchDirectories_);
 }
 
 std::shared_ptr<const ScanRule> HeavyFilesRule::make(const ScanRuleInputs& inputs)
 {
+    ScanEnvironment environment;
+    environment.sharedWalks = inputs.sharedWalks;
     return std::make_shared<const HeavyFilesRule>(defaultSearchDirectories(inputs.home), defaultMinSizeBytes,
-                                                  inputs.policy);
+                                                  inputs.policy, std::move(environment));
 }
 
 QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<FilePath>& home)
@@ -31,12 +34,12 @@ QList<FilePath> HeavyFilesRule::defaultSearchDirectories(const std::optional<Fil
 
 RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
-    const auto judge = [this](const FilePath& path, const FileResourceInfo& info,
+    const auto judge = [this](const ListedFile& file, const FileResourceInfo& info,
                               const std::optional<FileFacts>&) -> std::optional<CleanItem> {
         const qint64 size = info.allocatedSize.value_or(info.logicalSize);
         if (size < minSizeBytes_)
             return std::nullopt;
-        return CleanItem(ItemIds::next(), path, std::nullopt, info.logicalSize, info.allocatedSize,
+        return CleanItem(ItemIds::next(), file.path(), std::nullopt, info.logicalSize, info.allocatedSize,
                          info.modifiedAt, category(), QStringLiteral("Large file using ") + ByteFormatter::format(size),
                          CleanupStrategy::moveToTrash, false);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/safety/SafetyPolicyProtocol.h"
+#include "engine/scan/SharedFolderWalks.h"
 #include "platform/FilePath.h"
 
 #include <memory>
@@ -17,4 +18,6 @@ struct ScanRuleInputs {
     // The safety policy of this scan, shared by its rules: built for the
     // scan, it reads the protected folders once for all of them.
     std::shared_ptr<const SafetyPolicyProtocol> policy;
+    // The walks of this scan, shared by its rules that walk the same folder.
+    std::shared_ptr<SharedFolderWalks> sharedWalks;
 };

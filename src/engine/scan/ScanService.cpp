@@ -51,6 +51,12 @@ ScanService::ScanService(QList<std::shared_ptr<const ScanRule>> rules, Pause pau
 {
 }
 
+ScanService::ScanService(QList<std::shared_ptr<const ScanRule>> rules, std::shared_ptr<SharedFolderWalks> sharedWalks,
+                         Pause pause, const Clock& clock)
+    : rules_(std::move(rules)), walks(std::move(sharedWalks)), sleepFor(std::move(pause)), timeSource(&clock)
+{
+}
+
 ScanService::Pause ScanService::interruptibleSleep()
 {
     return [](std::chrono::milliseconds duration, std::stop_token stop) {
@@ -61,6 +67,22 @@ ScanService::Pause ScanService::interruptibleSleep()
 ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_token stop) const
 {
     ScanCancelled::check(stop);
+    // The shared walks' records live for this scan only, whatever ends it.
+    struct WalksOfThisScan {
+        SharedFolderWalks* walks;
+        explicit WalksOfThisScan(SharedFolderWalks* shared) : walks(shared)
+        {
+            if (walks)
+                walks->startScan();
+        }
+        ~WalksOfThisScan()
+        {
+            if (walks)
+                walks->endScan();
+        }
+        WalksOfThisScan(const WalksOfThisScan&) = delete;
+        WalksOfThisScan& operator=(const WalksOfThisScan&) = delete;
+    } const walksOfThisScan(walks.get());
     progress(ScanProgress{ScanReporting::warmUpMessage(), std::nullopt, 0, 0, std::nullopt, std::nullopt});
     sleepFor(warmUpPause, stop);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scan/ScanServiceProtocol.h"
+#include "engine/scan/SharedFolderWalks.h"
 #include "platform/Clock.h"
 
 #include <QList>
@@ -22,6 +23,10 @@ public:
 
     explicit ScanService(QList<std::shared_ptr<const ScanRule>> rules, Pause pause = interruptibleSleep(),
                          const Clock& clock = Clock::system());
+    // With the shared walks the rules were built with: each scan starts
+    // them afresh and frees their records when it ends.
+    ScanService(QList<std::shared_ptr<const ScanRule>> rules, std::shared_ptr<SharedFolderWalks> sharedWalks,
+                Pause pause = interruptibleSleep(), const Clock& clock = Clock::system());
 
     // The real pause: sleeps, waking at once on a stop request.
     static Pause interruptibleSleep();
@@ -32,6 +37,7 @@ public:
 
 private:
     QList<std::shared_ptr<const ScanRule>> rules_;
+    std::shared_ptr<SharedFolderWalks> walks;
     Pause sleepFor;
     const Clock* timeSource;
 };

@@ -151,11 +151,12 @@ std::shared_ptr<const ScanServiceProtocol> AppSettings::makeScanService() const
         installerThresholdDays_ < 1 ? defaultInstallerDays : installerThresholdDays_,
         oldDownloadsThresholdDays_ < 1 ? defaultOldDownloadsDays : oldDownloadsThresholdDays_,
         std::make_shared<const SafetyPolicy>(homeFolder.value_or(FilePath())),
+        std::make_shared<SharedFolderWalks>(),
     };
     QList<std::shared_ptr<const ScanRule>> rules;
     for (const CleanCategory category : CleanCategory::allCases()) {
         if (isEnabled(category))
             rules.append(category.makeRule(inputs));
     }
-    return std::make_shared<const ScanService>(rules);
+    return std::make_shared<const ScanService>(rules, inputs.sharedWalks);
 }

@@ -4,6 +4,9 @@
 #include "engine/scan/OldDownloadsRule.h"
 #include "engine/scan/OldInstallerRule.h"
 #include "engine/scan/ScanCancelled.h"
+#include "engine/scan/ScanService.h"
+#include "engine/scan/FileRuleWalk.h"
+#include "engine/scan/SharedFolderWalks.h"
 #include "platform/ManualClock.h"
 
 #include "FakeFileFacts.h"
@@ -17,6 +20,46 @@
 
 namespace {
 constexpr qint64 heavy = HeavyFilesRule::defaultMinSizeBytes;
+
+// The faulty walker that counts how often each start folder is opened.
+class CountingWalker : public FaultyWalker {
+public:
+    int opens(const FilePath& folder) const
+    {
+        const auto count = openCounts.find(folder.native());
+        return count == openCounts.end() ? 0 : count->second;
+    }
+
+protected:
+    int openFolder(int parent, const char* name, const FilePath& path, bool followsLink) const override
+    {
+        ++openCounts[path.native()];
+        return FaultyWalker::openFolder(parent, name, path, followsLink);
+    }
+
+private:
+    mutable std::map<QByteArray, int> openCounts;
+};
+
+// Everything a rule's output tells, in its order (item ids aside, which are
+// new for every item).
+QStringList described(const RuleScanOutput& output)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < output.items.size(); ++i) {
+        const CleanItem& item = output.items[i];
+        lines.append(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
+                         .arg(item.url().toString(), item.category().rawValue(), item.reason())
+                         .arg(item.logicalSize())
+                         .arg(item.allocatedSize().value_or(-1))
+                         .arg(item.modifiedAt() ? item.modifiedAt()->toString(Qt::ISODateWithMs) : QString())
+                         .arg(item.isSelected())
+                         .arg(i < output.canonicalPaths.size() ? output.canonicalPaths[i].toString() : QString()));
+    }
+    for (const SkippedFolder& skipped : output.skippedFolders)
+        lines.append(QStringLiteral("skipped %1 | %2").arg(skipped.path.toString(), skipped.reason));
+    return lines;
+}
 
 // A home folder in a temporary folder, read through injected facts, walker and clock.
 class ScanRulesTest : public ::testing::Test {
@@ -291,4 +334,182 @@ TEST_F(ScanRulesTest, CancellationMidWalkEndsTheRule)
     reports.clear();
     EXPECT_THROW(run(rule, stop.get_token()), ScanCancelled);
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// The three file rules of a scan walk Downloads; with the scan's shared walks
+// it is listed once and each file's facts read once, and every rule still
+// gives exactly what it gives alone: items in the same order, the same
+// reports, the same unreadable folders.
+class SharedWalksTest : public ScanRulesTest {
+protected:
+    SharedWalksTest()
+    {
+        environment.walker = countingWalker;
+        const QDateTime longAgo = local(2020, 1, 1, 0, 0);
+        setDates(file("Downloads/old.zip"), longAgo, std::nullopt);
+        setDates(file("Downloads/setup.deb"), longAgo, std::nullopt);
+        setDates(file("Downloads/sub/notes.txt"), longAgo, std::nullopt);
+        // Heavy and old: found by two rules.
+        facts->set(file("Downloads/sub/film.mkv"), [=](FileFacts& f) {
+            f.allocatedSize = heavy * 2;
+            f.modifiedAt = longAgo;
+            f.createdAt.reset();
+            f.addedAt.reset();
+        });
+        setDates(file("Downloads/.hidden.zip"), longAgo, std::nullopt);
+        setDates(file("Downloads/Tool.app/Contents/payload"), longAgo, std::nullopt);
+        setDates(file("Downloads/locked/inside.zip"), longAgo, std::nullopt);
+        setAllocated(file("Desktop/clip.mov"), heavy);
+        countingWalker->failures[path("Downloads/locked")] = EACCES;
+    }
+
+    // The scan's three rules, in the scan's order, over `walks`.
+    std::vector<std::shared_ptr<const ScanRule>> rules(const std::shared_ptr<SharedFolderWalks>& walks)
+    {
+        ScanEnvironment shared = environment;
+        shared.sharedWalks = walks;
+        const QDateTime reference = local(2024, 3, 31, 12, 0);
+        return {std::make_shared<const OldDownloadsRule>(folder("Downloads"), 30, policy, reference, shared),
+                std::make_shared<const OldInstallerRule>(folder("Downloads"), 30, policy, reference, shared),
+                std::make_shared<const HeavyFilesRule>(QList<FilePath>{folder("Downloads"), folder("Desktop")}, heavy,
+                                                       policy, shared)};
+    }
+
+    struct Run {
+        QStringList output;
+        QList<ScanProgress> reports;
+    };
+    Run runOne(const ScanRule& rule, std::stop_token stop = {})
+    {
+        reports.clear();
+        Run result;
+        result.output = described(run(rule, stop));
+        result.reports = reports;
+        return result;
+    }
+
+    std::shared_ptr<CountingWalker> countingWalker = std::make_shared<CountingWalker>();
+};
+
+TEST_F(SharedWalksTest, RulesSharingAWalkGiveWhatEachGivesAlone)
+{
+    QList<Run> alone;
+    for (const auto& rule : rules(nullptr))
+        alone.append(runOne(*rule));
+    ASSERT_EQ(countingWalker->opens(folder("Downloads")), 3);
+    ASSERT_EQ(facts->reads(path("Downloads/old.zip")), 2);
+
+    const char* const files[] = {"Downloads/old.zip", "Downloads/setup.deb", "Downloads/sub/notes.txt",
+                                 "Downloads/sub/film.mkv", "Desktop/clip.mov"};
+    std::map<QByteArray, int> readsBefore;
+    for (const char* name : files)
+        readsBefore[name] = facts->reads(path(name));
+    const int downloadsOpens = countingWalker->opens(folder("Downloads"));
+    const int subOpens = countingWalker->opens(folder("Downloads/sub"));
+    const int desktopOpens = countingWalker->opens(folder("Desktop"));
+
+    const auto walks = std::make_shared<SharedFolderWalks>();
+    const auto scanRules = rules(walks);
+    EXPECT_EQ(walks->expectedWalks(folder("Downloads"), FileRuleWalk::walkOptions()), 3);
+    for (std::size_t i = 0; i < scanRules.size(); ++i) {
+        const Run shared = runOne(*scanRules[i]);
+        EXPECT_EQ(shared.output, alone[qsizetype(i)].output) << "rule " << i;
+        EXPECT_EQ(shared.reports, alone[qsizetype(i)].reports) << "rule " << i;
+    }
+    // The fixture is not trivial: every rule found something, and the locked
+    // folder is told by each rule that walks it.
+    EXPECT_EQ(alone[0].output.filter("| Old Downloads |").size(), 3);
+    EXPECT_EQ(alone[1].output.filter("| Old Installers |").size(), 1);
+    EXPECT_EQ(alone[2].output.filter("| Heavy Files |").size(), 2);
+    for (const Run& each : alone)
+        EXPECT_EQ(each.output.filter("skipped").size(), 1);
+
+    EXPECT_EQ(countingWalker->opens(folder("Downloads")) - downloadsOpens, 1);
+    EXPECT_EQ(countingWalker->opens(folder("Downloads/sub")) - subOpens, 1);
+    EXPECT_EQ(countingWalker->opens(folder("Desktop")) - desktopOpens, 1);
+    for (const char* name : files)
+        EXPECT_EQ(facts->reads(path(name)) - readsBefore[name], 1) << name;
+    EXPECT_EQ(facts->reads(path("Downloads/.hidden.zip")), 0);
+    EXPECT_EQ(facts->reads(path("Downloads/Tool.app/Contents/payload")), 0);
+    // The last walk of Downloads took its record with it.
+    EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
+    EXPECT_EQ(walks->expectedWalks(folder("Downloads"), FileRuleWalk::walkOptions()), 0);
+}
+
+// A walk cancelled while it records leaves no record: the next rule reads
+// the disk again and finds everything. A rule cancelled while it replays
+// ends at its next entry.
+TEST_F(SharedWalksTest, CancellationDuringASharedWalk)
+{
+    QList<Run> alone;
+    for (const auto& rule : rules(nullptr))
+        alone.append(runOne(*rule));
+
+    const auto walks = std::make_shared<SharedFolderWalks>();
+    const auto scanRules = rules(walks);
+    std::stop_source first;
+    int reads = 0;
+    facts->onRead = [&](const FilePath&) {
+        if (++reads == 2)
+            first.request_stop();
+    };
+    EXPECT_THROW(runOne(*scanRules[0], first.get_token()), ScanCancelled);
+    EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
+    facts->onRead = nullptr;
+
+    // The second rule records the walk anew and gives what it gives alone.
+    const Run second = runOne(*scanRules[1]);
+    EXPECT_EQ(second.output, alone[1].output);
+    EXPECT_TRUE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
+
+    // The third replays it and is stopped at its first report of an entry.
+    std::stop_source third;
+    const int readsBefore = facts->totalReads();
+    const ScanProgressCallback stopAtFirstEntry = [&](const ScanProgress& report) {
+        reports.append(report);
+        if (report.currentPath)
+            third.request_stop();
+    };
+    EXPECT_THROW(scanRules[2]->scan(stopAtFirstEntry, third.get_token()), ScanCancelled);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.last().currentPath.has_value());
+    EXPECT_EQ(reports.last().itemsFoundCount, 0);
+    EXPECT_EQ(facts->totalReads(), readsBefore);
+}
+
+// A scan service run twice shares the walks within each scan, and each scan
+// ends with no record held, cancelled or not.
+TEST_F(SharedWalksTest, EachScanSharesItsOwnWalks)
+{
+    const auto walks = std::make_shared<SharedFolderWalks>();
+    const auto built = rules(walks);
+    const ScanService service(QList<std::shared_ptr<const ScanRule>>(built.begin(), built.end()), walks,
+                              [](std::chrono::milliseconds, std::stop_token) {}, clock);
+    QStringList firstNames;
+    for (int scan = 0; scan < 2; ++scan) {
+        const int opensBefore = countingWalker->opens(folder("Downloads"));
+        const int readsBefore = facts->reads(path("Downloads/old.zip"));
+        const ScanResult result = service.scan([](const ScanProgress&) {}, {});
+        QStringList names;
+        for (const CleanItem& item : result.items)
+            names.append(item.category().rawValue() + QLatin1Char(' ') + item.name());
+        EXPECT_EQ(names.size(), 5);   // old.zip, notes.txt, film.mkv, setup.deb, clip.mov
+        EXPECT_EQ(result.skippedFolders.size(), 1);
+        if (scan == 0)
+            firstNames = names;
+        EXPECT_EQ(names, firstNames);
+        EXPECT_EQ(countingWalker->opens(folder("Downloads")) - opensBefore, 1) << "scan " << scan;
+        EXPECT_EQ(facts->reads(path("Downloads/old.zip")) - readsBefore, 1) << "scan " << scan;
+        EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
+    }
+
+    std::stop_source stop;
+    EXPECT_THROW(service.scan(
+                     [&](const ScanProgress& report) {
+                         if (report.currentCategory == CleanCategory::oldInstallers)
+                             stop.request_stop();
+                     },
+                     stop.get_token()),
+                 ScanCancelled);
+    EXPECT_FALSE(walks->holdsRecord(folder("Downloads"), FileRuleWalk::walkOptions()));
 }
