@@ -2,6 +2,7 @@
 
 #include "design/KVFrameClock.h"
 
+#include <QLayout>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -56,7 +57,21 @@ void KVAnimation::setFrameInterval(int milliseconds)
 
 bool KVAnimation::isSeen(const QWidget* widget)
 {
-    return !widget->isVisible() || !widget->visibleRegion().isEmpty();
+    return !widget->isVisible() || awaitsLayout(widget) || !widget->visibleRegion().isEmpty();
+}
+
+bool KVAnimation::awaitsLayout(const QWidget* widget)
+{
+    // A layout that is to be redone has no geometry until it is (an added
+    // widget, or a size hint that changed, clears it), and whatever it
+    // places, down to `widget`, stands where it stood before.
+    for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (const QLayout* layout = above->layout(); layout && layout->geometry().isNull())
+            return true;
+        if (above->isWindow())
+            break;
+    }
+    return false;
 }
 
 void KVAnimation::jumpTo(double value)

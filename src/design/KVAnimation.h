@@ -41,11 +41,17 @@ public:
     void setFrameInterval(int milliseconds);
 
     // Whether a motion drawn in `widget` can be seen: false while the widget
-    // is shown but no part of it lies in what its window shows (scrolled out
-    // of a viewport), where a motion would run its clock for nothing. A
-    // widget that is not shown yet counts as seen: it may come into view
-    // while the motion runs.
+    // is shown, laid out, and no part of it lies in what its window shows
+    // (scrolled out of a viewport), where a motion would run its clock for
+    // nothing. A widget that is not shown yet, or whose place is still to be
+    // laid out (awaitsLayout), counts as seen: where it stands now is not
+    // where it will show, and it may come into view while the motion runs.
+    // So a figure set just before its screen lays out moves as it would
+    // once laid out, whatever the order of the setting and the layout.
     static bool isSeen(const QWidget* widget);
+    // Whether a layout that places `widget` (one of its ancestors' layouts,
+    // up to its window) is to be redone: the widget's geometry is not final.
+    static bool awaitsLayout(const QWidget* widget);
 
 signals:
     void valueChanged();

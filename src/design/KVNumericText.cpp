@@ -67,6 +67,9 @@ void KVNumericText::setText(const QString& text)
 {
     if (text == text_)
         return;
+    // Whether the roll is seen is judged before this text's own new width
+    // asks for a new layout.
+    const bool seen = KVAnimation::isSeen(this);
     previous = text_;
     text_ = text;
     elidedWidth = -1;
@@ -79,7 +82,7 @@ void KVNumericText::setText(const QString& text)
     if (width != previousWidth)
         updateGeometry();
     pieces.clear();
-    if (KVAnimation::isSeen(this)) {
+    if (seen) {
         roll->jumpTo(0.0);
         roll->setTarget(1.0);
     } else {

@@ -270,16 +270,9 @@ void AppRootView::showScreen()
         contentLayout->addWidget(currentScreen_);
         // Fed while still hidden, a screen lays out its new figures once, as
         // it shows, instead of at the show and again for the feed (and at
-        // once for each part the feed shows). The Overview is fed once shown:
-        // its storage legend's figures roll or appear at once by where they
-        // lie on screen when fed, and fed hidden they would roll where a
-        // shown Overview shows them at once.
-        const bool fedOnScreen = qobject_cast<OverviewView*>(currentScreen_.data()) != nullptr;
-        if (!fedOnScreen)
-            feedFigures();
+        // once for each part the feed shows).
+        feedFigures();
         currentScreen_->show();
-        if (fedOnScreen)
-            feedFigures();
     }
     // Once the window has painted the switch, the spares are built.
     if (QWidget* frame = window(); frame->isVisible())

@@ -341,6 +341,61 @@ TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)
     KVMotion::setAnimationsEnabled(false);
 }
 
+// Where a figure stands is judged once it is laid out: a figure set while a
+// layout over it is still to be redone rolls as it will show, and one that
+// is laid out out of view appears at once, even when its own new width asks
+// for a new layout.
+TEST_F(FigureViewTest, AFigureSetBeforeItsLayoutRollsAsItWillShow)
+{
+    // A figure in a scrolling column, below a gap that can close.
+    QScrollArea area;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* gap = new QSpacerItem(0, 2000, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(gap);
+    auto* figure = new KVNumericText("12%", KVFont::body(), KVColor::textPrimary);
+    layout->addWidget(figure);
+    layout->addStretch(1);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    render(&area, QSize(300, 200));
+    const auto setGap = [&](int height) {
+        gap->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout->invalidate();
+    };
+    KVMotion::setAnimationsEnabled(true);
+
+    struct Case {
+        const char* what;
+        int gapBefore;    // laid out
+        int gapAfter;     // still to be laid out as the figure is set
+        QString text;
+        bool rolls;
+    };
+    const QList<Case> cases = {
+        {"laid out in view", 0, 0, "13%", true},
+        {"laid out below the fold", 2000, 2000, "14%", false},
+        {"below the fold, its own width changing", 2000, 2000, "1,234%", false},
+        {"below the fold until the layout due moves it up", 2000, 0, "15%", true},
+    };
+    for (const Case& c : cases) {
+        setGap(c.gapBefore);
+        render(&area, QSize(300, 200));
+        ASSERT_FALSE(KVAnimation::awaitsLayout(figure)) << c.what;
+        if (c.gapAfter != c.gapBefore)
+            setGap(c.gapAfter);
+        ASSERT_EQ(KVAnimation::awaitsLayout(figure), c.gapAfter != c.gapBefore) << c.what;
+        const bool inViewBefore = !figure->visibleRegion().isEmpty();
+
+        figure->setText(c.text);
+
+        EXPECT_EQ(figure->isRolling(), c.rolls) << c.what << " (in view before: " << inViewBefore << ")";
+        EXPECT_EQ(figure->text(), c.text) << c.what;
+        figure->showText(c.text);
+    }
+    KVMotion::setAnimationsEnabled(false);
+}
+
 TEST_F(FigureViewTest, BarGraphMotionRepaintsOnlyTheBarsThatMove)
 {
     // Ten slots, the newest value rising under the same scale: one bar moves.

@@ -13,6 +13,9 @@
 #include "screens/cleanup/CleanupResultsView.h"
 #include "screens/cleanup/CleanupView.h"
 #include "design/KVMetricBlock.h"
+#include "design/KVSegmentedStorageBar.h"
+#include "design/KVNumericText.h"
+#include "design/KVMotion.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
@@ -464,6 +467,58 @@ TEST_F(SpareScreensTest, TheStorageSpareShowsWithTheMeasurementAlreadyInIt)
     ASSERT_TRUE(watch.atShow.has_value());
     EXPECT_EQ(*watch.atShow, measured);
     EXPECT_EQ(spare->focusedCategory(), StorageCategory::documents);
+}
+
+// The Overview spare, too, is fed before it shows; its storage legend's
+// figures roll in as they do on Storage, wherever the feed finds them before
+// the screen's layout.
+TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendRollsAsStoragesDoes)
+{
+    openOnScreen(KVNavTab::storage);
+    env.environment->storageBreakdown().refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    waitForFeed();
+    auto* spare = qobject_cast<OverviewView*>(view->spareScreen(KVNavTab::overview));
+    ASSERT_NE(spare, nullptr);
+    const OverviewData before = spare->data();
+
+    struct ShowWatch : QObject {
+        OverviewView* screen = nullptr;
+        std::optional<OverviewData> atShow;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == screen && event->type() == QEvent::Show && !atShow)
+                atShow = screen->data();
+            return false;
+        }
+    } watch;
+    watch.screen = spare;
+    spare->installEventFilter(&watch);
+    KVMotion::setAnimationsEnabled(true);
+    click(KVNavTab::overview);
+    spare->removeEventFilter(&watch);
+    ASSERT_EQ(view->currentScreen(), spare);
+    const OverviewData shown = spare->data();
+    const auto rolling = [](const QList<KVNumericText*>& figures) {
+        QStringList texts;
+        for (const KVNumericText* figure : figures)
+            if (figure->isRolling())
+                texts << figure->text();
+        return texts;
+    };
+    const QStringList overviewRolling = rolling(spare->storageBar()->legend()->findChildren<KVNumericText*>());
+
+    click(KVNavTab::storage);
+    auto* storage = qobject_cast<StorageView*>(view->currentScreen());
+    ASSERT_NE(storage, nullptr);
+    const QStringList storageRolling = rolling(storage->findChild<KVSegmentedStorageBar*>()->legend()->findChildren<KVNumericText*>());
+    KVMotion::setAnimationsEnabled(false);
+
+    ASSERT_TRUE(watch.atShow.has_value());
+    EXPECT_NE(*watch.atShow, before) << "fed before it showed";
+    EXPECT_EQ(*watch.atShow, shown);
+    ASSERT_FALSE(storageRolling.isEmpty()) << "the free space's figure rolls in on Storage";
+    EXPECT_EQ(overviewRolling, storageRolling) << "the same legend figures roll on both screens";
 }
 
 // The Cleanup screen watches the window's cleanup itself: its spare goes
