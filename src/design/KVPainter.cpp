@@ -194,7 +194,8 @@ bool drawsCardFromPicture(const QPainter& painter, const QRect& rect, qreal radi
            && rect.height() >= side;
 }
 
-void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline)
+void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline,
+          const QRect& exposed)
 {
     if (rect.isEmpty())
         return;
@@ -241,6 +242,16 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
     const int top = rect.top();
     const int right = rect.left() + c + w;
     const int bottom = rect.top() + c + h;
+    // The pieces of a side, `length` apart from `start`, that reach into the
+    // exposed span [low, high]: all of them when nothing is said exposed.
+    const bool limited = !exposed.isEmpty();
+    const auto firstPiece = [&](int start, int low) {
+        return limited && low > start ? (low - start) / length * length : 0;
+    };
+    const auto reaches = [&](int start, int at, int high) { return !limited || start + at <= high; };
+    const int firstAcross = firstPiece(left + c, exposed.left());
+    const int firstDown = firstPiece(top + c, exposed.top());
+    const QRect inside = QRect(left + c, top + c, w, h);
     for (int layer = 0; layer < 2; ++layer) {
         if ((layer == 0 ? fill : outline).alpha() == 0)
             continue;
@@ -252,19 +263,19 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
         part(QRect(right, top, c, c), QRect(far, 0, cornerPixels, cornerPixels));
         part(QRect(left, bottom, c, c), QRect(0, far, cornerPixels, cornerPixels));
         part(QRect(right, bottom, c, c), QRect(far, far, cornerPixels, cornerPixels));
-        for (int at = 0; at < w; at += length) {
+        for (int at = firstAcross; at < w && reaches(left + c, at, exposed.right()); at += length) {
             const int piece = std::min(length, w - at);
             part(QRect(left + c + at, top, piece, c), QRect(cornerPixels, 0, piece * ratio, cornerPixels));
             part(QRect(left + c + at, bottom, piece, c), QRect(cornerPixels, far, piece * ratio, cornerPixels));
         }
-        for (int at = 0; at < h; at += length) {
+        for (int at = firstDown; at < h && reaches(top + c, at, exposed.bottom()); at += length) {
             const int piece = std::min(length, h - at);
             part(QRect(left, top + c + at, c, piece), QRect(0, cornerPixels, cornerPixels, piece * ratio));
             part(QRect(right, top + c + at, c, piece), QRect(far, cornerPixels, cornerPixels, piece * ratio));
         }
         // The inside, clear of the outline, is the fill alone.
         if (layer == 0)
-            painter.fillRect(QRect(left + c, top + c, w, h), fill);
+            painter.fillRect(limited ? inside & exposed : inside, fill);
     }
 }
 

@@ -48,11 +48,15 @@ void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
 // fill() with `fill` then stroke() with a 1-point line of `outline`, the
 // same pixels (a smoothed corner's to within one step of a channel) drawn
 // from a kept picture of the shape's corners and edges:
-// the interior is one flat fill, so a large card costs about what a small
-// one does. Where the picture cannot stand for the shape (a painter that
-// scales or rotates, a fractional device pixel ratio, a shape too small for
-// its corners), the shape is drawn as fill() and stroke() draw it.
-void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline);
+// the interior is one flat fill. Given an `exposed` area (a paint event's),
+// only the corners and the pieces of the sides that reach into it are laid,
+// so a card as long as a list of a hundred thousand rows costs what its
+// exposed part does; pixels outside `exposed` may then be left as they were.
+// Where the picture cannot stand for the shape (a painter that scales or
+// rotates, a fractional device pixel ratio, a shape too small for its
+// corners), the shape is drawn as fill() and stroke() draw it.
+void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill, const QColor& outline,
+          const QRect& exposed = {});
 // Whether card() draws `rect` from its kept picture with this painter.
 bool drawsCardFromPicture(const QPainter& painter, const QRect& rect, qreal radius);
 

@@ -55,10 +55,10 @@ void KVPanel::paintEvent(QPaintEvent* event)
     if (KVPainter::fillInterior(painter, rect(), event->rect(), cornerRadius, surface))
         return;
     const QColor outline = hover_->mix(KVColor::border, KVColor::borderStrong);
-    // The card from its kept corners costs the same whatever its length;
-    // drawn as a shape, it is drawn for the exposed area alone.
+    // The card is laid from its kept corners, or drawn as a shape, for the
+    // exposed area alone: a panel around a long list is as tall as the list.
     if (KVPainter::drawsCardFromPicture(painter, rect(), cornerRadius)) {
-        KVPainter::card(painter, rect(), cornerRadius, surface, outline);
+        KVPainter::card(painter, rect(), cornerRadius, surface, outline, event->rect());
         return;
     }
     const QRect shape = paintedShape(rect(), event->rect());

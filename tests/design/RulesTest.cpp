@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -380,6 +381,8 @@ TEST(PainterRuleTest, ACardFromItsKeptCornersHasTheWholeShapesPixels)
         {QRect(0, 0, 160, 100), 12, QColor(255, 90, 60, 40), QColor(255, 90, 60, 90), {}},
         {QRect(0, 0, 240, 400), 12, surface, border, QRect(0, 150, 240, 60)},
         {QRect(0, 0, 240, 400), 12, surface, border, QRect(220, 380, 20, 20)},
+        {QRect(0, 0, 400, 240), 12, surface, border, QRect(150, 0, 70, 240)},
+        {QRect(5, 5, 300, 700), 12, raised, strong, QRect(0, 333, 320, 41)},
         {QRect(0, 0, 20, 20), 12, surface, border, {}},
     };
     for (qreal ratio : {1.0, 2.0, 1.5}) {
@@ -395,7 +398,8 @@ TEST(PainterRuleTest, ACardFromItsKeptCornersHasTheWholeShapesPixels)
                 if (!c.clip.isNull())
                     painter.setClipRect(c.clip);
                 if (kept) {
-                    KVPainter::card(painter, c.rect, c.radius, c.fill, c.outline);
+                    // A clip stands for a paint event's exposed area.
+                    KVPainter::card(painter, c.rect, c.radius, c.fill, c.outline, c.clip);
                 } else {
                     KVPainter::fill(painter, c.rect, c.radius, c.fill);
                     KVPainter::stroke(painter, c.rect, c.radius, c.outline);
@@ -424,6 +428,25 @@ TEST(PainterRuleTest, ACardFromItsKeptCornersHasTheWholeShapesPixels)
             }
         }
     }
+}
+
+// A card as tall as a long list, repainted in a small exposed area, lays
+// only the pieces of its sides that reach into that area: what it draws does
+// not grow with its length.
+TEST(PainterRuleTest, ACardLaysOnlyWhatReachesIntoTheExposedArea)
+{
+    const auto recorded = [](int height) {
+        QPicture picture;
+        QPainter painter(&picture);
+        EXPECT_TRUE(KVPainter::drawsCardFromPicture(painter, QRect(0, 0, 600, height), 12));
+        KVPainter::card(painter, QRect(0, 0, 600, height), 12, QColor(29, 29, 32), QColor(255, 255, 255, 20),
+                        QRect(0, 400, 600, 300));
+        painter.end();
+        return picture.size();
+    };
+    const qsizetype shortCard = recorded(2'000);
+    ASSERT_GT(shortCard, 0);
+    EXPECT_LT(recorded(400'000), shortCard * 3 / 2);
 }
 
 // A large shadow is drawn from a small one's corners and edges: the same
