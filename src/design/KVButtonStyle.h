@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QApplication>
 #include <QColor>
-#include <QPointer>
 #include <QProxyStyle>
 
 #include <optional>
@@ -47,19 +45,6 @@ public:
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
-
-protected:
-    // The application's one instance of `Style`, deleted with the application.
-    template <typename Style>
-    static Style* instance()
-    {
-        static QPointer<Style> style;
-        if (!style) {
-            style = new Style;
-            style->setParent(qApp);
-        }
-        return style;
-    }
 
 private:
     Look look_;

@@ -1,12 +1,11 @@
 #include "design/KVCheckBoxStyle.h"
 
+#include "design/ApplicationInstance.h"
 #include "design/KVColor.h"
 #include "design/NativeCheckbox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOption>
 
 namespace {
@@ -17,12 +16,7 @@ KVCheckBoxStyle::KVCheckBoxStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 
 KVCheckBoxStyle* KVCheckBoxStyle::shared()
 {
-    static QPointer<KVCheckBoxStyle> style;
-    if (!style) {
-        style = new KVCheckBoxStyle;
-        style->setParent(qApp);
-    }
-    return style;
+    return applicationInstance<KVCheckBoxStyle>();
 }
 
 void KVCheckBoxStyle::apply(QCheckBox* box)

@@ -1,5 +1,6 @@
 #include "design/KVPrimaryButtonStyle.h"
 
+#include "design/ApplicationInstance.h"
 #include "design/KVColor.h"
 
 #include <QPushButton>
@@ -12,7 +13,7 @@ KVPrimaryButtonStyle::KVPrimaryButtonStyle()
 
 KVPrimaryButtonStyle* KVPrimaryButtonStyle::shared()
 {
-    return instance<KVPrimaryButtonStyle>();
+    return applicationInstance<KVPrimaryButtonStyle>();
 }
 
 void KVPrimaryButtonStyle::apply(QPushButton* button)

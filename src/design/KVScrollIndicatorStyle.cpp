@@ -1,11 +1,10 @@
 #include "design/KVScrollIndicatorStyle.h"
 
+#include "design/ApplicationInstance.h"
 #include "design/KVColor.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -34,12 +33,7 @@ KVScrollIndicatorStyle::KVScrollIndicatorStyle() : QProxyStyle(QStringLiteral("F
 
 KVScrollIndicatorStyle* KVScrollIndicatorStyle::shared()
 {
-    static QPointer<KVScrollIndicatorStyle> style;
-    if (!style) {
-        style = new KVScrollIndicatorStyle;
-        style->setParent(qApp);
-    }
-    return style;
+    return applicationInstance<KVScrollIndicatorStyle>();
 }
 
 void KVScrollIndicatorStyle::apply(QScrollBar* bar)

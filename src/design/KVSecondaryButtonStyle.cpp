@@ -1,5 +1,6 @@
 #include "design/KVSecondaryButtonStyle.h"
 
+#include "design/ApplicationInstance.h"
 #include "design/KVColor.h"
 
 #include <QPushButton>
@@ -12,7 +13,7 @@ KVSecondaryButtonStyle::KVSecondaryButtonStyle()
 
 KVSecondaryButtonStyle* KVSecondaryButtonStyle::shared()
 {
-    return instance<KVSecondaryButtonStyle>();
+    return applicationInstance<KVSecondaryButtonStyle>();
 }
 
 void KVSecondaryButtonStyle::apply(QPushButton* button)

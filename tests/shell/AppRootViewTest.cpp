@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -271,6 +273,20 @@ TEST_F(AppRootViewTest, ClickingTheShownTabKeepsItsScreenAndFilters)
     EXPECT_EQ(again->sizeFilter(), LargeFileSizeFilter::all);
 }
 
+// What a screen held when it was first shown.
+template <typename Screen>
+struct DataAtShow : QObject {
+    explicit DataAtShow(Screen* watched) : screen(watched) {}
+    Screen* screen;
+    std::optional<std::decay_t<decltype(std::declval<Screen&>().data())>> atShow;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == screen && event->type() == QEvent::Show && !atShow)
+            atShow = screen->data();
+        return false;
+    }
+};
+
 // In a window on screen, the spared tabs' screens are built beforehand as
 // spares; a switch shows one, and it is still a screen that starts afresh.
 // Most cases spare every tab, so that each kind of screen is seen as a spare.
@@ -448,17 +464,7 @@ TEST_F(SpareScreensTest, TheStorageSpareShowsWithTheMeasurementAlreadyInIt)
     const StorageData measured = RootScreenData::storageData(*env.environment);
     ASSERT_NE(spare->data(), measured) << "a hidden spare is not fed";
 
-    struct ShowWatch : QObject {
-        StorageView* screen = nullptr;
-        std::optional<StorageData> atShow;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == screen && event->type() == QEvent::Show && !atShow)
-                atShow = screen->data();
-            return false;
-        }
-    } watch;
-    watch.screen = spare;
+    DataAtShow<StorageView> watch(spare);
     spare->installEventFilter(&watch);
     view->openSegment(QStringLiteral("documents"));
     spare->removeEventFilter(&watch);
@@ -482,17 +488,7 @@ TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendRollsAsStoragesDoes
     ASSERT_NE(spare, nullptr);
     const OverviewData before = spare->data();
 
-    struct ShowWatch : QObject {
-        OverviewView* screen = nullptr;
-        std::optional<OverviewData> atShow;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == screen && event->type() == QEvent::Show && !atShow)
-                atShow = screen->data();
-            return false;
-        }
-    } watch;
-    watch.screen = spare;
+    DataAtShow<OverviewView> watch(spare);
     spare->installEventFilter(&watch);
     KVMotion::setAnimationsEnabled(true);
     click(KVNavTab::overview);
