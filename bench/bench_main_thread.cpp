@@ -36,6 +36,7 @@
 #include "shell/AppEnvironment.h"
 #include "shell/AppRootView.h"
 #include "EventLoopTime.h"
+#include "RootWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -125,12 +126,7 @@ void BM_OverviewIdleSecond(benchmark::State& state)
     MemoryPreferences preferences;
     {
         AppEnvironment environment(preferences);
-        QWidget window;
-        window.resize(1100, 760);
-        auto* root = new AppRootView(environment, KVNavTab::overview, &window);
-        root->resize(window.size());
-        window.show();
-        root->handleAppear();
+        RootWindow window(environment, KVNavTab::overview);
         // Let the launch settle: the first samples and the measurement.
         runEventLoopFor(3000);
 
@@ -155,7 +151,6 @@ void BM_OverviewIdleSecond(benchmark::State& state)
         state.counters["cpu ms per s"] = double(cpu) / 1e6 / seconds;
         state.counters["process cpu ms per s"] = double(processCpu) / 1e6 / seconds;
         state.counters["paints per s"] = double(counter.paints) / seconds;
-        root->handleDisappear();
     }
 }
 BENCHMARK(BM_OverviewIdleSecond)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,6 +12,7 @@
 // (QT_QPA_PLATFORM=offscreen unless set).
 
 #include "EventLoopTime.h"
+#include "RootWindow.h"
 #include "TreeGenerator.h"
 #include "WidgetBenchmarks.h"
 
@@ -95,12 +96,8 @@ void BM_StorageScreenDuringWalk(benchmark::State& state)
     qputenv("HOME", tree->root.c_str());
     MemoryPreferences preferences;
     AppEnvironment environment(preferences);
-    QWidget window;
-    window.resize(1100, 760);
-    auto* root = new AppRootView(environment, KVNavTab::storage, &window);
-    root->resize(window.size());
-    window.show();
-    root->handleAppear();
+    RootWindow window(environment, KVNavTab::storage);
+    AppRootView* root = window.root;
     StorageBreakdownStore& store = environment.storageBreakdown();
     // The launch's walk, and the spares built after the first frame.
     runEventLoopFor(500);
@@ -144,7 +141,6 @@ void BM_StorageScreenDuringWalk(benchmark::State& state)
     state.counters["paints per walk"] = painted.paints / walks;
     state.counters["painted kpx per walk"] = double(painted.area) / 1e3 / walks;
     state.counters["cpu ms per walk"] = cpu / walks;
-    root->handleDisappear();
 }
 BENCHMARK(BM_StorageScreenDuringWalk)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

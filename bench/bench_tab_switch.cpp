@@ -23,6 +23,7 @@
 #include "shell/AppRootView.h"
 #include "EventLoopTime.h"
 #include "Median.h"
+#include "RootWindow.h"
 #include "WidgetBenchmarks.h"
 
 #include <QElapsedTimer>
@@ -93,21 +94,6 @@ Switch timeSwitch(AppRootView& root, KVNavTab target)
     return {double(clock.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpuBefore, watch.painted};
 }
 
-// A window of the size a user has, showing a root view on `tab`.
-struct Window {
-    QWidget frame;
-    AppRootView* root;
-
-    Window(AppEnvironment& environment, KVNavTab tab) : root(new AppRootView(environment, tab, &frame))
-    {
-        frame.resize(1100, 760);
-        root->resize(frame.size());
-        frame.show();
-        root->handleAppear();
-    }
-    ~Window() { root->handleDisappear(); }
-};
-
 // Argument: the tab switched to, from the tab before it in the bar (the
 // Overview from Apps).
 void BM_TabSwitch(benchmark::State& state)
@@ -122,7 +108,7 @@ void BM_TabSwitch(benchmark::State& state)
     MemoryPreferences preferences;
     {
         AppEnvironment environment(preferences);
-        Window window(environment, before);
+        RootWindow window(environment, before);
         AppRootView* root = window.root;
         // Visit every tab once, then let the launch settle.
         for (KVNavTab tab : tabs) {
@@ -172,7 +158,7 @@ void BM_FirstSwitchAfterLaunch(benchmark::State& state)
     std::vector<double> switches;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<Window>(environment, KVNavTab::overview);
+        auto window = std::make_unique<RootWindow>(environment, KVNavTab::overview);
         runEventLoopFor(1000);
         state.ResumeTiming();
         const Switch timed = timeSwitch(*window->root, target);
@@ -203,7 +189,7 @@ void BM_ResidentAfterSettling(benchmark::State& state)
     MemoryPreferences preferences;
     AppEnvironment environment(preferences);
     for (auto _ : state) {
-        Window window(environment, KVNavTab::overview);
+        RootWindow window(environment, KVNavTab::overview);
         runEventLoopFor(1500);
         const double unvisited = residentMiB();
         for (KVNavTab tab : KVNavTab::allCases()) {
