@@ -83,18 +83,12 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
             output.canonicalPaths.append(canonicalFolder.appending(QByteArrayView(entry.name)));
             foundUnreported = true;
         };
-        if (scanEnvironment.sharedWalks) {
+        if (scanEnvironment.sharedWalks)
             scanEnvironment.sharedWalks->walk(folder, options, *scanEnvironment.walker, *scanEnvironment.facts, visit,
                                               log.handler());
-            continue;
-        }
-        scanEnvironment.walker->walk(
-            folder, options,
-            [&](const DirectoryEntry& entry) {
-                visit(entry, [&] { return scanEnvironment.facts->facts(entry); });
-                return DirectoryWalker::Step::proceed;
-            },
-            log.handler());
+        else
+            SharedFolderWalks::walkDisk(folder, options, *scanEnvironment.walker, *scanEnvironment.facts, visit,
+                                        log.handler());
     }
     if (foundUnreported)
         reportFound();

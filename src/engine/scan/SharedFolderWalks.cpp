@@ -68,15 +68,8 @@ bool SharedFolderWalks::walk(const FilePath& folder, DirectoryWalker::Options op
     }
     if (record)
         return replay(*record, visit, onError);
-    if (!records) {
-        return walker.walk(
-            folder, options,
-            [&](const DirectoryEntry& entry) {
-                visit(entry, [&] { return factsSource.facts(entry); });
-                return DirectoryWalker::Step::proceed;
-            },
-            onError);
-    }
+    if (!records)
+        return walkDisk(folder, options, walker, factsSource, visit, onError);
     auto fresh = std::make_shared<Record>();
     if (!recordingWalk(folder, options, walker, factsSource, visit, onError, *fresh))
         return false;
@@ -85,6 +78,19 @@ bool SharedFolderWalks::walk(const FilePath& folder, DirectoryWalker::Options op
     if (slot != walksByFolder.end() && slot->second.expectedWalks > 0 && !slot->second.record)
         slot->second.record = std::move(fresh);
     return true;
+}
+
+bool SharedFolderWalks::walkDisk(const FilePath& folder, DirectoryWalker::Options options,
+                                 const DirectoryWalker& walker, const FileFactsSource& factsSource,
+                                 const Visitor& visit, const DirectoryWalker::ErrorHandler& onError)
+{
+    return walker.walk(
+        folder, options,
+        [&](const DirectoryEntry& entry) {
+            visit(entry, [&] { return factsSource.facts(entry); });
+            return DirectoryWalker::Step::proceed;
+        },
+        onError);
 }
 
 bool SharedFolderWalks::recordingWalk(const FilePath& folder, DirectoryWalker::Options options,

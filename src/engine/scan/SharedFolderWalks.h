@@ -43,6 +43,12 @@ public:
     bool walk(const FilePath& folder, DirectoryWalker::Options options, const DirectoryWalker& walker,
               const FileFactsSource& factsSource, const Visitor& visit, const DirectoryWalker::ErrorHandler& onError);
 
+    // Walks `folder` on the disk itself, each entry's facts read from
+    // `factsSource` when the visitor asks for them.
+    static bool walkDisk(const FilePath& folder, DirectoryWalker::Options options, const DirectoryWalker& walker,
+                         const FileFactsSource& factsSource, const Visitor& visit,
+                         const DirectoryWalker::ErrorHandler& onError);
+
     // The walks of `folder` with `options` still to come in this scan.
     int expectedWalks(const FilePath& folder, DirectoryWalker::Options options) const;
     // Whether a record of `folder` with `options` is held.
