@@ -50,11 +50,6 @@ bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category) con
     return mayRecommendCanonical(url.canonical(), category);
 }
 
-bool SafetyPolicy::mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const
-{
-    return mayRecommendCanonical(folders.canonical(url), category);
-}
-
 bool SafetyPolicy::mayRecommendListedFile(const FilePath& canonicalFolder, QByteArrayView name,
                                           CleanCategory category) const
 {

@@ -29,7 +29,6 @@ public:
     const ProtectedFolders& protectedFolders() const { return protectedFolders_; }
 
     bool mayRecommend(const FilePath& url, CleanCategory category) const override;
-    bool mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const override;
     bool mayRecommendListedFile(const FilePath& canonicalFolder, QByteArrayView name,
                                 CleanCategory category) const override;
     bool mayClean(const CleanItem& item) const override;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/models/CleanCategory.h"
-#include "platform/CanonicalFolders.h"
 #include "platform/FilePath.h"
 
 class CleanItem;
@@ -16,13 +15,6 @@ public:
     // Whether a scan may offer the file or folder at `url` as an item of
     // `category` (the protected folder its row names is open to it).
     virtual bool mayRecommend(const FilePath& url, CleanCategory category) const = 0;
-    // The same answer for a file a scan's walk met, its folder resolved through
-    // the walk's own `folders`.
-    virtual bool mayRecommend(const FilePath& url, CleanCategory category, CanonicalFolders& folders) const
-    {
-        (void)folders;
-        return mayRecommend(url, category);
-    }
     // The same answer for a regular file that a scan's walk has just listed
     // and read the facts of (it exists, and is not a link), named `name` in
     // `canonicalFolder`, the canonical form of the folder it was listed in.
