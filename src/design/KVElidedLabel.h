@@ -1,9 +1,8 @@
 #pragma once
 
+#include "design/KVStaticTextWidget.h"
+
 #include <QColor>
-#include <QFont>
-#include <QString>
-#include <QWidget>
 
 // One line of plain text that never wraps: when the widget is narrower than
 // the text, the text is cut with "…" at the end (Qt::ElideRight) or in the
@@ -12,15 +11,13 @@
 // lines up in a KVBaselineRow.
 //
 // Usage: auto* name = new KVElidedLabel(fileName, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
-class KVElidedLabel : public QWidget {
+class KVElidedLabel : public KVStaticTextWidget {
     Q_OBJECT
 
 public:
     KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
                   Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
 
-    void setText(const QString& text);
-    QString text() const { return text_; }
     void setColor(const QColor& color);
     QColor color() const { return color_; }
 
@@ -34,7 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
     QColor color_;
     Qt::TextElideMode mode;
 };

@@ -1,10 +1,8 @@
 #include "design/KVStatusPill.h"
 
-#include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVFont.h"
 #include "design/KVPainter.h"
-#include "design/KVText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -50,23 +48,10 @@ QString KVStatusPill::noticeSymbol(Tone tone)
 }
 
 KVStatusPill::KVStatusPill(const QString& text, Tone tone, QWidget* parent)
-    : QWidget(parent), tone_(tone)
+    : KVStaticTextWidget(text, KVFont::caption(), paddingY + QFontMetrics(KVFont::caption()).ascent(), parent),
+      tone_(tone)
 {
-    setFont(KVFont::caption());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setProperty(KVText::baselineProperty, paddingY + QFontMetrics(font()).ascent());
-    KVAccessibility::setRole(this, QAccessible::StaticText);
-    setText(text);
-}
-
-void KVStatusPill::setText(const QString& text)
-{
-    if (text == text_)
-        return;
-    text_ = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
 }
 
 void KVStatusPill::setTone(Tone tone)
@@ -80,7 +65,7 @@ void KVStatusPill::setTone(Tone tone)
 QSize KVStatusPill::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text_) + 2 * paddingX, metrics.height() + 2 * paddingY);
+    return QSize(metrics.horizontalAdvance(text()) + 2 * paddingX, metrics.height() + 2 * paddingY);
 }
 
 void KVStatusPill::paintEvent(QPaintEvent*)
@@ -91,5 +76,5 @@ void KVStatusPill::paintEvent(QPaintEvent*)
     painter.setPen(tint);
     painter.setFont(font());
     painter.drawText(rect().adjusted(paddingX, paddingY, -paddingX, -paddingY),
-                     Qt::AlignLeft | Qt::AlignVCenter, text_);
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "design/KVStaticTextWidget.h"
+
 #include <QColor>
-#include <QString>
-#include <QWidget>
 
 // A small tinted status label: `text` in KVFont::caption and the tone's colour
 // on the tone's colour at 0.12, padded 4 above and below and 8 left and right,
 // rounded with radius 7. Read as static text.
-class KVStatusPill : public QWidget {
+class KVStatusPill : public KVStaticTextWidget {
     Q_OBJECT
 
 public:
@@ -22,9 +22,7 @@ public:
 
     KVStatusPill(const QString& text, Tone tone, QWidget* parent = nullptr);
 
-    void setText(const QString& text);
     void setTone(Tone tone);
-    QString text() const { return text_; }
     Tone tone() const { return tone_; }
 
     QSize sizeHint() const override;
@@ -34,6 +32,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
     Tone tone_;
 };

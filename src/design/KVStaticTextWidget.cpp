@@ -1,0 +1,23 @@
+#include "design/KVStaticTextWidget.h"
+
+#include "design/KVAccessibility.h"
+#include "design/KVText.h"
+
+KVStaticTextWidget::KVStaticTextWidget(const QString& text, const QFont& font, int baseline, QWidget* parent)
+    : QWidget(parent), text_(text)
+{
+    setFont(font);
+    setProperty(KVText::baselineProperty, baseline);
+    KVAccessibility::setRole(this, QAccessible::StaticText);
+    setAccessibleName(text);
+}
+
+void KVStaticTextWidget::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
