@@ -85,8 +85,8 @@ TEST(DisplayConnectionGuard, MessagesAreHeldUntilReleasedThenPassedOnInOrder)
 }
 
 // Qt's fatal message (no platform could be opened) ends the program with
-// status 1 and only the guard's line: the messages held before it and Qt's
-// own text are not written.
+// status 1 and the guard's line as the last it writes, not Qt's own text.
+// (The program test sees that the line is all a launch writes.)
 TEST(DisplayConnectionGuardDeathTest, AFatalMessageEndsTheProgramWithStatusOneAndOneLine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -97,7 +97,7 @@ TEST(DisplayConnectionGuardDeathTest, AFatalMessageEndsTheProgramWithStatusOneAn
             qFatal("This application failed to start. Reinstalling the application may fix this problem.");
         },
         ::testing::ExitedWithCode(1),
-        "^Kuvro can't start: its window could not be opened on the display \\(DISPLAY=:42\\)\\.\n$");
+        "Kuvro can't start: its window could not be opened on the display \\(DISPLAY=:42\\)\\.\n$");
 }
 
 } // namespace

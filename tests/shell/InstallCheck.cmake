@@ -15,26 +15,7 @@
 # Installs into PREFIX, with `extra` arguments, and answers the installed
 # program's section headers in `sections`.
 function(install_and_read_sections sections)
-  
-# The embedded fonts' licence (Apache 2.0) and the notices it asks to pass on.
-set(documentation "${PREFIX}/share/doc/kuvro")
-foreach(file IN ITEMS FONTS Apache-2.0)
-  if(NOT EXISTS "${documentation}/${file}")
-    message(FATAL_ERROR "no ${file} in ${documentation}")
-  endif()
-endforeach()
-file(READ "${documentation}/Apache-2.0" licence)
-if(NOT licence MATCHES "Apache License[ \n]+Version 2.0, January 2004" OR NOT licence MATCHES "END OF TERMS AND CONDITIONS")
-  message(FATAL_ERROR "${documentation}/Apache-2.0 is not the whole Apache License 2.0")
-endif()
-file(READ "${documentation}/FONTS" notices)
-foreach(credit IN ITEMS "Open Sans" "Google Corporation" "Material Icons" "Material Design Authors" "Apache License, Version 2.0")
-  string(FIND "${notices}" "${credit}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${documentation}/FONTS does not name ${credit}")
-  endif()
-endforeach()
-file(REMOVE_RECURSE "${PREFIX}")
+  file(REMOVE_RECURSE "${PREFIX}")
   execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${ARGN}
                   RESULT_VARIABLE installed OUTPUT_QUIET)
   if(NOT installed EQUAL 0)

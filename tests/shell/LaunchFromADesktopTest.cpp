@@ -177,14 +177,15 @@ TEST_F(LaunchFromADesktop, WithoutADisplayTheLaunchEndsWithStatusOneAndOneLine)
         }
         const Outcome outcome = launchToTheEnd({});
         EXPECT_EQ(outcome.status, 1) << c.line.toStdString() << outcome.errors.toStdString();
-        EXPECT_EQ(outcome.errors, c.line);
+        EXPECT_EQ(outcome.errors.toStdString(), c.line.toStdString());
         EXPECT_EQ(outcome.output, QByteArray());
     }
     // A path beside it is said to be unused first.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     const Outcome withPath = launchToTheEnd({QString::fromUtf8(home.file("Downloads"))});
     EXPECT_EQ(withPath.status, 1);
-    EXPECT_EQ(withPath.errors, unusedPathNotice + cases[0].line);
+    EXPECT_EQ(withPath.errors.toStdString(), (unusedPathNotice + cases[0].line).toStdString());
 }
 
 // Qt's own options are Qt's, the X11 plugin's -visual among them; without
@@ -209,8 +210,9 @@ TEST_F(LaunchFromADesktop, QtsOwnOptionsAreLeftToQt)
         const std::string name = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(outcome.status, c.status) << name << ": " << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.startsWith(c.errorsStart)) << name << ": " << outcome.errors.toStdString();
-        if (c.errorsStart.isEmpty())
+        if (c.errorsStart.isEmpty()) {
             EXPECT_EQ(outcome.errors, QByteArray()) << name;
+        }
     }
 }
 
