@@ -7,19 +7,22 @@ namespace CommandLine {
 
 namespace {
 
-// The window-system options QGuiApplication and QApplication take out of the
-// command line themselves, with a value and without one.
+// The options QCoreApplication, QGuiApplication, QApplication and the X11
+// platform plugin take out of the command line themselves, with a value and
+// without one.
 const QStringList qtOptionsWithValue = {
     QStringLiteral("platform"),  QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
     QStringLiteral("plugin"),    QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
     QStringLiteral("qwindowtitle"), QStringLiteral("title"),           QStringLiteral("qwindowicon"),
     QStringLiteral("icon"),      QStringLiteral("display"),            QStringLiteral("style"),
     QStringLiteral("stylesheet"), QStringLiteral("session"),           QStringLiteral("name"),
+    QStringLiteral("visual"),    QStringLiteral("qmljsdebugger"),
     QStringLiteral("dialogs"),   QStringLiteral("fontengine"),
 };
 const QStringList qtFlags = {
     QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-    QStringLiteral("dograb"),  QStringLiteral("sync"),
+    QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
+    QStringLiteral("qdevel"),
 };
 
 void addQtOptions(QCommandLineParser& parser)
@@ -37,6 +40,18 @@ void addQtOptions(QCommandLineParser& parser)
 }
 
 const QString program = QStringLiteral("kuvro");
+
+// The line that says the `count` files or folders named are not used. They
+// are not repeated: a path is the user's bytes, which this text would not
+// keep.
+QString unusedPathsNotice(qsizetype count)
+{
+    if (count == 0)
+        return {};
+    const QString named = count == 1 ? QStringLiteral("the file or folder named is not used")
+                                     : QStringLiteral("the %1 files or folders named are not used").arg(count);
+    return program + QStringLiteral(": ") + named + QStringLiteral("; Kuvro always looks at your home folder.\n");
+}
 
 } // namespace
 
@@ -63,15 +78,11 @@ Outcome read(const QStringList& arguments, const QString& version)
     const QString helpText = QStringLiteral("Usage: ") + program + QStringLiteral(" [options]") + qtHelp.sliced(qtHelp.indexOf(u'\n'));
     if (!parser.parse(given))
         return {Action::refuse, program + QStringLiteral(": ") + parser.errorText() + u'\n' + helpText};
-    if (!parser.positionalArguments().isEmpty()) {
-        return {Action::refuse, program + QStringLiteral(": unexpected argument '") + parser.positionalArguments().constFirst()
-                                    + QStringLiteral("'.\n") + helpText};
-    }
     if (parser.isSet(help))
         return {Action::showHelp, helpText};
     if (parser.isSet(versionOption))
         return {Action::showVersion, program + u' ' + version + u'\n'};
-    return {};
+    return {Action::run, QString(), unusedPathsNotice(parser.positionalArguments().size())};
 }
 
 } // namespace CommandLine

@@ -35,9 +35,19 @@ TEST(CommandLine, WhatEachCommandLineAsksFor)
         {{QStringLiteral("-x")}, Action::refuse},
         {{QStringLiteral("--help"), QStringLiteral("--bogus")}, Action::refuse},
         {{QStringLiteral("--version=2")}, Action::refuse},
-        {{QStringLiteral("somefile")}, Action::refuse},
+        // A file or folder a launcher appends: started as without it.
+        {{QStringLiteral("/home/user/Downloads")}, Action::run},
+        {{QStringLiteral("file:///home/user/a%20b"), QStringLiteral("/tmp")}, Action::run},
+        {{QStringLiteral("--"), QStringLiteral("-file-named-like-an-option")}, Action::run},
+        {{QStringLiteral("/tmp"), QStringLiteral("--version")}, Action::showVersion},
+        // An option it does not know is refused, a path beside it or not.
+        {{QStringLiteral("/tmp"), QStringLiteral("--bogus")}, Action::refuse},
         // An option of Qt's without its value.
         {{QStringLiteral("-platform")}, Action::refuse},
+        {{QStringLiteral("-visual")}, Action::refuse},
+        // The X11 plugin's visual, as X programs take it.
+        {{QStringLiteral("-visual"), QStringLiteral("0x21")}, Action::run},
+        {{QStringLiteral("-testability"), QStringLiteral("-name"), QStringLiteral("kuvro")}, Action::run},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readWords(c.words).action, c.action) << c.words.join(u' ').toStdString();
@@ -62,10 +72,34 @@ TEST(CommandLine, ARefusalSaysWhatWasWrongThenTheUsage)
     const CommandLine::Outcome unknown = readWords({QStringLiteral("--bogus")});
     EXPECT_TRUE(unknown.text.startsWith(QStringLiteral("kuvro: Unknown option 'bogus'.\nUsage: kuvro [options]\n")))
         << unknown.text.toStdString();
-    const CommandLine::Outcome extra = readWords({QStringLiteral("somefile")});
-    EXPECT_TRUE(extra.text.startsWith(QStringLiteral("kuvro: unexpected argument 'somefile'.\nUsage: kuvro")))
-        << extra.text.toStdString();
+    const CommandLine::Outcome noValue = readWords({QStringLiteral("-visual")});
+    EXPECT_TRUE(noValue.text.startsWith(QStringLiteral("kuvro: Missing value after '-visual'.\nUsage: kuvro")))
+        << noValue.text.toStdString();
     EXPECT_EQ(CommandLine::usageErrorStatus, 2);
+}
+
+// A run names the files or folders it does not use in one line (by count:
+// a path is the user's bytes), and says nothing when none was given.
+TEST(CommandLine, FilesOrFoldersGivenAreSaidToBeUnused)
+{
+    struct Case {
+        QStringList words;
+        QString notice;
+    };
+    const Case cases[] = {
+        {{}, QString()},
+        {{QStringLiteral("-platform"), QStringLiteral("xcb")}, QString()},
+        {{QStringLiteral("/home/user/Downloads")},
+         QStringLiteral("kuvro: the file or folder named is not used; Kuvro always looks at your home folder.\n")},
+        {{QStringLiteral("a"), QStringLiteral("-reverse"), QStringLiteral("b")},
+         QStringLiteral("kuvro: the 2 files or folders named are not used; Kuvro always looks at your home folder.\n")},
+    };
+    for (const Case& c : cases) {
+        const CommandLine::Outcome outcome = readWords(c.words);
+        EXPECT_EQ(outcome.action, Action::run) << c.words.join(u' ').toStdString();
+        EXPECT_EQ(outcome.notice, c.notice) << c.words.join(u' ').toStdString();
+        EXPECT_EQ(outcome.text, QString()) << c.words.join(u' ').toStdString();
+    }
 }
 
 } // namespace

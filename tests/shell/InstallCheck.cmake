@@ -5,7 +5,8 @@
 # metainfo all carry the program's one id; desktop-file-validate and
 # appstreamcli validate pass them without a word (errors, warnings, hints and
 # pedantic notes alike); the newest release the metainfo names is the version
-# the build says it is.
+# the build says it is; the licence of the fonts embedded in the program and
+# their notices are beside its documentation.
 #
 # Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DVERSION=... -DDEBUG_INFO=ON|OFF
 #              -P InstallCheck.cmake
@@ -115,4 +116,23 @@ string(REGEX MATCH "<release version=\"[^\"]*\"" newest_release "${component}")
 if(NOT newest_release STREQUAL "<release version=\"${VERSION}\"")
   message(FATAL_ERROR "the newest release in the metainfo (${newest_release}) is not version ${VERSION}")
 endif()
+
+# The embedded fonts' licence (Apache 2.0) and the notices it asks to pass on.
+set(documentation "${PREFIX}/share/doc/kuvro")
+foreach(file IN ITEMS FONTS Apache-2.0)
+  if(NOT EXISTS "${documentation}/${file}")
+    message(FATAL_ERROR "no ${file} in ${documentation}")
+  endif()
+endforeach()
+file(READ "${documentation}/Apache-2.0" licence)
+if(NOT licence MATCHES "Apache License[ \n]+Version 2.0, January 2004" OR NOT licence MATCHES "END OF TERMS AND CONDITIONS")
+  message(FATAL_ERROR "${documentation}/Apache-2.0 is not the whole Apache License 2.0")
+endif()
+file(READ "${documentation}/FONTS" notices)
+foreach(credit IN ITEMS "Open Sans" "Google Corporation" "Material Icons" "Material Design Authors" "Apache License, Version 2.0")
+  string(FIND "${notices}" "${credit}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${documentation}/FONTS does not name ${credit}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -190,7 +190,10 @@ TEST_F(ProgramSmokeTest, TheCommandLineIsAnsweredWithoutADisplay)
         {{QStringLiteral("--help")}, 0, "Usage: kuvro [options]\n", ""},
         {{QStringLiteral("-h")}, 0, "Usage: kuvro [options]\n", ""},
         {{QStringLiteral("--frobnicate")}, 2, "", "kuvro: Unknown option 'frobnicate'.\nUsage: kuvro [options]\n"},
-        {{QStringLiteral("/tmp")}, 2, "", "kuvro: unexpected argument '/tmp'.\nUsage: kuvro [options]\n"},
+        // A path is not used; with no display the launch ends there.
+        {{QStringLiteral("/tmp")}, 1, "",
+         "kuvro: the file or folder named is not used; Kuvro always looks at your home folder.\n"
+         "Kuvro can't start: there is no display"},
     };
     for (const Case& c : cases) {
         const Ending ending = runToTheEnd(c.arguments);

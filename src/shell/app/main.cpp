@@ -9,6 +9,7 @@
 #include "shell/AppRootView.h"
 #include "shell/CommandLine.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/DisplayConnectionGuard.h"
 #include "shell/KuvroApp.h"
 #include "shell/LaunchActivation.h"
 #include "shell/MainWindow.h"
@@ -17,6 +18,7 @@
 #include "shell/WindowIcon.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QThreadPool>
 #include <cstdio>
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     const CommandLine::Outcome command = CommandLine::read(argumentsOf(argc, argv), QStringLiteral(KUVRO_VERSION));
     switch (command.action) {
     case CommandLine::Action::run:
+        std::fputs(command.notice.toLocal8Bit().constData(), stderr);
         break;
     case CommandLine::Action::showHelp:
     case CommandLine::Action::showVersion:
@@ -64,7 +67,11 @@ int main(int argc, char** argv)
     const LaunchActivation launch = LaunchActivation::takeFromEnvironment();
     // Where the session offers no bus, neither Kuvro nor Qt starts one.
     SessionBus::keepFromAutoLaunching();
+    // No window system to open (no display, one that does not answer) ends
+    // the launch with status 1 and one line, not with Qt's abort.
+    DisplayConnectionGuard displayGuard(QProcessEnvironment::systemEnvironment());
     QApplication application(argc, argv);
+    displayGuard.release();
     // Qt's raster engine shares a large fill out to the global thread pool
     // and waits for it; the pool's threads stay once made, so a fade never
     // waits for new threads (each a fresh stack) on a busy machine.
