@@ -3,6 +3,7 @@
 #include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
+#include "platform/FramePace.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr qreal radius = 2.0;
-constexpr int frameMs = 16;
 // A longer gap between frames (a busy main thread) counts as this much, so
 // the fill does not leap.
 constexpr double longestStep = 0.05;
@@ -28,7 +28,7 @@ KVProgressBar::KVProgressBar(double fraction, const QColor& barColor, QWidget* p
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     KVAccessibility::hide(this);
-    frames->setInterval(frameMs);
+    frames->setInterval(FramePace::frameMilliseconds);
     frames->setTimerType(Qt::PreciseTimer);
     connect(frames, &QTimer::timeout, this, &KVProgressBar::step);
 }

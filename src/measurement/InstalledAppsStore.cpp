@@ -1,6 +1,5 @@
 #include "InstalledAppsStore.h"
 
-#include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
 #include <algorithm>
@@ -25,21 +24,22 @@ qint64 InstalledAppsStore::measuredBytes() const
 void InstalledAppsStore::reload()
 {
     // The new run is held before observers hear of the empty list, so one
-    // that asks for a listing then finds it under way. Calls posted to this
-    // store are dropped once it is gone; its destructor stops and joins the
-    // worker first. The run replaced here is asked to stop and left to end on
-    // its own: between two entries of its listing, before its next
-    // application, or within its current walk.
-    const quint64 run = runs.next();
-    // The new listing starts after every removal so far.
-    removedDuringRun.clear();
-    runs.start([this, run, service = appsService](std::stop_token stop) { work(run, *service, stop); });
+    // that asks for a listing then finds it under way. The run replaced here
+    // is asked to stop and left to end on its own: between two entries of its
+    // listing, before its next application, or within its current walk.
+    removedDuringRun.runStarted();
+    runs.start(
+        this, [this, service = appsService](const RunReporter& reporter, std::stop_token stop) {
+            work(reporter, *service, stop);
+        },
+        [] {});
     apps_.clear();
     emit appsChanged();
     setPhase(Idle{});
 }
 
-void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& service, std::stop_token stop)
+void InstalledAppsStore::work(const RunReporter& reporter, const InstalledAppsServiceProtocol& service,
+                              std::stop_token stop)
 {
     std::optional<QList<InstalledApp>> listed;
     try {
@@ -50,7 +50,7 @@ void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& s
     if (!listed || stop.stop_requested())
         return;
     const QList<InstalledApp> apps = std::move(*listed);
-    MainThread::post(this, [this, run, apps] { applyListing(run, apps); });
+    reporter.post([this, run = reporter.run(), apps] { applyListing(run, apps); });
     // The listing is what the user waits for; the sizes come in behind it.
     ThreadPriority::setUtility();
     for (qsizetype i = 0; i < apps.size(); ++i) {
@@ -64,11 +64,10 @@ void InstalledAppsStore::work(quint64 run, const InstalledAppsServiceProtocol& s
         }
         if (stop.stop_requested())
             return;
-        MainThread::post(this, [this, run, url = apps[i].id_, bytes = size.value_or(0), i, n = apps.size()] {
+        reporter.post([this, run = reporter.run(), url = apps[i].id_, bytes = size.value_or(0), i, n = apps.size()] {
             applySize(run, url, bytes, i, n);
         });
     }
-    MainThread::post(this, [this, run] { finishRun(run); });
 }
 
 void InstalledAppsStore::loadIfNeeded()
@@ -79,8 +78,7 @@ void InstalledAppsStore::loadIfNeeded()
 
 void InstalledAppsStore::remove(const FilePath& url)
 {
-    if (hasTask())
-        removedDuringRun.insert(url);
+    removedDuringRun.note(url);
     const qsizetype removed = apps_.removeIf([&](const InstalledApp& app) { return app.id_ == url; });
     if (removed > 0)
         emit appsChanged();
@@ -90,8 +88,7 @@ void InstalledAppsStore::removeWithin(const PathSet& gone)
 {
     if (gone.isEmpty())
         return;
-    if (hasTask())
-        removedDuringRun.unite(gone);
+    removedDuringRun.note(gone);
     const qsizetype removed = apps_.removeIf([&](const InstalledApp& app) { return gone.covers(app.id_); });
     if (removed > 0)
         emit appsChanged();
@@ -99,8 +96,6 @@ void InstalledAppsStore::removeWithin(const PathSet& gone)
 
 void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 {
-    if (!runs.isCurrent(run))
-        return;
     // The phase counts what the run measures, removed bundles included.
     const qsizetype total = apps.size();
     apps.removeIf([this](const InstalledApp& app) { return removedDuringRun.covers(app.id_); });
@@ -117,8 +112,6 @@ void InstalledAppsStore::applyListing(quint64 run, QList<InstalledApp> apps)
 
 void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total)
 {
-    if (!runs.isCurrent(run))
-        return;
     // The application is at its listing position unless some were removed
     // since: look there first, so that sizing a long list stays linear.
     InstalledApp* sized = nullptr;
@@ -140,12 +133,6 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
         setPhase(Ready{});
     else
         setPhase(Measuring{index + 1, total});
-}
-
-void InstalledAppsStore::finishRun(quint64 run)
-{
-    // The worker has posted its last call and is ending.
-    runs.finish(run);
 }
 
 void InstalledAppsStore::setPhase(Phase phase)

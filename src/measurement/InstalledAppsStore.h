@@ -3,6 +3,7 @@
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsServiceProtocol.h"
 #include "platform/PathSet.h"
+#include "platform/RemovedDuringRun.h"
 #include "platform/RunSequence.h"
 
 #include <QList>
@@ -69,16 +70,16 @@ signals:
 
 private:
     // The run's worker: lists, then sizes one application after another.
-    void work(quint64 run, const InstalledAppsServiceProtocol& service, std::stop_token stop);
+    void work(const RunReporter& reporter, const InstalledAppsServiceProtocol& service, std::stop_token stop);
+    // The listing and each size of the current run `run`.
     void applyListing(quint64 run, QList<InstalledApp> apps);
     void applySize(quint64 run, const FilePath& url, qint64 size, qsizetype index, qsizetype total);
-    void finishRun(quint64 run);
     void setPhase(Phase phase);
 
     std::shared_ptr<const InstalledAppsServiceProtocol> appsService;
     Phase phase_ = Idle{};
     QList<InstalledApp> apps_;
     // What remove() took away while the current run was under way.
-    PathSet removedDuringRun;
+    RemovedDuringRun removedDuringRun{runs};
     RunSequence runs; // last, so that its workers end before the rest goes
 };

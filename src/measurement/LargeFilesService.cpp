@@ -2,6 +2,7 @@
 
 #include "platform/HomeFolder.h"
 #include "platform/ParallelTreeWalk.h"
+#include "platform/ProgressThrottle.h"
 #include "platform/StandardFolders.h"
 
 #include <algorithm>
@@ -28,8 +29,11 @@ bool ranksBefore(const LargeFile& a, const LargeFile& b)
 class ScanTally {
 public:
     ScanTally(const Clock& clock, const LargeFilesServiceProtocol::Progress& progress, const QList<FilePath>& folders)
-        : timeSource(clock), reportProgress(progress), roots(folders), lastReports(size_t(folders.size()))
+        : reportProgress(progress), roots(folders)
     {
+        throttles.reserve(size_t(folders.size()));
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            throttles.emplace_back(clock, LargeFilesService::reportIntervalNanoseconds);
     }
 
     // The walk of folder `root` of the list begins. Starts are reported in
@@ -49,12 +53,8 @@ public:
         std::lock_guard lock(mutex);
         bytes += file.sizeBytes;
         found.append(std::move(file));
-        std::optional<qint64>& lastReport = lastReports[size_t(root)];
-        const qint64 now = timeSource.uptimeNanoseconds();
-        if (lastReport && now - *lastReport < LargeFilesService::reportIntervalNanoseconds)
-            return;
-        report(root);
-        lastReport = now;
+        if (throttles[size_t(root)].isDue())
+            report(root);
     }
 
     QList<LargeFile> take()
@@ -70,14 +70,13 @@ private:
             reportProgress(LargeFilesProgress{roots[root], found.size(), bytes});
     }
 
-    const Clock& timeSource;
     const LargeFilesServiceProtocol::Progress& reportProgress;
     const QList<FilePath>& roots;
     std::mutex mutex;
     QList<LargeFile> found;
     qint64 bytes = 0;
     int startsReported = 0;
-    std::vector<std::optional<qint64>> lastReports; // by folder; none: report the next find at once
+    std::vector<ProgressThrottle> throttles; // by folder: a folder's first find is reported at once
 };
 
 // One worker of the walk.

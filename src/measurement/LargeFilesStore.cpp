@@ -1,6 +1,5 @@
 #include "LargeFilesStore.h"
 
-#include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
 #include <utility>
@@ -44,28 +43,18 @@ qint64 LargeFilesStore::selectedBytes() const
 void LargeFilesStore::rescan()
 {
     setSelection({});
-    // The new walk starts after every removal so far.
-    removedDuringRun.clear();
-    // Calls posted to this store are dropped once it is gone; its destructor
-    // stops and joins the walk first. The walk replaced here is asked to stop
-    // and left to end on its own.
-    const quint64 run = runs.next();
-    runs.start([this, run, service = filesService](std::stop_token stop) {
-        const auto report = [this, run](const LargeFilesProgress& progress) {
-            MainThread::post(this, [this, run, progress] { applyProgress(run, progress); });
-        };
-        // The walk's own threads inherit this priority.
-        ThreadPriority::setUserInitiated();
-        std::optional<LargeFilesResult> result;
-        try {
-            result = service->scan(report, stop);
-        } catch (...) {
-            result.reset(); // a failed scan, like any other
-        }
-        if (stop.stop_requested())
-            return;
-        MainThread::post(this, [this, run, result = std::move(result)] { applyOutcome(run, result); });
-    });
+    removedDuringRun.runStarted();
+    // The walk replaced here is asked to stop and left to end on its own.
+    runs.start(
+        this,
+        [this, service = filesService](const RunReporter& reporter, std::stop_token stop) {
+            // The walk's own threads inherit this priority.
+            ThreadPriority::setUserInitiated();
+            const auto report = reporter.reportEach<LargeFilesProgress>(
+                [this](const LargeFilesProgress& progress) { setPhase(Scanning{progress}); });
+            return service->scan(report, stop);
+        },
+        [this](const std::optional<LargeFilesResult>& result) { applyOutcome(result); });
 }
 
 void LargeFilesStore::scanIfNeeded()
@@ -83,8 +72,7 @@ void LargeFilesStore::removeWithin(const PathSet& gone)
 {
     if (gone.isEmpty())
         return;
-    if (hasTask())
-        removedDuringRun.unite(gone);
+    removedDuringRun.note(gone);
     if (files_.removeIf([&](const LargeFile& file) { return gone.covers(file.id_); }) > 0)
         emit filesChanged();
     QSet<FilePath> selection = selection_;
@@ -100,17 +88,9 @@ void LargeFilesStore::toggle(const LargeFile& file)
     setSelection(std::move(selection));
 }
 
-void LargeFilesStore::applyProgress(quint64 run, const LargeFilesProgress& progress)
+void LargeFilesStore::applyOutcome(const std::optional<LargeFilesResult>& result)
 {
-    if (runs.isCurrent(run))
-        setPhase(Scanning{progress});
-}
-
-void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result)
-{
-    if (!runs.isCurrent(run))
-        return;
-    const PathSet removed = std::exchange(removedDuringRun, {});
+    const PathSet removed = removedDuringRun.take();
     if (result) {
         files_ = exclusionStore ? exclusionStore->filter(result->files, [](const LargeFile& file) { return file.id_; })
                                : result->files;
@@ -123,9 +103,6 @@ void LargeFilesStore::applyOutcome(quint64 run, const std::optional<LargeFilesRe
     } else {
         setPhase(Ready{timeSource.now()});
     }
-    // Marked only now, so that an observer of the changes above sees the scan
-    // under way; one that started a newer scan meanwhile keeps it running.
-    runs.finish(run);
 }
 
 void LargeFilesStore::setPhase(Phase phase)

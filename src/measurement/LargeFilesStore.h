@@ -6,6 +6,7 @@
 #include "measurement/LargeFilesServiceProtocol.h"
 #include "platform/Clock.h"
 #include "platform/PathSet.h"
+#include "platform/RemovedDuringRun.h"
 #include "platform/RunSequence.h"
 
 #include <QDateTime>
@@ -85,8 +86,8 @@ signals:
     void selectionChanged();
 
 private:
-    void applyProgress(quint64 run, const LargeFilesProgress& progress);
-    void applyOutcome(quint64 run, const std::optional<LargeFilesResult>& result);
+    // The current scan's result, or its failure (none).
+    void applyOutcome(const std::optional<LargeFilesResult>& result);
     void setPhase(Phase phase);
 
     std::shared_ptr<const LargeFilesServiceProtocol> filesService;
@@ -97,6 +98,6 @@ private:
     qsizetype unreadableFolders_ = 0;
     QSet<FilePath> selection_;
     // What remove() took away while the current scan was running.
-    PathSet removedDuringRun;
+    RemovedDuringRun removedDuringRun{runs};
     RunSequence runs; // last, so that its walks end before the rest goes
 };

@@ -2,6 +2,7 @@
 
 #include "platform/HomeFolder.h"
 #include "platform/ParallelTreeWalk.h"
+#include "platform/ProgressThrottle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +26,8 @@ class RunningTotal {
 public:
     RunningTotal(const Clock& clock, const StorageBreakdownServiceProtocol::Progress* progress,
                  StorageCategory category)
-        : timeSource(clock), reportProgress(progress), measuredCategory(category) {}
+        : reportProgress(progress), measuredCategory(category),
+          throttle(clock, StorageBreakdownService::progressIntervalNanoseconds) {}
 
     void add(qint64 bytes) { byteCount.fetch_add(bytes, std::memory_order_relaxed); }
 
@@ -36,20 +38,16 @@ public:
         if (!reportProgress || !*reportProgress)
             return;
         std::lock_guard lock(mutex);
-        const qint64 now = timeSource.uptimeNanoseconds();
-        if (now - lastReport < StorageBreakdownService::progressIntervalNanoseconds)
-            return;
-        (*reportProgress)(measuredCategory, byteCount.load(std::memory_order_relaxed), false);
-        lastReport = now;
+        if (throttle.isDue())
+            (*reportProgress)(measuredCategory, byteCount.load(std::memory_order_relaxed), false);
     }
 
 private:
-    const Clock& timeSource;
     const StorageBreakdownServiceProtocol::Progress* reportProgress;
     const StorageCategory measuredCategory;
     std::atomic<qint64> byteCount{0};
     std::mutex mutex;
-    qint64 lastReport = 0; // so the first look reports
+    ProgressThrottle throttle; // asked under the mutex
 };
 
 // What one worker learns; merged with the others' after the walk.

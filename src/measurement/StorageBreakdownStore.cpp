@@ -1,7 +1,6 @@
 #include "StorageBreakdownStore.h"
 
 #include "engine/util/SaturatingMath.h"
-#include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
 #include <numeric>
@@ -55,22 +54,15 @@ void StorageBreakdownStore::refresh()
     completed_.clear();
     changedDuringRun = false;
     hasPendingRun_ = true;
-    const quint64 number = runs.next();
-    runs.start([this, service = breakdownService, number](std::stop_token stop) {
-        ThreadPriority::setUtility();
-        const auto progress = [this, number](StorageCategory category, qint64 bytes, bool done) {
-            MainThread::post(this, [this, number, category, bytes, done] {
-                applyProgress(number, category, bytes, done);
-            });
-        };
-        std::optional<StorageBreakdownMeasurement> result;
-        try {
-            result = service->measure(progress, stop);
-        } catch (...) {
-            result.reset(); // a failure like any other
-        }
-        MainThread::post(this, [this, number, result = std::move(result)] { finish(number, result); });
-    });
+    runs.start(
+        this,
+        [this, service = breakdownService](const RunReporter& reporter, std::stop_token stop) {
+            ThreadPriority::setUtility();
+            const auto progress = reporter.reportEach<StorageCategory, qint64, bool>(
+                [this](StorageCategory category, qint64 bytes, bool done) { applyProgress(category, bytes, done); });
+            return service->measure(progress, stop);
+        },
+        [this](const std::optional<StorageBreakdownMeasurement>& result) { finish(result); });
     emit changed();
 }
 
@@ -96,10 +88,8 @@ void StorageBreakdownStore::cancel()
     emit changed();
 }
 
-void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done)
+void StorageBreakdownStore::applyProgress(StorageCategory category, qint64 bytes, bool done)
 {
-    if (!runs.isCurrent(run))
-        return;
     sizes_[category] = bytes;
     if (done)
         completed_.insert(category);
@@ -108,12 +98,8 @@ void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category,
     emit changed();
 }
 
-void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result)
+void StorageBreakdownStore::finish(const std::optional<StorageBreakdownMeasurement>& result)
 {
-    // The run's worker has handed over its last value.
-    runs.finish(run);
-    if (!runs.isCurrent(run))
-        return;
     if (result) {
         apply(*result);
         measuredBeforeChange_ = changedDuringRun;

@@ -95,8 +95,9 @@ signals:
 private:
     void restore();
     void apply(const StorageBreakdownMeasurement& measurement);
-    void applyProgress(quint64 run, StorageCategory category, qint64 bytes, bool done);
-    void finish(quint64 run, const std::optional<StorageBreakdownMeasurement>& result);
+    // A report and the outcome (none: a failure) of the current run.
+    void applyProgress(StorageCategory category, qint64 bytes, bool done);
+    void finish(const std::optional<StorageBreakdownMeasurement>& result);
 
     std::shared_ptr<const StorageBreakdownServiceProtocol> breakdownService;
     Preferences& preferenceStore;

@@ -88,3 +88,13 @@ void RunSequence::reapEnded()
         return true;
     });
 }
+
+void RunSequence::settle(quint64 run, const std::function<void()>& applyOutcome)
+{
+    if (endingRule == Ending::letRunsFinish || isCurrent(run))
+        applyOutcome();
+    --runsAwaitingOutcome_;
+    finish(run);
+    if (runEnded)
+        runEnded();
+}

@@ -22,7 +22,7 @@
 #include "shell/RootScreenData.h"
 #include "shell/AppRootView.h"
 #include "shell/CrossScreenActions.h"
-#include "shell/FramePace.h"
+#include "platform/FramePace.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>

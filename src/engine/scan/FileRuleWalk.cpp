@@ -1,12 +1,12 @@
 #include "FileRuleWalk.h"
 
-#include "engine/scan/ProgressThrottle.h"
 #include "engine/scan/ScanCancelled.h"
 #include "engine/scan/ScanReporting.h"
 #include "engine/scan/SkippedFolderLog.h"
 #include "engine/util/SaturatingMath.h"
 #include "platform/CanonicalFolders.h"
 #include "platform/FileManager.h"
+#include "platform/ProgressThrottle.h"
 
 DirectoryWalker::Options FileRuleWalk::walkOptions()
 {
@@ -43,7 +43,7 @@ RuleScanOutput FileRuleWalk::run(const QList<FilePath>& folders, const NameTest&
                                            items.size(), bytes));
         foundUnreported = false;
     };
-    ProgressThrottle throttle(*scanEnvironment.clock);
+    ProgressThrottle throttle(*scanEnvironment.clock, ScanReporting::reportIntervalNanoseconds);
     const QString checking = ScanReporting::checkingMessage(ruleCategory);
     const DirectoryWalker::Options options = walkOptions();
 

@@ -8,6 +8,9 @@
 // The texts and reports of a running scan.
 namespace ScanReporting {
 
+// A rule reports its walk at most this often (monotonic nanoseconds).
+inline constexpr qint64 reportIntervalNanoseconds = 80'000'000;
+
 // "Getting your computer on the scale…": the report before the first rule.
 QString warmUpMessage();
 // What a rule is about to do: "Looking for old installers…", "Checking Downloads…",

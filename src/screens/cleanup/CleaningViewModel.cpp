@@ -2,18 +2,11 @@
 
 #include "engine/scan/ScanCancelled.h"
 #include "engine/scan/ScanReporting.h"
-#include "platform/MainThread.h"
 
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-// A frame at 60 per second: scan reports are shown at most this often.
-constexpr int reportFrameMs = 16;
-} // namespace
 
 CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      std::shared_ptr<const CleanerServiceProtocol> cleanerService,
@@ -29,6 +22,8 @@ CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
       timeSource(clock),
       diskSpace_(spaceService->getDiskSpace())
 {
+    scans.whenRunEnds([this] { workerEnded(); });
+    cleanups.whenRunEnds([this] { workerEnded(); });
 }
 
 CleaningViewModel::~CleaningViewModel()
@@ -57,35 +52,28 @@ void CleaningViewModel::startScan()
     setDiskSpace(spaceService->getDiskSpace());
     setState(CleaningState::Scanning{startingProgress()}, Animation::state);
     std::shared_ptr<const ScanServiceProtocol> service = makeScanService ? makeScanService() : nullptr;
-
+    QList<ExclusionRule> exclusions = exclusionStore ? exclusionStore->rules() : QList<ExclusionRule>();
     // Starting the new run asks the one it replaces to stop; that worker ends
     // on its own and nothing it still sends is applied.
-    const quint64 run = scans.next();
-    ++workersRunning_;
-    auto pending = std::make_shared<PendingScanReport>();
-    QList<ExclusionRule> exclusions = exclusionStore ? exclusionStore->rules() : QList<ExclusionRule>();
-    scans.start([this, run, pending, service = std::move(service),
-                 exclusions = std::move(exclusions)](std::stop_token stop) {
-        ScanOutcome outcome;
-        try {
+    scans.start(
+        this,
+        [this, service = std::move(service), exclusions = std::move(exclusions)](const RunReporter& reporter,
+                                                                                 std::stop_token stop) {
             if (!service)
                 throw std::runtime_error("no scan service");
-            const auto report = [this, run, pending](const ScanProgress& progress) {
-                std::lock_guard lock(pending->mutex);
-                pending->report = progress;
-                if (!std::exchange(pending->due, true))
-                    MainThread::post(this, [this, run, pending] { applyScanProgress(run, pending); });
-            };
-            prepareFindings(outcome, service->scan(report, stop), exclusions);
-        } catch (const ScanCancelled&) {
-            outcome.cancelled = true;
-        } catch (...) {
-            outcome = ScanOutcome();
-        }
-        MainThread::post(this, [this, run, outcome = std::move(outcome)]() mutable {
-            applyScanOutcome(run, std::move(outcome));
-        });
-    });
+            // A scan reports every item it finds, thousands a second: the
+            // newest report is shown, at most once a frame.
+            const auto report = reporter.reportLatest<ScanProgress>(
+                [this](ScanProgress progress) { applyScanProgress(std::move(progress)); });
+            ScanOutcome outcome;
+            try {
+                prepareFindings(outcome, service->scan(report, stop), exclusions);
+            } catch (const ScanCancelled&) {
+                outcome.cancelled = true;
+            }
+            return outcome;
+        },
+        [this](ScanOutcome outcome) { applyScanOutcome(std::move(outcome)); });
 }
 
 void CleaningViewModel::prepareFindings(ScanOutcome& outcome, ScanResult found,
@@ -226,35 +214,34 @@ void CleaningViewModel::performClean()
     setState(CleaningState::Cleaning{CleaningProgress{plan, {}}}, Animation::state);
 
     const quint64 run = cleanups.next();
-    auto pending = std::make_shared<PendingResults>();
     auto slot = std::make_shared<std::optional<CleanupSummary>>();
     unappliedCleanups.insert(run, slot);
-    ++workersRunning_;
     // A clean-up is never asked to stop; the cleaner does not look at the token.
-    cleanups.start([this, run, slot, pending, plan = std::move(plan), cleaner = cleanupService,
-                    diskSpace = spaceService](std::stop_token) {
-        QList<ItemCleanupResult> handled;
-        const auto report = [this, run, pending, &handled](const ItemCleanupResult& itemResult, qsizetype, qsizetype) {
-            handled.append(itemResult);
-            // One post at a time: what arrives before the main thread takes
-            // the results joins them. The outcome, posted after the last
-            // report, still comes after it.
-            std::lock_guard lock(pending->mutex);
-            pending->results.append(itemResult);
-            if (!std::exchange(pending->posted, true))
-                MainThread::post(this, [this, run, pending] { applyItemResults(run, pending); });
-        };
-        CleanupSummary summary;
-        try {
-            summary = cleaner->clean(plan, *diskSpace, report);
-        } catch (...) {
-            // What was done before the failure is still what was done.
-            const qint64 freeNow = diskSpace->getDiskSpace().freeBytes;
-            summary = CleanupSummary{handled, freeNow, freeNow};
-        }
-        *slot = summary;
-        MainThread::post(this, [this, run, summary = std::move(summary)] { applyCleanupOutcome(run, summary); });
-    });
+    cleanups.start(
+        this,
+        [this, slot, plan = std::move(plan), cleaner = cleanupService, diskSpace = spaceService](
+            const RunReporter& reporter, std::stop_token) {
+            // The results that arrive before the main thread takes the last
+            // ones join them: one state change for a burst, not one per item.
+            const auto reportResult = reporter.reportBatched<ItemCleanupResult>(
+                [this](const QList<ItemCleanupResult>& results) { applyItemResults(results); });
+            QList<ItemCleanupResult> handled;
+            const auto report = [&](const ItemCleanupResult& itemResult, qsizetype, qsizetype) {
+                handled.append(itemResult);
+                reportResult(itemResult);
+            };
+            CleanupSummary summary;
+            try {
+                summary = cleaner->clean(plan, *diskSpace, report);
+            } catch (...) {
+                // What was done before the failure is still what was done.
+                const qint64 freeNow = diskSpace->getDiskSpace().freeBytes;
+                summary = CleanupSummary{handled, freeNow, freeNow};
+            }
+            *slot = summary;
+            return summary;
+        },
+        [this, run](const CleanupSummary& summary) { applyCleanupOutcome(run, summary); });
 }
 
 void CleaningViewModel::resetToReady()
@@ -335,33 +322,17 @@ void CleaningViewModel::setLastScanResult(std::optional<ScanResult> result)
     emit lastScanResultWritten();
 }
 
-void CleaningViewModel::applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending)
+void CleaningViewModel::applyScanProgress(ScanProgress progress)
 {
-    std::optional<ScanProgress> progress;
-    {
-        std::lock_guard lock(pending->mutex);
-        progress.swap(pending->report);
-        // Nothing came during the frame: the worker posts its next report.
-        if (!progress) {
-            pending->due = false;
-            return;
-        }
-    }
-    // A replaced scan's worker finds a take still due, and posts no more.
-    if (!scans.isCurrent(run))
-        return;
     // A report still waiting when the scan's outcome arrives is dropped with
     // the scanning state, as a late report is.
     if (state_.is<CleaningState::Scanning>())
-        setState(CleaningState::Scanning{std::move(*progress)}, Animation::none);
-    QTimer::singleShot(reportFrameMs, this, [this, run, pending] { applyScanProgress(run, pending); });
+        setState(CleaningState::Scanning{std::move(progress)}, Animation::none);
 }
 
-void CleaningViewModel::applyScanOutcome(quint64 run, ScanOutcome outcome)
+void CleaningViewModel::applyScanOutcome(ScanOutcome outcome)
 {
-    const bool current = scans.isCurrent(run);
-    scans.finish(run);
-    if (current && !outcome.cancelled) {
+    if (!outcome.cancelled) {
         if (outcome.result) {
             ScanResult result = std::move(*outcome.result);
             qint64 totalBytes = outcome.totalBytes;
@@ -386,19 +357,10 @@ void CleaningViewModel::applyScanOutcome(quint64 run, ScanOutcome outcome)
             setState(CleaningState::Ready{}, Animation::state);
         }
     }
-    workerEnded();
 }
 
-void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<PendingResults>& pending)
+void CleaningViewModel::applyItemResults(const QList<ItemCleanupResult>& results)
 {
-    QList<ItemCleanupResult> results;
-    {
-        std::lock_guard lock(pending->mutex);
-        results.swap(pending->results);
-        pending->posted = false;
-    }
-    if (!cleanups.isCurrent(run))
-        return;
     auto* cleaning = state_.as<CleaningState::Cleaning>();
     if (!cleaning)
         return;
@@ -406,7 +368,7 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
     // long clean-up, and a copy per burst would cost more the longer it runs.
     CleaningProgress progress = std::move(cleaning->progress);
     bool added = false;
-    for (const ItemCleanupResult& result : std::as_const(results)) {
+    for (const ItemCleanupResult& result : results) {
         const QUuid id = result.item.id();
         if (!cleaningPlan.contains(id) || cleaningDone.contains(id))
             continue;
@@ -422,12 +384,10 @@ void CleaningViewModel::applyItemResults(quint64 run, const std::shared_ptr<Pend
 
 void CleaningViewModel::applyCleanupOutcome(quint64 run, const CleanupSummary& summary)
 {
-    unappliedCleanups.remove(run);
-    cleanups.finish(run);
     // Every clean-up's end is recorded and shown, whatever the state.
+    unappliedCleanups.remove(run);
     recordCleanup(summary);
     setState(CleaningState::Completed{summary}, Animation::reveal);
-    workerEnded();
 }
 
 void CleaningViewModel::recordCleanup(const CleanupSummary& summary)
@@ -460,6 +420,6 @@ void CleaningViewModel::pruneCleanedItems(const CleanupSummary& summary)
 
 void CleaningViewModel::workerEnded()
 {
-    if (--workersRunning_ == 0)
+    if (workersRunning() == 0)
         emit workersEnded();
 }

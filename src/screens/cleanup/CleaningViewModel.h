@@ -20,7 +20,6 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 // The cleanup workflow of one main window: scan, review and select, confirm,
@@ -30,10 +29,10 @@
 // scan's findings through the exclusions.
 //
 // Main thread only. The scan and the cleaner run on worker threads as
-// numbered runs; their reports come back as queued calls and are applied only
-// for the run that is current when they arrive (a replaced or cancelled scan,
-// and a clean-up replaced by a newer one, change nothing on screen). The end
-// of every clean-up is recorded, current or not.
+// reporting runs (RunSequence); their reports are applied only for the run
+// that is current when they arrive (a replaced or cancelled scan, and a
+// clean-up replaced by a newer one, change nothing on screen). The end of
+// every clean-up is recorded, current or not.
 //
 // Lifetime: a window closed while a run is going hands its view model to a
 // RunKeeper, which deletes it once workersEnded() has been emitted.
@@ -81,8 +80,8 @@ public:
 
     // Workers whose last message has not arrived yet (replaced scans and
     // every clean-up included).
-    int workersRunning() const { return workersRunning_; }
-    bool hasWorkersRunning() const { return workersRunning_ > 0; }
+    int workersRunning() const { return scans.runsAwaitingOutcome() + cleanups.runsAwaitingOutcome(); }
+    bool hasWorkersRunning() const { return workersRunning() > 0; }
 
     // Acts in every state: the running scan is asked to stop and its later
     // reports are dropped; the disk space is read; a new scan starts.
@@ -165,27 +164,12 @@ private:
     void setDiskSpace(DiskSpaceInfo diskSpace);
     void setLastScanResult(std::optional<ScanResult> result);
 
-    // The newest report a scan worker made since the main thread last took
-    // one. A scan reports every item it finds, thousands a second: the main
-    // thread takes the newest at most once a frame, and the worker posts
-    // only while no take is due (none posted, no frame waiting).
-    struct PendingScanReport {
-        std::mutex mutex;
-        std::optional<ScanProgress> report;
-        bool due = false;
-    };
-    // Shows the newest report, if one came, and looks again a frame later.
-    void applyScanProgress(quint64 run, const std::shared_ptr<PendingScanReport>& pending);
-    void applyScanOutcome(quint64 run, ScanOutcome outcome);
-    // The results a clean-up worker reported since the main thread last took
-    // them. A burst of reports is taken in one go: one state change for all
-    // that arrived while the main thread was busy, not one per item.
-    struct PendingResults {
-        std::mutex mutex;
-        QList<ItemCleanupResult> results;
-        bool posted = false;
-    };
-    void applyItemResults(quint64 run, const std::shared_ptr<PendingResults>& pending);
+    // A report and the outcome of the current scan, and the results so far
+    // of the current clean-up.
+    void applyScanProgress(ScanProgress progress);
+    void applyScanOutcome(ScanOutcome outcome);
+    void applyItemResults(const QList<ItemCleanupResult>& results);
+    // The end of any clean-up, current or not.
     void applyCleanupOutcome(quint64 run, const CleanupSummary& summary);
     // Records the summary, reads the disk space and prunes lastScanResult.
     void recordCleanup(const CleanupSummary& summary);
@@ -193,6 +177,7 @@ private:
     // Removes the items `matches` picks from the findings under review, in
     // place; true when any went.
     bool removeReviewedItems(const std::function<bool(const CleanItem&)>& matches);
+    // A run's outcome reached this object, applied or not.
     void workerEnded();
 
     ScanServiceProvider makeScanService;
@@ -214,7 +199,6 @@ private:
     std::optional<CleanupListContent> resultsList;
     DiskSpaceInfo diskSpace_;
     std::optional<ScanResult> lastScanResult_;
-    int workersRunning_ = 0;
     // The items of the clean-up shown, and those of them with a result.
     QSet<QUuid> cleaningPlan;
     QSet<QUuid> cleaningDone;

@@ -9,6 +9,7 @@
 #include "engine/models/ExclusionRule.h"
 #include "engine/stores/CleanupHistoryStore.h"
 #include "engine/stores/ExclusionStore.h"
+#include "platform/FramePace.h"
 #include "screens/common/StateCrossFade.h"
 #include "screens/cleanup/CleanupCompletedView.h"
 #include "screens/cleanup/CleanupConfirmSheet.h"
@@ -26,11 +27,6 @@
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-// A frame at 60 per second.
-constexpr int progressFrameMs = 16;
-} // namespace
 
 int CleanupView::contentWidth(int available)
 {
@@ -74,14 +70,14 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
 
     progressFrame = new QTimer(this);
     progressFrame->setSingleShot(true);
-    progressFrame->setInterval(progressFrameMs);
+    progressFrame->setInterval(FramePace::frameMilliseconds);
     connect(progressFrame, &QTimer::timeout, this, [this] {
         if (std::exchange(progressPending, false) && model.state().is<CleaningState::Cleaning>())
             showCleaningProgress(model.state());
     });
 
     settleFrame = new QTimer(this);
-    settleFrame->setInterval(progressFrameMs);
+    settleFrame->setInterval(FramePace::frameMilliseconds);
     connect(settleFrame, &QTimer::timeout, this, &CleanupView::checkProgressSettled);
     focusKeeper = new FocusKeeper(this, [this] { return focusPlaces(); });
 

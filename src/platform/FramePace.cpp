@@ -1,4 +1,4 @@
-#include "shell/FramePace.h"
+#include "platform/FramePace.h"
 
 #include <algorithm>
 
