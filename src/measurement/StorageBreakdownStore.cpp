@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
+#include <algorithm>
 #include <numeric>
 
 StorageBreakdownStore::StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service,
@@ -39,6 +40,8 @@ void StorageBreakdownStore::restore()
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
 {
+    appliedMeasurement = measurement;
+    reportedByRun.clear();
     sizes_ = measurement.sizes;
     measuredAt_ = measurement.measuredAt;
     unreadableFolders_ = measurement.unreadableFolders;
@@ -53,7 +56,7 @@ void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement
 void StorageBreakdownStore::refresh()
 {
     completed_.clear();
-    changedDuringRun = false;
+    goneDuringRun.clear();
     hasPendingRun_ = true;
     const quint64 number = runs.next();
     runs.start([this, service = breakdownService, number](std::stop_token stop) {
@@ -101,6 +104,7 @@ void StorageBreakdownStore::applyProgress(quint64 run, StorageCategory category,
     if (!runs.isCurrent(run))
         return;
     sizes_[category] = bytes;
+    reportedByRun.insert(category);
     if (done)
         completed_.insert(category);
     else
@@ -115,9 +119,11 @@ void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreak
     if (!runs.isCurrent(run))
         return;
     if (result) {
-        apply(*result);
-        measuredBeforeChange_ = changedDuringRun;
-        preferenceStore.setData(cacheKey, result->toJson());
+        StorageBreakdownMeasurement measurement = *result;
+        measurement.removeWithin(goneDuringRun);
+        goneDuringRun.clear();
+        apply(measurement);
+        preferenceStore.setData(cacheKey, measurement.toJson());
     } else if (measuredAt_) {
         phase_ = Ready{};
     } else {
@@ -132,13 +138,18 @@ void StorageBreakdownStore::removeWithin(const PathSet& gone)
     if (gone.isEmpty())
         return;
     if (hasPendingRun_)
-        changedDuringRun = true;
-    const auto isGone = [&gone](const MeasuredItem& item) { return gone.covers(item.id_); };
-    for (auto& [category, detail] : details_) {
-        detail.largestFiles.removeIf(isGone);
-        detail.largestChildren.removeIf(isGone);
+        goneDuringRun.unite(gone);
+    if (!appliedMeasurement)
+        return;
+    const std::map<StorageCategory, qint64> lost = appliedMeasurement->removeWithin(gone);
+    if (lost.empty())
+        return;
+    details_ = appliedMeasurement->details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
+    for (const auto& [category, bytes] : lost) {
+        const auto size = sizes_.find(category);
+        if (size != sizes_.end() && !reportedByRun.contains(category))
+            size->second = std::max<qint64>(size->second - bytes, 0);
     }
-    if (measuredAt_)
-        measuredBeforeChange_ = true;
+    preferenceStore.setData(cacheKey, appliedMeasurement->toJson());
     emit changed();
 }
