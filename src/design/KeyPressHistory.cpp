@@ -7,8 +7,11 @@ bool KeyPressHistory::press(quint64 key, quint64 timestamp, bool autoRepeat, Del
                                ? state.last == Last::override
                                : state.last == Last::override || state.last == Last::keyPress;
     const Last now = delivery == Delivery::shortcutOverride ? Last::override : Last::keyPress;
-    if (continues && state.lastTimestamp == timestamp && state.lastAutoRepeat == autoRepeat) {
+    const bool sameTime = state.lastTimestamp == timestamp
+                          || (timestamp == 0 && delivery == Delivery::keyPress && state.last == Last::override);
+    if (continues && sameTime && state.lastAutoRepeat == autoRepeat) {
         state.last = now;
+        state.lastTimestamp = timestamp;
         return state.lastDeliberate;
     }
     const bool pairedWithRelease = timestamp != 0 && timestamp == state.releasedAt;

@@ -23,7 +23,11 @@
 // A delivery that continues the key's last one (an override after an
 // override, a key press after either, with the same timestamp and flag) is
 // that press again and keeps its verdict; an override after a key press or a
-// shortcut starts a new press.
+// shortcut starts a new press. A key press of unknown time (0) right after
+// the key's override is that override's press: while a screen reader
+// listens, Qt's accessibility bridge holds each key press back from the
+// application until the reader has seen it and then posts a copy, which has
+// lost its timestamp (the override went ahead of it, stamped).
 //
 // Keys are told apart by the caller's key code (the scan code where the
 // window system gives one).

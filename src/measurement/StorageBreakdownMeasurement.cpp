@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -98,4 +99,21 @@ std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson
             return std::nullopt;
     }
     return measurement;
+}
+
+std::map<StorageCategory, qint64> StorageBreakdownMeasurement::removeWithin(const PathSet& gone)
+{
+    std::map<StorageCategory, qint64> lost;
+    if (!details || gone.isEmpty())
+        return lost;
+    for (auto& [category, detail] : *details) {
+        const qsizetype itemsBefore = detail.largestFiles.size() + detail.largestChildren.size();
+        const qint64 bytes = detail.removeWithin(gone);
+        if (detail.largestFiles.size() + detail.largestChildren.size() == itemsBefore)
+            continue;
+        lost[category] = bytes;
+        if (const auto size = sizes.find(category); size != sizes.end())
+            size->second = std::max<qint64>(size->second - bytes, 0);
+    }
+    return lost;
 }

@@ -2,6 +2,7 @@
 
 #include "measurement/StorageCategory.h"
 #include "measurement/StorageCategoryDetail.h"
+#include "platform/PathSet.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +18,12 @@ struct StorageBreakdownMeasurement {
     qint64 unreadableFolders = 0;
     std::optional<qint64> protectedFolders;
     std::optional<std::map<StorageCategory, StorageCategoryDetail>> details;
+
+    // What lies at or inside `gone` left the disk: it leaves every
+    // category's lists (StorageCategoryDetail::removeWithin), and each
+    // category's size drops by the bytes its lists account for (never below
+    // 0). Returns those bytes for every category that lost a listed item.
+    std::map<StorageCategory, qint64> removeWithin(const PathSet& gone);
 
     // The stored form: compact JSON; maps keyed by category are flat arrays
     // alternating the category's raw value and the value; the date is

@@ -3,6 +3,7 @@
 #include "engine/util/SaturatingMath.h"
 #include "platform/ThreadPriority.h"
 
+#include <algorithm>
 #include <numeric>
 
 StorageBreakdownStore::StorageBreakdownStore(std::shared_ptr<const StorageBreakdownServiceProtocol> service,
@@ -38,6 +39,8 @@ void StorageBreakdownStore::restore()
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
 {
+    appliedMeasurement = measurement;
+    reportedByRun.clear();
     sizes_ = measurement.sizes;
     measuredAt_ = measurement.measuredAt;
     unreadableFolders_ = measurement.unreadableFolders;
@@ -52,7 +55,7 @@ void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement
 void StorageBreakdownStore::refresh()
 {
     completed_.clear();
-    changedDuringRun = false;
+    goneDuringRun.clear();
     hasPendingRun_ = true;
     runs.start(
         this,
@@ -91,6 +94,7 @@ void StorageBreakdownStore::cancel()
 void StorageBreakdownStore::applyProgress(StorageCategory category, qint64 bytes, bool done)
 {
     sizes_[category] = bytes;
+    reportedByRun.insert(category);
     if (done)
         completed_.insert(category);
     else
@@ -101,9 +105,11 @@ void StorageBreakdownStore::applyProgress(StorageCategory category, qint64 bytes
 void StorageBreakdownStore::finish(const std::optional<StorageBreakdownMeasurement>& result)
 {
     if (result) {
-        apply(*result);
-        measuredBeforeChange_ = changedDuringRun;
-        preferenceStore.setData(cacheKey, result->toJson());
+        StorageBreakdownMeasurement measurement = *result;
+        measurement.removeWithin(goneDuringRun);
+        goneDuringRun.clear();
+        apply(measurement);
+        preferenceStore.setData(cacheKey, measurement.toJson());
     } else if (measuredAt_) {
         phase_ = Ready{};
     } else {
@@ -118,13 +124,18 @@ void StorageBreakdownStore::removeWithin(const PathSet& gone)
     if (gone.isEmpty())
         return;
     if (hasPendingRun_)
-        changedDuringRun = true;
-    const auto isGone = [&gone](const MeasuredItem& item) { return gone.covers(item.id_); };
-    for (auto& [category, detail] : details_) {
-        detail.largestFiles.removeIf(isGone);
-        detail.largestChildren.removeIf(isGone);
+        goneDuringRun.unite(gone);
+    if (!appliedMeasurement)
+        return;
+    const std::map<StorageCategory, qint64> lost = appliedMeasurement->removeWithin(gone);
+    if (lost.empty())
+        return;
+    details_ = appliedMeasurement->details.value_or(std::map<StorageCategory, StorageCategoryDetail>{});
+    for (const auto& [category, bytes] : lost) {
+        const auto size = sizes_.find(category);
+        if (size != sizes_.end() && !reportedByRun.contains(category))
+            size->second = std::max<qint64>(size->second - bytes, 0);
     }
-    if (measuredAt_)
-        measuredBeforeChange_ = true;
+    preferenceStore.setData(cacheKey, appliedMeasurement->toJson());
     emit changed();
 }

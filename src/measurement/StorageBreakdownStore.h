@@ -58,11 +58,6 @@ public:
     // the categories that have a size.
     const std::set<StorageCategory>& completed() const { return completed_; }
 
-    // Files or folders left the disk (moved to the Trash by this program)
-    // after the figures shown were measured: they may count bytes that are
-    // gone. Cleared by the next measurement that starts after the change.
-    bool measuredBeforeChange() const { return measuredBeforeChange_; }
-
     bool isMeasuring() const { return std::holds_alternative<Measuring>(phase_); }
     // The category of the measuring phase.
     std::optional<StorageCategory> measuringCategory() const;
@@ -83,9 +78,12 @@ public:
     // Asks the current run to stop; its failure then returns the phase to
     // ready or idle. The run number stays.
     void cancel();
-    // What lies at or inside `gone` left the disk: it leaves the largest-item
-    // lists at once, and the figures are marked as measured before the change.
-    // Nothing is measured again and nothing is stored.
+    // What lies at or inside `gone` left the disk (this program moved it):
+    // the measurement loses it (StorageBreakdownMeasurement::removeWithin)
+    // and is stored again, so that the next start restores it without what
+    // left. A size a run has reported since it was applied stays as
+    // reported; the result of a run under way loses what left during the run
+    // before it is applied. Nothing is measured again.
     void removeWithin(const PathSet& gone);
 
 signals:
@@ -111,9 +109,13 @@ private:
     std::map<StorageCategory, StorageCategoryDetail> details_;
     std::set<StorageCategory> completed_;
 
-    bool measuredBeforeChange_ = false;
-    // A change met the run under way, which may have counted it already.
-    bool changedDuringRun = false;
+    // The last measurement applied or restored, as stored.
+    std::optional<StorageBreakdownMeasurement> appliedMeasurement;
+    // Categories whose size in sizes_ a run has reported since then.
+    std::set<StorageCategory> reportedByRun;
+    // What left the disk while the current run went on: its result may
+    // count it.
+    PathSet goneDuringRun;
     bool hasPendingRun_ = false;
     RunSequence runs; // last, so that its workers end before the rest goes
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/MeasuredItem.h"
+#include "platform/PathSet.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -14,6 +15,14 @@ struct StorageCategoryDetail {
 
     QList<MeasuredItem> largestFiles;
     QList<MeasuredItem> largestChildren;
+
+    // What lies at or inside `gone` left the disk: its items leave the lists,
+    // and a listed folder that keeps its place shrinks by the listed files
+    // inside it that left (a folder that shrinks to nothing goes; the others
+    // stay largest first). Returns the bytes the category lost as far as the
+    // lists account for them: the folders that left and the files that left
+    // outside them. Bytes of items that were never listed are not known here.
+    qint64 removeWithin(const PathSet& gone);
 
     QJsonObject toJson() const;
     // Absent when either list is missing or holds an item that does not

@@ -1,10 +1,14 @@
 #include "settings/SettingsRowList.h"
 
 #include "settings/SettingsForm.h"
+#include "settings/SettingsRowsAccessible.h"
+
+#include "screens/common/RowListAnnouncer.h"
 
 #include "design/KVColor.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -60,6 +64,7 @@ SettingsRowList::SettingsRowList(const QString& emptyText, QWidget* parent)
     outer->addWidget(rowsView_);
     rowsView_->setFixedHeight(0);
     rowsView_->hide();
+    SettingsRowsAccessible::attach(this);
 }
 
 int SettingsRowList::pitch() const
@@ -102,6 +107,10 @@ std::pair<qsizetype, qsizetype> SettingsRowList::reach() const
     const int step = pitch();
     if (step <= 0)
         return {0, 0};
+    // A screen reader reads the list from its rows, not from the screen:
+    // while one listens, every row is made.
+    if (QAccessible::isActive())
+        return {0, order.size()};
     // The part of the list in sight: the scrolling area's viewport, or
     // without one, the list's top as tall as its window.
     QRect seen(0, 0, rowsView_->width(), window()->height());
@@ -152,6 +161,16 @@ void SettingsRowList::placeRows(bool refreshKept)
     }
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    QList<QWidget*> nowInOrder;
+    nowInOrder.reserve(placed.size());
+    for (const auto& entry : placed)
+        nowInOrder << entry.second;
+    if (nowInOrder != orderedRows_) {
+        orderedRows_ = nowInOrder;
+        // Rows came, went or changed places: readers ask for them again.
+        RowListAnnouncer(rowsView_).reordered();
+    }
+
     // Tab goes from row to row in list order.
     QWidget* previous = nullptr;
     for (const auto& [index, row] : placed) {
@@ -173,17 +192,6 @@ void SettingsRowList::dropRow(const QString& key)
     QWidget* gone = made.take(key);
     gone->hide();
     gone->deleteLater();
-}
-
-QList<QWidget*> SettingsRowList::orderedRows() const
-{
-    QList<QWidget*> ordered;
-    ordered.reserve(made.size());
-    for (qsizetype i = 0; i < order.size() && ordered.size() < made.size(); ++i) {
-        if (QWidget* row = made.value(order.at(i)))
-            ordered << row;
-    }
-    return ordered;
 }
 
 void SettingsRowList::showEvent(QShowEvent* event)

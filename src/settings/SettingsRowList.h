@@ -22,6 +22,11 @@ class QLabel;
 // that stays is kept (and refreshed), rows of new keys in reach are made,
 // rows of keys that left are deleted; nothing else is rebuilt. While it has
 // no rows it shows its empty text instead.
+//
+// While assistive technology is active every row is made, whatever is in
+// sight: a screen reader reads the rows, in list order, as the children of
+// rowsView() (SettingsRowsAccessible), and is told whenever rows come, go or
+// change places there.
 class SettingsRowList : public QWidget {
     Q_OBJECT
 
@@ -43,7 +48,7 @@ public:
     // The row of `key` when it is made, or nullptr.
     QWidget* row(const QString& key) const { return made.value(key); }
     // The rows made, in list order.
-    QList<QWidget*> orderedRows() const;
+    const QList<QWidget*>& orderedRows() const { return orderedRows_; }
     // The caption shown while there are no rows.
     QLabel* emptyLabel() const { return emptyLabel_; }
     // The rows with their dividers.
@@ -73,6 +78,8 @@ private:
     std::function<QWidget*(qsizetype)> makeRow;
     std::function<void(QWidget*, qsizetype)> refreshRow;
     QHash<QString, QWidget*> made;
+    // The rows of `made`, in list order (as placeRows() last placed them).
+    QList<QWidget*> orderedRows_;
     // The height of a row, from the first one made (0 before).
     int rowHeight = 0;
     // The viewport of the scrolling area the list lies in. The area itself

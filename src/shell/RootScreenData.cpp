@@ -45,8 +45,7 @@ QList<double> freeSpaceHistory(const QList<StorageSnapshot>& snapshots)
 }
 
 std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, bool measuresStorageAtLaunch,
-                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now,
-                                     bool measuredBeforeChange)
+                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now)
 {
     if (const auto category = measuringCategory(phase))
         return QStringLiteral("Measuring %1…").arg(category->title());
@@ -57,7 +56,7 @@ std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, 
     }
     if (!measuredAt)
         return std::nullopt;
-    return StorageRules::measuredText(*measuredAt, measuredBeforeChange, now);
+    return StorageRules::measuredText(*measuredAt, now);
 }
 
 QString lastScanLine(const std::optional<QDateTime>& lastScanDate, const std::optional<qint64>& lastCleanableBytes,
@@ -121,7 +120,7 @@ OverviewData overviewData(const AppEnvironment& environment,
     OverviewData data;
     data.composition = storageComposition(monitor.diskSpace(), breakdown.phase(), breakdown.sizes(), breakdown.completed());
     data.breakdownNote = breakdownNote(breakdown.phase(), environment.settings().measuresStorageAtLaunch(),
-                                       breakdown.measuredAt(), now, breakdown.measuredBeforeChange());
+                                       breakdown.measuredAt(), now);
     data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
                                      history.lastReclaimedBytes(), now);
     data.reclaimable = reclaimableFigures;
@@ -145,7 +144,6 @@ StorageData storageData(const AppEnvironment& environment)
     data.unreadableFolders = clampedCount(breakdown.unreadableFolders());
     data.protectedFolders = clampedCount(breakdown.protectedFolders());
     data.isMeasuring = breakdown.isMeasuring();
-    data.measuredBeforeChange = breakdown.measuredBeforeChange();
     data.freeSpaceHistory = freeSpaceHistory(environment.cleanupHistory().storageSnapshots());
     data.details = breakdown.details();
     return data;

@@ -31,11 +31,10 @@ QList<double> freeSpaceHistory(const QList<StorageSnapshot>& snapshots);
 
 // The note on the measurement: none while idle with measuring at launch on,
 // the way to measure while idle with it off, "Measured <age>" when ready with
-// a date (marked when files left the disk since), "Measuring <category>…"
+// a date, "Measuring <category>…"
 // while measuring.
 std::optional<QString> breakdownNote(const StorageBreakdownStore::Phase& phase, bool measuresStorageAtLaunch,
-                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now,
-                                     bool measuredBeforeChange = false);
+                                     const std::optional<QDateTime>& measuredAt, const QDateTime& now);
 
 // "Last scan: <age> · <bytes> found", and "Last cleaned: <age> · freed <bytes>"
 // after three spaces when both cleanup figures are known.

@@ -312,17 +312,16 @@ TEST_F(StorageBreakdownStoreTest, GoingAwayStopsARunningMeasurement)
     QCoreApplication::sendPostedEvents(); // its last report goes nowhere
 }
 
-TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheTopListsAndMarksTheFiguresUntilTheNextMeasurement)
+TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheMeasurementAndTheNextStartToo)
 {
     StorageBreakdownMeasurement stored = measurement(100, clock.now());
     stored.details = std::map<StorageCategory, StorageCategoryDetail>{
         {StorageCategory::downloads,
-         {{{FilePath("/h/Downloads/old.dmg"), 90, false}, {FilePath("/h/Downloads/keep.iso"), 80, false}},
-          {{FilePath("/h/Downloads/Unpacked"), 70, true}}}},
+         {{{FilePath("/h/Downloads/old.dmg"), 90, false}, {FilePath("/h/Downloads/keep.iso"), 8, false}},
+          {{FilePath("/h/Downloads/Unpacked"), 7, true}}}},
         {StorageCategory::applications, {{}, {{FilePath("/Applications/Editor.app"), 60, true}}}}};
     storeMeasurement(stored);
     auto store = makeStore();
-    ASSERT_FALSE(store->measuredBeforeChange());
     int changes = 0;
     QObject::connect(store.get(), &StorageBreakdownStore::changed, [&] { ++changes; });
 
@@ -330,40 +329,77 @@ TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheTopListsAndMarksTheFig
                                                 FilePath("/Applications/Editor.app")}));
 
     const StorageCategoryDetail& downloads = store->details().at(StorageCategory::downloads);
-    EXPECT_EQ(downloads.largestFiles, (QList<MeasuredItem>{{FilePath("/h/Downloads/keep.iso"), 80, false}}));
-    // A folder that lost a file still exists: it stays, as measured.
-    EXPECT_EQ(downloads.largestChildren.size(), 1);
+    EXPECT_EQ(downloads.largestFiles, (QList<MeasuredItem>{{FilePath("/h/Downloads/keep.iso"), 8, false}}));
+    EXPECT_EQ(downloads.largestChildren, (QList<MeasuredItem>{{FilePath("/h/Downloads/Unpacked"), 7, true}}))
+        << "a folder that lost a file never listed keeps its measured size";
     EXPECT_TRUE(store->details().at(StorageCategory::applications).largestChildren.isEmpty());
-    EXPECT_EQ(store->measuredBytes(), 100 * StorageCategory::caseCount) << "the figures are not guessed at";
-    EXPECT_TRUE(store->measuredBeforeChange());
+    EXPECT_EQ(store->sizes().at(StorageCategory::downloads), 10);
+    EXPECT_EQ(store->sizes().at(StorageCategory::applications), 40);
+    EXPECT_EQ(store->sizes().at(StorageCategory::media), 100);
+    EXPECT_EQ(store->measuredAt(), stored.measuredAt);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), stored.toJson()) << "nothing is stored";
+    EXPECT_EQ(store->generation(), 0u) << "nothing is measured again";
 
-    // A measurement started after the change clears the mark.
-    service->add([&](const Progress&, std::stop_token) { return std::optional(measurement(50, clock.now())); });
-    store->refresh();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
-    EXPECT_FALSE(store->measuredBeforeChange());
+    // The next start shows the same figures and lists.
+    auto relaunched = makeStore();
+    EXPECT_EQ(relaunched->details(), store->details());
+    EXPECT_EQ(relaunched->sizes(), store->sizes());
+    EXPECT_EQ(relaunched->measuredAt(), stored.measuredAt);
 
-    // One the change met while it ran may have counted what went: the mark stays.
-    Gate walking;
-    Gate released;
-    service->add([&](const Progress&, std::stop_token) {
-        walking.open();
-        released.wait();
-        return std::optional(measurement(40, clock.now()));
-    });
-    store->refresh();
-    walking.wait();
-    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/keep.iso")}));
-    released.open();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
-    EXPECT_TRUE(store->measuredBeforeChange());
+    // What no list holds changes nothing, and nothing is written.
+    const auto before = preferences.data(StorageBreakdownStore::cacheKey);
+    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Music/song.flac")}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), before);
 }
 
-TEST_F(StorageBreakdownStoreTest, NothingMeasuredIsNothingToMark)
+TEST_F(StorageBreakdownStoreTest, WhatLeftDuringARunLeavesItsResultAndSparesTheSizesItReported)
+{
+    StorageBreakdownMeasurement previous = measurement(100, clock.now().addSecs(-60));
+    previous.details = std::map<StorageCategory, StorageCategoryDetail>{
+        {StorageCategory::applications, {{{FilePath("/h/Applications/big.pkg"), 30, false}}, {}}},
+        {StorageCategory::media, {{{FilePath("/h/Movies/film.mkv"), 40, false}}, {}}}};
+    storeMeasurement(previous);
+    auto store = makeStore();
+
+    StorageBreakdownMeasurement result = measurement(80, clock.now());
+    result.details = std::map<StorageCategory, StorageCategoryDetail>{
+        {StorageCategory::applications, {{{FilePath("/h/Applications/big.pkg"), 30, false}}, {}}},
+        {StorageCategory::media, {{{FilePath("/h/Movies/film.mkv"), 40, false}}, {}}}};
+    Gate reported;
+    Gate released;
+    service->add([&](const Progress& progress, std::stop_token) {
+        progress(StorageCategory::applications, 0, false);
+        progress(StorageCategory::applications, 80, true);
+        reported.open();
+        released.wait();
+        return std::optional(result);
+    });
+    store->refresh();
+    reported.wait();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return store->completed().contains(StorageCategory::applications); }));
+
+    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Applications/big.pkg"), FilePath("/h/Movies/film.mkv")}));
+    EXPECT_EQ(store->sizes().at(StorageCategory::applications), 80) << "the run's own figure, which may not count it";
+    EXPECT_EQ(store->sizes().at(StorageCategory::media), 60) << "the previous measurement's, less what left";
+    EXPECT_TRUE(store->details().at(StorageCategory::media).largestFiles.isEmpty());
+    EXPECT_EQ(makeStore()->sizes().at(StorageCategory::media), 60) << "stored at once";
+
+    released.open();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return settled(*store); }));
+    EXPECT_EQ(store->sizes().at(StorageCategory::applications), 50);
+    EXPECT_EQ(store->sizes().at(StorageCategory::media), 40);
+    EXPECT_TRUE(store->details().at(StorageCategory::applications).largestFiles.isEmpty());
+    EXPECT_EQ(store->measuredAt(), result.measuredAt);
+    auto relaunched = makeStore();
+    EXPECT_EQ(relaunched->sizes(), store->sizes());
+    EXPECT_EQ(relaunched->details(), store->details());
+}
+
+TEST_F(StorageBreakdownStoreTest, NothingMeasuredStoresNothingWhenFilesLeave)
 {
     auto store = makeStore();
     store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg")}));
-    EXPECT_FALSE(store->measuredBeforeChange());
+    EXPECT_FALSE(preferences.data(StorageBreakdownStore::cacheKey).has_value());
+    EXPECT_TRUE(store->details().empty());
 }

@@ -22,6 +22,7 @@
 #include "EventLoop.h"
 #include "TempDir.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -451,6 +452,53 @@ TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
     pane.verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     expectRowsInReach(0);
+}
+
+// What a screen reader finds in a long list: the rows made, in the order
+// they show, however they came to be made (a rule added at the top is made
+// after the others; rows scrolled back into reach are made again).
+TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
+{
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    QJsonArray stored;
+    for (int i = 0; i < 200; ++i)
+        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
+    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+    ExclusionStore store(preferences);
+    ExclusionsSettingsPane pane(store, {}, clock);
+    render(&pane, QSize(556, 440));
+    SettingsRowList* list = pane.ruleList();
+
+    const auto titlesOf = [](const QList<QWidget*>& rows) {
+        QStringList titles;
+        for (QWidget* row : rows)
+            titles << static_cast<ExclusionRuleRow*>(row)->title();
+        return titles;
+    };
+    const auto readerTitles = [&] {
+        QList<QWidget*> rows;
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list->rowsView());
+        for (int i = 0; view && i < view->childCount(); ++i) {
+            QAccessibleInterface* row = view->child(i);
+            EXPECT_EQ(view->indexOfChild(row), i);
+            rows << qobject_cast<QWidget*>(row->object());
+        }
+        return titlesOf(rows);
+    };
+
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    pane.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_EQ(titlesOf(list->orderedRows()).first(), QStringLiteral(".e0"));
+    EXPECT_EQ(readerTitles(), titlesOf(list->orderedRows()));
+
+    store.add(ExclusionRule::fileExtension(QStringLiteral("new"), clock.now()));
+    QApplication::processEvents();
+    const QStringList titles = readerTitles();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first(), QStringLiteral(".new"));
+    EXPECT_EQ(titles, titlesOf(list->orderedRows()));
 }
 
 // --- History -----------------------------------------------------------------

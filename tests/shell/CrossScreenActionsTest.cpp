@@ -1,9 +1,15 @@
 #include "EventLoop.h"
 #include "TestEnvironment.h"
+#include "engine/util/ByteFormatter.h"
+#include "design/KVEmptyState.h"
+#include "screens/storage/StorageCategoryDetailSheet.h"
+#include "screens/storage/StorageRules.h"
 #include "shell/CrossScreenActions.h"
+#include "shell/RootScreenData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -280,12 +286,11 @@ TEST(CrossScreenActionsBytes, BytesFreedCountsMovedFilesOnceWithoutOverflow)
 
 // A move of Large Files or Apps is told to everything else that lists or
 // counts what moved; what failed to move is not.
-TEST_F(CrossScreenActionsTest, WhatMovedIsToldToEveryOtherListAndMarksTheStorageFigures)
+TEST_F(CrossScreenActionsTest, WhatMovedIsToldToEveryOtherList)
 {
     StorageBreakdownStore& breakdown = env.environment->storageBreakdown();
     breakdown.refresh();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !breakdown.hasPendingRun(); }));
-    ASSERT_FALSE(breakdown.measuredBeforeChange());
     QList<PathSet> told;
     QObject::connect(&actions(), &CrossScreenActions::pathsLeftDisk, [&](const PathSet& gone) { told.append(gone); });
     const LargeFile a = largeFile("a.mov", 3'000'000'000);
@@ -300,6 +305,37 @@ TEST_F(CrossScreenActionsTest, WhatMovedIsToldToEveryOtherListAndMarksTheStorage
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0], PathSet(QList<FilePath>{a.id_}));
     EXPECT_EQ(told[1], PathSet(QList<FilePath>{editor.id_}));
-    EXPECT_TRUE(breakdown.measuredBeforeChange());
     EXPECT_EQ(env.breakdownService->measurements, 1) << "nothing is measured again";
+}
+
+// The storage figures lose what a move took, on every screen and after the
+// next start: a category whose listed files all left shows what is left of
+// it and no details, as one never listed does.
+TEST_F(CrossScreenActionsTest, WhatMovedLeavesTheStorageFiguresNowAndAfterTheNextStart)
+{
+    const LargeFile a = largeFile("a.mov", 600'000);
+    const LargeFile b = largeFile("b.mov", 300'000);
+    env.breakdownService->details = std::map<StorageCategory, StorageCategoryDetail>{
+        {StorageCategory::downloads, {{{a.id_, 600'000, false}, {b.id_, 300'000, false}}, {}}}};
+    StorageBreakdownStore& breakdown = env.environment->storageBreakdown();
+    breakdown.refresh();
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !breakdown.hasPendingRun(); }));
+    listLargeFiles({a, b});
+
+    await([&](QObject* receiver, auto done) { actions().trashLargeFiles({a, b}, receiver, done); });
+
+    const StorageData data = RootScreenData::storageData(*env.environment);
+    EXPECT_EQ(StorageRules::categoryBytes(data.composition, StorageCategory::downloads), 100'000);
+    const std::optional<StorageCategoryDetail> detail = data.details.at(StorageCategory::downloads);
+    EXPECT_FALSE(StorageCategoryDetailSheet::showsLists(detail));
+    StorageCategoryDetailSheet sheet(StorageCategory::downloads,
+                                     StorageRules::categoryBytes(data.composition, StorageCategory::downloads), detail,
+                                     data.isMeasuring, DesktopActions(), std::nullopt);
+    EXPECT_EQ(sheet.sizeLabel()->text(), ByteFormatter::format(100'000));
+    ASSERT_NE(sheet.placeholder(), nullptr);
+    EXPECT_EQ(sheet.placeholder()->titleLabel()->text(), QStringLiteral("No details yet"));
+
+    StorageBreakdownStore relaunched(env.breakdownService, env.preferences, env.clock);
+    EXPECT_EQ(relaunched.sizes(), breakdown.sizes());
+    EXPECT_EQ(relaunched.details(), breakdown.details());
 }

@@ -49,21 +49,19 @@ TEST(RootScreenData, BreakdownNote)
         bool atLaunch;
         std::optional<QDateTime> measuredAt;
         std::optional<QString> expected;
-        bool beforeChange = false;
     };
     const QList<Case> cases = {
         {StorageBreakdownStore::Idle{}, true, {}, std::nullopt},
         {StorageBreakdownStore::Idle{}, false, {}, QStringLiteral("Open Storage and press Refresh to measure categories")},
         {StorageBreakdownStore::Ready{}, true, {}, std::nullopt},
         {StorageBreakdownStore::Ready{}, false, now.addDays(-1), QStringLiteral("Measured yesterday")},
-        {StorageBreakdownStore::Ready{}, true, now.addDays(-1),
-         QStringLiteral("Measured yesterday \u00b7 before the last move to the Trash"), true},
-        {StorageBreakdownStore::Measuring{StorageCategory::media}, true, now, QStringLiteral("Measuring Media…"), true},
+        {StorageBreakdownStore::Ready{}, true, now.addDays(-1), QStringLiteral("Measured yesterday")},
+        {StorageBreakdownStore::Measuring{StorageCategory::media}, true, now, QStringLiteral("Measuring Media…")},
         {StorageBreakdownStore::Measuring{StorageCategory::caches}, true, now, QStringLiteral("Measuring Caches & logs…")},
         {StorageBreakdownStore::Measuring{StorageCategory::applications}, false, {}, QStringLiteral("Measuring Applications…")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RootScreenData::breakdownNote(c.phase, c.atLaunch, c.measuredAt, now, c.beforeChange), c.expected);
+        EXPECT_EQ(RootScreenData::breakdownNote(c.phase, c.atLaunch, c.measuredAt, now), c.expected);
 }
 
 TEST(RootScreenData, ReclaimableSortsCategoriesByTotalKeepingTheirOrderOnTies)

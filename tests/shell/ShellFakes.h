@@ -70,7 +70,8 @@ public:
     mutable std::atomic<int> listings = 0;
 };
 
-// Measurements of fixed sizes, counted; each waits at the gate.
+// Measurements of fixed sizes and top lists (set them before a run starts),
+// counted; each waits at the gate.
 class FakeBreakdownService : public StorageBreakdownServiceProtocol {
 public:
     std::optional<StorageBreakdownMeasurement> measure(const Progress&, std::stop_token stop) const override
@@ -82,8 +83,10 @@ public:
         StorageBreakdownMeasurement measurement;
         measurement.sizes = {{StorageCategory::downloads, 1'000'000}};
         measurement.measuredAt = QDateTime::currentDateTimeUtc();
+        measurement.details = details;
         return measurement;
     }
+    std::optional<std::map<StorageCategory, StorageCategoryDetail>> details;
     mutable Gate gate{true};
     mutable std::atomic<int> measurements = 0;
 };

@@ -22,8 +22,6 @@ struct StorageData {
     int unreadableFolders = 0;
     // Folders the system lets no app read, left out of the totals.
     int protectedFolders = 0;
-    // Files left the disk after the figures were measured (they may count them).
-    bool measuredBeforeChange = false;
     // A storage measurement is running.
     bool isMeasuring = false;
     // The free bytes of the stored free-space readings, oldest first.

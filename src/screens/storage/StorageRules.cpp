@@ -34,15 +34,12 @@ QString measuredStatus(const StorageData& data, const QDateTime& now)
         return QStringLiteral("Measuring folders\u2026");
     if (!data.measuredAt)
         return QStringLiteral("Not measured yet");
-    return measuredText(*data.measuredAt, data.measuredBeforeChange, now);
+    return measuredText(*data.measuredAt, now);
 }
 
-QString measuredText(const QDateTime& measuredAt, bool measuredBeforeChange, const QDateTime& now)
+QString measuredText(const QDateTime& measuredAt, const QDateTime& now)
 {
-    QString text = QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(measuredAt, now);
-    if (measuredBeforeChange)
-        text += QStringLiteral(" \u00b7 before the last move to the Trash");
-    return text;
+    return QStringLiteral("Measured ") + DateHelpers::relativeAgeDescription(measuredAt, now);
 }
 
 int summaryColumns(double width)

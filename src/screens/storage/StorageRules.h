@@ -14,9 +14,8 @@ namespace StorageRules {
 
 // "Measuring folders…", "Not measured yet" or measuredText().
 QString measuredStatus(const StorageData& data, const QDateTime& now);
-// "Measured " and the age of the measurement on the day of `now`; when files
-// have left the disk since, " · before the last move to the Trash" follows.
-QString measuredText(const QDateTime& measuredAt, bool measuredBeforeChange, const QDateTime& now);
+// "Measured " and the age of the measurement on the day of `now`.
+QString measuredText(const QDateTime& measuredAt, const QDateTime& now);
 
 // The disk-summary grid: 1 for a width of 0 or less, else whole w / 170 held to 1...3.
 int summaryColumns(double width);

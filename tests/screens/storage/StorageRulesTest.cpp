@@ -18,9 +18,6 @@ TEST(StorageRulesTest, MeasuredStatusFollowsTheMeasurement)
     EXPECT_EQ(StorageRules::measuredStatus(data, now), QStringLiteral("Measured yesterday"));
     data.measuredAt = now.addSecs(-60);
     EXPECT_EQ(StorageRules::measuredStatus(data, now), QStringLiteral("Measured today"));
-    data.measuredBeforeChange = true;
-    EXPECT_EQ(StorageRules::measuredStatus(data, now),
-              QStringLiteral("Measured today \u00b7 before the last move to the Trash"));
     data.isMeasuring = true;
     EXPECT_EQ(StorageRules::measuredStatus(data, now), QStringLiteral("Measuring folders\u2026"));
 }
