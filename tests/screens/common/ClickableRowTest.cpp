@@ -158,6 +158,21 @@ TEST_F(ClickableRowTest, SpaceAndReturnOnTheFocusedRowToggleItHeldKeysOnce)
     EXPECT_EQ(toggles, 3);
 }
 
+// Return presses the focused row only while its ring is drawn: a row that
+// has the focus with no ring shown (given by the code, not reached with Tab)
+// leaves Return to the screen's default action. Space stays the row's.
+TEST_F(ClickableRowTest, ReturnOnARowThatShowsNoRingIsTheScreens)
+{
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    row->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(row->hasFocus());
+    sendKey(row, Qt::Key_Return);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(defaultPresses, 1);
+    sendKey(row, Qt::Key_Space);
+    EXPECT_EQ(toggles, 1);
+}
+
 TEST_F(ClickableRowTest, AClickDoesNotTakeTheFocus)
 {
     window->setFocus();
