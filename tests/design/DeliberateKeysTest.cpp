@@ -149,7 +149,12 @@ TEST_F(DeliberateKeysTest, ReturnPressesOnlyAButtonThatShowsItsRing)
         bool pressesButton;
     };
     const Case cases[] = {
-        {"moved there with Tab", [](Bindings& b) { sendKey(b.first, Qt::Key_Tab); }, true},
+        {"moved there with Tab",
+         [](Bindings& b) {
+             b.field->setFocus(Qt::OtherFocusReason);
+             sendKey(b.field, Qt::Key_Tab);
+         },
+         true},
         {"given by the code as Tab gives it", [](Bindings& b) { b.second->setFocus(Qt::BacktabFocusReason); }, true},
         {"given by the code, no ring shown", [](Bindings& b) { b.second->setFocus(Qt::OtherFocusReason); }, false},
         {"given with the window's focus, no ring shown",
