@@ -49,6 +49,15 @@ struct Bindings {
     }
 };
 
+// Gives `widget` the focus as Tab gives it (a move, with its ring shown),
+// also when it has the focus already (a dialog focuses its first control as
+// it shows).
+void reachWithTab(QWidget* widget)
+{
+    widget->clearFocus();
+    widget->setFocus(Qt::TabFocusReason);
+}
+
 } // namespace
 
 class DeliberateKeysTest : public DesignTest {};
@@ -88,7 +97,7 @@ TEST_F(DeliberateKeysTest, EveryBindingActsOncePerHeldKey)
             SCOPED_TRACE(std::string(c.name) + ", repeats " + std::to_string(int(how)));
             Bindings bindings;
             QWidget* target = c.focus(bindings);
-            target->setFocus(Qt::TabFocusReason);
+            reachWithTab(target);
             holdKey(target, c.key, 6, how, c.modifiers);
             EXPECT_EQ(c.acted(bindings), 1);
         }
@@ -119,7 +128,7 @@ TEST_F(DeliberateKeysTest, ReturnPressesTheFocusedButtonBeforeAnyShortcut)
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &bindings.dialog);
     QObject::connect(shortcut, &QShortcut::activated, [&] { ++defaults; });
 
-    bindings.first->setFocus(Qt::TabFocusReason);
+    reachWithTab(bindings.first);
     sendKey(bindings.first, Qt::Key_Return);
     EXPECT_EQ(bindings.firstClicks, 1);
     EXPECT_EQ(defaults, 0);
