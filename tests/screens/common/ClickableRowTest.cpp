@@ -141,6 +141,8 @@ TEST_F(ClickableRowTest, ARightClickOrAPressThatEndsOutsideIsNoClick)
 
 TEST_F(ClickableRowTest, SpaceAndReturnOnTheFocusedRowToggleItHeldKeysOnce)
 {
+    // Reached as Tab reaches it: a move, with the ring shown.
+    row->clearFocus();
     row->setFocus(Qt::TabFocusReason);
     sendKey(row, Qt::Key_Space);
     EXPECT_EQ(toggles, 1);
