@@ -1,7 +1,9 @@
 #include "design/DeliberateKeys.h"
 
+#include "design/FocusRing.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -62,11 +64,14 @@ bool isReturn(const QKeyEvent& key)
 }
 
 // The button a Return going to `receiver` presses: the receiver when it is a
-// button that has the keyboard focus and can be pressed, else none.
+// button that can be pressed and shows the focus ring, else none. A button
+// that has the focus without a drawn ring (the focus Qt gives at launch, a
+// tab the pointer left the focus on, a button scrolled out of view) is not
+// pressed: the key goes on to the screen's or the sheet's own Return.
 QAbstractButton* focusedButton(QObject* receiver)
 {
     auto* button = qobject_cast<QAbstractButton*>(receiver);
-    return button && button->hasFocus() && button->isEnabled() && button->isVisible() ? button : nullptr;
+    return button && button->isEnabled() && FocusRing::isDrawn(button) ? button : nullptr;
 }
 
 } // namespace
@@ -156,6 +161,17 @@ bool DeliberateKeys::eventFilter(QObject* watched, QEvent* event)
             return false;
         event->accept();
         return true;
+    case QEvent::FocusIn: {
+        // A focus moved as Tab moves it shows its ring, whoever moved it.
+        // (A dialog as it shows tells its focus widget with such an event
+        // while that has no focus yet: no move.)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->hasFocus()
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::ShortcutFocusReason))
+            FocusRing::show(static_cast<QWidget*>(watched));
+        return false;
+    }
     case QEvent::Polish:
         if (auto* button = qobject_cast<QPushButton*>(watched))
             button->setAutoDefault(false);

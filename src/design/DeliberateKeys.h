@@ -19,12 +19,17 @@ class QKeyEvent;
 //    dialogs, activate list rows, press focused buttons, submit fields and
 //    open context menus (Space still types into a text field; other keys,
 //    such as arrows, Tab, letters and Backspace, repeat as usual);
-//  - lets Return and Enter (the keypad's too) press the button that has the
-//    keyboard focus, as Space does: the button takes the key before any
-//    shortcut, sheet or dialog, so a screen's or sheet's default action
-//    (ScreenKey, KVSheetPresenter) runs on Return only where the focus is on
-//    no button (a list row, a field, nothing). What shows the focus ring is
-//    what Return presses, as on Linux desktops;
+//  - lets Return and Enter (the keypad's too) press the button that shows
+//    the focus ring (FocusRing::isDrawn), as Space does: the button takes the
+//    key before any shortcut, sheet or dialog, so a screen's or sheet's
+//    default action (ScreenKey, KVSheetPresenter) runs on Return only where
+//    no button shows the ring (the focus on a list row, a field, nothing, or
+//    on a button with no ring drawn). What shows the focus ring is what
+//    Return presses, as on Linux desktops, and Return never presses a
+//    control whose ring is not drawn;
+//  - shows the focus ring in a window whose focus moved as Tab or a
+//    shortcut moves it (Qt's own rule, also for a focus code moves with
+//    such a reason: Escape from a search field to its list);
 //  - turns auto-default off on every push button as it is polished, so that
 //    Return in a dialog or pane presses no button merely for having had the
 //    focus or coming first: Return in a text field runs that field's own

@@ -1,5 +1,6 @@
 #include "design/FocusKeeper.h"
 
+#include "design/FocusAfterClick.h"
 #include "design/KVSheetPresenter.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 FocusKeeper::FocusKeeper(QWidget* area, Places placesList)
     : QObject(area), area_(area), places(std::move(placesList))
 {
+    FocusAfterClick::install();
     connect(qApp, &QApplication::focusChanged, this, &FocusKeeper::focusChanged);
     if (QWidget* now = QApplication::focusWidget(); holds(now) && now != area_)
         held = now;

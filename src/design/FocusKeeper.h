@@ -24,6 +24,8 @@ class QWidget;
 //    code that made the change then does with the focus stands.
 //  - A change the owner makes itself can be wrapped in keepThrough() (or
 //    made while a Scope lives), which puts the focus in place at once.
+//  - A click that leaves the focus on nothing or out of sight puts it
+//    into the area clicked in, or the area shown (FocusAfterClick).
 //  - A shown in-window sheet in the area keeps the focus to itself
 //    (KVSheetPresenter); the keeper leaves it alone, and a sheet that goes
 //    and finds the control that opened it gone gives the focus to place().

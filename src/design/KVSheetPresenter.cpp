@@ -2,6 +2,7 @@
 
 #include "design/DeliberateKeys.h"
 #include "design/FocusKeeper.h"
+#include "design/FocusRing.h"
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVSheetActions.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsEffect>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -214,6 +216,7 @@ KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
         overlay_->update();
     });
     connect(transition, &KVAnimation::finished, this, &KVSheetPresenterBase::settle);
+    connect(qApp, &QApplication::focusChanged, this, &KVSheetPresenterBase::focusMoved);
 }
 
 KVSheetPresenterBase::~KVSheetPresenterBase() = default;
@@ -237,8 +240,12 @@ void KVSheetPresenterBase::showSheet(QWidget* sheet)
     sheet->show();
     const bool starts = !isPresenting_;
     if (starts) {
-        if (QWidget* focused = QApplication::focusWidget(); focused && !overlay_->isAncestorOf(focused))
-            focusBefore = focused;
+        // The opener is a control of this screen; a focus elsewhere (the tab
+        // bar, or where Qt put it as the screen that asked for the sheet
+        // went) opened nothing here.
+        QWidget* focused = QApplication::focusWidget();
+        const QWidget* area = screenArea();
+        focusBefore = focused && area->isAncestorOf(focused) && !overlay_->isAncestorOf(focused) ? focused : nullptr;
         isPresenting_ = true;
         overlay_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         overlay_->raise();
@@ -386,21 +393,89 @@ void KVSheetPresenterBase::focusSheet()
         target = firstControl(sheet_, true);
     if (!target)
         target = firstControl(sheet_, false);
-    (target ? target : static_cast<QWidget*>(overlay_))->setFocus(Qt::OtherFocusReason);
+    QWidget* focus = target ? target : static_cast<QWidget*>(overlay_);
+    focus->setFocus(Qt::OtherFocusReason);
+    // The ring shows what Return does, however the sheet was opened.
+    FocusRing::show(focus);
+}
+
+QWidget* KVSheetPresenterBase::screenArea() const
+{
+    if (const FocusKeeper* keeper = FocusKeeper::of(this))
+        return keeper->area();
+    return parentWidget() ? parentWidget() : const_cast<KVSheetPresenterBase*>(this);
+}
+
+bool KVSheetPresenterBase::mayHoldFocus(const QWidget* widget) const
+{
+    if (widget == overlay_ || overlay_->isAncestorOf(widget))
+        return true;
+    return widget != this && !widget->isAncestorOf(this) && widget != content_ && !content_->isAncestorOf(widget);
+}
+
+void KVSheetPresenterBase::focusMoved(QWidget* old, QWidget* now)
+{
+    if (!isPresenting_)
+        return;
+    // A focus lost to nothing from inside the sheet, or moved where it may
+    // not be, is put back once whoever moved it is done.
+    const bool lostFromSheet = !now && old && overlay_->isAncestorOf(old);
+    if (lostFromSheet || (now && now->window() == window() && !mayHoldFocus(now)))
+        QMetaObject::invokeMethod(this, &KVSheetPresenterBase::keepFocusInSheet, Qt::QueuedConnection);
+}
+
+void KVSheetPresenterBase::keepFocusInSheet()
+{
+    if (!isPresenting_ || !sheet_ || !isVisible() || isUnderSheet(this))
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    const bool stray = focused ? focused->window() == window() && !mayHoldFocus(focused)
+                               : window()->isActiveWindow();
+    if (stray)
+        focusSheet();
+}
+
+void KVSheetPresenterBase::focusSheetOnShow()
+{
+    if (!isPresenting_ || !sheet_ || !isVisible() || isUnderSheet(this))
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused ? focused->window() == window() && !overlay_->isAncestorOf(focused) : window()->isActiveWindow())
+        focusSheet();
+}
+
+void KVSheetPresenterBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A sheet that came while the screen was hidden takes the focus as the
+    // screen shows.
+    if (!isPresenting_)
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !overlay_->isAncestorOf(focused))
+        QMetaObject::invokeMethod(this, &KVSheetPresenterBase::focusSheetOnShow, Qt::QueuedConnection);
 }
 
 void KVSheetPresenterBase::returnFocus()
 {
+    // A focus moved elsewhere already stands (in another window, or on a
+    // control the code that closed the sheet chose), unless it is on the
+    // presenter or a widget around it, where no one works.
     QWidget* focused = QApplication::focusWidget();
-    if (focused && !overlay_->isAncestorOf(focused) && focused != overlay_)
-        return; // the focus has moved elsewhere already
+    if (focused && !overlay_->isAncestorOf(focused) && focused != overlay_ && focused != this
+        && !focused->isAncestorOf(this))
+        return;
     // Back to the control that opened the sheet; when that is gone, hidden,
-    // disabled or no longer a focus stop, to where the screen keeps the focus
-    // (its list), else to the screen's first control.
-    const bool openerTakesFocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled()
-                                  && (focusBefore->focusPolicy() & Qt::TabFocus)
-                                  && focusBefore->window() == window();
-    QWidget* target = openerTakesFocus ? focusBefore.data() : nullptr;
+    // disabled or no longer a focus stop, to the item's own control (its
+    // row), else to where the screen keeps the focus (its list), else to the
+    // screen's first control.
+    const auto takesFocus = [this](const QWidget* widget) {
+        return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+               && widget->window() == window() && !isUnderSheet(widget);
+    };
+    QWidget* target = takesFocus(focusBefore) ? focusBefore.data() : nullptr;
+    if (QWidget* control = itemControl(); !target && takesFocus(control))
+        target = control;
     if (!target) {
         if (const FocusKeeper* keeper = FocusKeeper::of(content_))
             target = keeper->place() ? keeper->place() : keeper->area();

@@ -24,16 +24,25 @@ class KVSheetTransition;
 // from one picture of it taken as the move starts (a change inside the sheet
 // shows once it has arrived), so a move costs the same over any screen and
 // at any window size. While a sheet is shown:
-//  - the keyboard focus is inside it: on its default button while that is
-//    enabled (so that the focus ring shows from the first frame what Return
-//    does), else on its cancel button, else on its first named control
-//    reached with Tab, else on the overlay. Tab cycles within it, and when it
-//    goes the focus returns to the control that had it before; when that is
-//    gone, hidden or disabled, to the place the screen's FocusKeeper names
-//    (its list), else to the first named control of the content;
+//  - the keyboard focus is inside it, with the focus ring shown: on its
+//    default button while that is enabled (so that the ring shows from the
+//    first frame what Return does), else on its cancel button, else on its
+//    first named control reached with Tab, else on the overlay. Tab cycles
+//    within it. Whatever else puts the focus under the dimmer, on the
+//    presenter or on a widget around it (a screen that takes the focus as
+//    it is shown, a control of the content) gives it back to the sheet once
+//    that turn of the event loop is over, and so does a shown presenter
+//    whose sheet came while it was hidden;
+//  - when it goes the focus returns to the control of the screen that had
+//    it before (the opener); when there was none there (the focus was in the
+//    tab bar, or on a screen since left) or it is gone, hidden, disabled or
+//    under another sheet, to the control that stands for the item in the
+//    content (itemControl: the row the sheet is about), else to the place
+//    the screen's FocusKeeper names (its list), else to the first named
+//    control of the content;
 //  - Escape presses its cancel button. Return (or Enter) presses the button
-//    that has the focus (DeliberateKeys) and, with the focus on no button,
-//    the default button while that is enabled (KVSheetActions). Both act on
+//    that shows the focus ring (DeliberateKeys) and, with the ring on no
+//    button, the default button while that is enabled (KVSheetActions). Both act on
 //    a deliberate press only (DeliberateKeys: a repeat, flagged or not, and a
 //    key held since before the sheet came do nothing); the screen below gets
 //    neither key;
@@ -82,7 +91,12 @@ protected:
     // A single click on the dimmer.
     virtual void dimmerClicked() = 0;
 
+    // The control of the content that stands for the item of the sheet
+    // shown last (its row), or nullptr.
+    virtual QWidget* itemControl() const { return nullptr; }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class KVSheetOverlay;
@@ -94,6 +108,20 @@ private:
     void placeSheet();
     void focusSheet();
     void returnFocus();
+    // The area whose controls may open a sheet and get the focus back: the
+    // screen's (its FocusKeeper's area), else the widget around the
+    // presenter.
+    QWidget* screenArea() const;
+    // Whether `widget` may hold the focus while the sheet is shown: it is
+    // neither under the dimmer nor the presenter or a widget around it.
+    bool mayHoldFocus(const QWidget* widget) const;
+    void focusMoved(QWidget* old, QWidget* now);
+    // Puts the focus back into the sheet when it is shown, not itself under
+    // another sheet, and the focus of its window went where it may not be.
+    void keepFocusInSheet();
+    // Gives the focus to the sheet of a presenter just shown, unless it is
+    // there already or in another window.
+    void focusSheetOnShow();
 
     QWidget* content_;
     KVSheetOverlay* overlay_;
@@ -136,18 +164,26 @@ public:
         if (item == item_)
             return;
         item_ = std::move(item);
-        if (item_)
+        if (item_) {
+            shownItem = item_;
             showSheet(build(*item_));
-        else
+        } else {
             removeSheet();
+        }
     }
 
     const std::optional<Item>& item() const { return item_; }
 
     // Called with none when a click on the dimmer cleared the item.
     std::function<void(const std::optional<Item>&)> onItemChange;
+    // The control of the content that stands for an item (its row), where
+    // the focus goes when the sheet closes and the control that opened it
+    // is not there; none (the default) or nullptr: the screen's place.
+    std::function<QWidget*(const Item&)> controlOf;
 
 protected:
+    QWidget* itemControl() const override { return controlOf && shownItem ? controlOf(*shownItem) : nullptr; }
+
     void dimmerClicked() override
     {
         pressCancel();
@@ -162,4 +198,6 @@ protected:
 private:
     SheetBuilder build;
     std::optional<Item> item_;
+    // The item of the sheet shown last, kept while it goes.
+    std::optional<Item> shownItem;
 };

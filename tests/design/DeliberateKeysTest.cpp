@@ -49,6 +49,15 @@ struct Bindings {
     }
 };
 
+// Gives `widget` the focus as Tab gives it (a move, with its ring shown),
+// also when it has the focus already (a dialog focuses its first control as
+// it shows).
+void reachWithTab(QWidget* widget)
+{
+    widget->clearFocus();
+    widget->setFocus(Qt::TabFocusReason);
+}
+
 } // namespace
 
 class DeliberateKeysTest : public DesignTest {};
@@ -88,7 +97,7 @@ TEST_F(DeliberateKeysTest, EveryBindingActsOncePerHeldKey)
             SCOPED_TRACE(std::string(c.name) + ", repeats " + std::to_string(int(how)));
             Bindings bindings;
             QWidget* target = c.focus(bindings);
-            target->setFocus(Qt::TabFocusReason);
+            reachWithTab(target);
             holdKey(target, c.key, 6, how, c.modifiers);
             EXPECT_EQ(c.acted(bindings), 1);
         }
@@ -119,7 +128,7 @@ TEST_F(DeliberateKeysTest, ReturnPressesTheFocusedButtonBeforeAnyShortcut)
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &bindings.dialog);
     QObject::connect(shortcut, &QShortcut::activated, [&] { ++defaults; });
 
-    bindings.first->setFocus(Qt::TabFocusReason);
+    reachWithTab(bindings.first);
     sendKey(bindings.first, Qt::Key_Return);
     EXPECT_EQ(bindings.firstClicks, 1);
     EXPECT_EQ(defaults, 0);
@@ -134,6 +143,54 @@ TEST_F(DeliberateKeysTest, ReturnPressesTheFocusedButtonBeforeAnyShortcut)
     bindings.second->setEnabled(false);
     sendKey(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(bindings.secondClicks, 0);
+}
+
+// Return presses a focused button only where its ring is drawn: the window
+// shows keyboard focus (a Tab moved it there, or a sheet took it) and the
+// button is in sight. Elsewhere (the focus Qt gives a window as it opens, a
+// button the pointer left the focus on, one scrolled out of view) Return
+// goes to the window's own Return, the screen's default action.
+TEST_F(DeliberateKeysTest, ReturnPressesOnlyAButtonThatShowsItsRing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Bindings&)> focus;
+        bool pressesButton;
+    };
+    const Case cases[] = {
+        {"moved there with Tab",
+         [](Bindings& b) {
+             b.field->setFocus(Qt::OtherFocusReason);
+             sendKey(b.field, Qt::Key_Tab);
+         },
+         true},
+        {"given by the code as Tab gives it", [](Bindings& b) { b.second->setFocus(Qt::BacktabFocusReason); }, true},
+        {"given by the code, no ring shown", [](Bindings& b) { b.second->setFocus(Qt::OtherFocusReason); }, false},
+        {"given with the window's focus, no ring shown",
+         [](Bindings& b) { b.second->setFocus(Qt::ActiveWindowFocusReason); }, false},
+        {"the ring shown, the button moved out of sight",
+         [](Bindings& b) {
+             b.second->setFocus(Qt::TabFocusReason);
+             b.second->move(0, b.dialog.height() + 40);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bindings bindings;
+        int defaults = 0;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &bindings.dialog);
+        QObject::connect(shortcut, &QShortcut::activated, [&] { ++defaults; });
+        bindings.first->setFocus(Qt::OtherFocusReason);
+        ASSERT_FALSE(bindings.dialog.testAttribute(Qt::WA_KeyboardFocusChange)) << "a new window shows no ring";
+        c.focus(bindings);
+        QWidget* button = QApplication::focusWidget();
+        ASSERT_TRUE(button == bindings.first || button == bindings.second);
+        const int before = bindings.firstClicks + bindings.secondClicks;
+        sendKey(button, Qt::Key_Return);
+        EXPECT_EQ(bindings.firstClicks + bindings.secondClicks - before, c.pressesButton ? 1 : 0);
+        EXPECT_EQ(defaults, c.pressesButton ? 0 : 1);
+    }
 }
 
 TEST_F(DeliberateKeysTest, KeysThatDoNotActStillRepeat)

@@ -7,6 +7,7 @@
 #include "design/KVElidedLabel.h"
 #include "design/KVFont.h"
 #include "design/KVMotion.h"
+#include "design/KVPainter.h"
 #include "design/KVPrimaryButtonStyle.h"
 #include "design/KVRowDivider.h"
 #include "design/KVSecondaryButtonStyle.h"
@@ -259,6 +260,85 @@ TEST_F(SheetTest, FocusStartsOnTheDefaultButtonAndFallsBackInTheScreen)
         sendKey(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(presenter->isPresenting()) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), c.expected) << c.name;
+    }
+}
+
+// Whatever puts the focus under the dimmer or on the widgets around the
+// sheet (a screen that takes the focus as it shows, a control of the
+// content) gives it back to the sheet, so that Escape, Return and Tab stay
+// the sheet's; the opener still gets it back when the sheet goes.
+TEST_F(SheetTest, AFocusPutUnderTheDimmerOrAroundTheSheetGoesBackToIt)
+{
+    open->setFocus(Qt::TabFocusReason);
+    presenter->setItem(3);
+    QWidget* confirm = sheet()->confirmButton();
+    ASSERT_EQ(QApplication::focusWidget(), confirm);
+    const std::vector<std::pair<const char*, QWidget*>> strays{
+        {"a control under the dimmer", open},
+        {"the content", presenter->content()},
+        {"the presenter", presenter.get()},
+    };
+    for (const auto& [name, stray] : strays) {
+        stray->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(EventLoop::spinUntil([&] { return QApplication::focusWidget() == confirm; })) << name;
+    }
+    sendKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(presenter->overlay()->isAncestorOf(QApplication::focusWidget()));
+    sendKey(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(presenter->isPresenting());
+    EXPECT_EQ(QApplication::focusWidget(), open);
+}
+
+// The ring is on the default button from the start, however the sheet was
+// opened (here with no keyboard focus shown in the window before).
+TEST_F(SheetTest, TheRingShowsOnTheDefaultButtonHoweverTheSheetOpens)
+{
+    presenter->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    open->setFocus(Qt::OtherFocusReason);
+    presenter->setItem(3);
+    ASSERT_EQ(QApplication::focusWidget(), sheet()->confirmButton());
+    EXPECT_TRUE(KVPainter::hasKeyboardFocus(sheet()->confirmButton()));
+}
+
+// A sheet whose opener is not a control of its screen (the focus was in the
+// tab bar, or on a screen since left) gives the focus, when it goes, to the
+// control that stands for its item (its row), else to the screen's place.
+TEST_F(DesignTest, ASheetOpenedFromOutsideItsScreenGivesTheFocusToItsItemsRow)
+{
+    for (const bool hasItemControl : {true, false}) {
+        SCOPED_TRACE(hasItemControl ? "the item's row" : "no item's row");
+        QWidget window;
+        auto* tabBar = new QPushButton("Overview");
+        auto* screen = new QWidget;
+        auto* rowsColumn = new QWidget;
+        auto* rowsLayout = new QVBoxLayout(rowsColumn);
+        QList<QPushButton*> rows;
+        for (int i = 0; i < 3; ++i) {
+            rows << new QPushButton(QStringLiteral("Row %1").arg(i));
+            rowsLayout->addWidget(rows.last());
+        }
+        auto* presenter = new KVSheetPresenter<int>(rowsColumn, [](int) {
+            auto* sheet = new KVTrashConfirmSheet("Move to the Trash?", "You can put them back.",
+                                                  KVTrashConfirmSheet::Lines::of(makeLines(1)),
+                                                  "Nothing is deleted.", "Move to Trash");
+            return sheet;
+        });
+        if (hasItemControl)
+            presenter->controlOf = [rows](int item) { return rows.value(item); };
+        auto* screenLayout = new QVBoxLayout(screen);
+        screenLayout->addWidget(presenter);
+        new FocusKeeper(screen, [rows] { return QList<QWidget*>{rows.first()}; });
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(tabBar);
+        column->addWidget(screen);
+        render(&window, QSize(800, 600));
+        QApplication::setActiveWindow(&window);
+
+        tabBar->setFocus(Qt::TabFocusReason);
+        presenter->setItem(2);
+        ASSERT_TRUE(presenter->overlay()->isAncestorOf(QApplication::focusWidget()));
+        presenter->setItem(std::nullopt);
+        EXPECT_EQ(QApplication::focusWidget(), hasItemControl ? rows[2] : rows[0]);
     }
 }
 

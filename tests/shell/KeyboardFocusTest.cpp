@@ -13,6 +13,8 @@
 #include "design/DeliberateKeys.h"
 #include "design/KVMotion.h"
 #include "design/KVNavBar.h"
+#include "design/KVNavTabButton.h"
+#include "design/KVPainter.h"
 #include "design/KVChip.h"
 #include "design/KVChipPicker.h"
 #include "design/KVSearchField.h"
@@ -31,6 +33,7 @@
 #include "screens/common/RowListView.h"
 #include "screens/largefiles/LargeFilesListModel.h"
 #include "screens/largefiles/LargeFilesView.h"
+#include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/StorageCategoryRow.h"
@@ -431,6 +434,87 @@ TEST_F(KeyboardFocusTest, TheOverviewsScanButtonTakesTheFocusToTheCleanupScreen)
     ASSERT_TRUE(EventLoop::spinUntil([&] { return results() != nullptr && !model().hasWorkersRunning(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(focused(), results()->list()) << describe(focused());
+}
+
+// A category's sheet opened by keyboard from the Overview ("Downloads" in
+// "Where your space goes") shows over the Storage screen and takes the focus
+// there: the ring on Done, Tab goes round the sheet only, Escape closes it,
+// and the focus goes to the category's row of the Storage screen (the
+// Overview's row is gone with its screen).
+TEST_F(KeyboardFocusTest, ASheetOpenedFromTheOverviewTakesTheFocusAndGivesItBackToTheRow)
+{
+    open(KVNavTab::overview);
+    const QString downloads = StorageCategory(StorageCategory::downloads).rawValue();
+    const auto rowOf = [&downloads](const QList<StorageCategoryRow*>& rows) -> StorageCategoryRow* {
+        for (StorageCategoryRow* row : rows)
+            if (row->row().id == downloads && row->isSelectable())
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(EventLoop::spinUntil([&] {
+        auto* overview = screen<OverviewView>();
+        return overview && rowOf(overview->storageRows()) != nullptr;
+    }));
+    ASSERT_TRUE(tabTo(rowOf(screen<OverviewView>()->storageRows())));
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->rootView()->selection(), KVNavTab::storage);
+    auto* storage = screen<StorageView>();
+    ASSERT_NE(storage, nullptr);
+    ASSERT_TRUE(storage->presenter()->isPresenting());
+    auto* sheet = qobject_cast<StorageCategoryDetailSheet*>(storage->presenter()->sheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return focused() == sheet->doneButton(); })) << describe(focused());
+    EXPECT_TRUE(KVPainter::hasKeyboardFocus(sheet->doneButton())) << "no ring on Done";
+
+    QWidget* overlay = storage->presenter()->overlay();
+    for (int i = 0; i < 12; ++i) {
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(overlay->isAncestorOf(focused())) << i << ": " << describe(focused());
+    }
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(storage->presenter()->isPresenting()) << "Escape did not close the sheet";
+    EXPECT_EQ(window->rootView()->selection(), KVNavTab::storage);
+    StorageCategoryRow* storageRow = rowOf(storage->categoryRows());
+    ASSERT_NE(storageRow, nullptr);
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return focused() == storageRow; })) << describe(focused());
+}
+
+// By mouse alone: the Cleanup tab, "Start scan", then Return on the results
+// asks to confirm the clean-up. The focus Qt gives the window as it opens
+// (the Overview tab, with no ring) stays there, as tabs and buttons take no
+// focus from a click, and Return never presses it; a tab that shows the
+// ring (reached with Tab before the clicks) is what Return presses.
+TEST_F(KeyboardFocusTest, ReturnAfterTheMousePressesOnlyWhatShowsTheRing)
+{
+    for (const bool ringOnATab : {false, true}) {
+        SCOPED_TRACE(ringOnATab ? "the ring on the Storage tab" : "no ring");
+        open(KVNavTab::overview);
+        KVNavBar* tabs = window->rootView()->navBar();
+        if (ringOnATab) {
+            ASSERT_TRUE(tabTo(tabs->button(KVNavTab::storage)));
+        } else {
+            ASSERT_FALSE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+            ASSERT_NE(qobject_cast<QAbstractButton*>(focused()), nullptr)
+                << "the window opens with the focus on " << describe(focused());
+        }
+        click(tabs->button(KVNavTab::cleanup));
+        ASSERT_EQ(window->rootView()->selection(), KVNavTab::cleanup);
+        QPushButton* start = cleanup()->currentView()->findChild<QPushButton*>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_EQ(start->text(), QStringLiteral("Start scan"));
+        click(start);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return results() != nullptr && !model().hasWorkersRunning(); }));
+        QCoreApplication::processEvents();
+        press(Qt::Key_Return);
+        if (ringOnATab) {
+            EXPECT_EQ(window->rootView()->selection(), KVNavTab::storage) << "Return did not press the tab";
+        } else {
+            EXPECT_EQ(window->rootView()->selection(), KVNavTab::cleanup) << "Return switched the screen";
+            EXPECT_TRUE(model().state().is<CleaningState::Confirming>()) << describe(focused());
+        }
+        EventLoop::spinUntil([&] { return !model().hasWorkersRunning(); });
+        window.reset();
+    }
 }
 
 } // namespace

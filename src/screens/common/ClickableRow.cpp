@@ -1,6 +1,7 @@
 #include "screens/common/ClickableRow.h"
 
 #include "design/DeliberateKeys.h"
+#include "design/FocusRing.h"
 #include "design/KVAccessibility.h"
 #include "design/KVColor.h"
 #include "design/KVPainter.h"
@@ -110,17 +111,18 @@ void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked();
 }
 
-bool ClickableRow::isActivationKey(const QKeyEvent* event)
+bool ClickableRow::isActivationKey(const QKeyEvent* event) const
 {
-    return RowKeys::isSpace(event) || RowKeys::isReturn(event);
+    // Return presses the row only while its ring is drawn; else it is the
+    // screen's (its default action).
+    return hasFocus() && (RowKeys::isSpace(event) || (RowKeys::isReturn(event) && FocusRing::isDrawn(this)));
 }
 
 bool ClickableRow::event(QEvent* event)
 {
     // The focused row takes Space and Return before any screen key does.
     // (Only the row itself: a control inside it keeps its own keys.)
-    if (event->type() == QEvent::ShortcutOverride && hasFocus()
-        && isActivationKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && isActivationKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -129,7 +131,7 @@ bool ClickableRow::event(QEvent* event)
 
 void ClickableRow::keyPressEvent(QKeyEvent* event)
 {
-    if (!hasFocus() || !isActivationKey(event)) {
+    if (!isActivationKey(event)) {
         KVHoverRow::keyPressEvent(event);
         return;
     }

@@ -14,8 +14,9 @@ class RowClickRule;
 // of KVHoverRow (and a focus ring while reached with Tab).
 //
 //  - clicked(): a single click anywhere on the row (a control inside the
-//    row, such as its checkbox, takes its own clicks). Space or Return on the
-//    focused row, and the accessible Press action, do the same.
+//    row, such as its checkbox, takes its own clicks). Space on the focused
+//    row, Return on the focused row while its ring is drawn (else Return is
+//    the screen's), and the accessible Press action do the same.
 //  - doubleClicked(): a double click, and nothing else. While something is
 //    connected to doubleClicked, a single click acts once the double-click
 //    interval has passed without a second click (or at once when another
@@ -85,7 +86,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static bool isActivationKey(const QKeyEvent* event);
+    // Space, and Return while the ring is drawn, on the focused row.
+    bool isActivationKey(const QKeyEvent* event) const;
     bool opensOnDoubleClick() const;
 
     MenuBuilder buildMenu;

@@ -25,10 +25,11 @@ class QWidget;
 //    binding goes through): a repeat, flagged as one or not, does nothing,
 //    and neither does a key held since before the view appeared, so
 //    holding Return presses once.
-//  - A focused control that takes the key itself gets it first: a focused
-//    button takes Return and Space (DeliberateKeys), a ClickableRow takes
-//    both too, so the default action runs on Return only where the focus is
-//    on no button (a list row, a field, nothing).
+//  - A focused control that takes the key itself gets it first: a button
+//    or a ClickableRow that shows the focus ring takes Return (DeliberateKeys,
+//    FocusRing), so the default action runs on Return wherever no ring is
+//    drawn on a button or row (a list row, a field, nothing, or a control
+//    that has the focus without a visible ring).
 //
 // The ScreenKey is a child of `view` and goes with it.
 //

@@ -98,6 +98,14 @@ StorageView::StorageView(DesktopActions actions, const Clock& clock, std::option
     presenter_->onItemChange = [this](const std::optional<StorageCategory>& category) {
         emit focusedCategoryChanged(category);
     };
+    // A sheet that closes gives the focus back to its category's row when
+    // what opened it is not on this screen (the Overview's row).
+    presenter_->controlOf = [this](const StorageCategory& category) -> QWidget* {
+        for (StorageCategoryRow* row : categoryRows())
+            if (row->row().id == category.rawValue())
+                return row;
+        return nullptr;
+    };
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(presenter_);

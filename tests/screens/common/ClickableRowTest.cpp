@@ -141,6 +141,8 @@ TEST_F(ClickableRowTest, ARightClickOrAPressThatEndsOutsideIsNoClick)
 
 TEST_F(ClickableRowTest, SpaceAndReturnOnTheFocusedRowToggleItHeldKeysOnce)
 {
+    // Reached as Tab reaches it: a move, with the ring shown.
+    row->clearFocus();
     row->setFocus(Qt::TabFocusReason);
     sendKey(row, Qt::Key_Space);
     EXPECT_EQ(toggles, 1);
@@ -156,6 +158,21 @@ TEST_F(ClickableRowTest, SpaceAndReturnOnTheFocusedRowToggleItHeldKeysOnce)
     sendKey(window.get(), Qt::Key_Return);
     EXPECT_EQ(defaultPresses, 1) << "without focus on the row Return is the screen's";
     EXPECT_EQ(toggles, 3);
+}
+
+// Return presses the focused row only while its ring is drawn: a row that
+// has the focus with no ring shown (given by the code, not reached with Tab)
+// leaves Return to the screen's default action. Space stays the row's.
+TEST_F(ClickableRowTest, ReturnOnARowThatShowsNoRingIsTheScreens)
+{
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    row->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(row->hasFocus());
+    sendKey(row, Qt::Key_Return);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(defaultPresses, 1);
+    sendKey(row, Qt::Key_Space);
+    EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(ClickableRowTest, AClickDoesNotTakeTheFocus)
