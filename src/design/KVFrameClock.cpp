@@ -5,17 +5,30 @@
 #include <QMetaMethod>
 #include <QPointer>
 
+#include <utility>
+
+namespace {
+
+// The clocks live as long as the application.
+QHash<int, QPointer<KVFrameClock>>& clocks()
+{
+    static QHash<int, QPointer<KVFrameClock>> made;
+    return made;
+}
+
+bool steppedByHand = false;
+
+} // namespace
+
 KVFrameClock* KVFrameClock::every(int milliseconds)
 {
-    // The clocks live as long as the application.
-    static QHash<int, QPointer<KVFrameClock>> clocks;
-    QPointer<KVFrameClock>& clock = clocks[milliseconds];
+    QPointer<KVFrameClock>& clock = clocks()[milliseconds];
     if (!clock)
         clock = new KVFrameClock(milliseconds, QCoreApplication::instance());
     return clock;
 }
 
-KVFrameClock::KVFrameClock(int milliseconds, QObject* parent) : QObject(parent)
+KVFrameClock::KVFrameClock(int milliseconds, QObject* parent) : QObject(parent), interval(milliseconds)
 {
     epoch.start();
     timer.setTimerType(Qt::PreciseTimer);
@@ -23,9 +36,63 @@ KVFrameClock::KVFrameClock(int milliseconds, QObject* parent) : QObject(parent)
     connect(&timer, &QTimer::timeout, this, &KVFrameClock::tick);
 }
 
+qint64 KVFrameClock::now() const
+{
+    return steppedByHand ? handTime : realShift + epoch.elapsed();
+}
+
+void KVFrameClock::setSteppedByHand(bool byHand)
+{
+    if (byHand == steppedByHand)
+        return;
+    for (KVFrameClock* clock : std::as_const(clocks())) {
+        if (!clock)
+            continue;
+        if (byHand) {
+            clock->handTime = clock->now();
+            clock->nextTick = clock->handTime + clock->interval;
+            clock->timer.stop();
+        } else {
+            clock->realShift = clock->handTime - clock->epoch.elapsed();
+            if (clock->isTicking_)
+                clock->timer.start();
+        }
+    }
+    steppedByHand = byHand;
+}
+
+void KVFrameClock::step(qint64 milliseconds)
+{
+    if (!steppedByHand)
+        return;
+    // A tick may make a clock of another rate: the clocks there were step.
+    for (const QPointer<KVFrameClock>& clock : clocks().values()) {
+        if (clock)
+            clock->stepBy(milliseconds);
+    }
+}
+
+void KVFrameClock::stepBy(qint64 milliseconds)
+{
+    handTime += milliseconds;
+    if (!isTicking_ || handTime < nextTick)
+        return;
+    // As a timer that fires late: the next tick keeps the beat, or comes a
+    // whole interval after this one when the beat was missed.
+    nextTick += interval;
+    if (nextTick <= handTime)
+        nextTick = handTime + interval;
+    tick();
+}
+
 void KVFrameClock::connectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&KVFrameClock::ticked) && !timer.isActive())
+    if (signal != QMetaMethod::fromSignal(&KVFrameClock::ticked) || isTicking_)
+        return;
+    isTicking_ = true;
+    if (steppedByHand)
+        nextTick = handTime + interval;
+    else
         timer.start();
 }
 
@@ -33,6 +100,8 @@ void KVFrameClock::tick()
 {
     emit ticked(now());
     // Motions leave as they end; with none left the clock stops.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&KVFrameClock::ticked)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&KVFrameClock::ticked))) {
+        isTicking_ = false;
         timer.stop();
+    }
 }

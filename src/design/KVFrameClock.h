@@ -9,6 +9,11 @@
 // motion listens. Motions started together step on the same ticks, so their
 // frames are painted together.
 //
+// Its time can also be moved by hand (setSteppedByHand()), as tests move
+// Qt's animations with their own QAnimationDriver: every clock then ticks
+// only when step() moves the time past its next tick, whatever the real
+// clock says, so a motion passes through the same frames on a busy machine.
+//
 // Usage:
 //   KVFrameClock* clock = KVFrameClock::every(33);
 //   connect(clock, &KVFrameClock::ticked, this, [this](qint64 now) { ... });
@@ -20,10 +25,17 @@ public:
     static KVFrameClock* every(int milliseconds);
 
     // Milliseconds since the clock was made: the time ticks report.
-    qint64 now() const { return epoch.elapsed(); }
-    // Whether its timer runs (only while some motion listens, and until the
-    // tick after the last one left).
-    bool isTicking() const { return timer.isActive(); }
+    qint64 now() const;
+    // Whether it ticks (only while some motion listens, and until the tick
+    // after the last one left).
+    bool isTicking() const { return isTicking_; }
+
+    // Whether every clock's time moves by step() alone, not by the real
+    // clock. Time goes on from where each clock stands when this changes.
+    static void setSteppedByHand(bool byHand);
+    // Moves every clock's time on by `milliseconds` while stepped by hand;
+    // each ticking clock whose next tick has come ticks once.
+    static void step(qint64 milliseconds);
 
 signals:
     void ticked(qint64 now);
@@ -34,7 +46,15 @@ protected:
 private:
     explicit KVFrameClock(int milliseconds, QObject* parent);
     void tick();
+    void stepBy(qint64 milliseconds);
 
+    int interval;
     QElapsedTimer epoch;
+    // Added to the real time since the epoch: where a time stepped by hand left it.
+    qint64 realShift = 0;
     QTimer timer;
+    bool isTicking_ = false;
+    // The time while stepped by hand, and when the next tick is due by it.
+    qint64 handTime = 0;
+    qint64 nextTick = 0;
 };

@@ -2,6 +2,7 @@
 // charts and the segmented storage bar.
 #include "DesignTestSupport.h"
 #include "AccessibleTree.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
@@ -20,7 +21,6 @@
 #include "engine/util/ByteFormatter.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -193,11 +193,9 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
     render(&text, wide);
     EventLog paints(&text, QEvent::Paint);
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     text.setText("13%");
-    QElapsedTimer waited;
-    waited.start();
-    while (text.isRolling() && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    driver.stepUntil([&] { return !text.isRolling(); });
     QApplication::processEvents();
     KVMotion::setAnimationsEnabled(false);
     ASSERT_FALSE(text.isRolling());
@@ -227,12 +225,10 @@ TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWho
         QPixmap picture;
         return QPixmapCache::find(style + shown, &picture);
     };
-    const auto rollTo = [&text](const QString& next) {
+    SteppedAnimationDriver driver;
+    const auto rollTo = [&text, &driver](const QString& next) {
         text.setText(next);
-        QElapsedTimer waited;
-        waited.start();
-        while (text.isRolling() && waited.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        driver.stepUntil([&] { return !text.isRolling(); });
         QApplication::processEvents();
     };
     KVMotion::setAnimationsEnabled(true);
@@ -287,13 +283,13 @@ TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAl
     EventLog blockPaints(block, QEvent::Paint);
     EventLog valuePaints(block->valueText(), QEvent::Paint);
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     block->setValue("13");
     block->setDetails({{"Read", "512 KB/s"}, {"Write", "10 MB/s"}});
     static_cast<KVBarGraph*>(block->chart())->setValues({3, 5, 1, 8, 2, 7});
-    QElapsedTimer waited;
-    waited.start();
-    while ((block->valueText()->isRolling() || waited.elapsed() < 400) && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The roll and the chart's motion, to their ends.
+    driver.stepFor(400);
+    driver.stepUntil([&] { return !block->valueText()->isRolling(); });
     QApplication::processEvents();
     KVMotion::setAnimationsEnabled(false);
     EXPECT_GT(valuePaints.count, 1) << "the value rolled";
@@ -403,11 +399,10 @@ TEST_F(FigureViewTest, BarGraphMotionRepaintsOnlyTheBarsThatMove)
     render(&graph, QSize(200, KVChart::chartHeight));
     EventLog paints(&graph, QEvent::Paint);
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     graph.setValues({8, 0, 0, 6});
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 600)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The chart's motion, to its end.
+    driver.stepFor(600);
     KVMotion::setAnimationsEnabled(false);
     ASSERT_FALSE(paints.paintRects.isEmpty());
     const std::vector<KVBarGraph::Bar> bars = KVBarGraph::bars({8, 0, 0, 6}, 10, QSizeF(200, KVChart::chartHeight));

@@ -1,4 +1,6 @@
 #include "DesignTestSupport.h"
+#include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
@@ -8,7 +10,6 @@
 #include "design/KVSymbol.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -238,6 +239,7 @@ TEST_F(ThemeTest, TheSwitchMakesEveryAnimationInstant)
 TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
 {
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     KVFrameClock* clock = KVFrameClock::every(100);
     int tick = 0;
     const QMetaObject::Connection counting = QObject::connect(clock, &KVFrameClock::ticked, [&] { ++tick; });
@@ -256,10 +258,7 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     second.setTarget(20.0);
     EXPECT_TRUE(first.isRunning());
     EXPECT_EQ(first.value(), 0.0) << "the first step waits for the clock";
-    QElapsedTimer waited;
-    waited.start();
-    while ((first.isRunning() || second.isRunning()) && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    driver.stepUntil([&] { return !first.isRunning() && !second.isRunning(); });
     QObject::disconnect(counting);
     KVMotion::setAnimationsEnabled(false);
 
@@ -276,12 +275,8 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
         EXPECT_TRUE(secondSteps.contains(step)) << "tick " << step;
 
     // With no motion left the clock stops, also after one cut short.
-    const auto stopsWithin = [clock](int milliseconds) {
-        QElapsedTimer waiting;
-        waiting.start();
-        while (clock->isTicking() && waiting.elapsed() < milliseconds)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !clock->isTicking();
+    const auto stopsWithin = [clock, &driver](int milliseconds) {
+        return driver.stepUntil([clock] { return !clock->isTicking(); }, 16, milliseconds / 16);
     };
     EXPECT_TRUE(stopsWithin(1000)) << "the motions ended";
     KVMotion::setAnimationsEnabled(true);
@@ -290,4 +285,40 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     first.jumpTo(0.5);
     KVMotion::setAnimationsEnabled(false);
     EXPECT_TRUE(stopsWithin(1000)) << "the motion was cut short";
+}
+
+// Stepped by hand (as tests step motions), a frame clock ticks only as its
+// time is moved past its next tick, on the beat of its interval, and once in
+// a step however long; handed back, its time goes on from where it stood, by
+// the real clock.
+TEST_F(ThemeTest, AFrameClockSteppedByHandTicksOnItsBeat)
+{
+    KVFrameClock* clock = KVFrameClock::every(40);
+    KVFrameClock::setSteppedByHand(true);
+    const qint64 start = clock->now();
+    QList<qint64> ticks;
+    const QMetaObject::Connection listening =
+        QObject::connect(clock, &KVFrameClock::ticked, [&](qint64 now) { ticks << now - start; });
+    EXPECT_TRUE(clock->isTicking());
+    for (int frame = 0; frame < 6; ++frame)
+        KVFrameClock::step(16);
+    KVFrameClock::step(200);
+    KVFrameClock::step(40);
+    EXPECT_EQ(ticks, (QList<qint64>{48, 80, 296, 336})) << "late frames tick once and keep the beat after";
+    EXPECT_EQ(clock->now() - start, 336);
+
+    QObject::disconnect(listening);
+    KVFrameClock::step(40);
+    EXPECT_FALSE(clock->isTicking()) << "the tick after the last listener left stops it";
+    EXPECT_EQ(ticks.size(), 4);
+
+    KVFrameClock::setSteppedByHand(false);
+    EXPECT_GE(clock->now() - start, 376);
+    ticks.clear();
+    const QMetaObject::Connection again =
+        QObject::connect(clock, &KVFrameClock::ticked, [&](qint64 now) { ticks << now - start; });
+    EXPECT_TRUE(EventLoop::spinUntil([&] { return !ticks.isEmpty(); })) << "its timer ticks again";
+    QObject::disconnect(again);
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_GT(ticks.first(), 376);
 }

@@ -55,7 +55,8 @@ public:
             return;
         daemonProcess.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                      QStringLiteral("--print-address")});
-        if (daemonProcess.waitForStarted() && daemonProcess.waitForReadyRead(10000))
+        // Seconds on a loaded machine; without its address the test is skipped.
+        if (daemonProcess.waitForStarted(60'000) && daemonProcess.waitForReadyRead(60'000))
             address_ = QString::fromLatin1(daemonProcess.readLine().trimmed());
     }
     ~PrivateBus()

@@ -377,18 +377,21 @@ TEST_F(KeyboardFocusTest, StorageKeepsTheFocusThroughARefresh)
     open(KVNavTab::storage);
     auto* view = screen<StorageView>();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    // The screen shows a change of the store once the root view has fed it,
+    // at its next frame.
+    const auto fed = [&] { return !window->rootView()->hasUpdatePending(); };
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun() && fed(); }));
     QCoreApplication::processEvents();
     ASSERT_FALSE(view->categoryRows().isEmpty());
     ASSERT_TRUE(tabTo(view->categoryRows().first()));
     env.breakdownService->gate.close();
     press(Qt::Key_R, Qt::ControlModifier);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->storageBreakdown().hasPendingRun(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return env.environment->storageBreakdown().hasPendingRun() && fed(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->isAncestorOf(focused()) || focused() == view) << describe(focused());
     EXPECT_TRUE(focused() == view || (focused()->focusPolicy() & Qt::TabFocus)) << describe(focused());
     env.breakdownService->gate.open();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun() && fed(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->isAncestorOf(focused())) << describe(focused());
     EXPECT_TRUE(focused()->focusPolicy() & Qt::TabFocus) << describe(focused());

@@ -13,12 +13,15 @@ public:
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
     static bool isInstalled() { return !program().isEmpty(); }
 
-    // Starts the daemon; false when it did not start or say its address.
-    bool start()
+    // Starts the daemon; fails, saying why, when it did not start or say its
+    // address.
+    ::testing::AssertionResult start()
     {
-        address_ = QString::fromUtf8(daemon.start(
-            program(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}));
-        return !address_.isEmpty();
+        ::testing::AssertionResult started = daemon.start(
+            program(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (started)
+            address_ = QString::fromUtf8(daemon.line());
+        return started;
     }
 
     // What DBUS_SESSION_BUS_ADDRESS holds for a program on this bus.

@@ -24,6 +24,11 @@
 
 namespace {
 
+// How long a wait for the real program (its window, its socket, its end) may
+// take: a launch on a loaded machine, in the sanitized build, takes seconds.
+// Each wait ends as soon as what it waits for is there.
+constexpr std::chrono::seconds programLimit(60);
+
 // The real program, run headless in a home folder of its own.
 class ProgramSmokeTest : public ::testing::Test {
 protected:
@@ -71,23 +76,56 @@ protected:
         return JsonFilePreferences(file).data(key);
     }
 
-    bool finished(QProcess& process)
+    // Runs the event loop until `condition` holds, for as long as a loaded
+    // machine may need; the failure names `what` was waited for.
+    template <typename Condition>
+    static ::testing::AssertionResult waitFor(const char* what, Condition condition)
     {
-        return EventLoop::spinUntil([&] { return process.state() == QProcess::NotRunning; });
+        if (EventLoop::spinUntil(condition, programLimit))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << ": not within " << programLimit.count() << " s";
+    }
+
+    ::testing::AssertionResult finished(QProcess& process)
+    {
+        return waitFor("the program's end", [&] { return process.state() == QProcess::NotRunning; });
     }
 
     // Whether the running copy has opened the socket a later launch reaches it by.
-    bool listening()
+    ::testing::AssertionResult listening()
     {
-        return EventLoop::spinUntil(
-            [&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); });
+        return waitFor("the running copy's socket", [&] {
+            return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket")));
+        });
     }
 
     // Asked to end as at logout, `process` quits with status 0.
-    bool endsCleanly(QProcess& process)
+    ::testing::AssertionResult endsCleanly(QProcess& process)
     {
         process.terminate();
-        return finished(process) && process.exitCode() == 0;
+        const ::testing::AssertionResult ended = finished(process);
+        if (!ended)
+            return ended;
+        if (process.exitCode() != 0)
+            return ::testing::AssertionFailure() << "exit status " << process.exitCode() << " after SIGTERM";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Until `display` shows `count` mapped windows named Kuvro; they are
+    // left in `windows` when given.
+    static ::testing::AssertionResult showsWindows(X11Inspector& display, int count, QList<quint32>* windows = nullptr)
+    {
+        QList<quint32> mapped;
+        const ::testing::AssertionResult shown = waitFor("the mapped windows named Kuvro", [&] {
+            mapped = display.mappedWindowsNamed("Kuvro");
+            return mapped.size() == count;
+        });
+        if (windows)
+            *windows = mapped;
+        if (!shown)
+            return ::testing::AssertionFailure() << shown.message() << " (" << count << " wanted, " << mapped.size()
+                                                 << " mapped)";
+        return shown;
     }
 
     // Starts the program and checks what it showed and stored for this home.
@@ -96,7 +134,7 @@ protected:
         start(first);
         // The Overview, on screen, read the free space of the home's disk and
         // the launch measured the home's folders.
-        ASSERT_TRUE(EventLoop::spinUntil([&] {
+        ASSERT_TRUE(waitFor("the free space and the folder sizes stored", [&] {
             return stored(CleanupHistoryStore::storageKey) && stored(StorageBreakdownStore::cacheKey);
         }));
         checkStoredFigures();
@@ -143,7 +181,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KUVRO_PROGRAM), arguments);
-        if (!process.waitForFinished(60'000)) {
+        if (!process.waitForFinished(int(std::chrono::milliseconds(programLimit).count()))) {
             process.kill();
             process.waitForFinished();
             return {};
@@ -231,14 +269,14 @@ TEST_F(ProgramSmokeTest, OnX11EachWindowFitsTheWorkAreaAndCarriesItsHints)
 
     startOnX11(first, display, QStringLiteral("kuvro-first_TIME10"));
     QList<quint32> windows;
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return (windows = x11.mappedWindowsNamed("Kuvro")).size() == 1; }));
+    ASSERT_TRUE(showsWindows(x11, 1, &windows));
     const quint32 firstWindow = windows.first();
 
     const quint32 beforeSecondLaunch = x11.serverTime();
     startOnX11(second, display, QStringLiteral("kuvro-second_TIME20"));
     ASSERT_TRUE(finished(second));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return (windows = x11.mappedWindowsNamed("Kuvro")).size() == 2; }));
+    ASSERT_TRUE(showsWindows(x11, 2, &windows));
     windows.removeOne(firstWindow);
     const quint32 secondWindow = windows.first();
 
@@ -275,7 +313,7 @@ TEST_F(ProgramSmokeTest, WithoutASessionBusNoBusDaemonIsStarted)
     // Without KDE's dark colour scheme installed the window names none.
     X11Inspector x11(display.name());
     QList<quint32> windows;
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return (windows = x11.mappedWindowsNamed("Kuvro")).size() == 1; }));
+    ASSERT_TRUE(showsWindows(x11, 1, &windows));
     EXPECT_EQ(x11.text(windows.first(), "_KDE_NET_WM_COLOR_SCHEME"), std::nullopt);
 
     startOnX11(second, display, QStringLiteral("kuvro-second_TIME2"));
@@ -327,9 +365,9 @@ TEST_F(ProgramSmokeTest, ALaunchOnAnotherDisplayRunsBesideTheCopyOnTheFirst)
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
     startOnX11(first, display, QStringLiteral("kuvro-first_TIME1"));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return firstScreen.mappedWindowsNamed("Kuvro").size() == 1; }));
+    ASSERT_TRUE(showsWindows(firstScreen, 1));
     startOnX11(second, otherDisplay, QStringLiteral("kuvro-second_TIME2"));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return secondScreen.mappedWindowsNamed("Kuvro").size() == 1; }));
+    ASSERT_TRUE(showsWindows(secondScreen, 1));
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_EQ(firstScreen.mappedWindowsNamed("Kuvro").size(), 1);
 
@@ -403,13 +441,15 @@ TEST_F(ProgramSmokeTest, EachLaunchEndsItsStartupNotificationOnX11)
 
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("kuvro-test-first_TIME1"));
     start(first);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return messages.received().contains(firstEnd); }));
+    ASSERT_TRUE(waitFor("the first launch's end of its startup notification",
+                        [&] { return messages.received().contains(firstEnd); }));
 
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("kuvro-test-second_TIME2"));
     start(second);
     ASSERT_TRUE(finished(second));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return messages.received().contains(secondEnd); }));
+    ASSERT_TRUE(waitFor("the second launch's end of its startup notification",
+                        [&] { return messages.received().contains(secondEnd); }));
     EXPECT_EQ(messages.received(), (QList<QByteArray>{firstEnd, secondEnd}));
 
     EXPECT_TRUE(endsCleanly(first));

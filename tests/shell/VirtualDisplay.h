@@ -14,20 +14,19 @@ public:
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
     static bool isInstalled() { return !program().isEmpty(); }
 
-    // Starts the server with one screen of `size`; false when it did not
-    // start or say its display.
-    bool start(QSize size = QSize(1280, 800))
+    // Starts the server with one screen of `size`; fails, saying why, when it
+    // did not start or say its display.
+    ::testing::AssertionResult start(QSize size = QSize(1280, 800))
     {
         // With -displayfd the server picks a free display and writes its
         // number once it accepts connections.
-        const QByteArray number = server.start(
+        ::testing::AssertionResult started = server.start(
             program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
-        if (number.isEmpty())
-            return false;
-        name_ = ':' + number;
-        return true;
+        if (started)
+            name_ = ':' + server.line();
+        return started;
     }
 
     // What DISPLAY holds for a program on this display.

@@ -3,21 +3,31 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+
 namespace EventLoop {
 
-// Runs the event loop until `done` holds or a generous limit passes; the
-// answer is `done()` at the end. A limit, not a timing: tests wait for a
-// state, never for a duration.
+// Runs the event loop until `done` holds or `limit` passes; the answer is
+// `done()` at the end. A limit, not a timing: tests wait for a state, never
+// for a duration, and the wait ends as soon as the state holds. The limit
+// only bounds a wait for what never comes.
+template <typename Predicate>
+bool spinUntil(Predicate done, std::chrono::milliseconds limit)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(limit);
+    while (!done() && deadline.isActive())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+// The same, with a limit generous for what a test does in its own process.
 template <typename Predicate>
 bool spinUntil(Predicate done)
 {
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(10'000);
-    while (!done() && limit.isActive())
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
+    return spinUntil(done, std::chrono::seconds(10));
 }
 
 } // namespace EventLoop

@@ -17,6 +17,7 @@
 #include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVChip.h"
 #include "design/KVColor.h"
@@ -182,12 +183,13 @@ TEST_F(AppsViewTest, ArrivingSizesGrowTheBarAndRollTheFigure)
     EXPECT_EQ(fill(), 0) << "nothing measured yet";
 
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     measure(0, 4'000'000'000);
     EXPECT_EQ(fill(), 0) << "the bar starts from where it was";
     ASSERT_TRUE(delegate->figureMotion()->isMoving());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return fill() > fullBar.width() / 5; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return fill() > fullBar.width() / 5; }));
     EXPECT_LT(fill(), fullBar.width() * 9 / 10) << "on its way";
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !delegate->figureMotion()->isMoving(); }));
+    ASSERT_TRUE(driver.stepUntil([&] { return !delegate->figureMotion()->isMoving(); }));
     EXPECT_NEAR(fill(), fullBar.width(), 2) << "the largest application's bar is full";
 
     const QImage before = sizeArea();
@@ -195,9 +197,9 @@ TEST_F(AppsViewTest, ArrivingSizesGrowTheBarAndRollTheFigure)
     push();
     const QImage start = sizeArea();
     EXPECT_EQ(start, before) << "the roll starts from the old figure";
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return sizeArea() != before; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return sizeArea() != before; }));
     const QImage rolling = sizeArea();
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !delegate->figureMotion()->isMoving(); }));
+    ASSERT_TRUE(driver.stepUntil([&] { return !delegate->figureMotion()->isMoving(); }));
     const QImage after = sizeArea();
     EXPECT_NE(after, before);
     EXPECT_NE(rolling, after) << "the figure rolled rather than changed at once";

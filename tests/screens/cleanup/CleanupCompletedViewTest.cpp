@@ -1,6 +1,6 @@
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
-#include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVMetricBlock.h"
@@ -157,22 +157,22 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithTheStateMotion)
     DesignTestSupport::render(&view, QSize(712, 900));
     const int failedAtRest = view.failedSection()->y();
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     for (const bool showing : {true, false}) {
         DesignTestSupport::click(view.removedToggle());
         RevealFrame* room = view.removedReveal();
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(room->isShown(), showing);
         const int failedBefore = view.failedSection()->y();
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return room->openPart() > 0.2 && room->openPart() < 0.8; }))
-            << showing;
+        ASSERT_TRUE(driver.stepUntil([&] { return room->openPart() > 0.2 && room->openPart() < 0.8; })) << showing;
         EXPECT_TRUE(view.removedSection()->isVisible());
         EXPECT_NEAR(WidgetOpacity::of(view.removedSection()), room->openPart(), 0.1) << "it fades as it moves";
         EXPECT_LT(WidgetOpacity::of(view.removedSection()), 1.0);
-        ASSERT_TRUE(EventLoop::spinUntil([&] {
+        ASSERT_TRUE(driver.stepUntil([&] {
             QApplication::processEvents();
             return view.failedSection()->y() != failedBefore;
         })) << "the failed list moves with the room";
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return !room->isMoving(); }));
+        ASSERT_TRUE(driver.stepUntil([&] { return !room->isMoving(); }));
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(view.removedSection()->isVisible(), showing);

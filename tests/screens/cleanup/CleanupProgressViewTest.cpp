@@ -1,5 +1,6 @@
 #include "CleanupTestItems.h"
 #include "DesignTestSupport.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVMetricBlock.h"
@@ -11,8 +12,6 @@
 
 #include "design/KVColor.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,13 +158,12 @@ TEST_F(CleanupProgressViewTest, TheBarAndTheCountStateTheSameFractionInEveryFram
     CleaningProgress progress = planOf(planned);
     CleanupProgressView view(progress);
     DesignTestSupport::render(&view, QSize(700, 400));
+    SteppedAnimationDriver driver;
     for (int done = 1; done < planned; ++done) {
         progress.results.append(succeeded(progress.plan.at(done - 1)));
         view.setProgress(progress);
         // The next frame, as the Cleanup screen's fold spaces reports.
-        QEventLoop frameGap;
-        QTimer::singleShot(16, &frameGap, &QEventLoop::quit);
-        frameGap.exec();
+        driver.stepFor(16);
         const QImage frame = view.grab().toImage();
         const double stated = double(done) / planned;
         EXPECT_NEAR(paintedShare(frame, view), stated, 2.0 / view.bar()->width())

@@ -4,6 +4,7 @@
 #include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
@@ -418,6 +419,7 @@ TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNew
     };
 
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     view->setCategoryExpanded(CleanCategory::oldDownloads, false);
     // The model and the accessible tree change at once; the picture follows.
     EXPECT_EQ(model()->rowCount(), 4);
@@ -426,7 +428,7 @@ TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNew
     EXPECT_EQ(list()->sizeHint().height(), open) << "the items' place closes from its full height";
     EXPECT_EQ(list()->rowAt(header + 10), -1) << "the picture of the items going takes no clicks";
     EXPECT_EQ(list()->expansion(downloads), 1.0) << "the chevron starts turning from down";
-    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    ASSERT_TRUE(driver.stepUntil(settled));
     EXPECT_EQ(list()->expansion(downloads), 0.0);
     EXPECT_EQ(list()->sizeHint().height(), closed);
     EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return h > closed && h < open; }))
@@ -439,7 +441,7 @@ TEST_F(CleanupRowsTest, ExpandingAndCollapsingMoveWhileTheListAlreadyHoldsTheNew
     EXPECT_EQ(list()->sizeHint().height(), closed) << "the items grow in from nothing";
     EXPECT_LT(list()->rowOpacity(1), 1.0) << "and fade in";
     EXPECT_EQ(list()->rowRect(1).height(), 0);
-    ASSERT_TRUE(EventLoop::spinUntil(settled));
+    ASSERT_TRUE(driver.stepUntil(settled));
     EXPECT_EQ(list()->sizeHint().height(), open);
     EXPECT_EQ(list()->rowOpacity(1), 1.0);
     EXPECT_EQ(list()->expansion(downloads), 1.0);

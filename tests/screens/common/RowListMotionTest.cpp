@@ -1,11 +1,11 @@
 // The motions of a list's rows without a list: a model of rows 30 points tall
 // laid out by a RowLayout, changed as the list changes them (the motion told
 // before rows go and after rows came, the layout placed again after every
-// change and every step), with animations on.
+// change and every step), with animations on, stepped frame by frame.
 #include "screens/common/RowListMotion.h"
 #include "screens/common/RowRoles.h"
 
-#include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVMotion.h"
 
@@ -101,9 +101,10 @@ protected:
 
     bool waitForRest()
     {
-        return EventLoop::spinUntil([this] { return !motion.isMoving(); });
+        return driver.stepUntil([this] { return !motion.isMoving(); });
     }
 
+    SteppedAnimationDriver driver;
     QStandardItemModel model;
     RowLayout layout;
     RowListMotion motion;
@@ -195,7 +196,7 @@ TEST_F(RowListMotionTest, RowsThatComeBackWhileGoingAndGoWhileComingTakeUpTheMot
 {
     // Closing partway, the rows come back: they grow from the gap's height.
     remove(3, 2);
-    ASSERT_TRUE(EventLoop::spinUntil([this] { return layout.top(3) > 3 * rowHeight && layout.top(3) < 5 * rowHeight; }));
+    ASSERT_TRUE(driver.stepUntil([this] { return layout.top(3) > 3 * rowHeight && layout.top(3) < 5 * rowHeight; }));
     const int gap = layout.top(3) - 3 * rowHeight;
     insert(3, 2);
     EXPECT_NEAR(layout.top(5) - layout.top(3), gap, 1) << "the rows grow from the gap that was left";
@@ -252,7 +253,7 @@ TEST_F(RowListMotionTest, ARowsExpansionTurnsAndTurnsBackFromWhereItIs)
     EXPECT_EQ(motion.expansion(model.index(3, 0)), 0.0) << "other rows do not turn";
 
     double partway = 0.0;
-    ASSERT_TRUE(EventLoop::spinUntil([&] {
+    ASSERT_TRUE(driver.stepUntil([&] {
         partway = motion.expansion(row);
         return partway > 0.0 && partway < 1.0;
     }));

@@ -6,8 +6,8 @@
 #include "screens/largefiles/LargeFilesListModel.h"
 
 #include "DesignTestSupport.h"
-#include "EventLoop.h"
 #include "RowListDriver.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVColor.h"
 #include "design/KVMotion.h"
@@ -109,16 +109,17 @@ protected:
 TEST_F(RowListPointerLooksTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRowsItMoves)
 {
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     PaintLog log(list.viewport());
 
     moveTo(2, RowListView::Part::body);
     EXPECT_EQ(list.hoveredRow(), 2);
     EXPECT_LT(list.rowHighlight(index(2)), 1.0) << "the highlight eases in, it does not jump";
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.rowHighlight(index(2)) == 1.0; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return list.rowHighlight(index(2)) == 1.0; }));
 
     moveTo(5, RowListView::Part::body);
     EXPECT_EQ(list.rowHighlight(index(2)), 1.0) << "the row left fades from where it was";
-    ASSERT_TRUE(EventLoop::spinUntil(
+    ASSERT_TRUE(driver.stepUntil(
         [&] { return list.rowHighlight(index(5)) == 1.0 && list.rowHighlight(index(2)) == 0.0; }));
     EXPECT_EQ(list.rowHighlight(index(3)), 0.0) << "rows the pointer never reached stay at rest";
 
@@ -172,6 +173,7 @@ TEST_F(RowListPointerLooksTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesign
 TEST_F(RowListPointerLooksTest, TheCheckboxHighlightEasesAndStaysInItsBox)
 {
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     // The row's highlight at rest and on screen: its last step's repaint
     // belongs to the row, not to the checkbox.
     bool rowShownAtRest = false;
@@ -180,11 +182,11 @@ TEST_F(RowListPointerLooksTest, TheCheckboxHighlightEasesAndStaysInItsBox)
             rowShownAtRest = true;
     });
     moveTo(4, RowListView::Part::body);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return rowShownAtRest; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return rowShownAtRest; }));
     PaintLog log(list.viewport());
     moveTo(4, RowListView::Part::checkbox);
     EXPECT_LT(list.checkboxHighlight(index(4)), 1.0);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return list.checkboxHighlight(index(4)) == 1.0; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return list.checkboxHighlight(index(4)) == 1.0; }));
     EXPECT_EQ(list.rowHighlight(index(4)), 1.0) << "the row stays highlighted under its checkbox";
     const auto* delegate = static_cast<const LargeFileRowDelegate*>(list.itemDelegate());
     const QRect box = delegate->checkboxRect(list.rowRect(4), index(4));

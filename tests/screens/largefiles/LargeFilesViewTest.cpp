@@ -15,6 +15,7 @@
 #include "EventLoop.h"
 #include "ModelSignalLog.h"
 #include "RowListDriver.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVActionBar.h"
 #include "design/KVChip.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 #include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
@@ -344,16 +344,17 @@ TEST_F(LargeFilesViewTest, TheSelectionBarSlidesAndFadesInAndOut)
     const auto shownPart = [&] { return double(screen->height() - bar->y()) / bar->height(); };
     const auto midway = [&] { return shownPart() > 0.15 && shownPart() < 0.85; };
     KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
     for (const bool selecting : {true, false}) {
         if (selecting)
             tick("/home/ann/Videos/trip.mkv");
         else
             click(view->deselectAllButton());
-        ASSERT_TRUE(EventLoop::spinUntil(midway)) << selecting;
+        ASSERT_TRUE(driver.stepUntil(midway)) << selecting;
         EXPECT_TRUE(bar->isVisible());
         EXPECT_NEAR(WidgetOpacity::of(bar), shownPart(), 0.05) << "it fades as it moves";
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return shownPart() == (selecting ? 1.0 : 0.0); })) << selecting;
-        EventLoop::spinUntil([&] { return !bar->isVisible() || WidgetOpacity::of(bar) == 1.0; });
+        ASSERT_TRUE(driver.stepUntil([&] { return shownPart() == (selecting ? 1.0 : 0.0); })) << selecting;
+        driver.stepUntil([&] { return !bar->isVisible() || WidgetOpacity::of(bar) == 1.0; });
         EXPECT_EQ(bar->isVisible(), selecting);
         EXPECT_EQ(bar->graphicsEffect(), nullptr) << "at rest, drawn directly";
     }
@@ -701,19 +702,20 @@ TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInS
     KVActionBar* bar = view->selectionBar();
     QStringList seen;
     int halfDrawn = 0;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
+    // Every frame of the bar's motions, as drawn.
+    const auto sampled = [&](bool done) {
         view->grab();
-        if (!bar->isVisible())
-            return;
-        seen << bar->title() + QStringLiteral(" | ") + bar->detail();
-        if (bar->isRolling())
-            ++halfDrawn;
-    });
-    sampler.start(8);
+        if (bar->isVisible()) {
+            seen << bar->title() + QStringLiteral(" | ") + bar->detail();
+            if (bar->isRolling())
+                ++halfDrawn;
+        }
+        return done;
+    };
+    SteppedAnimationDriver driver;
     RowListDriver::click(view->list(), bottomRow);
     ASSERT_TRUE(selection.contains(ticked));
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return bar->isVisible() && WidgetOpacity::of(bar) >= 1.0; }));
+    ASSERT_TRUE(driver.stepUntil([&] { return sampled(bar->isVisible() && WidgetOpacity::of(bar) >= 1.0); }));
     QApplication::processEvents();
     const int row = rowOf(view, ticked);
     const int rowBottom =
@@ -723,8 +725,7 @@ TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInS
 
     RowListDriver::click(view->list(), row);
     ASSERT_TRUE(selection.isEmpty());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !bar->isVisible(); }));
-    sampler.stop();
+    ASSERT_TRUE(driver.stepUntil([&] { return sampled(!bar->isVisible()); }));
     KVMotion::setAnimationsEnabled(false);
 
     ASSERT_FALSE(seen.isEmpty());
