@@ -74,31 +74,22 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
     };
     writer = std::make_unique<PreferencesFileWriter>(
         filePath_, std::move(loaded.values), std::move(loaded.content),
-        PreferencesFileWriter::Options{std::move(options.fileOperations), std::move(report)});
-    timer.setSingleShot(true);
-    timer.setInterval(options.writeDelayMilliseconds);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [this] { handOver(); });
+        PreferencesFileWriter::Options{std::move(options.fileOperations), std::move(report),
+                                       std::chrono::milliseconds(options.writeDelayMilliseconds), {}});
+    exitFlush.emplace([this] { flush(); });
 }
 
 JsonFilePreferences::~JsonFilePreferences()
 {
+    exitFlush.reset();
     flush();
-}
-
-void JsonFilePreferences::flush()
-{
-    if (timer.isActive()) {
-        timer.stop();
-        handOver();
-    }
-    writer->finish();
 }
 
 void JsonFilePreferences::changed()
 {
-    // The first change of a burst starts the clock; later ones ride along.
-    if (!timer.isActive())
-        timer.start();
+    // The writer holds every change at once, so that a flush from another
+    // thread finds it; it gathers a burst into one write.
+    handOver();
 }
 
 void JsonFilePreferences::setMerge(const QString& key, PreferenceMerge merge)

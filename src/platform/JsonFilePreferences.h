@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ExitHook.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/PreferenceValue.h"
 #include "platform/PreferencesFileWriter.h"
@@ -7,7 +8,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -15,13 +15,18 @@
 // {"key": {"integer": "30"}, "other": {"data": "<base64>"}}.
 //
 // The file is read once, at construction; from then on the values live in
-// memory. A change is seen by every read at once and schedules one write on a
-// worker thread `writeDelay` later, so a burst of changes is one write and
-// the calling thread never waits for the disk. The write puts the keys
-// changed here over what the file holds then, so another copy of the program
-// on the same home keeps its own changes (PreferencesFileWriter). flush() (and
-// the destructor) write what is pending and wait for it: the way out of the
-// process calls it. How the saves go is in saveState().
+// memory. A change is seen by every read at once and is handed at once to a
+// writer on a worker thread, which writes it `writeDelay` after the first
+// change not yet written, so a burst of changes is one write and the calling
+// thread never waits for the disk. The write puts the keys changed here over
+// what the file holds then, so another copy of the program on the same home
+// keeps its own changes (PreferencesFileWriter). flush() (and the
+// destructor) write what is pending and wait for it, from any thread: the
+// ways out of the process call it (a quit, a quit signal while the main
+// thread is busy), and so does exit() (ExitHook), which a library calls when
+// it gives up (the display connection broke). Only an end the process cannot
+// see (SIGKILL, a power cut) loses the changes of the last `writeDelay`.
+// How the saves go is in saveState().
 //
 // The file is read without blocking and only when it is a regular file of
 // at most PreferencesFileWriter::sizeBound bytes; a symbolic link is followed
@@ -34,7 +39,7 @@
 class JsonFilePreferences : public MemoryPreferences {
 public:
     struct Options {
-        int writeDelayMilliseconds = 750;
+        int writeDelayMilliseconds = 100;
         // Stand in for the system calls of the file writing (tests).
         AtomicFileWriter::FileOperations fileOperations;
     };
@@ -53,15 +58,12 @@ public:
     QString filePath() const { return filePath_; }
     // The file at construction was there but was not used (see above).
     bool wasUnreadable() const { return wasUnreadable_; }
-    // A change has not been handed to the writer yet.
-    bool hasPendingWrite() const { return timer.isActive(); }
-    // Hands a pending change to the writer at once and waits until the file
-    // holds it.
-    void flush();
-    // Waits until what was handed to the writer is in the file (or has
-    // failed), handing nothing more over: unlike the rest, safe to call from
-    // another thread while the owning one is busy.
-    void finishWriting() { writer->finish(); }
+    // A change waits for its write to start.
+    bool hasPendingWrite() const { return writer->hasWaiting(); }
+    // Writes the pending changes at once and waits until the file holds them
+    // (or the write failed): unlike the rest, safe to call from another
+    // thread while the owning one is busy.
+    void flush() { writer->finish(); }
     // Whole-file writes tried so far, and those that failed.
     int writeCount() const { return writer->writeCount(); }
     int failedWriteCount() const { return writer->failureCount(); }
@@ -97,8 +99,9 @@ private:
     bool wasUnreadable_;
     // The values as last handed to the writer: what a change is told from.
     Values handedOver;
-    QTimer timer;
     PreferencesSaveState saveStatus;
-    // Last: its thread ends before the rest goes.
+    // Its thread ends before the rest goes.
     std::unique_ptr<PreferencesFileWriter> writer;
+    // Last: gone before the writer.
+    std::optional<ExitHook> exitFlush;
 };

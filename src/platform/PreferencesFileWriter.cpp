@@ -18,15 +18,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // Past this many earlier copies under the same second the move gives up.
 constexpr int maximumAsideCounter = 1000;
-// How long a write waits for another copy's write to end before it goes on
-// without the lock (a copy stuck on a network disk must not stop this one).
-constexpr auto lockPatience = std::chrono::seconds(5);
+// Between two tries for a lock another copy holds.
+constexpr auto lockRetryPause = std::chrono::milliseconds(20);
+// Tries after which the wait is said in the log (about five seconds).
+constexpr int lockTriesBeforeNotice = 250;
 
 QString errorText(int errorNumber)
 {
@@ -34,30 +36,36 @@ QString errorText(int errorNumber)
 }
 
 // The advisory lock on "<file>.lock" beside the file, held while it lives.
-// Taking it is best effort: without it (a folder that takes no new file, a
-// file system without locks) the write goes on and meets the real failure.
+// A lock another copy holds is waited for (`pause` between tries); without
+// a lock file (a folder that takes no new file) or on a file system without
+// locks the write goes on and meets the real failure.
 class WriteLock {
 public:
-    enum class Wait { briefly, never };
+    enum class Wait { untilFree, never };
 
-    WriteLock(const FilePath& file, Wait wait)
+    WriteLock(const FilePath& file, Wait wait, const std::function<void()>& pause = {})
         : descriptor(::open((file.native() + ".lock").constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600))
     {
         struct stat entry {};
         if (!descriptor.isValid() || ::fstat(descriptor.get(), &entry) != 0 || !S_ISREG(entry.st_mode))
             return;
-        const auto until = std::chrono::steady_clock::now() + lockPatience;
-        for (;;) {
+        for (int tries = 1;; ++tries) {
             if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) == 0) {
                 isHeld = true;
                 return;
             }
             if (errno == EINTR)
                 continue;
-            if (errno != EWOULDBLOCK || wait == Wait::never || std::chrono::steady_clock::now() >= until)
+            if (errno != EWOULDBLOCK || wait == Wait::never)
                 return;
-            ::usleep(20'000);
+            if (tries == lockTriesBeforeNotice)
+                qWarning().noquote() << "Waiting for another copy of Kuvro to finish writing"
+                                     << file.toString();
+            if (pause)
+                pause();
+            else
+                std::this_thread::sleep_for(lockRetryPause);
         }
     }
 
@@ -119,6 +127,8 @@ PreferencesFileWriter::PreferencesFileWriter(QString path, Values loaded, std::o
     : filePath(std::move(path)),
       fileWriter(std::move(options.operations)),
       report(std::move(options.report)),
+      gathering(options.gathering),
+      lockPause(std::move(options.lockPause)),
       image(std::move(loaded)),
       imageContent(std::move(loadedContent)),
       thread([this] { run(); })
@@ -155,6 +165,8 @@ void PreferencesFileWriter::submit(Changes changes)
         Changes pending = failed.value_or(Changes());
         if (waiting)
             pending = combined(std::move(pending), *waiting);
+        else
+            due = std::chrono::steady_clock::now() + gathering;
         waiting = combined(std::move(pending), changes);
         failed.reset();
         handedOverSinceFinish = true;
@@ -178,9 +190,17 @@ void PreferencesFileWriter::finish()
     if (retry && !waiting && !writing && failed) {
         waiting = std::move(failed);
         failed.reset();
-        wake.notify_one();
     }
+    // What gathers is written now.
+    due = std::chrono::steady_clock::time_point::min();
+    wake.notify_one();
     idle.wait(lock, [this] { return !waiting && !writing; });
+}
+
+bool PreferencesFileWriter::hasWaiting() const
+{
+    std::lock_guard lock(mutex);
+    return waiting.has_value();
 }
 
 int PreferencesFileWriter::writeCount() const
@@ -203,6 +223,8 @@ void PreferencesFileWriter::run()
         wake.wait(lock, [this] { return waiting || ending; });
         if (!waiting)
             return;
+        // A burst gathers until it is due (or finish() asks for it).
+        wake.wait_until(lock, due, [this] { return ending || due <= std::chrono::steady_clock::now(); });
         Changes changes = std::move(*waiting);
         waiting.reset();
         writing = true;
@@ -249,7 +271,7 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
 
     // Beside the path itself: the user's own folder, also when the file is
     // a link into another (a dotfile manager's).
-    const WriteLock lock(path, WriteLock::Wait::briefly);
+    const WriteLock lock(path, WriteLock::Wait::untilFree, lockPause);
     // The file as it is now: another copy may have written it since.
     const BoundedFileRead current = BoundedFileRead::read(target, sizeBound);
     Values theirs = image;

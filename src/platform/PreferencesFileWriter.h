@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,9 +23,16 @@
 // the path (flock), reads the file as it is now and puts the changes over
 // it: another copy of the program on the same home (another login) keeps
 // what it stored. A key both copies changed takes this copy's value, or the
-// two joined by the key's merge. Changes handed over while a write runs are
-// written next, together. Each write replaces the file as a whole
-// (AtomicFileWriter): a full or failing disk leaves the old file as it was.
+// two joined by the key's merge. A write never goes on without the lock:
+// while another copy holds it (its disk may be slow) the write waits,
+// however long, and then reads what that copy wrote.
+//
+// The changes handed over gather for `gathering` from the first one, then
+// go in one write; changes handed over while a write runs are written next,
+// together. finish() writes what is gathered at once, from any thread, so
+// the latest changes reach the file on every way out the process sees. Each
+// write replaces the file as a whole (AtomicFileWriter): a full or failing
+// disk leaves the old file as it was.
 //
 // The file at the path may be a symbolic link: the file it leads to is
 // replaced in its own folder, and the link stays (LinkTarget). A link that
@@ -57,6 +65,11 @@ public:
         // Stand in for the system calls of the file writing (tests).
         AtomicFileWriter::FileOperations operations;
         Report report;
+        // How long changes gather before their write starts.
+        std::chrono::milliseconds gathering;
+        // Called between two tries for the lock another copy holds; empty:
+        // a short sleep (tests step it to stand for any length of wait).
+        std::function<void()> lockPause;
     };
 
     // The largest file read: anything larger is kept aside, not loaded.
@@ -70,14 +83,18 @@ public:
     PreferencesFileWriter(const PreferencesFileWriter&) = delete;
     PreferencesFileWriter& operator=(const PreferencesFileWriter&) = delete;
 
-    // Hands over changes; returns at once.
+    // Hands over changes; returns at once. They are written `gathering`
+    // after the first change not yet written, or at finish().
     void submit(Changes changes);
     // How the key's value is joined with another copy's (see PreferenceMerge).
     void setMerge(const QString& key, PreferenceMerge merge);
     // Waits until what was handed over is written (or has failed); changes
     // whose write failed before the last submit() or finish() are tried once
-    // more: for the way out of the process.
+    // more: for the way out of the process. Safe from any thread, also
+    // while the one that hands changes over is busy.
     void finish();
+    // Changes handed over wait for their write to start.
+    bool hasWaiting() const;
 
     // Writes done and failed so far (a move aside that failed counts as a
     // failed write).
@@ -102,6 +119,8 @@ private:
     const QString filePath;
     const AtomicFileWriter fileWriter;
     const Report report;
+    const std::chrono::milliseconds gathering;
+    const std::function<void()> lockPause;
 
     // The writer thread's own: the values it last wrote (or read at load)
     // and their bytes, to know the file unchanged since.
@@ -113,6 +132,8 @@ private:
     std::condition_variable idle;
     QHash<QString, PreferenceMerge> merges;
     std::optional<Changes> waiting;
+    // When the waiting changes are written (now, once finish() asks).
+    std::chrono::steady_clock::time_point due;
     std::optional<Changes> failed;
     bool writing = false;
     bool handedOverSinceFinish = false;

@@ -105,12 +105,17 @@ void QuitSignals::watch()
             continue;
         if (n <= 0 || signal == stopWatching)
             return;
+        // The end may come before the main thread gets to it (SIGKILL after
+        // a grace time, the display gone): what is saved is saved now.
+        if (settings.lastWords)
+            settings.lastWords();
         std::unique_lock lock(mutex);
         const int mine = ++seen;
         if (answered.wait_for(lock, settings.answerTime, [this, mine] { return takenUp >= mine; }))
             continue;
         lock.unlock();
-        // The main thread did not answer: end without it.
+        // The main thread did not answer: end without it, with what it
+        // changed meanwhile.
         if (settings.lastWords)
             settings.lastWords();
         settings.end(signal);

@@ -14,12 +14,12 @@
 // SIGINT, SIGHUP) into a quitRequested() on the main thread, so the program
 // ends the way its Quit command does: windows closed, running moves recorded.
 //
-// A signal is also seen by a watchdog thread of its own. When the main thread
+// A signal is also seen by a watchdog thread of its own, which at once runs
+// `lastWords` (what can be finished without the main thread, such as writing
+// the preferences), whatever the main thread is doing. When the main thread
 // has not taken the signal up within `answerTime` (it is stuck in a long
-// job), the watchdog runs `lastWords` (what can be finished without the main
-// thread, such as the preferences already handed to their writer) and then
-// `end` with the signal, whose default ends the process as the signal's own
-// default action would. A signal taken up in time leaves the quit to the main
+// job), the watchdog runs `lastWords` again and then `end` with the signal,
+// whose default ends the process as the signal's own default action would. A signal taken up in time leaves the quit to the main
 // thread, however long it takes; each later signal starts the watch again.
 // One instance per process.
 class QuitSignals : public QObject {

@@ -6,7 +6,9 @@
 
 #include "AsOrdinaryUser.h"
 #include "EventLoop.h"
+#include "Eventually.h"
 #include "FileContents.h"
+#include "Gate.h"
 #include "PrivateTmpfs.h"
 #include "TempDir.h"
 
@@ -15,10 +17,14 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -393,6 +399,83 @@ TEST(PreferencesFile, TwoCopiesWritingAtOnceLoseNothing)
     }
     const auto stored = JsonFilePreferences::decode(readFile(tmp.file("kuvro.json")));
     EXPECT_EQ(stored.size(), 80);
+}
+
+// The ways out of the process that do not pass the program's own quit: a
+// quit signal handled on another thread while the main thread is busy, and
+// exit() called by a library that gives up (Qt's X11 plugin, when the X
+// server went away at a logout). The changes of the last moments, still
+// gathering for their write, reach the file.
+TEST(PreferencesFile, TheLatestChangesReachTheFileOnEveryWayOut)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    {
+        JsonFilePreferences preferences(file, {60'000, {}});
+        preferences.setBoolean("early", true);
+        preferences.setInteger("last", 5);
+        // The owning thread stays busy; another writes.
+        std::thread([&preferences] { preferences.flush(); }).join();
+        const auto stored = JsonFilePreferences::decode(readFile(tmp.file("kuvro.json")));
+        EXPECT_EQ(stored.value("early"), PreferenceValue(true));
+        EXPECT_EQ(stored.value("last"), PreferenceValue(qint64(5)));
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JsonFilePreferences preferences(file, {60'000, {}});
+        preferences.setInteger("last", 6);
+        std::exit(3);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(storedInteger(tmp.file("kuvro.json"), "last"), 6);
+}
+
+// One copy's write is slow (a slow disk): it holds the lock until its file
+// is in place. The other copy waits for the lock however long that takes,
+// never writes without it, and then puts its change over the slow copy's
+// file, so neither change is lost.
+TEST(PreferencesFile, ACopyWaitsForAnotherCopysSlowWriteAndKeepsBothChanges)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    Gate diskCatchesUp;
+    std::atomic<bool> slowWriteStarted = false;
+    AtomicFileWriter::FileOperations slowDisk;
+    slowDisk.sync = [&](int fd) {
+        slowWriteStarted = true;
+        diskCatchesUp.wait();
+        return ::fsync(fd);
+    };
+    // Each pause stands for the usual wait between two tries: a hundred
+    // thousand of them are over half an hour.
+    std::atomic<int> lockTries = 0;
+    const auto countedPause = [&lockTries] {
+        ++lockTries;
+        std::this_thread::yield();
+    };
+    PreferencesFileWriter slow(file, {}, {}, {slowDisk, {}, {}, {}});
+    PreferencesFileWriter other(file, {}, {}, {{}, {}, {}, countedPause});
+
+    slow.submit({{"slow", {PreferenceValue(qint64(1)), std::nullopt}}});
+    ASSERT_TRUE(eventually([&] { return slowWriteStarted.load(); }));
+    other.submit({{"rule", {PreferenceValue(QStringList{"~/Projects"}), std::nullopt}}});
+    // The slow disk catches up once the other copy has waited very long, or
+    // once it wrote anyway.
+    ASSERT_TRUE(eventually([&] { return lockTries >= 100'000 || other.writeCount() == 1; }));
+    diskCatchesUp.open();
+    slow.finish();
+    other.finish();
+
+    const auto stored = JsonFilePreferences::decode(readFile(tmp.file("kuvro.json")));
+    EXPECT_EQ(stored.value("slow"), PreferenceValue(qint64(1)));
+    EXPECT_EQ(stored.value("rule"), PreferenceValue(QStringList{"~/Projects"}));
+    EXPECT_EQ(slow.failureCount() + other.failureCount(), 0);
 }
 
 // A full disk, a read-only one, a folder the user may not write: the save

@@ -105,7 +105,9 @@ TEST(Preferences, JsonFileReadsSeeChangesAtOnceAndABurstIsOneWrite)
 {
     TempDir tmp;
     const QString file = QFile::decodeName(tmp.file("kuvro.json"));
-    JsonFilePreferences preferences(file, {500, {}});
+    // Long enough that the burst below is handed over well before the write
+    // starts, on a busy machine too.
+    JsonFilePreferences preferences(file, {3'000, {}});
     for (int i = 1; i <= 100; ++i) {
         preferences.setInteger("count", i);
         preferences.setStringArray("list", {QString::number(i)});

@@ -1,6 +1,7 @@
 #include "shell/QuitSignals.h"
 
 #include "EventLoop.h"
+#include "Eventually.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -60,7 +61,8 @@ TEST(QuitSignals, AStuckMainThreadDoesNotKeepTheProgramAlive)
             ::raise(signal);
             ASSERT_TRUE(ending.awaitEnd());
             EXPECT_EQ(ending.signal, signal);
-            EXPECT_EQ(ending.lastWords, 1);
+            // At once, and again before the end.
+            EXPECT_EQ(ending.lastWords, 2);
             EXPECT_TRUE(ending.wordsFirst);
             EXPECT_EQ(quits, 0);
             EXPECT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
@@ -81,10 +83,28 @@ TEST(QuitSignals, AnAnsweringMainThreadQuitsOnItsOwn)
     // Well past the answer time, with the main thread busy quitting.
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(ending.signal, 0);
-    EXPECT_EQ(ending.lastWords, 0);
+    EXPECT_TRUE(eventually([&ending] { return ending.lastWords == 1; }));
 
     ::raise(SIGTERM);
     ASSERT_TRUE(ending.awaitEnd());
     EXPECT_EQ(ending.signal, SIGTERM);
-    EXPECT_EQ(ending.lastWords, 1);
+    EXPECT_EQ(ending.lastWords, 3);
+}
+
+// The last words come at once, before the main thread answers or the
+// answer time runs out: the end (SIGKILL after a grace time, the display
+// gone) may come sooner.
+TEST(QuitSignals, TheLastWordsComeAtOnce)
+{
+    Ending ending;
+    int quits = 0;
+    QuitSignals quitSignals(ending.options(std::chrono::hours(1)));
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&quits] { ++quits; });
+    ::raise(SIGTERM);
+    // The main thread handles no event meanwhile.
+    EXPECT_TRUE(eventually([&ending] { return ending.lastWords == 1; }));
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(ending.signal, 0);
+    // The main thread answers: the watchdog is free to stop.
+    EXPECT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
 }

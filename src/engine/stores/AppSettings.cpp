@@ -3,6 +3,7 @@
 #include "engine/safety/SafetyPolicy.h"
 #include "engine/scan/ScanRuleInputs.h"
 #include "engine/scan/ScanService.h"
+#include "engine/stores/CategoryLists.h"
 #include "platform/HomeFolder.h"
 #include "platform/StandardFolders.h"
 
@@ -26,6 +27,15 @@ const QStringList& categoriesBeforeTheKnownList()
     static const QStringList rawValues = {
         QStringLiteral("Old Installers"), QStringLiteral("Old Downloads"), QStringLiteral("Heavy Files"),
         QStringLiteral("Safe Cache")};
+    return rawValues;
+}
+
+// Every category's raw value, in category order.
+QStringList allRawValues()
+{
+    QStringList rawValues;
+    for (const CleanCategory category : CleanCategory::allCases())
+        rawValues.append(category.rawValue());
     return rawValues;
 }
 
@@ -70,7 +80,13 @@ AppSettings::AppSettings(Preferences& defaults, std::optional<FilePath> homeDire
     , enabledCategories_(readEnabledCategories(defaults))
     , measuresStorageAtLaunch_(defaults.boolean(measureAtLaunchKey).value_or(true))
     , scansLargeFilesAutomatically_(defaults.boolean(largeFilesAutoKey).value_or(true))
+    , storedEnabledCategories(defaults.stringArray(enabledCategoriesKey).value_or(QStringList()))
+    , storedKnownCategories(defaults.stringArray(knownCategoriesKey).value_or(QStringList()))
 {
+    // Nothing stored reads as every category on, and as a list that knew
+    // the first four.
+    defaults.setMerge(enabledCategoriesKey, CategoryLists::merge(allRawValues()));
+    defaults.setMerge(knownCategoriesKey, CategoryLists::merge(categoriesBeforeTheKnownList()));
 }
 
 AppSettings::AppSettings(Preferences& defaults, QObject* parent)
@@ -125,16 +141,18 @@ void AppSettings::setEnabled(CleanCategory category, bool enabled)
 
 void AppSettings::persistEnabledCategories()
 {
-    QStringList rawValues;
+    const QStringList all = allRawValues();
+    const QSet<QString> known(all.begin(), all.end());
+    QStringList enabled;
     for (const CleanCategory category : CleanCategory::allCases()) {
         if (enabledCategories_.contains(category))
-            rawValues.append(category.rawValue());
+            enabled.append(category.rawValue());
     }
-    preferenceStore.setStringArray(enabledCategoriesKey, rawValues);
-    QStringList known;
-    for (const CleanCategory category : CleanCategory::allCases())
-        known.append(category.rawValue());
-    preferenceStore.setStringArray(knownCategoriesKey, known);
+    // A category a newer version wrote keeps its place in both lists.
+    storedEnabledCategories = CategoryLists::keepingUnknown(storedEnabledCategories, enabled, known);
+    storedKnownCategories = CategoryLists::keepingUnknown(storedKnownCategories, all, known);
+    preferenceStore.setStringArray(enabledCategoriesKey, storedEnabledCategories);
+    preferenceStore.setStringArray(knownCategoriesKey, storedKnownCategories);
 }
 
 FilePath AppSettings::defaultDownloadsFolder() const

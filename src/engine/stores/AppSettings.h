@@ -9,11 +9,15 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
 // The user's five settings, kept in the preferences and written at every
-// change, and the factory of the cleanup scan service built from them.
+// change, and the factory of the cleanup scan service built from them. The
+// stored category lists keep the names of categories this version does not
+// know (a newer one wrote them) in their places, and are joined name by
+// name with another running copy's (CategoryLists).
 // Lives on the main thread.
 class AppSettings : public QObject {
     Q_OBJECT
@@ -37,7 +41,8 @@ public:
     static const QList<int>& oldDownloadsChoices();
     static const QList<int>& installerChoices();
 
-    // Reads the stored values; writes nothing. `homeDirectory` is the folder
+    // Reads the stored values; writes nothing (tells `defaults` how the
+    // category lists are joined with another copy's). `homeDirectory` is the folder
     // the scan rules and their safety policy work in.
     explicit AppSettings(Preferences& defaults, std::optional<FilePath> homeDirectory, QObject* parent = nullptr);
     // The same for the user's home folder.
@@ -88,4 +93,8 @@ private:
     QSet<CleanCategory> enabledCategories_;
     bool measuresStorageAtLaunch_;
     bool scansLargeFilesAutomatically_;
+    // The two category lists as last read or written, with the names this
+    // version does not know.
+    QStringList storedEnabledCategories;
+    QStringList storedKnownCategories;
 };

@@ -131,10 +131,10 @@ int main(int argc, char** argv)
         AppEnvironment environment(preferences);
         KuvroApp kuvro(environment, AppConfiguration::current());
         kuvro.listen(instance);
-        // A quit signal the window does not take up within a second (a long
-        // job on the main thread) still ends the program, with the
-        // preferences already handed to their writer in the file.
-        QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.finishWriting(); }});
+        // A quit signal writes the preferences at once, whatever the main
+        // thread does; one the window does not take up within a second (a
+        // long job on the main thread) still ends the program.
+        QuitSignals quitSignals(QuitSignals::Options{.lastWords = [&preferences] { preferences.flush(); }});
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, &kuvro, &KuvroApp::quit);
         const MainWindow* window = kuvro.openWindow(KVNavTab::overview, launch);
         // The window icon comes after the first frame, which does not show it.

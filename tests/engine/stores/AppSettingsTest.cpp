@@ -3,10 +3,13 @@
 #include "engine/scan/SafeCacheRule.h"
 #include "engine/scan/ScanService.h"
 #include "engine/stores/AppSettings.h"
+#include "platform/JsonFilePreferences.h"
 #include "platform/MemoryPreferences.h"
 
 #include "ScopedEnvironment.h"
+#include "TempDir.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +161,53 @@ TEST(AppSettings, SavedChecksStoreTheCategoriesTheyKnew)
         all.append(category.rawValue());
     EXPECT_EQ(preferences.stringArray(AppSettings::knownCategoriesKey), all);
     EXPECT_FALSE(AppSettings(preferences, home).isEnabled(CleanCategory::safeCache));
+}
+
+// A list a newer version wrote names a category this one does not know:
+// saving the checks keeps it, in its place, in both lists.
+TEST(AppSettings, ACategoryThisVersionDoesNotKnowKeepsItsPlace)
+{
+    MemoryPreferences preferences;
+    preferences.setStringArray(AppSettings::enabledCategoriesKey, {"Old Installers", "Photo Caches", "Safe Cache"});
+    QStringList known;
+    for (const CleanCategory category : CleanCategory::allCases())
+        known.append(category.rawValue());
+    known.insert(2, "Photo Caches");
+    preferences.setStringArray(AppSettings::knownCategoriesKey, known);
+    AppSettings settings(preferences, home);
+    settings.setEnabled(CleanCategory::heavyFiles, true);
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
+              QStringList({"Old Installers", "Photo Caches", "Heavy Files", "Safe Cache"}));
+    EXPECT_EQ(preferences.stringArray(AppSettings::knownCategoriesKey), known);
+    settings.setEnabled(CleanCategory::oldInstallers, false);
+    EXPECT_EQ(preferences.stringArray(AppSettings::enabledCategoriesKey),
+              QStringList({"Photo Caches", "Heavy Files", "Safe Cache"}));
+}
+
+// Two logins on one home: one turns Safe Cache on, the other Heavy Files
+// off. The file ends with both changes, whichever copy writes last.
+TEST(AppSettings, TwoCopiesChangingDifferentCategoriesKeepBothChanges)
+{
+    TempDir tmp;
+    const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+    {
+        JsonFilePreferences seed(file, {0, {}});
+        AppSettings(seed, home).setEnabled(CleanCategory::safeCache, false);
+    }
+    JsonFilePreferences one(file, {0, {}});
+    JsonFilePreferences two(file, {0, {}});
+    AppSettings first(one, home);
+    AppSettings second(two, home);
+    first.setEnabled(CleanCategory::safeCache, true);
+    one.flush();
+    second.setEnabled(CleanCategory::heavyFiles, false);
+    two.flush();
+
+    JsonFilePreferences reopened(file, {0, {}});
+    const AppSettings after(reopened, home);
+    EXPECT_TRUE(after.isEnabled(CleanCategory::safeCache));
+    EXPECT_FALSE(after.isEnabled(CleanCategory::heavyFiles));
+    EXPECT_TRUE(after.isEnabled(CleanCategory::oldInstallers));
 }
 
 TEST(AppSettings, SettersSignalAndWriteEveryTime)
