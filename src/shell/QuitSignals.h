@@ -26,7 +26,10 @@ class QuitSignals : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds defaultAnswerTime{1000};
+    // Generous: the last words are written at once whatever the main thread
+    // does, so the watch only ends a main thread that is really stuck, never
+    // one a busy machine merely schedules late.
+    static constexpr std::chrono::milliseconds defaultAnswerTime{5000};
 
     struct Options {
         std::function<void()> lastWords;
