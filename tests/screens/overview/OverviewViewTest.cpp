@@ -3,12 +3,16 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVWrappingLabel.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVEmptyState.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVMotion.h"
+#include "design/KVPanel.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVSegmentedStorageBar.h"
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace DesignTestSupport;
@@ -451,5 +456,60 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
             EXPECT_LE(label->geometry().bottom(), label->parentWidget()->height()) << width;
         }
         EXPECT_TRUE(sawTrend) << width;
+    }
+}
+
+// A live tile under the pointer shows its hover surface all over, behind its
+// figures, details and chart too, at every step of the highlight's motion
+// there and back: what the window shows (its painted frames, not a fresh
+// rendering) keeps no patch of the surface it left.
+TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep)
+{
+    SteppedAnimationDriver driver;
+    const struct Motions {
+        Motions() { KVMotion::setAnimationsEnabled(true); }
+        ~Motions() { KVMotion::setAnimationsEnabled(false); }
+    } motions;
+    window->resize(1100, 900);
+    QApplication::processEvents();
+    const auto pixelsOf = [&](const KVPanel* panel, const QColor& colour) {
+        // Inside the outline and its corners: the tile's content.
+        const QRect inside(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+        const QRect content = inside.adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius, -KVPanel::cornerRadius,
+                                              -KVPanel::cornerRadius);
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const QImage tile = shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
+        int count = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                count += tile.pixelColor(x, y).rgb() == colour.rgb();
+        return count;
+    };
+    const QStringList names = {"Storage", "Memory", "CPU", "Disk activity"};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = qobject_cast<KVPanel*>(view->tiles()[i]->parentWidget());
+        ASSERT_NE(panel, nullptr);
+        QApplication::processEvents();
+        ASSERT_GT(pixelsOf(panel, KVColor::surface), 0) << "at rest";
+        // In, then out: each step's surface stands behind everything, and
+        // the one left shows nowhere.
+        for (const bool in : {true, false}) {
+            const QColor left = in ? KVColor::surface : KVColor::surfaceRaised;
+            in ? enter(panel) : leave(panel);
+            int steps = 0;
+            do {
+                driver.advanceBy(16);
+                QApplication::processEvents();
+                ++steps;
+                const QColor now = panel->surfaceColor();
+                const std::string where = names[i].toStdString() + (in ? " hovered" : " left") + " at "
+                                          + std::to_string(panel->hover()->amount());
+                EXPECT_GT(pixelsOf(panel, now), 0) << where;
+                if (now.rgb() != left.rgb())
+                    EXPECT_EQ(pixelsOf(panel, left), 0) << where;
+            } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
+            EXPECT_GT(steps, 2) << "a motion, not a jump";
+        }
     }
 }
