@@ -2,6 +2,7 @@
 // charts and the segmented storage bar.
 #include "DesignTestSupport.h"
 #include "AccessibleTree.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVAnimation.h"
 #include "design/KVBarGraph.h"
@@ -209,6 +210,40 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
 
     KVNumericText still("13%", KVFont::body(), KVColor::textPrimary);
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+// A figure rolling into a narrower one ("314.7 MB" into "1 GB") keeps the
+// wider text's room until the roll ends, so the text that leaves is never
+// cut at the widget's edge ("314.7 M"); then its row gives the room back.
+TEST_F(FigureViewTest, NumericTextKeepsTheWiderTextsRoomWhileItRolls)
+{
+    SteppedAnimationDriver driver;
+    KVMetricBlock block("Freed so far", QString("checkmark.circle"), "314.7 MB", std::nullopt, KVColor::safe,
+                        KVMetricBlock::Size::medium);
+    render(&block, QSize(400, 0));
+    KVNumericText* value = block.valueText();
+    const int wide = KVText::textWidth(value->font(), "314.7 MB");
+    const int narrow = KVText::textWidth(value->font(), "1 GB");
+    ASSERT_GE(value->width(), wide);
+    KVMotion::setAnimationsEnabled(true);
+
+    block.setValue("1 GB");
+    QApplication::processEvents();
+    ASSERT_TRUE(value->isRolling());
+    for (int step = 0; value->isRolling() && step < 20; ++step) {
+        EXPECT_GE(value->width(), wide) << "the leaving text has its room, " << step * 50 << " ms in";
+        driver.advanceBy(50);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(value->isRolling());
+    QApplication::processEvents();
+    EXPECT_EQ(value->width(), narrow) << "the room goes with the roll";
+
+    block.setValue("314.7 MB");
+    QApplication::processEvents();
+    EXPECT_TRUE(value->isRolling());
+    EXPECT_GE(value->width(), wide) << "a wider text has its room from the start";
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWholeLines)
