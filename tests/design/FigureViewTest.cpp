@@ -5,6 +5,7 @@
 #include "SteppedAnimationDriver.h"
 
 #include "design/KVAnimation.h"
+#include "design/KVBackdrop.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QHelpEvent>
@@ -334,6 +336,55 @@ TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAl
     EXPECT_GT(valuePaints.count, 1) << "the value rolled";
     EXPECT_EQ(panelPaints.count, 0) << "the panel under the figures was not repainted";
     EXPECT_EQ(blockPaints.count, 0);
+}
+
+// What the window shows of a hovered tile whose figures paint its surface
+// under themselves: at every step of the highlight, there and back, the
+// surface of that step behind the figures too, never a patch of the one it
+// left (a repaint of the panel alone leaves out its opaque figures).
+TEST_F(FigureViewTest, FiguresOnAHoveredPanelFollowItsSurfaceInTheWindowAtEveryStep)
+{
+    SteppedAnimationDriver driver;
+    auto* block = new KVMetricBlock("Memory", QString("memorychip"), "6.2", QString("GB used"), KVColor::purple,
+                                    KVMetricBlock::Size::large, {{"Used", "39%"}, {"Available", "9.8 GB"}},
+                                    new KVSparkLine({0.3, 0.35, 0.4}, KVColor::purple, KVSparkLine::Domain{0.0, 1.0}));
+    auto* panel = new KVPanel(true, 16, block);
+    block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+    std::unique_ptr<QWidget> owner(panel);
+    render(panel, QSize(260, 0));
+    KVMotion::setAnimationsEnabled(true);
+    const auto count = [&](const QColor& colour) {
+        const QImage shown = panel->screen()->grabWindow(panel->winId()).toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect content = panel->rect().adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius,
+                                                     -KVPanel::cornerRadius, -KVPanel::cornerRadius);
+        const QImage inside = shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
+        int pixels = 0;
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x)
+                pixels += inside.pixelColor(x, y).rgb() == colour.rgb();
+        return pixels;
+    };
+    QApplication::processEvents();
+    ASSERT_GT(count(KVColor::surface), 0) << "at rest";
+    for (const bool in : {true, false}) {
+        const QColor left = in ? KVColor::surface : KVColor::surfaceRaised;
+        in ? enter(panel) : leave(panel);
+        int steps = 0;
+        do {
+            driver.advanceBy(16);
+            QApplication::processEvents();
+            ++steps;
+            const std::string where = std::string(in ? "hovered" : "left") + " at "
+                                      + std::to_string(panel->hover()->amount());
+            EXPECT_GT(count(panel->surfaceColor()), 0) << where;
+            if (panel->surfaceColor().rgb() != left.rgb()) {
+                EXPECT_EQ(count(left), 0) << where;
+            }
+        } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
+        EXPECT_GT(steps, 2) << "a motion, not a jump";
+    }
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)

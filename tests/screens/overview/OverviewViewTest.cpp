@@ -506,8 +506,9 @@ TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep
                 const std::string where = names[i].toStdString() + (in ? " hovered" : " left") + " at "
                                           + std::to_string(panel->hover()->amount());
                 EXPECT_GT(pixelsOf(panel, now), 0) << where;
-                if (now.rgb() != left.rgb())
+                if (now.rgb() != left.rgb()) {
                     EXPECT_EQ(pixelsOf(panel, left), 0) << where;
+                }
             } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
             EXPECT_GT(steps, 2) << "a motion, not a jump";
         }
