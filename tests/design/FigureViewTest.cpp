@@ -35,6 +35,7 @@
 #include <QPixmapCache>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 #include <QToolTip>
 
@@ -353,34 +354,36 @@ TEST_F(FigureViewTest, FiguresOnAHoveredPanelFollowItsSurfaceInTheWindowAtEveryS
     std::unique_ptr<QWidget> owner(panel);
     render(panel, QSize(260, 0));
     KVMotion::setAnimationsEnabled(true);
-    const auto count = [&](const QColor& colour) {
+    const auto inside = [&] {
         const QImage shown = panel->screen()->grabWindow(panel->winId()).toImage();
         const qreal ratio = shown.devicePixelRatio();
         const QRect content = panel->rect().adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius,
                                                      -KVPanel::cornerRadius, -KVPanel::cornerRadius);
-        const QImage inside = shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
-        int pixels = 0;
-        for (int y = 0; y < inside.height(); ++y)
-            for (int x = 0; x < inside.width(); ++x)
-                pixels += inside.pixelColor(x, y).rgb() == colour.rgb();
-        return pixels;
+        return shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
     };
+    // The pixels of the surface at rest: the panel's own and those the
+    // figures paint under themselves.
     QApplication::processEvents();
-    ASSERT_GT(count(KVColor::surface), 0) << "at rest";
+    const QImage atRest = inside();
+    QList<QPoint> surface;
+    for (int y = 0; y < atRest.height(); ++y)
+        for (int x = 0; x < atRest.width(); ++x)
+            if (atRest.pixelColor(x, y).rgb() == QColor(KVColor::surface).rgb())
+                surface << QPoint(x, y);
+    ASSERT_GT(surface.size(), 1000);
+    // Each of them shows the surface of the step, there and back.
     for (const bool in : {true, false}) {
-        const QColor left = in ? KVColor::surface : KVColor::surfaceRaised;
         in ? enter(panel) : leave(panel);
         int steps = 0;
         do {
             driver.advanceBy(16);
             QApplication::processEvents();
             ++steps;
-            const std::string where = std::string(in ? "hovered" : "left") + " at "
-                                      + std::to_string(panel->hover()->amount());
-            EXPECT_GT(count(panel->surfaceColor()), 0) << where;
-            if (panel->surfaceColor().rgb() != left.rgb()) {
-                EXPECT_EQ(count(left), 0) << where;
-            }
+            const QImage shown = inside();
+            const QRgb now = panel->surfaceColor().rgb();
+            const qsizetype stale = std::count_if(surface.begin(), surface.end(),
+                                                  [&](QPoint p) { return shown.pixel(p) != now; });
+            EXPECT_EQ(stale, 0) << (in ? "hovered" : "left") << " at " << panel->hover()->amount();
         } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
         EXPECT_GT(steps, 2) << "a motion, not a jump";
     }

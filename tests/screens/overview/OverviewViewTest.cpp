@@ -24,6 +24,7 @@
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QLocale>
 #include <QApplication>
 #include <QLabel>
@@ -472,43 +473,43 @@ TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep
     } motions;
     window->resize(1100, 900);
     QApplication::processEvents();
-    const auto pixelsOf = [&](const KVPanel* panel, const QColor& colour) {
+    const auto inside = [&](const KVPanel* panel) {
         // Inside the outline and its corners: the tile's content.
-        const QRect inside(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
-        const QRect content = inside.adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius, -KVPanel::cornerRadius,
-                                              -KVPanel::cornerRadius);
+        const QRect area(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+        const QRect content = area.adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius, -KVPanel::cornerRadius,
+                                            -KVPanel::cornerRadius);
         const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
         const qreal ratio = shown.devicePixelRatio();
-        const QImage tile = shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
-        int count = 0;
-        for (int y = 0; y < tile.height(); ++y)
-            for (int x = 0; x < tile.width(); ++x)
-                count += tile.pixelColor(x, y).rgb() == colour.rgb();
-        return count;
+        return shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
     };
     const QStringList names = {"Storage", "Memory", "CPU", "Disk activity"};
     for (int i = 0; i < 4; ++i) {
         auto* panel = qobject_cast<KVPanel*>(view->tiles()[i]->parentWidget());
         ASSERT_NE(panel, nullptr);
         QApplication::processEvents();
-        ASSERT_GT(pixelsOf(panel, KVColor::surface), 0) << "at rest";
-        // In, then out: each step's surface stands behind everything, and
-        // the one left shows nowhere.
+        // The pixels of the surface at rest: the tile's own and those its
+        // figures paint under themselves.
+        const QImage atRest = inside(panel);
+        QList<QPoint> surface;
+        for (int y = 0; y < atRest.height(); ++y)
+            for (int x = 0; x < atRest.width(); ++x)
+                if (atRest.pixelColor(x, y).rgb() == QColor(KVColor::surface).rgb())
+                    surface << QPoint(x, y);
+        ASSERT_GT(surface.size(), 1000) << names[i].toStdString();
+        // In, then out: each of them shows the surface of the step.
         for (const bool in : {true, false}) {
-            const QColor left = in ? KVColor::surface : KVColor::surfaceRaised;
             in ? enter(panel) : leave(panel);
             int steps = 0;
             do {
                 driver.advanceBy(16);
                 QApplication::processEvents();
                 ++steps;
-                const QColor now = panel->surfaceColor();
-                const std::string where = names[i].toStdString() + (in ? " hovered" : " left") + " at "
-                                          + std::to_string(panel->hover()->amount());
-                EXPECT_GT(pixelsOf(panel, now), 0) << where;
-                if (now.rgb() != left.rgb()) {
-                    EXPECT_EQ(pixelsOf(panel, left), 0) << where;
-                }
+                const QImage shown = inside(panel);
+                const QRgb now = panel->surfaceColor().rgb();
+                const qsizetype stale = std::count_if(surface.begin(), surface.end(),
+                                                      [&](QPoint p) { return shown.pixel(p) != now; });
+                EXPECT_EQ(stale, 0) << names[i].toStdString() << (in ? " hovered" : " left") << " at "
+                                    << panel->hover()->amount();
             } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
             EXPECT_GT(steps, 2) << "a motion, not a jump";
         }
