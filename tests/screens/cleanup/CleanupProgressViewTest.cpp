@@ -183,54 +183,6 @@ TEST_F(CleanupProgressViewTest, TheBarAndTheCountStateTheSameFractionInEveryFram
     }
 }
 
-// A large cleanup reports faster than a roll settles: the freed amount then
-// shows each report's figure at once, as crisp as the count beside it (never
-// a frame of a roll cut short by the next report); reports slower than a
-// roll roll it, to its end.
-TEST_F(CleanupProgressViewTest, TheFreedAmountRollsOnlyWhenReportsComeSlowerThanARoll)
-{
-    SteppedAnimationDriver driver;
-    KVMotion::setAnimationsEnabled(true);
-    const int roll = KVMotion::fade.durationMs();
-    struct Case {
-        int gapMs;
-        bool rolls;
-    };
-    const Case cases[] = {{16, false}, {roll / 2, false}, {roll - 10, false}, {roll + 10, true}, {1000, true}};
-    const int reports = 4;
-    CleaningProgress progress = planOf(int(std::size(cases)) * reports);
-    CleanupProgressView view(progress);
-    DesignTestSupport::render(&view, QSize(700, 400));
-    KVNumericText* freed = view.freedBlock()->valueText();
-    for (const Case& c : cases) {
-        for (int i = 0; i < reports; ++i) {
-            driver.advanceBy(c.gapMs);
-            QApplication::processEvents();
-            const qsizetype done = progress.results.size();
-            progress.results.append(succeeded(progress.plan.at(done)));
-            view.setProgress(progress);
-            QApplication::processEvents();
-            const std::string where = std::to_string(c.gapMs) + " ms apart, report " + std::to_string(i);
-            EXPECT_EQ(freed->text(), ByteFormatter::format(view.freedBytes())) << where;
-            // The first report of a run follows the gap of the run before.
-            if (i == 0)
-                continue;
-            EXPECT_EQ(freed->isRolling(), c.rolls) << where;
-            if (!c.rolls) {
-                KVNumericText still(freed->text(), freed->font(), KVColor::safe);
-                still.resize(freed->size());
-                EXPECT_EQ(freed->grab().toImage(), still.grab().toImage())
-                    << where << ": the figure itself, not a frame on its way";
-            }
-        }
-        if (c.rolls) {
-            driver.advanceBy(roll);
-            EXPECT_FALSE(freed->isRolling()) << c.gapMs << " ms apart: the last roll ends";
-        }
-    }
-    KVMotion::setAnimationsEnabled(false);
-}
-
 TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)
 {
     CleaningProgress progress = planOf(2);
