@@ -10,7 +10,10 @@ KVHoverAnimator::KVHoverAnimator(QWidget* watched)
     : QObject(watched), target(watched), highlight(new KVAnimation(KVMotion::hover, 0.0, this))
 {
     watched->installEventFilter(this);
-    connect(highlight, &KVAnimation::valueChanged, watched, qOverload<>(&QWidget::update));
+    connect(highlight, &KVAnimation::valueChanged, this, [this] {
+        target->update();
+        emit amountChanged();
+    });
 }
 
 double KVHoverAnimator::amount() const

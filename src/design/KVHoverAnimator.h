@@ -42,6 +42,9 @@ public:
 
 signals:
     void hoveredChanged(bool isHovered_);
+    // The highlight amount moved (a step of the motion, or a jump): the
+    // widget has been asked to repaint.
+    void amountChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

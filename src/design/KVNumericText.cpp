@@ -2,6 +2,7 @@
 
 #include "design/KVAccessibility.h"
 #include "design/KVAnimation.h"
+#include "design/KVFrameClock.h"
 #include "design/KVText.h"
 
 #include <QEvent>
@@ -39,6 +40,8 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     KVAccessibility::setRole(this, QAccessible::StaticText);
     setAccessibleName(text);
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
+    hintedWidth = currentWidth;
+    connect(roll, &KVAnimation::finished, this, &KVNumericText::fitWidth);
     // The start of a roll looks as the text did: its first frame comes with
     // the clock.
     connect(roll, &KVAnimation::valueChanged, this, [this] {
@@ -75,20 +78,50 @@ void KVNumericText::setText(const QString& text)
     elidedWidth = -1;
     restingLaidOut = false;
     setAccessibleName(text);
-    // Only a new width moves the layout; a figure of the same width repaints
-    // its own rectangle alone.
     const int width = KVText::textWidth(font(), text_);
     previousWidth = std::exchange(currentWidth, width);
-    if (width != previousWidth)
-        updateGeometry();
     pieces.clear();
-    if (seen) {
+    // A change that comes while a roll is under way shows at once, and so
+    // do the changes that follow it within a roll's length: changes that
+    // keep coming that fast would otherwise cut every roll short, and the
+    // figure would only ever be seen on its way.
+    const qint64 now = KVFrameClock::every(KVMotion::smallMotionFrameMs)->now();
+    const bool wasRolling = isRolling();
+    const bool quick = wasRolling
+                       || (changingQuickly && lastChange && now - *lastChange < KVMotion::fade.durationMs());
+    lastChange = now;
+    changingQuickly = quick;
+    if (seen && !quick) {
         roll->jumpTo(0.0);
         roll->setTarget(1.0);
     } else {
         roll->jumpTo(1.0);
-        update(rollArea());
+        // A roll cut short may have drawn a text wider than both of these.
+        if (wasRolling)
+            update();
+        else
+            update(rollArea());
     }
+    fitWidth();
+}
+
+int KVNumericText::heldWidth() const
+{
+    // A roll draws the text that leaves beside the one that arrives: the
+    // wider of the two has its room until the roll ends, or the leaving
+    // one would be cut at the widget's edge.
+    return isRolling() ? std::max(previousWidth, currentWidth) : currentWidth;
+}
+
+void KVNumericText::fitWidth()
+{
+    // Only a new width moves the layout; a figure of the same width repaints
+    // its own rectangle alone.
+    const int width = heldWidth();
+    if (width == hintedWidth)
+        return;
+    hintedWidth = width;
+    updateGeometry();
 }
 
 void KVNumericText::showText(const QString& text)
@@ -107,6 +140,7 @@ void KVNumericText::changeEvent(QEvent* event)
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
         measureFont();
         currentWidth = previousWidth = KVText::textWidth(font(), text_);
+        hintedWidth = heldWidth();
         elidedWidth = -1;
         restingLaidOut = false;
         pieces.clear();
@@ -134,13 +168,13 @@ bool KVNumericText::isRolling() const
 QSize KVNumericText::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(currentWidth, metrics.height());
+    return QSize(hintedWidth, metrics.height());
 }
 
 QSize KVNumericText::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(std::min(currentWidth, KVText::textWidth(font(), QStringLiteral("…")) * 4), metrics.height());
+    return QSize(std::min(hintedWidth, KVText::textWidth(font(), QStringLiteral("…")) * 4), metrics.height());
 }
 
 const QString& KVNumericText::shownText()

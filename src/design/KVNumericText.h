@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class KVAnimation;
@@ -25,8 +26,15 @@ class QFontMetrics;
 // the text is scrolled out of view. Digits of the UI face are tabular, so
 // counts do not shift sideways. A frame repaints the texts' width only.
 //
+// A text that changes again while it rolls (reports faster than a roll)
+// shows at once, and goes on doing so while the changes keep coming within a
+// roll's length of each other; a change after a quiet roll's length rolls
+// again.
+//
 // Everything is drawn inside the text box (textBox()): one line high, as wide
 // as the widget, so a roll never reaches a neighbour such as a label above.
+// While a text rolls into a narrower one the widget keeps the wider text's
+// width, so the text that leaves is never cut short.
 // The outgoing text leaves the box at its top as the incoming one enters at
 // its bottom, one line apart, so the two never stack.
 //
@@ -107,6 +115,11 @@ private:
     static double rollShift(Motion motion, double progress, int lineHeight);
     static double rollOpacity(Motion motion, double progress);
 
+    // The width the widget asks for: the text's, or during a roll the
+    // wider of the two texts on show.
+    int heldWidth() const;
+    // Asks the layout for heldWidth() when it changed.
+    void fitWidth();
     void layOutRoll();
     // Keeps the font's line height and average character width.
     void measureFont();
@@ -121,11 +134,17 @@ private:
 
     QString text_;
     QString previous;
+    // When the text last changed, by the small motions' clock.
+    std::optional<qint64> lastChange;
+    // That change came faster than a roll settles (and showed at once).
+    bool changingQuickly = false;
     QColor color;
     KVBackdrop backdrop;
     KVAnimation* roll;
     int currentWidth = 0;
     int previousWidth = 0;
+    // The width the size hint gives.
+    int hintedWidth = 0;
     // Of the font, measured once per font (measureFont).
     int lineHeight = 0;
     int charWidth = 0;

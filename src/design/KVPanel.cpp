@@ -13,6 +13,7 @@ KVPanel::KVPanel(bool hoverable, int padding, QWidget* content, QWidget* parent)
     : QWidget(parent), hover_(new KVHoverAnimator(this)), box(new QVBoxLayout(this))
 {
     hover_->setTracking(hoverable);
+    connect(hover_, &KVHoverAnimator::amountChanged, this, &KVPanel::repaintOpaqueContent);
     box->setSpacing(0);
     setPadding(padding);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -39,6 +40,19 @@ bool KVPanel::isHoverable() const
 void KVPanel::setPadding(int padding)
 {
     box->setContentsMargins(padding, padding, padding, padding);
+}
+
+void KVPanel::repaintOpaqueContent()
+{
+    // A repaint of the panel leaves out the widgets inside it that paint
+    // all of themselves (Qt counts on them to cover what lies under them):
+    // those that paint the panel's surface under their figures would keep
+    // the surface of their last frame as a patch of it. Only while the
+    // surface changes, so nothing is repainted at rest.
+    for (QWidget* inside : findChildren<QWidget*>()) {
+        if (inside->testAttribute(Qt::WA_OpaquePaintEvent))
+            inside->update();
+    }
 }
 
 QColor KVPanel::surfaceColor() const

@@ -11,7 +11,8 @@ class QVBoxLayout;
 // KVColor::border outline, rounded with radius 12. A hoverable panel changes to
 // KVColor::surfaceRaised with a KVColor::borderStrong outline while the pointer
 // is over it (eased with KVMotion::hover); one that is not hoverable never
-// changes.
+// changes. Figures on it that paint its surface under themselves (KVBackdrop)
+// are repainted with it at every step of the change.
 //
 // Usage: auto* panel = new KVPanel(false, 16, listWidget);
 class KVPanel : public QWidget {
@@ -46,6 +47,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Repaints the opaque widgets inside the panel, which paint its surface
+    // under themselves.
+    void repaintOpaqueContent();
+
     KVHoverAnimator* hover_;
     QVBoxLayout* box;
     QWidget* content_ = nullptr;

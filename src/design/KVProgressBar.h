@@ -29,6 +29,8 @@ public:
     void showFraction(double fraction);
     // The share the fill shows now (moving towards clampedFraction(fraction())).
     double shownFraction() const { return motion.value(); }
+    // Whether the fill is on its way to a new fraction.
+    bool isMoving() const { return !motion.isSettled(); }
     void setColor(const QColor& color);
     double fraction() const { return fraction_; }
 

@@ -1,9 +1,9 @@
 #include "shell/AppRootView.h"
 
 #include "design/FocusKeeper.h"
-#include "design/KVAnimation.h"
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
+#include "design/SettleMotions.h"
 #include "platform/FramePace.h"
 #include "screens/apps/AppsView.h"
 #include "screens/largefiles/LargeFilesView.h"
@@ -23,20 +23,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-// Ends the motions a screen started as it was built: they would run their
-// clocks unseen, and its first update at show starts its own.
-void settleMotions(QWidget* screen)
-{
-    for (KVAnimation* motion : screen->findChildren<KVAnimation*>()) {
-        if (motion->isRunning())
-            motion->jumpTo(motion->target());
-    }
-}
-
-} // namespace
 
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent)
@@ -272,6 +258,11 @@ void AppRootView::showScreen()
         // it shows, instead of at the show and again for the feed (and at
         // once for each part the feed shows).
         feedFigures();
+        // What the feed changed, the user never saw before: a kept spare
+        // or a new screen shows its figures where they stand, never rolling
+        // or growing in from what the screen held before (zeros, dashes,
+        // the figures of when the spare was built). Only later changes move.
+        settleMotions(currentScreen_);
         currentScreen_->show();
     }
     // Once the window has painted the switch, the spares are built.

@@ -34,7 +34,9 @@ class QVBoxLayout;
 // tab other than the shown one is built beforehand, one per turn of the
 // event loop once the window has painted: never shown, never fed and never
 // painted until its tab is chosen, it is the new screen a switch shows (a
-// switch that finds no spare builds one at once). The Cleanup screen's spare, which watches the
+// switch that finds no spare builds one at once). Whichever it is, it is fed
+// as its tab is chosen and shows those figures at once, settled: a figure
+// moves only when it changes while its screen shows. The Cleanup screen's spare, which watches the
 // window's cleanup itself, is kept only while no cleanup work runs. Changes
 // that arrive together are folded into one update, at most one a frame (a
 // walk reports faster than a screen can show it), and only the screen shown

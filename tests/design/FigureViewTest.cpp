@@ -5,6 +5,7 @@
 #include "SteppedAnimationDriver.h"
 
 #include "design/KVAnimation.h"
+#include "design/KVBackdrop.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVElidedLabel.h"
@@ -23,6 +24,7 @@
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QHelpEvent>
@@ -32,6 +34,7 @@
 #include <QPixmapCache>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 #include <QToolTip>
 
@@ -209,6 +212,40 @@ TEST_F(FigureViewTest, NumericTextRollRepaintsItsTextsAndEndsAsTheNewFigure)
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
 }
 
+// A figure rolling into a narrower one ("314.7 MB" into "1 GB") keeps the
+// wider text's room until the roll ends, so the text that leaves is never
+// cut at the widget's edge ("314.7 M"); then its row gives the room back.
+TEST_F(FigureViewTest, NumericTextKeepsTheWiderTextsRoomWhileItRolls)
+{
+    SteppedAnimationDriver driver;
+    KVMetricBlock block("Freed so far", QString("checkmark.circle"), "314.7 MB", std::nullopt, KVColor::safe,
+                        KVMetricBlock::Size::medium);
+    render(&block, QSize(400, 0));
+    KVNumericText* value = block.valueText();
+    const int wide = KVText::textWidth(value->font(), "314.7 MB");
+    const int narrow = KVText::textWidth(value->font(), "1 GB");
+    ASSERT_GE(value->width(), wide);
+    KVMotion::setAnimationsEnabled(true);
+
+    block.setValue("1 GB");
+    QApplication::processEvents();
+    ASSERT_TRUE(value->isRolling());
+    for (int step = 0; value->isRolling() && step < 20; ++step) {
+        EXPECT_GE(value->width(), wide) << "the leaving text has its room, " << step * 50 << " ms in";
+        driver.advanceBy(50);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(value->isRolling());
+    QApplication::processEvents();
+    EXPECT_EQ(value->width(), narrow) << "the room goes with the roll";
+
+    block.setValue("314.7 MB");
+    QApplication::processEvents();
+    EXPECT_TRUE(value->isRolling());
+    EXPECT_GE(value->width(), wide) << "a wider text has its room from the start";
+    KVMotion::setAnimationsEnabled(false);
+}
+
 TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWholeLines)
 {
     // A figure that changes its length rolls out and in as whole lines;
@@ -295,6 +332,57 @@ TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAl
     EXPECT_GT(valuePaints.count, 1) << "the value rolled";
     EXPECT_EQ(panelPaints.count, 0) << "the panel under the figures was not repainted";
     EXPECT_EQ(blockPaints.count, 0);
+}
+
+// What the window shows of a hovered tile whose figures paint its surface
+// under themselves: at every step of the highlight, there and back, the
+// surface of that step behind the figures too, never a patch of the one it
+// left (a repaint of the panel alone leaves out its opaque figures).
+TEST_F(FigureViewTest, FiguresOnAHoveredPanelFollowItsSurfaceInTheWindowAtEveryStep)
+{
+    SteppedAnimationDriver driver;
+    auto* block = new KVMetricBlock("Memory", QString("memorychip"), "6.2", QString("GB used"), KVColor::purple,
+                                    KVMetricBlock::Size::large, {{"Used", "39%"}, {"Available", "9.8 GB"}},
+                                    new KVSparkLine({0.3, 0.35, 0.4}, KVColor::purple, KVSparkLine::Domain{0.0, 1.0}));
+    auto* panel = new KVPanel(true, 16, block);
+    block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+    std::unique_ptr<QWidget> owner(panel);
+    render(panel, QSize(260, 0));
+    KVMotion::setAnimationsEnabled(true);
+    const auto inside = [&] {
+        const QImage shown = panel->screen()->grabWindow(panel->winId()).toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect content = panel->rect().adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius,
+                                                     -KVPanel::cornerRadius, -KVPanel::cornerRadius);
+        return shown.copy(QRect(content.topLeft() * ratio, content.size() * ratio));
+    };
+    // The pixels of the surface at rest: the panel's own and those the
+    // figures paint under themselves.
+    QApplication::processEvents();
+    const QImage atRest = inside();
+    QList<QPoint> surface;
+    for (int y = 0; y < atRest.height(); ++y)
+        for (int x = 0; x < atRest.width(); ++x)
+            if (atRest.pixelColor(x, y).rgb() == QColor(KVColor::surface).rgb())
+                surface << QPoint(x, y);
+    ASSERT_GT(surface.size(), 1000);
+    // Each of them shows the surface of the step, there and back.
+    for (const bool in : {true, false}) {
+        in ? enter(panel) : leave(panel);
+        int steps = 0;
+        do {
+            driver.advanceBy(16);
+            QApplication::processEvents();
+            ++steps;
+            const QImage shown = inside();
+            const QRgb now = panel->surfaceColor().rgb();
+            const qsizetype stale = std::count_if(surface.begin(), surface.end(),
+                                                  [&](QPoint p) { return shown.pixel(p) != now; });
+            EXPECT_EQ(stale, 0) << (in ? "hovered" : "left") << " at " << panel->hover()->amount();
+        } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
+        EXPECT_GT(steps, 2) << "a motion, not a jump";
+    }
+    KVMotion::setAnimationsEnabled(false);
 }
 
 TEST_F(FigureViewTest, MotionsRunOnlyForWhatCanBeSeen)

@@ -1,4 +1,5 @@
 #include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 #include "ModelSignalLog.h"
 #include "TestEnvironment.h"
 #include "design/KVNavBar.h"
@@ -15,8 +16,12 @@
 #include "design/KVMetricBlock.h"
 #include "design/KVSegmentedStorageBar.h"
 #include "design/KVNumericText.h"
+#include "design/KVAnimation.h"
+#include "design/KVChart.h"
 #include "design/KVMotion.h"
+#include "design/KVProgressBar.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/overview/StorageRowList.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageView.h"
 #include "shell/RootScreenData.h"
@@ -27,6 +32,8 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
@@ -476,9 +483,9 @@ TEST_F(SpareScreensTest, TheStorageSpareShowsWithTheMeasurementAlreadyInIt)
 }
 
 // The Overview spare, too, is fed before it shows; its storage legend's
-// figures roll in as they do on Storage, wherever the feed finds them before
-// the screen's layout.
-TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendRollsAsStoragesDoes)
+// figures stand still as they do on Storage, wherever the feed finds them
+// before the screen's layout.
+TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendStandsStillAsStoragesDoes)
 {
     openOnScreen(KVNavTab::storage);
     env.environment->storageBreakdown().refresh();
@@ -513,8 +520,101 @@ TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendRollsAsStoragesDoes
     ASSERT_TRUE(watch.atShow.has_value());
     EXPECT_NE(*watch.atShow, before) << "fed before it showed";
     EXPECT_EQ(*watch.atShow, shown);
-    ASSERT_FALSE(storageRolling.isEmpty()) << "the free space's figure rolls in on Storage";
-    EXPECT_EQ(overviewRolling, storageRolling) << "the same legend figures roll on both screens";
+    EXPECT_EQ(storageRolling, QStringList()) << "a switch shows Storage's figures at once";
+    EXPECT_EQ(overviewRolling, storageRolling) << "the same legend figures stand still on both screens";
+}
+
+// A switch shows a screen's figures at once, whether the screen was built
+// beforehand as a spare (with the figures of that moment, or none) or at the
+// switch: its first frame is the picture it keeps while its figures stay,
+// nothing on it rolls or grows in from zeros or dashes, and only a figure
+// that changes while it shows moves.
+TEST_F(SpareScreensTest, ASwitchShowsSettledFiguresFromItsFirstFrame)
+{
+    struct Case {
+        const char* what;
+        QList<KVNavTab> spared;
+    };
+    const QList<Case> cases = {
+        {"spares built beforehand", AppRootView::defaultSparedTabs()},
+        {"screens built at the switch", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOnScreen(KVNavTab::cleanup, c.spared);
+        // The figures of a running machine: a measurement, two readings of
+        // every monitor; then the monitor stops, so that nothing changes
+        // while the frames are compared.
+        env.environment->storageBreakdown().refresh();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+        env.environment->systemMonitor().sample();
+        view->setOnScreen(false);
+        ASSERT_FALSE(env.environment->systemMonitor().isRunning());
+        ASSERT_TRUE(env.environment->systemMonitor().cpu().has_value());
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+
+        SteppedAnimationDriver driver;
+        const struct Motions {
+            Motions() { KVMotion::setAnimationsEnabled(true); }
+            ~Motions() { KVMotion::setAnimationsEnabled(false); }
+        } motions;
+        // What the window shows of each figure of the screen (its texts,
+        // bars and charts), wherever the screen's layout puts it.
+        const auto frame = [&] {
+            const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+            const qreal ratio = shown.devicePixelRatio();
+            QList<QImage> figures;
+            QList<QWidget*> parts;
+            for (QWidget* part : view->currentScreen()->findChildren<QWidget*>()) {
+                // The storage rows settle their heights in a second layout
+                // after the first frame: their figures move down a little.
+                bool inRows = false;
+                for (QWidget* above = part; above && !inRows; above = above->parentWidget())
+                    inRows = qobject_cast<StorageRowList*>(above) != nullptr;
+                if (part->isVisible() && !inRows
+                    && (qobject_cast<KVNumericText*>(part) || qobject_cast<KVProgressBar*>(part)
+                        || qobject_cast<KVChart*>(part)))
+                    parts << part;
+            }
+            for (QWidget* part : std::as_const(parts)) {
+                const QRect area(part->mapTo(view.get(), QPoint(0, 0)), part->size());
+                figures << shown.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+            }
+            return figures;
+        };
+        for (KVNavTab tab : {KVNavTab::overview, KVNavTab::storage, KVNavTab::overview, KVNavTab::cleanup,
+                             KVNavTab::storage, KVNavTab::overview}) {
+            const std::string name = tab.rawValue().toStdString();
+            ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); })) << name;
+            // The switch and its first frame: the screen laid out and
+            // painted before any motion's clock moves.
+            click(tab);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            view->repaint();
+            const QList<QImage> first = frame();
+            QWidget* screen = view->currentScreen();
+            for (const KVNumericText* figure : screen->findChildren<KVNumericText*>())
+                EXPECT_FALSE(figure->isRolling()) << name << ": " << figure->text().toStdString();
+            for (const KVProgressBar* bar : screen->findChildren<KVProgressBar*>())
+                EXPECT_FALSE(bar->isMoving()) << name;
+            for (const KVAnimation* motion : screen->findChildren<KVAnimation*>())
+                EXPECT_FALSE(motion->isRunning()) << name << ": " << motion->parent()->metaObject()->className();
+            if (tab == KVNavTab::overview) {
+                const auto* overview = qobject_cast<OverviewView*>(screen);
+                ASSERT_NE(overview, nullptr);
+                EXPECT_EQ(overview->headlineText()->text(), QStringLiteral("40 GB")) << "the disk's free space";
+                EXPECT_NE(overview->tiles()[2]->value(), QStringLiteral("—")) << "the CPU's reading";
+            }
+            // The frames of the next second, the motions' clock stepped a
+            // frame at a time: the same picture in each.
+            for (int step = 1; step <= 20; ++step) {
+                driver.advanceBy(50);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(frame() == first) << name << ": the frame " << step * 50 << " ms after the switch";
+            }
+        }
+    }
 }
 
 // The Cleanup screen watches the window's cleanup itself: its spare goes

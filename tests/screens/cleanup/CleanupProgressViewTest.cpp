@@ -11,6 +11,9 @@
 #include "screens/common/StateCrossFade.h"
 
 #include "design/KVColor.h"
+#include "engine/util/ByteFormatter.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,7 @@ TEST_F(CleanupProgressViewTest, FreedGrowsOnlyWithSuccessfulResults)
 // freed), never from figures still on their way (or not yet started).
 TEST_F(CleanupProgressViewTest, TheLastReportShowsTheFinishedRunAtOnce)
 {
+    SteppedAnimationDriver driver;
     KVMotion::setAnimationsEnabled(true);
     CleaningProgress progress = planOf(6);
     StateCrossFade frame;
@@ -108,7 +112,9 @@ TEST_F(CleanupProgressViewTest, TheLastReportShowsTheFinishedRunAtOnce)
     frame.setChild(view);
     const QSize size(700, 400);
     DesignTestSupport::render(&frame, size);
+    // Reports a roll apart: each rolls the freed amount.
     for (int i = 0; i < 5; ++i) {
+        driver.advanceBy(KVMotion::fade.durationMs());
         progress.results.append(succeeded(progress.plan.at(i)));
         view->setProgress(progress);
     }

@@ -3,12 +3,16 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
+#include "SteppedAnimationDriver.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVWrappingLabel.h"
 #include "design/KVBarGraph.h"
 #include "design/KVColor.h"
 #include "design/KVEmptyState.h"
+#include "design/KVHoverAnimator.h"
+#include "design/KVMotion.h"
+#include "design/KVPanel.h"
 #include "design/KVMetricBlock.h"
 #include "design/KVNumericText.h"
 #include "design/KVSegmentedStorageBar.h"
@@ -20,11 +24,13 @@
 #include "screens/overview/StorageCategoryRow.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QLocale>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace DesignTestSupport;
@@ -453,3 +459,4 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
         EXPECT_TRUE(sawTrend) << width;
     }
 }
+

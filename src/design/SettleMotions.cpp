@@ -1,0 +1,19 @@
+#include "design/SettleMotions.h"
+
+#include "design/KVAnimation.h"
+#include "design/KVProgressBar.h"
+
+#include <QWidget>
+
+void settleMotions(QWidget* root)
+{
+    for (KVAnimation* motion : root->findChildren<KVAnimation*>()) {
+        if (motion->isRunning())
+            motion->jumpTo(motion->target());
+    }
+    // A bar's fill follows a spring of its own.
+    for (KVProgressBar* bar : root->findChildren<KVProgressBar*>()) {
+        if (bar->isMoving())
+            bar->showFraction(bar->fraction());
+    }
+}
