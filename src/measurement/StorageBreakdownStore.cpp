@@ -1,6 +1,7 @@
 #include "StorageBreakdownStore.h"
 
 #include "engine/util/SaturatingMath.h"
+#include "engine/util/StoredJson.h"
 #include "platform/MainThread.h"
 #include "platform/ThreadPriority.h"
 
@@ -30,11 +31,16 @@ qint64 StorageBreakdownStore::measuredBytes() const
 
 void StorageBreakdownStore::restore()
 {
-    const std::optional<QByteArray> stored = preferenceStore.data(cacheKey);
+    const std::optional<QJsonValue> stored = StoredJson::read(preferenceStore, cacheKey);
     if (!stored)
         return;
-    if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored))
+    if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored)) {
         apply(*measurement);
+        // The older form (JSON text in a data value) is written in the plain
+        // one, as it was found.
+        if (!preferenceStore.json(cacheKey))
+            preferenceStore.setJson(cacheKey, *stored);
+    }
 }
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
@@ -117,7 +123,7 @@ void StorageBreakdownStore::finish(quint64 run, const std::optional<StorageBreak
     if (result) {
         apply(*result);
         measuredBeforeChange_ = changedDuringRun;
-        preferenceStore.setData(cacheKey, result->toJson());
+        preferenceStore.setJson(cacheKey, result->toJson());
     } else if (measuredAt_) {
         phase_ = Ready{};
     } else {

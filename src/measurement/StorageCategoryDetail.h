@@ -14,6 +14,8 @@ struct StorageCategoryDetail {
 
     QList<MeasuredItem> largestFiles;
     QList<MeasuredItem> largestChildren;
+    // Fields of the stored detail this version does not know, written back with it.
+    QJsonObject otherFields;
 
     QJsonObject toJson() const;
     // Absent when either list is missing or holds an item that does not

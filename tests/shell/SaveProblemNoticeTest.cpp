@@ -3,8 +3,8 @@
 #include "design/KVNavBar.h"
 #include "design/KVNotice.h"
 #include "shell/AppRootView.h"
-#include "shell/SaveProblemNotice.h"
-#include "shell/SaveProblemTexts.h"
+#include "settings/SaveProblemNotice.h"
+#include "settings/SaveProblemTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
