@@ -229,13 +229,15 @@ TEST(PreferencesFile, WhatIsNoSmallRegularFileIsKeptAsideAndTheLaunchGoesOn)
         std::function<bool(const QByteArray&)> make;
         Reason reason;
         unsigned entryType;
+        // A folder takes no second name: it is moved aside at the first save.
+        bool keptAtLaunch = true;
     } cases[] = {
         {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, Reason::notAFile,
          S_IFIFO},
         {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; },
          Reason::notAFile, S_IFLNK},
         {"a folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }, Reason::notAFile,
-         S_IFDIR},
+         S_IFDIR, false},
         {"a file past the bound",
          [](const QByteArray& path) {
              return writeFile(path, "{") && ::truncate(path.constData(), PreferencesFileWriter::sizeBound + 1) == 0;
@@ -261,8 +263,10 @@ TEST(PreferencesFile, WhatIsNoSmallRegularFileIsKeptAsideAndTheLaunchGoesOn)
             EXPECT_EQ(problem->reason, c.reason);
             EXPECT_EQ(problem->entryType, c.entryType);
             EXPECT_EQ(problem->file, FilePath(file));
-            ASSERT_TRUE(problem->keptAs.has_value());
-            EXPECT_EQ(modeOf(problem->keptAs->native()), before);
+            ASSERT_EQ(problem->keptAs.has_value(), c.keptAtLaunch);
+            if (problem->keptAs) {
+                EXPECT_EQ(modeOf(problem->keptAs->native()), before);
+            }
             preferences.setInteger("new", 3);
             preferences.flush();
             EXPECT_EQ(preferences.failedWriteCount(), 0);
