@@ -260,12 +260,13 @@ TEST(CleanupHistoryLoading, AChangeOverWhatDidNotDecodeKeepsTheStoredValueAside)
     store.recordManualTrash(7, 1, QStringLiteral("Apps"), start.addSecs(1));
     EXPECT_EQ(store.totalReclaimedBytes(), 12);
     EXPECT_EQ(store.events().size(), 2);
-    QList<QByteArray> kept;
+    // Kept as it was stored, in the plain form the load wrote it in.
+    QList<PreferenceValue> kept;
     for (auto it = preferences.values().cbegin(); it != preferences.values().cend(); ++it) {
         if (it.key().startsWith(CleanupHistoryStore::storageKey + QStringLiteral(".unreadable-")))
-            kept << std::get<QByteArray>(it.value());
+            kept << it.value();
     }
-    EXPECT_EQ(kept, QList<QByteArray>{stored});
+    EXPECT_EQ(kept, QList<PreferenceValue>{QJsonValue(QJsonDocument::fromJson(stored).object())});
 }
 
 // A value that is no JSON object (or not of the data type) gives an empty
