@@ -9,6 +9,7 @@
 #include "engine/stores/ExclusionStore.h"
 #include "platform/ManualClock.h"
 #include "platform/MemoryPreferences.h"
+#include "platform/PreferencesSaveState.h"
 #include "settings/AppConfiguration.h"
 #include "settings/ReadProblemNotice.h"
 #include "settings/ReadProblemTexts.h"
