@@ -2,17 +2,23 @@
 
 #include "engine/util/StoredJson.h"
 
-#include <QUtf8StringView>
+namespace {
 
-std::optional<QJsonObject> MeasuredItem::toJson() const
+const QString pathKey = QStringLiteral("path");
+const QString bytesKey = QStringLiteral("bytes");
+const QString isDirectoryKey = QStringLiteral("isDirectory");
+
+} // namespace
+
+QJsonObject MeasuredItem::toJson() const
 {
-    if (!QUtf8StringView(id_.native()).isValidUtf8())
-        return std::nullopt;
-    return QJsonObject{
-        {QStringLiteral("path"), QString::fromUtf8(id_.native())},
-        {QStringLiteral("bytes"), bytes},
-        {QStringLiteral("isDirectory"), isDirectory},
-    };
+    return StoredJson::withFields(
+        QJsonObject{
+            {pathKey, StoredJson::fromPath(id_)},
+            {bytesKey, bytes},
+            {isDirectoryKey, isDirectory},
+        },
+        otherFields);
 }
 
 std::optional<MeasuredItem> MeasuredItem::fromJson(const QJsonValue& json)
@@ -20,10 +26,11 @@ std::optional<MeasuredItem> MeasuredItem::fromJson(const QJsonValue& json)
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.toObject();
-    const QJsonValue id_ = object.value(QStringLiteral("path"));
-    const std::optional<qint64> bytes = StoredJson::toWholeNumber(object.value(QStringLiteral("bytes")));
-    const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
-    if (!id_.isString() || !bytes || !isDirectory.isBool())
+    const std::optional<FilePath> path = StoredJson::toPath(object.value(pathKey));
+    const std::optional<qint64> size = StoredJson::toWholeNumber(object.value(bytesKey));
+    const QJsonValue directory = object.value(isDirectoryKey);
+    if (!path || !size || !directory.isBool())
         return std::nullopt;
-    return MeasuredItem{FilePath(id_.toString().toUtf8()), *bytes, isDirectory.toBool()};
+    return MeasuredItem{*path, *size, directory.toBool(),
+                        StoredJson::otherFields(object, {pathKey, bytesKey, isDirectoryKey})};
 }

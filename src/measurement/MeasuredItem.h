@@ -16,9 +16,12 @@ struct MeasuredItem {
 
     const FilePath& id() const { return id_; }
 
-    // {"path", "bytes", "isDirectory"}; absent when the path is not valid
-    // UTF-8, since its text would name another file.
-    std::optional<QJsonObject> toJson() const;
+    // Fields of the stored item this version does not know, written back with it.
+    QJsonObject otherFields;
+
+    // {"path", "bytes", "isDirectory"}; a path that is not valid UTF-8 is
+    // stored so that it names the same file (StoredJson::fromPath).
+    QJsonObject toJson() const;
     // Absent unless all three keys are there with the right types.
     static std::optional<MeasuredItem> fromJson(const QJsonValue& json);
 

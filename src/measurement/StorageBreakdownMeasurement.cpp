@@ -3,7 +3,6 @@
 #include "engine/util/StoredJson.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -53,9 +52,9 @@ std::optional<std::map<StorageCategory, Value>> categoryMapFromJson(const QJsonV
 
 } // namespace
 
-QByteArray StorageBreakdownMeasurement::toJson() const
+QJsonObject StorageBreakdownMeasurement::toJson() const
 {
-    QJsonObject object;
+    QJsonObject object = otherFields;
     object.insert(sizesKey, categoryMapToJson(sizes, [](qint64 bytes) { return QJsonValue(bytes); }));
     object.insert(measuredAtKey, StoredJson::fromDate(measuredAt));
     object.insert(unreadableKey, unreadableFolders);
@@ -66,16 +65,14 @@ QByteArray StorageBreakdownMeasurement::toJson() const
                           return QJsonValue(detail.toJson());
                       }));
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return object;
 }
 
-std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson(const QByteArray& json)
+std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson(const QJsonValue& json)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (!json.isObject())
         return std::nullopt;
-    const QJsonObject object = document.object();
+    const QJsonObject object = json.toObject();
 
     auto sizes = categoryMapFromJson<qint64>(object.value(sizesKey), StoredJson::toWholeNumber);
     const auto measuredAt = StoredJson::toDate(object.value(measuredAtKey));
@@ -98,6 +95,8 @@ std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson
         if (!measurement.details)
             return std::nullopt;
     }
+    measurement.otherFields =
+        StoredJson::otherFields(object, {sizesKey, measuredAtKey, unreadableKey, protectedKey, detailsKey});
     return measurement;
 }
 

@@ -1,6 +1,7 @@
 #include "StorageBreakdownStore.h"
 
 #include "engine/util/SaturatingMath.h"
+#include "engine/util/StoredJson.h"
 #include "platform/ThreadPriority.h"
 
 #include <algorithm>
@@ -30,11 +31,16 @@ qint64 StorageBreakdownStore::measuredBytes() const
 
 void StorageBreakdownStore::restore()
 {
-    const std::optional<QByteArray> stored = preferenceStore.data(cacheKey);
+    const std::optional<QJsonValue> stored = StoredJson::read(preferenceStore, cacheKey);
     if (!stored)
         return;
-    if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored))
+    if (const auto measurement = StorageBreakdownMeasurement::fromJson(*stored)) {
         apply(*measurement);
+        // The older form (JSON text in a data value) is written in the plain
+        // one, as it was found.
+        if (!preferenceStore.json(cacheKey))
+            preferenceStore.setJson(cacheKey, *stored);
+    }
 }
 
 void StorageBreakdownStore::apply(const StorageBreakdownMeasurement& measurement)
@@ -109,7 +115,7 @@ void StorageBreakdownStore::finish(const std::optional<StorageBreakdownMeasureme
         measurement.removeWithin(goneDuringRun);
         goneDuringRun.clear();
         apply(measurement);
-        preferenceStore.setData(cacheKey, measurement.toJson());
+        preferenceStore.setJson(cacheKey, measurement.toJson());
     } else if (measuredAt_) {
         phase_ = Ready{};
     } else {
@@ -136,6 +142,6 @@ void StorageBreakdownStore::removeWithin(const PathSet& gone)
         if (size != sizes_.end() && !reportedByRun.contains(category))
             size->second = std::max<qint64>(size->second - bytes, 0);
     }
-    preferenceStore.setData(cacheKey, appliedMeasurement->toJson());
+    preferenceStore.setJson(cacheKey, appliedMeasurement->toJson());
     emit changed();
 }

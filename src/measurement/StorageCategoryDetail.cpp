@@ -9,13 +9,14 @@
 
 namespace {
 
+const QString largestFilesKey = QStringLiteral("largestFiles");
+const QString largestChildrenKey = QStringLiteral("largestChildren");
+
 QJsonArray itemsToJson(const QList<MeasuredItem>& items)
 {
     QJsonArray array;
-    for (const MeasuredItem& item : items) {
-        if (auto json = item.toJson())
-            array.append(*json);
-    }
+    for (const MeasuredItem& item : items)
+        array.append(item.toJson());
     return array;
 }
 
@@ -63,10 +64,12 @@ qint64 StorageCategoryDetail::removeWithin(const PathSet& gone)
 
 QJsonObject StorageCategoryDetail::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("largestFiles"), itemsToJson(largestFiles)},
-        {QStringLiteral("largestChildren"), itemsToJson(largestChildren)},
-    };
+    return StoredJson::withFields(
+        QJsonObject{
+            {largestFilesKey, itemsToJson(largestFiles)},
+            {largestChildrenKey, itemsToJson(largestChildren)},
+        },
+        otherFields);
 }
 
 std::optional<StorageCategoryDetail> StorageCategoryDetail::fromJson(const QJsonValue& json)
@@ -78,9 +81,10 @@ std::optional<StorageCategoryDetail> StorageCategoryDetail::fromJson(const QJson
     const auto itemsFromJson = [](const QJsonValue& items) {
         return StoredJson::toList<MeasuredItem>(items, maximumItems, StoredJson::Keep::first);
     };
-    auto files = itemsFromJson(object.value(QStringLiteral("largestFiles")));
-    auto children = itemsFromJson(object.value(QStringLiteral("largestChildren")));
+    auto files = itemsFromJson(object.value(largestFilesKey));
+    auto children = itemsFromJson(object.value(largestChildrenKey));
     if (!files || !children)
         return std::nullopt;
-    return StorageCategoryDetail{std::move(*files), std::move(*children)};
+    return StorageCategoryDetail{std::move(*files), std::move(*children),
+                                 StoredJson::otherFields(object, {largestFilesKey, largestChildrenKey})};
 }

@@ -15,6 +15,8 @@ struct StorageCategoryDetail {
 
     QList<MeasuredItem> largestFiles;
     QList<MeasuredItem> largestChildren;
+    // Fields of the stored detail this version does not know, written back with it.
+    QJsonObject otherFields;
 
     // What lies at or inside `gone` left the disk: its items leave the lists,
     // and a listed folder that keeps its place shrinks by the listed files

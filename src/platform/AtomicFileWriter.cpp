@@ -44,7 +44,7 @@ int AtomicFileWriter::sync(int fd) const
 }
 
 std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const QByteArray& content,
-                                                     const BeforeReplacing& beforeReplacing) const
+                                                     const BeforeReplacing& beforeReplacing, unsigned permissions) const
 {
     const FilePath folder = path.parent();
     if (PosixFiles::makeFolders(folder.native(), 0700) != 0)
@@ -61,9 +61,9 @@ std::optional<PlatformError> AtomicFileWriter::write(const FilePath& path, const
         ::unlink(temporary.c_str());
         return stepFailed(error, step, at);
     };
-    // Owner read-write whatever the file it replaces allowed: a file the
-    // user cannot read must not pass that on to its successor.
-    if (::fchmod(file.get(), S_IRUSR | S_IWUSR) != 0)
+    // The owner may always read and write it: a file the user cannot read
+    // must not pass that on to its successor.
+    if (::fchmod(file.get(), mode_t((permissions & 0777) | S_IRUSR | S_IWUSR)) != 0)
         return failed("setting the permissions of", temporary);
     if (!PosixFiles::writeAll(file.get(), content, calls.write))
         return failed("writing", temporary);

@@ -14,7 +14,8 @@
 // part of one, and a write the disk refuses is known:
 //
 //  1. the content goes unbuffered into a new file beside the target
-//     ("<name>.XXXXXX", mode 0600 whatever the old file's), every byte's
+//     ("<name>.XXXXXX", of the permissions given: 0600 unless the caller
+//     keeps an old file's), every byte's
 //     write(2) checked, so a full disk is seen before anything is replaced;
 //  2. the new file is synced (fsync) and closed, both checked;
 //  3. a step of the caller's may run (keeping the old file under another
@@ -49,8 +50,9 @@ public:
     static bool isTemporaryName(QByteArrayView name, QByteArrayView fileName);
 
     // Puts `content` at `path`: nothing on success, else what failed.
+    // The new file gets `permissions` (of 0777), always with owner read and write.
     std::optional<PlatformError> write(const FilePath& path, const QByteArray& content,
-                                       const BeforeReplacing& beforeReplacing = {}) const;
+                                       const BeforeReplacing& beforeReplacing = {}, unsigned permissions = 0600) const;
 
 private:
     int sync(int fd) const;

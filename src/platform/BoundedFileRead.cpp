@@ -22,6 +22,13 @@ BoundedFileRead unusable(const QString& reason, int errorNumber = 0)
     return result;
 }
 
+BoundedFileRead larger(qint64 bound)
+{
+    BoundedFileRead result = unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
+    result.tooLarge = true;
+    return result;
+}
+
 BoundedFileRead failed(int errorNumber)
 {
     return unusable(QStringLiteral("could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errorNumber))),
@@ -41,6 +48,13 @@ QString kindOf(mode_t mode)
     return QStringLiteral("is a device");
 }
 
+BoundedFileRead notAFile(mode_t mode)
+{
+    BoundedFileRead result = unusable(kindOf(mode));
+    result.entryType = mode & S_IFMT;
+    return result;
+}
+
 } // namespace
 
 BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
@@ -49,9 +63,9 @@ BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
     if (::lstat(path.c_str(), &entry) != 0)
         return errno == ENOENT ? BoundedFileRead() : failed(errno);
     if (!S_ISREG(entry.st_mode))
-        return unusable(kindOf(entry.st_mode));
+        return notAFile(entry.st_mode);
     if (entry.st_size > bound)
-        return unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
+        return larger(bound);
     FileDescriptor file(::open(path.c_str(), openFlags));
     if (!file.isValid())
         return errno == ENOENT ? BoundedFileRead() : failed(errno);
@@ -59,14 +73,15 @@ BoundedFileRead BoundedFileRead::read(const FilePath& path, qint64 bound)
     if (::fstat(file.get(), &opened) != 0)
         return failed(errno);
     if (!S_ISREG(opened.st_mode))
-        return unusable(kindOf(opened.st_mode));
+        return notAFile(opened.st_mode);
     BoundedFileRead result;
     // One byte past the bound tells a file that grew meanwhile.
     if (!DescriptorRead::upTo(file.get(), bound + 1, result.content))
         return failed(errno);
     if (result.content.size() > bound)
-        return unusable(QStringLiteral("is larger than %1 bytes").arg(bound));
+        return larger(bound);
     result.outcome = Outcome::read;
+    result.permissions = opened.st_mode & 07777;
     return result;
 }
 
@@ -89,4 +104,12 @@ bool BoundedFileRead::sameContent(const FilePath& a, const FilePath& b)
         if (left.isEmpty())
             return true;
     }
+}
+
+bool BoundedFileRead::sameEntry(const FilePath& a, const FilePath& b)
+{
+    struct stat one {};
+    struct stat two {};
+    return ::lstat(a.c_str(), &one) == 0 && ::lstat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev
+           && one.st_ino == two.st_ino;
 }

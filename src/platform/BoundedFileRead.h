@@ -26,10 +26,18 @@ struct BoundedFileRead {
     QString reason;
     // The errno of a failed read (0 otherwise).
     int errorNumber = 0;
+    // What is there when it is no regular file (S_IFIFO, S_IFLNK...; 0 otherwise).
+    unsigned entryType = 0;
+    // A regular file larger than the bound.
+    bool tooLarge = false;
+    // The permission bits of the file read (`read` only).
+    unsigned permissions = 0;
 
     // The file at `path` when it is a regular file of at most `bound` bytes.
     static BoundedFileRead read(const FilePath& path, qint64 bound);
     // True when the regular files at `a` and `b` hold the same bytes (read in
     // pieces, so large files cost no memory); false on any doubt.
     static bool sameContent(const FilePath& a, const FilePath& b);
+    // True when `a` and `b` name one entry (links not followed).
+    static bool sameEntry(const FilePath& a, const FilePath& b);
 };

@@ -37,4 +37,19 @@ std::optional<QList<FilePath>> foldersNamed(const FilePath& folder, QByteArrayVi
     return folders;
 }
 
+QList<QByteArray> names(const FilePath& folder)
+{
+    QList<QByteArray> found;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArrayView name(entry->d_name);
+        if (name != "." && name != "..")
+            found.append(name.toByteArray());
+    }
+    ::closedir(listing);
+    return found;
+}
+
 } // namespace FolderListing

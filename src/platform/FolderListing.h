@@ -16,4 +16,8 @@ namespace FolderListing {
 // every entry: absent when a stop was requested.
 std::optional<QList<FilePath>> foldersNamed(const FilePath& folder, QByteArrayView suffix, std::stop_token stop);
 
+// Every name at the top level of `folder` but "." and ".."; none when the
+// folder cannot be read.
+QList<QByteArray> names(const FilePath& folder);
+
 }

@@ -3,6 +3,7 @@
 #include "platform/ExitHook.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/PreferenceValue.h"
+#include "platform/PreferencesReadProblem.h"
 #include "platform/PreferencesFileWriter.h"
 #include "platform/PreferencesSaveState.h"
 
@@ -31,10 +32,15 @@
 // The file is read without blocking and only when it is a regular file of
 // at most PreferencesFileWriter::sizeBound bytes; a symbolic link is followed
 // to its file. A missing file counts as empty. So does one that is no regular
-// file, is larger, cannot be read, holds nothing (empty or blank) or does not
-// parse, but that file is named in the log and kept: it is moved aside before
-// the first write over it. Entries that do not decode are kept as they were
-// found (UnreadablePreference) and written back unchanged.
+// file, is larger, cannot be read, holds nothing (empty or blank) or is no
+// JSON object; of one that reads in part (PreferencesJson::read: a value that
+// does not read, a cut, text that is not UTF-8) the keys read are used. Such
+// a file is named in the log, kept at once under a second name beside it
+// ("<name>.unreadable-<date>-<time>", a copy where the file system takes no
+// second name) and moved aside before the first write over it (which then
+// leaves the second name); what was not read is told in readProblem() of the
+// save state. Entries that do not decode are kept as they were found
+// (UnreadablePreference) and written back unchanged.
 // Lives on one thread with an event loop (the main thread).
 class JsonFilePreferences : public MemoryPreferences {
 public:
@@ -56,7 +62,7 @@ public:
     ~JsonFilePreferences() override;
 
     QString filePath() const { return filePath_; }
-    // The file at construction was there but was not used (see above).
+    // The file at construction was there but was not read whole (see above).
     bool wasUnreadable() const { return wasUnreadable_; }
     // A change waits for its write to start.
     bool hasPendingWrite() const { return writer->hasWaiting(); }
@@ -85,9 +91,10 @@ private:
     // What the file held at construction.
     struct Loaded {
         Values values;
-        // The bytes read, when the file was used.
+        // The bytes read, when the file was read whole.
         std::optional<QByteArray> content;
-        bool unreadable = false;
+        // What was not read.
+        std::optional<PreferencesReadProblem> problem;
     };
     static Loaded load(const QString& filePath);
     JsonFilePreferences(const QString& filePath, Options options, Loaded loaded);

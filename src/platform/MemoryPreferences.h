@@ -20,12 +20,14 @@ public:
     std::optional<qint64> integer(const QString& key) const override { return read<qint64>(key); }
     std::optional<bool> boolean(const QString& key) const override { return read<bool>(key); }
     std::optional<QStringList> stringArray(const QString& key) const override { return read<QStringList>(key); }
+    std::optional<QJsonValue> json(const QString& key) const override { return read<QJsonValue>(key); }
     bool contains(const QString& key) const override { return values_.contains(key); }
 
     void setData(const QString& key, const QByteArray& value) override { setRaw(key, value); }
     void setInteger(const QString& key, qint64 value) override { setRaw(key, value); }
     void setBoolean(const QString& key, bool value) override { setRaw(key, value); }
     void setStringArray(const QString& key, const QStringList& value) override { setRaw(key, value); }
+    void setJson(const QString& key, const QJsonValue& value) override { setRaw(key, value); }
     void remove(const QString& key) override
     {
         if (PreferenceEntries::replace(values_, key, std::nullopt, QDateTime::currentDateTime()))

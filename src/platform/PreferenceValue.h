@@ -13,5 +13,6 @@ struct UnreadablePreference {
     friend bool operator==(const UnreadablePreference&, const UnreadablePreference&) = default;
 };
 
-// One stored preference value with its type kept.
-using PreferenceValue = std::variant<QByteArray, qint64, bool, QStringList, UnreadablePreference>;
+// One stored preference value with its type kept. A QJsonValue is a record
+// of the program's own stored as plain JSON, for a person to read.
+using PreferenceValue = std::variant<QByteArray, qint64, bool, QStringList, QJsonValue, UnreadablePreference>;

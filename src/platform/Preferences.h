@@ -3,6 +3,7 @@
 #include "platform/PreferenceMerge.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,6 +22,7 @@ public:
     virtual std::optional<qint64> integer(const QString& key) const = 0;
     virtual std::optional<bool> boolean(const QString& key) const = 0;
     virtual std::optional<QStringList> stringArray(const QString& key) const = 0;
+    virtual std::optional<QJsonValue> json(const QString& key) const = 0;
     // True when the key holds a value of any type.
     virtual bool contains(const QString& key) const = 0;
 
@@ -28,6 +30,7 @@ public:
     virtual void setInteger(const QString& key, qint64 value) = 0;
     virtual void setBoolean(const QString& key, bool value) = 0;
     virtual void setStringArray(const QString& key, const QStringList& value) = 0;
+    virtual void setJson(const QString& key, const QJsonValue& value) = 0;
     virtual void remove(const QString& key) = 0;
 
     // Keeps what is stored under `key` (of any type, readable or not) under

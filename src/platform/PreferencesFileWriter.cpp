@@ -97,9 +97,12 @@ std::optional<PlatformError> moveAside(const FilePath& target)
     const QString path = target.toString();
     const QByteArray prefix = target.lastComponent() + ".unreadable-";
     for (const QByteArray& name : namesIn(target.parent())) {
-        if (name.startsWith(prefix) && BoundedFileRead::sameContent(target, target.parent().appending(QByteArrayView(name)))) {
-            qWarning().noquote() << "The preferences file that was not used is already kept as"
-                                 << target.parent().appending(QByteArrayView(name)).toString();
+        const FilePath earlier = target.parent().appending(QByteArrayView(name));
+        // The launch that found the file unreadable may have kept it under a
+        // second name already.
+        if (name.startsWith(prefix)
+            && (BoundedFileRead::sameEntry(target, earlier) || BoundedFileRead::sameContent(target, earlier))) {
+            qWarning().noquote() << "The preferences file that was not used is already kept as" << earlier.toString();
             return std::nullopt;
         }
     }
@@ -277,13 +280,11 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
     Values theirs = image;
     bool keepCurrent = current.outcome == BoundedFileRead::Outcome::unusable;
     if (current.outcome == BoundedFileRead::Outcome::read && current.content != imageContent) {
-        std::optional<Values> parsed;
-        if (!current.content.trimmed().isEmpty())
-            parsed = PreferencesJson::parse(current.content);
-        if (parsed)
-            theirs = std::move(*parsed);
-        else
-            keepCurrent = true;
+        // What reads of a file read in part is kept; the file itself too.
+        PreferencesJson::Reading reading = PreferencesJson::read(current.content);
+        if (reading.isObject)
+            theirs = std::move(reading.values);
+        keepCurrent = !reading.whole;
     }
     if (keepCurrent)
         qWarning().noquote() << "The preferences file" << target.toString()
@@ -300,7 +301,12 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
     AtomicFileWriter::BeforeReplacing keepOld;
     if (keepCurrent)
         keepOld = [&target] { return moveAside(target); };
-    if (const auto failure = fileWriter.write(target, content, keepOld))
+    // A file read keeps its mode (a user's 0644 stays 0644); a new one, or
+    // one kept aside, is the owner's alone.
+    const unsigned permissions = keepCurrent || current.outcome != BoundedFileRead::Outcome::read
+                                     ? 0600
+                                     : current.permissions;
+    if (const auto failure = fileWriter.write(target, content, keepOld, permissions))
         return writeFailed(*failure);
     image = std::move(values);
     imageContent = std::move(content);

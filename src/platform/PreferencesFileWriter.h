@@ -32,18 +32,22 @@
 // together. finish() writes what is gathered at once, from any thread, so
 // the latest changes reach the file on every way out the process sees. Each
 // write replaces the file as a whole (AtomicFileWriter): a full or failing
-// disk leaves the old file as it was.
+// disk leaves the old file as it was. The new file keeps the mode of the
+// file it replaces when that one was read whole; otherwise it is the
+// owner's alone (0600).
 //
 // The file at the path may be a symbolic link: the file it leads to is
 // replaced in its own folder, and the link stays (LinkTarget). A link that
 // cannot be followed is not replaced: the write fails.
 //
 // A file found unusable (unreadable, not a regular file, larger than
-// sizeBound, empty or not parsing) is kept: once the write's content is whole
+// sizeBound, empty or no JSON object) or read in part (PreferencesJson::read:
+// the keys read are used) is kept: once the write's content is whole
 // on disk, and just before it takes that file's place, the writer moves it
 // aside, beside it, under "<name>.unreadable-<date>-<time>" (never over an
 // earlier one, a counter is added when the name is taken) and logs one line
-// naming it, unless an earlier copy there holds the same bytes; a write that
+// naming it, unless an earlier copy there holds the same bytes or is the
+// same entry (the launch kept it so: JsonFilePreferences); a write that
 // fails before that leaves it where it was, so the next launch finds it again.
 //
 // A failed write is logged and reported; its changes stay and are tried again

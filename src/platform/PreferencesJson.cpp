@@ -1,5 +1,7 @@
 #include "PreferencesJson.h"
 
+#include "platform/LenientJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@ const QString dataTag = QStringLiteral("data");
 const QString integerTag = QStringLiteral("integer");
 const QString booleanTag = QStringLiteral("boolean");
 const QString stringArrayTag = QStringLiteral("stringArray");
+const QString jsonTag = QStringLiteral("json");
 
 QJsonValue encodeValue(const PreferenceValue& value)
 {
@@ -23,6 +26,8 @@ QJsonValue encodeValue(const PreferenceValue& value)
         object.insert(booleanTag, *boolean);
     else if (const auto* strings = std::get_if<QStringList>(&value))
         object.insert(stringArrayTag, QJsonArray::fromStringList(*strings));
+    else if (const auto* json = std::get_if<QJsonValue>(&value))
+        object.insert(jsonTag, *json);
     else if (const auto* unreadable = std::get_if<UnreadablePreference>(&value))
         return unreadable->stored;
     return object;
@@ -55,6 +60,8 @@ std::optional<PreferenceValue> decodeValue(const QJsonValue& json)
             strings.append(element.toString());
         }
         return PreferenceValue(strings);
+    } else if (tag == jsonTag && !value.isUndefined()) {
+        return PreferenceValue(value);
     }
     return std::nullopt;
 }
@@ -69,19 +76,35 @@ QByteArray encode(const QHash<QString, PreferenceValue>& values)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+Reading read(QByteArrayView json)
+{
+    const LenientJson::ObjectReading object = LenientJson::readObject(json);
+    Reading reading;
+    reading.isObject = object.isObject;
+    reading.cut = object.cut;
+    reading.whole = object.isWhole();
+    for (const LenientJson::Member& member : object.members) {
+        if (member.repaired && !reading.repairedKeys.contains(member.key))
+            reading.repairedKeys.append(member.key);
+        if (!member.value) {
+            if (!reading.unreadKeys.contains(member.key))
+                reading.unreadKeys.append(member.key);
+            continue;
+        }
+        std::optional<PreferenceValue> value = decodeValue(*member.value);
+        reading.values.insert(member.key, value ? std::move(*value) : PreferenceValue(UnreadablePreference{*member.value}));
+    }
+    // A key read further on is not lost.
+    reading.unreadKeys.removeIf([&](const QString& key) { return reading.values.contains(key); });
+    return reading;
+}
+
 std::optional<QHash<QString, PreferenceValue>> parse(const QByteArray& json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    Reading reading = read(json);
+    if (!reading.isObject)
         return std::nullopt;
-    QHash<QString, PreferenceValue> values;
-    const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        std::optional<PreferenceValue> value = decodeValue(it.value());
-        values.insert(it.key(), value ? std::move(*value) : PreferenceValue(UnreadablePreference{it.value()}));
-    }
-    return values;
+    return std::move(reading.values);
 }
 
 } // namespace PreferencesJson

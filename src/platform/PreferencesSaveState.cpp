@@ -19,3 +19,20 @@ void PreferencesSaveState::dismiss()
     dismissed = true;
     emit changed();
 }
+
+void PreferencesSaveState::setReadProblem(const std::optional<PreferencesReadProblem>& problem)
+{
+    if (problem == readProblem_)
+        return;
+    readProblem_ = problem;
+    readProblemDismissed = false;
+    emit changed();
+}
+
+void PreferencesSaveState::dismissReadProblem()
+{
+    if (!readProblem_ || readProblemDismissed)
+        return;
+    readProblemDismissed = true;
+    emit changed();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FilePath.h"
+#include "platform/PreferencesReadProblem.h"
 
 #include <QObject>
 #include <optional>
@@ -10,6 +11,8 @@
 // ends it. The user is told of a problem once: it is shown from when it
 // starts until it ends or the user dismisses it, and the saves that keep
 // failing meanwhile (the next change, the way out) do not show it again.
+// Beside it, what the file held at launch that was not read: told from the
+// launch until the user dismisses it.
 // Main thread only.
 class PreferencesSaveState : public QObject {
     Q_OBJECT
@@ -36,10 +39,18 @@ public:
     // The user has read it: hidden until a save lands and a later one fails.
     void dismiss();
 
+    const std::optional<PreferencesReadProblem>& readProblem() const { return readProblem_; }
+    bool isReadProblemShown() const { return readProblem_ && !readProblemDismissed; }
+    // What the file held at launch that was not read.
+    void setReadProblem(const std::optional<PreferencesReadProblem>& problem);
+    void dismissReadProblem();
+
 signals:
     void changed();
 
 private:
     std::optional<Problem> problem_;
     bool dismissed = false;
+    std::optional<PreferencesReadProblem> readProblem_;
+    bool readProblemDismissed = false;
 };

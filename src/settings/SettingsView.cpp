@@ -6,9 +6,13 @@
 #include "settings/GeneralSettingsPane.h"
 #include "settings/HistorySettingsPane.h"
 #include "settings/PrivacySettingsPane.h"
+#include "settings/ReadProblemNotice.h"
+#include "settings/SaveProblemNotice.h"
 
 #include "design/KVColor.h"
 #include "design/KVSymbol.h"
+#include "engine/stores/ExclusionStore.h"
+#include "platform/PreferencesSaveState.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -49,7 +53,7 @@ SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, Cl
     , tabs_(new QTabWidget)
     , generalPane_(new GeneralSettingsPane(settings))
     , cleanupPane_(new CleanupSettingsPane(settings))
-    , exclusionsPane_(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(std::move(home)), clock))
+    , exclusionsPane_(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(home), clock))
     , historyPane_(new HistorySettingsPane(history))
     , privacyPane_(new PrivacySettingsPane(configuration))
     , aboutPane_(new AboutSettingsPane(configuration))
@@ -57,6 +61,12 @@ SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, Cl
     setFixedSize(preferredWidth, preferredHeight);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 8, 0, 0);
+    // What the settings file held that was not read, and settings that
+    // cannot be saved, are told here too, where the change is made.
+    if (PreferencesSaveState* saveState = exclusions.defaults().saveState()) {
+        box->addWidget(new ReadProblemNotice(*saveState, home, this));
+        box->addWidget(new SaveProblemNotice(*saveState, home, this));
+    }
     box->addWidget(tabs_);
     tabs_->setDocumentMode(true);
     tabs_->setUsesScrollButtons(false);

@@ -15,7 +15,8 @@
 #include "shell/CrossScreenActions.h"
 #include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
-#include "shell/SaveProblemNotice.h"
+#include "settings/ReadProblemNotice.h"
+#include "settings/SaveProblemNotice.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -45,9 +46,12 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(topBar);
-    // Settings that cannot be saved are told here, above every screen.
-    if (PreferencesSaveState* saveState = environment.preferences().saveState())
+    // Settings that were not read at launch, or cannot be saved, are told
+    // here, above every screen.
+    if (PreferencesSaveState* saveState = environment.preferences().saveState()) {
+        layout->addWidget(new ReadProblemNotice(*saveState, environment.home(), this));
         layout->addWidget(new SaveProblemNotice(*saveState, environment.home(), this));
+    }
     layout->addWidget(content, 1);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);

@@ -22,9 +22,9 @@ StorageBreakdownMeasurement sample()
     return m;
 }
 
-QJsonObject objectOf(const QByteArray& json)
+QJsonObject objectOf(const QJsonObject& json)
 {
-    return QJsonDocument::fromJson(json).object();
+    return json;
 }
 
 QByteArray jsonOf(const QJsonObject& object)
@@ -32,14 +32,21 @@ QByteArray jsonOf(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// The measurement stored as the JSON text `json`.
+std::optional<StorageBreakdownMeasurement> decodedText(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    return StorageBreakdownMeasurement::fromJson(document.isObject() ? QJsonValue(document.object())
+                                                 : document.isArray() ? QJsonValue(document.array())
+                                                                      : QJsonValue());
+}
+
 } // namespace
 
 TEST(StorageBreakdownMeasurement, RoundTripsThroughItsStoredForm)
 {
     const StorageBreakdownMeasurement m = sample();
-    const QByteArray json = m.toJson();
-    EXPECT_FALSE(json.contains('\n'));
-    EXPECT_EQ(StorageBreakdownMeasurement::fromJson(json), m);
+    EXPECT_EQ(StorageBreakdownMeasurement::fromJson(m.toJson()), m);
 
     StorageBreakdownMeasurement bare;
     bare.measuredAt = m.measuredAt;
@@ -66,17 +73,42 @@ TEST(StorageBreakdownMeasurement, WritesTheStoredFormsKeysAndTypes)
     EXPECT_EQ(item, QJsonObject({{"path", "/home/ann/Downloads/a \"b\".zip"}, {"bytes", 500}, {"isDirectory", false}}));
 }
 
-TEST(StorageBreakdownMeasurement, DecodesOptionalKeysAsAbsentAndIgnoresUnknownOnes)
+TEST(StorageBreakdownMeasurement, DecodesOptionalKeysAsAbsentAndKeepsUnknownOnes)
 {
     const QByteArray stored =
         R"({"unknown":1,"measuredAt":0.5,"unreadableFolders":4,"sizes":["media",10,"media",12],"protectedFolders":null})";
-    const auto m = StorageBreakdownMeasurement::fromJson(stored);
+    const auto m = decodedText(stored);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->sizes, (std::map<StorageCategory, qint64>{{StorageCategory::media, 12}}));
     EXPECT_EQ(m->measuredAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0, 0, 500), Qt::UTC));
     EXPECT_EQ(m->unreadableFolders, 4);
     EXPECT_FALSE(m->protectedFolders);
     EXPECT_FALSE(m->details);
+    EXPECT_EQ(m->toJson().value("unknown"), QJsonValue(1)) << "a newer version's field is written back";
+}
+
+// Fields a newer version added inside the records (the measurement, a
+// category's detail, an item) stay with them through a read and a write.
+TEST(StorageBreakdownMeasurement, KeepsFieldsANewerVersionAddedToItsRecords)
+{
+    QJsonObject object = sample().toJson();
+    object.insert("volume", "data");
+    QJsonArray details = object.value("details").toArray();
+    QJsonObject downloads = details.at(1).toObject();
+    downloads.insert("note", QJsonArray{1, 2});
+    QJsonArray files = downloads.value("largestFiles").toArray();
+    QJsonObject item = files.at(0).toObject();
+    item.insert("kind", "archive");
+    files.replace(0, item);
+    downloads.insert("largestFiles", files);
+    details.replace(1, downloads);
+    object.insert("details", details);
+
+    const auto decoded = StorageBreakdownMeasurement::fromJson(object);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->details->at(StorageCategory::downloads).largestFiles.at(0).id_,
+              FilePath("/home/ann/Downloads/a \"b\".zip"));
+    EXPECT_EQ(decoded->toJson(), object);
 }
 
 TEST(StorageBreakdownMeasurement, AnythingMalformedMakesTheWholeValueUndecodable)
@@ -121,23 +153,25 @@ TEST(StorageBreakdownMeasurement, AnythingMalformedMakesTheWholeValueUndecodable
         "[]",
     };
     for (const QByteArray& json : cases)
-        EXPECT_FALSE(StorageBreakdownMeasurement::fromJson(json)) << json.toStdString();
+        EXPECT_FALSE(decodedText(json)) << json.toStdString();
 }
 
-TEST(StorageBreakdownMeasurement, LeavesOutItemsWhosePathIsNotText)
+// An item whose name is not valid UTF-8 is stored so that it names the same
+// file (it was left out before).
+TEST(StorageBreakdownMeasurement, KeepsItemsWhosePathIsNotText)
 {
     StorageBreakdownMeasurement m = sample();
     m.details->at(StorageCategory::downloads).largestFiles.append({FilePath("/home/ann/\xff\xfe.bin"), 400, false});
     const auto decoded = StorageBreakdownMeasurement::fromJson(m.toJson());
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->details->at(StorageCategory::downloads), sample().details->at(StorageCategory::downloads));
+    EXPECT_EQ(*decoded, m);
 }
 
 // A stored top list longer than a measurement makes is read as its first
 // (largest) items only, whatever it holds further on.
 TEST(StorageBreakdownMeasurement, StoredTopListsAreReadAsFarAsTheyAreKept)
 {
-    QJsonObject object = QJsonDocument::fromJson(sample().toJson()).object();
+    QJsonObject object = sample().toJson();
     QJsonArray files;
     for (int i = 0; i < 50'000; ++i)
         files.append(QJsonObject{{"path", QStringLiteral("/home/ann/f%1").arg(i)}, {"bytes", 100'000 - i},
@@ -151,12 +185,12 @@ TEST(StorageBreakdownMeasurement, StoredTopListsAreReadAsFarAsTheyAreKept)
     object.insert("details", details);
 
     // Ten children that are not items: the list is read and fails.
-    EXPECT_FALSE(StorageBreakdownMeasurement::fromJson(QJsonDocument(object).toJson()));
+    EXPECT_FALSE(StorageBreakdownMeasurement::fromJson(object));
 
     downloads.insert("largestChildren", QJsonArray());
     details.replace(1, downloads);
     object.insert("details", details);
-    const auto decoded = StorageBreakdownMeasurement::fromJson(QJsonDocument(object).toJson());
+    const auto decoded = StorageBreakdownMeasurement::fromJson(object);
     ASSERT_TRUE(decoded);
     const QList<MeasuredItem>& kept = decoded->details->at(StorageCategory::downloads).largestFiles;
     ASSERT_EQ(kept.size(), StorageCategoryDetail::maximumItems);

@@ -9,6 +9,8 @@
 #include <deque>
 #include "Gate.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
@@ -82,7 +84,7 @@ protected:
     {
         return std::make_unique<StorageBreakdownStore>(service, preferences, clock);
     }
-    void storeMeasurement(const StorageBreakdownMeasurement& m) { preferences.setData(StorageBreakdownStore::cacheKey, m.toJson()); }
+    void storeMeasurement(const StorageBreakdownMeasurement& m) { preferences.setJson(StorageBreakdownStore::cacheKey, m.toJson()); }
     static bool settled(const StorageBreakdownStore& store) { return !store.hasPendingRun(); }
 
     std::shared_ptr<ScriptedService> service = std::make_shared<ScriptedService>();
@@ -113,7 +115,7 @@ TEST_F(StorageBreakdownStoreTest, StartsIdleWithoutStoredDataAndMeasuresWhenAske
     EXPECT_EQ(store->protectedFolders(), 2);
     EXPECT_EQ(store->details(), *result.details);
     EXPECT_EQ(store->completed().size(), size_t(StorageCategory::caseCount));
-    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), result.toJson());
+    EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), QJsonValue(result.toJson()));
 }
 
 TEST_F(StorageBreakdownStoreTest, RestoresTheStoredMeasurementAndMeasuresOnlyWhenItIsOld)
@@ -168,6 +170,20 @@ TEST_F(StorageBreakdownStoreTest, UndecodableStoredDataLeavesTheStoreIdleAndTheD
     EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Idle{}));
     EXPECT_FALSE(store->measuredAt());
     EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), QByteArray("{\"sizes\":{}}"));
+}
+
+// The form older versions stored (JSON text in a data value) is restored and
+// written at once as plain JSON, as it was found (fields a newer version
+// added included).
+TEST_F(StorageBreakdownStoreTest, TheOlderStoredFormIsRestoredAndWrittenAsPlainJson)
+{
+    QJsonObject stored = measurement(100, clock.now()).toJson();
+    stored.insert("volume", "data");
+    preferences.setData(StorageBreakdownStore::cacheKey, QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    auto store = makeStore();
+    EXPECT_EQ(store->phase(), StorageBreakdownStore::Phase(StorageBreakdownStore::Ready{}));
+    EXPECT_EQ(store->measuredBytes(), 100 * StorageCategory::caseCount);
+    EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), QJsonValue(stored));
 }
 
 TEST_F(StorageBreakdownStoreTest, AppliesReportsOfTheCurrentRunAsTheyCome)
@@ -247,7 +263,7 @@ TEST_F(StorageBreakdownStoreTest, ASecondRefreshStopsTheFirstAndOnlyItsOwnRunCou
     EXPECT_EQ(service->sawStop(), (std::vector<bool>{false, true})); // the first run was asked to stop
     EXPECT_EQ(store->measuredBytes(), StorageCategory::caseCount);
     EXPECT_EQ(store->sizes().at(StorageCategory::applications), 1);
-    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), second.toJson());
+    EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), QJsonValue(second.toJson()));
 }
 
 TEST_F(StorageBreakdownStoreTest, AFailedRunKeepsItsReportsAndThePreviousFiguresAndStoresNothing)
@@ -273,7 +289,7 @@ TEST_F(StorageBreakdownStoreTest, AFailedRunKeepsItsReportsAndThePreviousFigures
     EXPECT_EQ(store->completed(), (std::set<StorageCategory>{StorageCategory::applications, StorageCategory::downloads}));
     EXPECT_EQ(store->measuredAt(), previous.measuredAt);
     EXPECT_EQ(store->details(), *previous.details);
-    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), previous.toJson());
+    EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), QJsonValue(previous.toJson()));
 }
 
 TEST_F(StorageBreakdownStoreTest, CancelStopsTheRunWhichThenReturnsTheStoreToItsPhase)
@@ -347,10 +363,10 @@ TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheMeasurementAndTheNextS
     EXPECT_EQ(relaunched->measuredAt(), stored.measuredAt);
 
     // What no list holds changes nothing, and nothing is written.
-    const auto before = preferences.data(StorageBreakdownStore::cacheKey);
+    const auto before = preferences.json(StorageBreakdownStore::cacheKey);
     store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Music/song.flac")}));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(preferences.data(StorageBreakdownStore::cacheKey), before);
+    EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), before);
 }
 
 TEST_F(StorageBreakdownStoreTest, WhatLeftDuringARunLeavesItsResultAndSparesTheSizesItReported)
@@ -400,6 +416,6 @@ TEST_F(StorageBreakdownStoreTest, NothingMeasuredStoresNothingWhenFilesLeave)
 {
     auto store = makeStore();
     store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg")}));
-    EXPECT_FALSE(preferences.data(StorageBreakdownStore::cacheKey).has_value());
+    EXPECT_FALSE(preferences.contains(StorageBreakdownStore::cacheKey));
     EXPECT_TRUE(store->details().empty());
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -72,33 +73,47 @@ std::string unless(bool ok, const std::string& what)
 
 } // namespace
 
-// The new file is the owner's alone whatever the mode of the one it replaces,
-// so a file the user could not read is kept aside once and the next launch
-// reads its successor (before, the successor copied the mode: every launch
-// found it unreadable and kept one more aside).
-TEST(PreferencesFile, ANewFileIsOwnerOnlyAndAnUnreadableOneIsKeptAsideOnce)
+// A file that was read keeps its mode (a user's 0644 stays 0644); a new file,
+// and the successor of one the user could not read, is the owner's alone, so
+// a file the user could not read is kept aside once and the next launch reads
+// its successor (a successor that copied that mode would be found unreadable
+// at every launch, and one more copy kept aside each time).
+TEST(PreferencesFile, AFileReadKeepsItsModeANewOrUnreadableOneIsOwnerOnly)
 {
     TempDir tmp;
     const QByteArray file = tmp.file("kuvro.json");
     const QByteArray folder = tmp.path();
     const auto report = asOrdinaryUser(folder, [&]() -> std::string {
         std::string problems;
-        for (const mode_t mode : {mode_t(0000), mode_t(0200), mode_t(0644)}) {
+        {
+            JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
+            problems += unless(!preferences.saveState()->readProblem(), "a missing file is no problem");
+            preferences.setInteger("first", 1);
+            preferences.flush();
+        }
+        problems += unless((modeOf(file) & 07777) == 0600, "a new file is 0600");
+        for (const mode_t mode : {mode_t(0000), mode_t(0200), mode_t(0644), mode_t(0640)}) {
+            const bool readable = (mode & 0400) != 0;
             if (!writeFile(file, R"({"old": {"integer": "1"}})") || ::chmod(file.constData(), mode) != 0)
                 return "could not set up the file";
             {
                 JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
-                problems += unless(preferences.wasUnreadable() == (mode != 0644), "unreadable at load as its mode says");
+                problems += unless(preferences.wasUnreadable() == !readable, "unreadable at load as its mode says");
+                const auto& problem = preferences.saveState()->readProblem();
+                problems += unless(readable || (problem && problem->reason == PreferencesReadProblem::Reason::cannotBeRead
+                                                && problem->errorNumber == EACCES && problem->keptAs),
+                                   "told as a file Kuvro isn't allowed to read, kept");
                 preferences.setInteger("new", 5);
                 preferences.flush();
             }
-            problems += unless((modeOf(file) & 07777) == 0600, "the new file is 0600");
+            problems += unless((modeOf(file) & 07777) == (readable ? mode : 0600), "the mode of a file read is kept");
             for (int launch = 0; launch < 3; ++launch) {
                 JsonFilePreferences again(QFile::decodeName(file), {0, {}});
                 problems += unless(!again.wasUnreadable() && again.integer("new") == 5, "a later launch reads it");
                 again.setInteger("launch", launch);
             }
-            problems += unless(asideNames(folder).size() == (mode != 0644 ? 1 : 0), "kept aside once");
+            problems += unless(asideNames(folder).size() == (readable ? 0 : 1), "kept aside once");
+            ::chmod(file.constData(), 0600);
             for (const QString& name : asideNames(folder))
                 QFile::remove(QFile::decodeName(folder) + '/' + name);
         }
@@ -214,17 +229,28 @@ TEST(PreferencesFile, ALinkThatCannotBeFollowedIsReportedNotReplaced)
 // device is kept aside itself; the device is left alone.
 TEST(PreferencesFile, WhatIsNoSmallRegularFileIsKeptAsideAndTheLaunchGoesOn)
 {
+    using Reason = PreferencesReadProblem::Reason;
     const struct {
         const char* name;
         std::function<bool(const QByteArray&)> make;
+        Reason reason;
+        unsigned entryType;
+        // A folder takes no second name: it is moved aside at the first save.
+        bool keptAtLaunch = true;
     } cases[] = {
-        {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }},
-        {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; }},
-        {"a folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }},
+        {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, Reason::notAFile,
+         S_IFIFO},
+        {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; },
+         Reason::notAFile, S_IFLNK},
+        {"a folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }, Reason::notAFile,
+         S_IFDIR, false},
         {"a file past the bound",
          [](const QByteArray& path) {
              return writeFile(path, "{") && ::truncate(path.constData(), PreferencesFileWriter::sizeBound + 1) == 0;
-         }},
+         },
+         Reason::tooLarge, 0},
+        {"an empty file", [](const QByteArray& path) { return writeFile(path, ""); }, Reason::empty, 0},
+        {"no JSON object", [](const QByteArray& path) { return writeFile(path, "[1, 2]"); }, Reason::notSettings, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +263,16 @@ TEST(PreferencesFile, WhatIsNoSmallRegularFileIsKeptAsideAndTheLaunchGoesOn)
             JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
             EXPECT_TRUE(preferences.wasUnreadable());
+            // Told, with where it is kept: under a second name, as it is.
+            const auto& problem = preferences.saveState()->readProblem();
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_EQ(problem->reason, c.reason);
+            EXPECT_EQ(problem->entryType, c.entryType);
+            EXPECT_EQ(problem->file, FilePath(file));
+            ASSERT_EQ(problem->keptAs.has_value(), c.keptAtLaunch);
+            if (problem->keptAs) {
+                EXPECT_EQ(modeOf(problem->keptAs->native()), before);
+            }
             preferences.setInteger("new", 3);
             preferences.flush();
             EXPECT_EQ(preferences.failedWriteCount(), 0);
@@ -541,4 +577,69 @@ TEST(PreferencesFile, AFullDiskIsReportedAndTheOldFileStays)
     if (!report)
         GTEST_SKIP() << "no private tmpfs here";
     EXPECT_EQ(*report, "");
+}
+
+// A file that reads in part (a byte that is not UTF-8, a cut, a damaged
+// value) gives the keys that read; it is kept at once under a second name,
+// as it was, and told; the first save writes what was read with the change,
+// and leaves that one copy (not a second).
+TEST(PreferencesFile, AFileReadInPartKeepsWhatReadsAndIsKeptOnce)
+{
+    QHash<QString, PreferenceValue> values{
+        {"a.days", qint64(30)},
+        {"b.categories", QStringList{"Old Downloads", "Heavy Files"}},
+        {"c.rules", QJsonValue(QJsonArray{QJsonObject{{"value", "/home/ann/keep.iso"}}})},
+        {"d.switch", true},
+    };
+    const QByteArray whole = JsonFilePreferences::encode(values);
+    QByteArray badByte = whole;
+    badByte[whole.indexOf("Heavy") + 1] = '\xff';
+    QByteArray damaged = whole;
+    damaged.replace("\"integer\": \"30\"", "\"integer\": 30x");
+    using Reason = PreferencesReadProblem::Reason;
+    const struct {
+        const char* name;
+        QByteArray content;
+        QStringList unread;
+        QStringList repaired;
+        bool cut;
+        QStringList read;
+    } cases[] = {
+        {"a byte that is not UTF-8", badByte, {}, {"b.categories"}, false, {"a.days", "b.categories", "c.rules", "d.switch"}},
+        {"cut in the last value", whole.left(whole.indexOf("\"d.switch\"") + 20), {"d.switch"}, {}, true,
+         {"a.days", "b.categories", "c.rules"}},
+        {"a damaged value", damaged, {"a.days"}, {}, false, {"b.categories", "c.rules", "d.switch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const QByteArray file = tmp.file("kuvro.json");
+        ASSERT_TRUE(writeFile(file, c.content));
+        {
+            JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
+            EXPECT_TRUE(preferences.wasUnreadable());
+            for (const QString& key : c.read)
+                EXPECT_TRUE(preferences.contains(key)) << key.toStdString();
+            const auto& problem = preferences.saveState()->readProblem();
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_EQ(problem->reason, Reason::partlyRead);
+            EXPECT_EQ(problem->unreadKeys, c.unread);
+            EXPECT_EQ(problem->repairedKeys, c.repaired);
+            EXPECT_EQ(problem->cut, c.cut);
+            ASSERT_TRUE(problem->keptAs.has_value());
+            EXPECT_EQ(readFile(problem->keptAs->native()), c.content);
+            EXPECT_EQ(readFile(file), c.content) << "reading alone changes nothing";
+            preferences.setInteger("new", 5);
+            preferences.flush();
+            EXPECT_EQ(preferences.failedWriteCount(), 0);
+        }
+        const QStringList kept = asideNames(tmp.path());
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readFile(tmp.path() + '/' + QFile::encodeName(kept.first())), c.content);
+        JsonFilePreferences again(QFile::decodeName(file), {0, {}});
+        EXPECT_FALSE(again.saveState()->readProblem().has_value()) << "the next launch reads it whole";
+        EXPECT_EQ(again.integer("new"), 5);
+        for (const QString& key : c.read)
+            EXPECT_TRUE(again.contains(key)) << key.toStdString();
+    }
 }

@@ -290,7 +290,8 @@ TEST(Preferences, JsonFileThatDoesNotParseOrIsEmptyIsKeptBesideTheNewOne)
         const char* name;
         QByteArray content;
     } cases[] = {
-        {"cut short", whole.chopped(3)},
+        // A file cut short keeps the keys before the cut: PreferencesFileTest.
+        {"inside an array", "[" + whole + "]"},
         {"not json", "not json at all"},
         {"an array", "[1, 2, 3]"},
         {"binary", QByteArray("\x00\xff\xfe{", 4)},
@@ -352,8 +353,12 @@ TEST(Preferences, AFileNotUsedStaysInPlaceUntilItsSuccessorLands)
         EXPECT_TRUE(preferences.wasUnreadable());
         preferences.setInteger("new", 5);
         ASSERT_TRUE(EventLoop::spinUntil([&] { return preferences.failedWriteCount() == 1; }));
-        EXPECT_EQ(filesIn(folder.path()), QStringList{"kuvro.json"});
+        // In place, and kept under a second name since the launch.
+        QStringList names = filesIn(folder.path(), QDir::Name);
+        ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+        EXPECT_EQ(names[0], QStringLiteral("kuvro.json"));
         EXPECT_TRUE(JsonFilePreferences(file, {0, {}}).wasUnreadable()) << "a launch now finds it again";
+        EXPECT_EQ(filesIn(folder.path(), QDir::Name), names) << "and keeps it under the same second name";
         disk.full = false;
     }
     const QStringList names = filesIn(folder.path(), QDir::Name);

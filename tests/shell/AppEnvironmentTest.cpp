@@ -5,6 +5,7 @@
 #include "measurement/StorageBreakdownMeasurement.h"
 #include "shell/CrossScreenActions.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,7 +107,7 @@ TEST(AppEnvironment, ARestoredMeasurementIsReadyAndABrokenOneIdle)
         QByteArray stored;
         bool ready;
     };
-    for (const Case& c : {Case{measurement.toJson(), true}, Case{"{not json", false}}) {
+    for (const Case& c : {Case{QJsonDocument(measurement.toJson()).toJson(), true}, Case{"{not json", false}}) {
         TempDir home;
         ScopedEnvironment homeVariable("HOME", home.path());
         MemoryPreferences preferences;

@@ -92,7 +92,7 @@ TEST_F(AppRootViewTest, MeasuresAtLaunchOnlyWhenOnAndTheFiguresAreStale)
             StorageBreakdownMeasurement measurement;
             measurement.sizes = {{StorageCategory::media, 1000}};
             measurement.measuredAt = local.clock.now().addSecs(-*c.ageSeconds);
-            local.preferences.setData(StorageBreakdownStore::cacheKey, measurement.toJson());
+            local.preferences.setJson(StorageBreakdownStore::cacheKey, measurement.toJson());
         }
         AppEnvironment& environment = local.build();
         AppRootView root(environment);

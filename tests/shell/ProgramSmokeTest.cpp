@@ -68,12 +68,13 @@ protected:
         ASSERT_TRUE(process.waitForStarted());
     }
 
-    std::optional<QByteArray> stored(const QString& key) const
+    // What the program stored under `key`, as plain JSON (the form it writes).
+    std::optional<QJsonValue> stored(const QString& key) const
     {
         const QString file = QString::fromUtf8(home.file(".config/solvantrek/kuvro.json"));
         if (!QFile::exists(file))
             return std::nullopt;
-        return JsonFilePreferences(file).data(key);
+        return JsonFilePreferences(file).json(key);
     }
 
     // Runs the event loop until `condition` holds, for as long as a loaded

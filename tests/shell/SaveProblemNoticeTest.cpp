@@ -3,8 +3,9 @@
 #include "design/KVNavBar.h"
 #include "design/KVNotice.h"
 #include "shell/AppRootView.h"
-#include "shell/SaveProblemNotice.h"
-#include "shell/SaveProblemTexts.h"
+#include "settings/ReadProblemNotice.h"
+#include "settings/SaveProblemNotice.h"
+#include "settings/SaveProblemTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -112,4 +113,17 @@ TEST_F(SaveProblemNoticeTest, TheWindowShowsItAboveTheScreen)
     EXPECT_GE(top.y(), view.navBar()->mapTo(&view, QPoint(0, view.navBar()->height())).y());
     EXPECT_LE(top.y() + notice->height(), view.currentScreen()->mapTo(&view, QPoint(0, 0)).y() + 1);
     shot.save(QStringLiteral("save-problem-notice.png"));
+
+    // What the settings file held at launch that was not read is told there too.
+    auto* readNotice = view.findChild<ReadProblemNotice*>();
+    ASSERT_NE(readNotice, nullptr);
+    EXPECT_FALSE(readNotice->isVisible());
+    PreferencesReadProblem problem;
+    problem.reason = PreferencesReadProblem::Reason::empty;
+    problem.file = folder.appending("kuvro.json");
+    preferences.state.setReadProblem(problem);
+    DesignTestSupport::render(&view, QSize(1100, 760));
+    EXPECT_TRUE(readNotice->isVisible());
+    EXPECT_LE(readNotice->mapTo(&view, QPoint(0, readNotice->height())).y(),
+              view.currentScreen()->mapTo(&view, QPoint(0, 0)).y() + 1);
 }

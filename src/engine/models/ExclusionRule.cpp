@@ -13,10 +13,6 @@ const QString kindKey = QStringLiteral("kind");
 const QString valueKey = QStringLiteral("value");
 const QString addedAtKey = QStringLiteral("addedAt");
 
-QString pathText(const FilePath& url)
-{
-    return url.standardized().toString();
-}
 
 } // namespace
 
@@ -43,18 +39,27 @@ std::optional<ExclusionRule::Kind> ExclusionRule::kindFromRawValue(QStringView t
 }
 
 ExclusionRule::ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt)
-    : id_(id), kind_(kind), value_(std::move(value)), addedAt_(std::move(addedAt))
+    : id_(id),
+      kind_(kind),
+      value_(std::move(value)),
+      path_(kind == Kind::fileExtension ? FilePath() : FilePath::fromString(value_)),
+      addedAt_(std::move(addedAt))
+{
+}
+
+ExclusionRule::ExclusionRule(QUuid id, Kind kind, const FilePath& path, QDateTime addedAt)
+    : id_(id), kind_(kind), value_(path.toString()), path_(path), addedAt_(std::move(addedAt))
 {
 }
 
 ExclusionRule ExclusionRule::file(const FilePath& url, const QDateTime& addedAt)
 {
-    return ExclusionRule(QUuid::createUuid(), Kind::file, pathText(url), addedAt);
+    return ExclusionRule(QUuid::createUuid(), Kind::file, url.standardized(), addedAt);
 }
 
 ExclusionRule ExclusionRule::folder(const FilePath& url, const QDateTime& addedAt)
 {
-    return ExclusionRule(QUuid::createUuid(), Kind::folder, pathText(url), addedAt);
+    return ExclusionRule(QUuid::createUuid(), Kind::folder, url.standardized(), addedAt);
 }
 
 ExclusionRule ExclusionRule::fileExtension(const QString& text, const QDateTime& addedAt)
@@ -77,12 +82,13 @@ bool ExclusionRule::matches(const FilePath& url) const
     const FilePath standard = url.standardized();
     switch (kind_) {
     case Kind::file:
-        return standard.toString() == value_;
+        return standard == path_;
     case Kind::folder: {
-        const QString path = standard.toString();
-        if (path == value_)
+        const QByteArray& path = standard.native();
+        const QByteArray& folder = path_.native();
+        if (path == folder)
             return true;
-        return path.startsWith(value_.endsWith(u'/') ? value_ : value_ + u'/');
+        return path.startsWith(folder.endsWith('/') ? folder : folder + '/');
     }
     case Kind::fileExtension:
         return standard.lowercasedExtension() == value_;
@@ -99,7 +105,7 @@ QString ExclusionRule::displayName(const std::optional<FilePath>& home) const
 {
     if (kind_ == Kind::fileExtension)
         return u'.' + value_;
-    return PathFormatter::abbreviated(FilePath::fromString(value_), home);
+    return PathFormatter::abbreviated(path_, home);
 }
 
 QJsonObject ExclusionRule::toJson() const
@@ -107,7 +113,7 @@ QJsonObject ExclusionRule::toJson() const
     return QJsonObject{
         {idKey, StoredJson::fromUuid(id_)},
         {kindKey, rawValue(kind_)},
-        {valueKey, value_},
+        {valueKey, kind_ == Kind::fileExtension ? QJsonValue(value_) : StoredJson::fromPath(path_)},
         {addedAtKey, StoredJson::fromDate(addedAt_)},
     };
 }
@@ -119,12 +125,20 @@ std::optional<ExclusionRule> ExclusionRule::fromJson(const QJsonValue& json)
     const auto kind = kindFromRawValue(object.value(kindKey).toString());
     const QJsonValue value = object.value(valueKey);
     const auto addedAt = StoredJson::toDate(object.value(addedAtKey));
-    if (!json.isObject() || !id || !kind || !value.isString() || !addedAt)
+    if (!json.isObject() || !id || !kind || !addedAt)
         return std::nullopt;
-    return ExclusionRule(*id, *kind, value.toString(), *addedAt);
+    if (*kind == Kind::fileExtension) {
+        if (!value.isString())
+            return std::nullopt;
+        return ExclusionRule(*id, *kind, value.toString(), *addedAt);
+    }
+    const auto path = StoredJson::toPath(value);
+    if (!path)
+        return std::nullopt;
+    return ExclusionRule(*id, *kind, *path, *addedAt);
 }
 
 size_t qHash(const ExclusionRule& rule, size_t seed) noexcept
 {
-    return qHashMulti(seed, rule.id(), static_cast<int>(rule.kind()), rule.value(), rule.addedAt());
+    return qHashMulti(seed, rule.id(), static_cast<int>(rule.kind()), rule.value(), rule.path(), rule.addedAt());
 }

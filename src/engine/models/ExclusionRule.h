@@ -20,8 +20,11 @@ public:
     // The kind whose raw value ("file", "folder", "fileExtension") is exactly `text`.
     static std::optional<Kind> kindFromRawValue(QStringView text);
 
-    // The rule as given, unchecked.
+    // The rule as given, unchecked; a file or folder rule's path is the
+    // value's text (FilePath::fromString).
     ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt);
+    // A file or folder rule for the path as given (its bytes kept).
+    ExclusionRule(QUuid id, Kind kind, const FilePath& path, QDateTime addedAt);
 
     // A new rule for the standardized path of `url` (links are not resolved).
     static ExclusionRule file(const FilePath& url, const QDateTime& addedAt = Clock::system().now());
@@ -34,6 +37,9 @@ public:
     Kind kind() const { return kind_; }
     // The standardized path as text, or the lower-case extension without a dot.
     const QString& value() const { return value_; }
+    // A file or folder rule's path as bytes (empty for an extension rule):
+    // what the rule compares, also for a name that is not valid UTF-8.
+    const FilePath& path() const { return path_; }
     const QDateTime& addedAt() const { return addedAt_; }
 
     // Whether the rule excludes `url`, compared by its standardized path:
@@ -47,7 +53,9 @@ public:
     QString displayName() const;
     QString displayName(const std::optional<FilePath>& home) const;
 
-    // The stored form: {"id", "kind", "value", "addedAt"}.
+    // The stored form: {"id", "kind", "value", "addedAt"}; a path that is
+    // not valid UTF-8 is stored so that it names the same file
+    // (StoredJson::fromPath).
     QJsonObject toJson() const;
     // Absent when a key is missing or holds something that does not decode.
     static std::optional<ExclusionRule> fromJson(const QJsonValue& json);
@@ -58,6 +66,7 @@ private:
     QUuid id_;
     Kind kind_;
     QString value_;
+    FilePath path_;
     QDateTime addedAt_;
 };
 

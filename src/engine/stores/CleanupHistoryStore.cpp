@@ -30,20 +30,21 @@ CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults)
 {
     defaults_.setMerge(storageKey, &CleanupHistoryStore::merge);
-    const std::optional<QByteArray> stored = defaults_.data(storageKey);
-    if (!stored) {
-        // Something of another type (or unreadable) is kept before it goes.
-        keepStoredAside = defaults_.contains(storageKey);
+    if (!defaults_.contains(storageKey))
         return;
-    }
+    const std::optional<QJsonValue> stored = StoredJson::read(defaults_, storageKey);
     bool cut = false;
-    if (std::optional<History> history = decode(*stored, cut)) {
+    if (std::optional<History> history = stored ? decode(*stored, cut) : std::nullopt) {
         record = std::move(*history);
         // A stored list longer than the store keeps is written back cut, so
-        // the next launch reads no more than it keeps.
+        // the next launch reads no more than it keeps; the older form (JSON
+        // text in a data value) is written in the plain one.
         if (cut)
             save();
+        else if (!defaults_.json(storageKey))
+            defaults_.setJson(storageKey, *stored);
     } else {
+        // Something of another type (or unreadable) is kept before it goes.
         keepStoredAside = true;
     }
 }
@@ -144,19 +145,18 @@ void CleanupHistoryStore::save()
     put(lastScanDateKey, date(record.lastScanDate));
     put(lastCleanableBytesKey, number(record.lastCleanableBytes));
     record.stored = object;
-    defaults_.setData(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    defaults_.setJson(storageKey, object);
 }
 
 // Every field may be missing or null (unset; no events, no readings, a
 // total of 0). Only the newest maximumEvents events and maximumSnapshots
 // readings are read.
-std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QByteArray& data, bool& cut)
+std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QJsonValue& stored, bool& cut)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isObject())
+    if (!stored.isObject())
         return std::nullopt;
     History history;
-    history.stored = document.object();
+    history.stored = stored.toObject();
     const QJsonObject& object = history.stored;
     const auto read = [&](const QString& key, auto decode, auto& out) {
         if (StoredJson::isUnset(object, key))
@@ -201,19 +201,16 @@ void CleanupHistoryStore::commit()
 
 namespace {
 
-// The stored history object in `value`: empty for none, absent for one that
-// is no JSON object.
+// The stored history object in `value` (either form): empty for none, absent
+// for one that is no JSON object.
 std::optional<QJsonObject> storedObject(const std::optional<PreferenceValue>& value)
 {
     if (!value)
         return QJsonObject();
-    const auto* data = std::get_if<QByteArray>(&*value);
-    if (!data)
+    const std::optional<QJsonValue> stored = StoredJson::fromPreference(value);
+    if (!stored || !stored->isObject())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*data);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    return stored->toObject();
 }
 
 // `theirs` with the elements of `mine` that `base` does not have, ordered by
@@ -298,5 +295,5 @@ std::optional<PreferenceValue> CleanupHistoryStore::merge(const std::optional<Pr
     joined.insert(storageSnapshotsKey,
                   joinedList(before->value(storageSnapshotsKey), own->value(storageSnapshotsKey),
                              other->value(storageSnapshotsKey), false, maximumSnapshots));
-    return PreferenceValue(QJsonDocument(joined).toJson(QJsonDocument::Compact));
+    return PreferenceValue(QJsonValue(joined));
 }

@@ -15,8 +15,9 @@
 
 // What the program has done and seen across launches: the last scan, the
 // last cleanup, the bytes freed in all, the cleanup events (newest first) and
-// free-space readings (oldest first). Kept as one JSON value in the
-// preferences and rewritten after every change. One per process, shared by
+// free-space readings (oldest first). Kept as one plain JSON value in the
+// preferences and rewritten after every change; the older form (JSON text in
+// a data value) is read and written in the plain one at load. One per process, shared by
 // every window; main thread only.
 class CleanupHistoryStore : public QObject {
     Q_OBJECT
@@ -95,7 +96,7 @@ private:
 
     // The stored value, or none when it is no JSON object; `cut` is set when
     // a stored list was longer than the store keeps.
-    static std::optional<History> decode(const QByteArray& data, bool& cut);
+    static std::optional<History> decode(const QJsonValue& stored, bool& cut);
     void addEvent(CleanupEvent event);
     // The field under `key` is set by this store from now on.
     void touch(const QString& key);

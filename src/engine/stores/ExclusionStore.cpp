@@ -1,5 +1,7 @@
 #include "ExclusionStore.h"
 
+#include "engine/util/StoredJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,18 +14,15 @@ const QString idKey = QStringLiteral("id");
 const QString kindKey = QStringLiteral("kind");
 const QString valueKey = QStringLiteral("value");
 
-// The stored list in `value`, or none when it holds no JSON array.
+// The stored list in `value` (either form), or none when it holds no JSON array.
 std::optional<QJsonArray> storedArray(const std::optional<PreferenceValue>& value)
 {
     if (!value)
         return QJsonArray();
-    const auto* data = std::get_if<QByteArray>(&*value);
-    if (!data)
+    const std::optional<QJsonValue> stored = StoredJson::fromPreference(value);
+    if (!stored || !stored->isArray())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*data);
-    if (!document.isArray())
-        return std::nullopt;
-    return document.array();
+    return stored->toArray();
 }
 
 // What tells one stored rule from another: its identifier, or the whole
@@ -57,7 +56,7 @@ bool ExclusionStore::add(const ExclusionRule& rule)
     if (rule.value().isEmpty())
         return false;
     for (const ExclusionRule& existing : rules()) {
-        if (existing.kind() == rule.kind() && existing.value() == rule.value())
+        if (existing.kind() == rule.kind() && existing.value() == rule.value() && existing.path() == rule.path())
             return false;
     }
     entries.prepend(rule);
@@ -89,25 +88,26 @@ void ExclusionStore::save()
         defaults_.keepAside(key);
         keepStoredAside = false;
     }
-    defaults_.setData(key, QJsonDocument(entries.toJson()).toJson(QJsonDocument::Compact));
+    defaults_.setJson(key, entries.toJson());
 }
 
 void ExclusionStore::load()
 {
-    const std::optional<QByteArray> stored = defaults_.data(key);
-    if (!stored) {
-        // Something of another type (or unreadable) is kept before it goes.
-        keepStoredAside = defaults_.contains(key);
+    if (!defaults_.contains(key))
         return;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(*stored);
-    auto read = StoredEntries<ExclusionRule>::read(QJsonValue(document.array()), std::numeric_limits<qsizetype>::max(),
-                                                   StoredJson::Keep::first);
-    if (!document.isArray() || !read) {
+    const std::optional<QJsonValue> json = StoredJson::read(defaults_, key);
+    auto read = json ? StoredEntries<ExclusionRule>::read(*json, std::numeric_limits<qsizetype>::max(),
+                                                          StoredJson::Keep::first)
+                     : std::nullopt;
+    if (!read) {
+        // Something of another type (or unreadable) is kept before it goes.
         keepStoredAside = true;
         return;
     }
     entries = std::move(*read);
+    // The older form (JSON text in a data value) is written in the plain one.
+    if (!defaults_.json(key))
+        defaults_.setJson(key, *json);
 }
 
 std::optional<PreferenceValue> ExclusionStore::merge(const std::optional<PreferenceValue>& base,
@@ -143,5 +143,5 @@ std::optional<PreferenceValue> ExclusionStore::merge(const std::optional<Prefere
             continue; // removed here
         joined.append(element);
     }
-    return PreferenceValue(QJsonDocument(joined).toJson(QJsonDocument::Compact));
+    return PreferenceValue(QJsonValue(joined));
 }

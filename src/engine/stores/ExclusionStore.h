@@ -22,6 +22,8 @@ public:
     // in its place and saved back as it was. A stored value that does not
     // decode as a whole gives no rules; it stays as it is until the next
     // change is saved, which keeps it aside first (Preferences::keepAside).
+    // The older form (JSON text in a data value) is written in the plain one
+    // at once.
     explicit ExclusionStore(Preferences& defaults, QObject* parent = nullptr);
 
     const QList<ExclusionRule>& rules() const { return entries.values(); }
@@ -59,7 +61,8 @@ public:
         return kept;
     }
 
-    // Writes the rules, in their order, as a JSON array.
+    // Writes the rules, in their order, as a plain JSON array; fields of a
+    // stored rule this version does not know stay with it.
     void save();
 
     // Joins the stored list this store changed with another running copy's

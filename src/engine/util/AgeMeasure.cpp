@@ -49,5 +49,8 @@ qint64 AgeMeasure::daysBefore(const QDateTime& date) const
 
 QString AgeMeasure::description(const QDateTime& date) const
 {
+    // A date ahead of the moment is rare: measured as DateHelpers does.
+    if (date > moment && DateHelpers::isLaterDay(date, moment))
+        return DateHelpers::abbreviatedDate(date);
     return DateHelpers::ageDescription(daysBefore(date));
 }

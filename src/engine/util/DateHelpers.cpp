@@ -10,8 +10,17 @@ qint64 daysBetween(const QDateTime& from, const QDateTime& to)
     return days < 1 ? 0 : days;
 }
 
+bool isLaterDay(const QDateTime& date, const QDateTime& now)
+{
+    return date.isValid() && now.isValid() && date.toLocalTime().date() > now.toLocalTime().date();
+}
+
 QString relativeAgeDescription(const QDateTime& date, const QDateTime& now)
 {
+    // A date ahead of the clock (a clock that was ahead, a file from
+    // another machine) is no age: it is shown as it is.
+    if (isLaterDay(date, now))
+        return abbreviatedDate(date);
     return ageDescription(daysBetween(date, now));
 }
 

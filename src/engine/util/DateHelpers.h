@@ -15,14 +15,19 @@ namespace DateHelpers {
 qint64 daysBetween(const QDateTime& from, const QDateTime& to);
 
 // "today", "yesterday", "5 days ago", "1 month ago", "3 months ago",
-// "1 year ago", "2 years ago"; a date after `now` is "today".
+// "1 year ago", "2 years ago"; a date later on the day of `now` is "today",
+// one on a later day is that day (abbreviatedDate).
 QString relativeAgeDescription(const QDateTime& date, const QDateTime& now);
+
+// True when `date` lies on a later local calendar day than `now`.
+bool isLaterDay(const QDateTime& date, const QDateTime& now);
 
 // The text of relativeAgeDescription for a date `days` calendar days back.
 QString ageDescription(qint64 days);
 
 // relativeAgeDescription with the first letter of every word upper case:
-// "Today", "Yesterday", "3 Days Ago", "1 Month Ago".
+// "Today", "Yesterday", "3 Days Ago", "1 Month Ago"; a date on a later day
+// as abbreviatedDate gives it.
 QString relativeAgeTitle(const QDateTime& date, const QDateTime& now);
 
 // The day of `date` (local time) in `locale`'s abbreviated form, without the

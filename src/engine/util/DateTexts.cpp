@@ -111,6 +111,8 @@ QString abbreviatedFormat(const QLocale& locale)
 
 QString relativeAgeTitle(const QDateTime& date, const QDateTime& now)
 {
+    if (isLaterDay(date, now))
+        return abbreviatedDate(date);
     QString text = relativeAgeDescription(date, now);
     bool wordStart = true;
     for (QChar& c : text) {

@@ -3,6 +3,7 @@
 #include "engine/util/StoredJson.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <optional>
@@ -10,7 +11,8 @@
 // A stored JSON list of T whose elements this program may not all read (a
 // newer version's, a damaged one): every element is kept in its place, as T
 // when it decodes (T::fromJson) and as the JSON found otherwise, and written
-// back so (T::toJson for the ones read). values() are the ones read, in order.
+// back so (T::toJson for the ones read, over the fields found, so that fields
+// T does not know stay). values() are the ones read, in order.
 template <typename T>
 class StoredEntries {
 public:
@@ -42,11 +44,22 @@ public:
     const QList<T>& values() const { return values_; }
     qsizetype size() const { return all.size(); }
 
+    // The fields of a stored element that T does not know (a newer
+    // version's) stay with it.
     QJsonArray toJson() const
     {
         QJsonArray array;
-        for (const Entry& entry : all)
-            array.append(entry.value ? QJsonValue(entry.value->toJson()) : entry.stored);
+        for (const Entry& entry : all) {
+            if (!entry.value) {
+                array.append(entry.stored);
+                continue;
+            }
+            QJsonObject element = entry.stored.toObject();
+            const QJsonObject own = entry.value->toJson();
+            for (auto it = own.begin(); it != own.end(); ++it)
+                element.insert(it.key(), it.value());
+            array.append(element);
+        }
         return array;
     }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/FilePath.h"
+#include "platform/PreferenceValue.h"
+#include "platform/Preferences.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +30,28 @@ std::optional<QUuid> toUuid(const QJsonValue& value);
 
 // A number without fraction that fits in qint64.
 std::optional<qint64> toWholeNumber(const QJsonValue& value);
+
+// A path as its text when it is valid UTF-8; else, so that it still names
+// the same file, {"percentEncoded": "<text>"}: each byte that is not part of
+// valid UTF-8, and each "%", written "%" and two upper-case hex digits, the
+// rest as text ("/home/ann/caf%E9.txt").
+QJsonValue fromPath(const FilePath& path);
+// Either form of fromPath; absent for anything else (a "%" not followed by
+// two hex digits in the encoded form).
+std::optional<FilePath> toPath(const QJsonValue& value);
+
+// A store's record as stored under its key: plain JSON, or (as older
+// versions stored it) JSON text in a data value. Absent when the key holds
+// nothing, or something that is neither.
+std::optional<QJsonValue> fromPreference(const std::optional<PreferenceValue>& value);
+// The same of what `preferences` hold under `key`.
+std::optional<QJsonValue> read(const Preferences& preferences, const QString& key);
+
+// The fields of `object` but the `known` ones: what a newer version stored
+// in a record, kept to be written back with it (withFields).
+QJsonObject otherFields(const QJsonObject& object, std::initializer_list<QString> known);
+// `object` with the `other` fields it does not hold itself.
+QJsonObject withFields(QJsonObject object, const QJsonObject& other);
 
 // True when `key` is missing or null: the form of an unset optional field.
 bool isUnset(const QJsonObject& object, const QString& key);

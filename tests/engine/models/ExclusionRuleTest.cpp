@@ -1,6 +1,9 @@
 #include "engine/models/ExclusionRule.h"
+#include "engine/util/StoredJson.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,4 +115,62 @@ TEST(ExclusionRule, StoredFormsThatDoNotDecode)
         EXPECT_EQ(ExclusionRule::fromJson(document.object()).has_value(), c.decodes) << c.json;
     }
     EXPECT_FALSE(ExclusionRule::fromJson(QJsonValue(QStringLiteral("file"))).has_value());
+}
+
+// A path is stored as its text where it is valid UTF-8, and otherwise so
+// that it still names the same file: odd names come back byte for byte, and
+// a name that only looks like the escape is taken as the text it is.
+TEST(ExclusionRule, PathsRoundTripByteForByte)
+{
+    const struct {
+        const char* name;
+        QByteArray path;
+        bool asText;
+    } cases[] = {
+        {"plain", "/home/ann/Downloads/setup.dmg", true},
+        {"not UTF-8", "/home/ann/caf\xe9.txt", false},
+        {"a cut sequence and a stray continuation byte", "/home/ann/\xe2\x82 and \x80.bin", false},
+        {"an overlong slash", "/home/ann/\xc0\xaf", false},
+        {"a newline", "/home/ann/two\nlines", true},
+        {"a backslash and quotes", "/home/ann/a\\b \"c\"", true},
+        {"looks like the escape", "/home/ann/caf%E9.txt", true},
+        {"the escape's percent beside bytes that are not UTF-8", "/home/ann/100%\xff%41", false},
+        {"UTF-8 beside a byte that is not", "/home/ann/Café \xff 日本", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FilePath path(c.path);
+        const QJsonValue stored = StoredJson::fromPath(path);
+        EXPECT_EQ(stored.isString(), c.asText);
+        // Through the file's text and back.
+        const QJsonValue reread = QJsonDocument::fromJson(QJsonDocument(QJsonArray{stored}).toJson()).array().at(0);
+        EXPECT_EQ(StoredJson::toPath(reread), path);
+
+        const ExclusionRule rule = ExclusionRule::file(path, added);
+        const auto decoded = ExclusionRule::fromJson(QJsonDocument::fromJson(QJsonDocument(rule.toJson()).toJson()).object());
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, rule);
+        EXPECT_TRUE(decoded->matches(path));
+    }
+    // Only valid UTF-8 stays readable as text, the rest of the name too.
+    EXPECT_EQ(StoredJson::fromPath(FilePath("/home/ann/Café \xff")),
+              QJsonValue(QJsonObject{{"percentEncoded", QStringLiteral("/home/ann/Café %FF")}}));
+    for (const char* broken : {"%", "%4", "%G0", "a%zz"})
+        EXPECT_FALSE(StoredJson::toPath(QJsonObject{{"percentEncoded", broken}}).has_value()) << broken;
+    EXPECT_FALSE(StoredJson::toPath(QJsonObject{{"percentEncoded", "/a"}, {"other", 1}}).has_value());
+    EXPECT_FALSE(StoredJson::toPath(QJsonValue(3)).has_value());
+}
+
+// Two names that differ only in bytes that are not UTF-8 are two files: a
+// rule for one does not exclude the other (their text is the same).
+TEST(ExclusionRule, MatchesNamesThatAreNotUtf8ByTheirBytes)
+{
+    const FilePath one("/home/ann/\xff.bin");
+    const FilePath other("/home/ann/\xfe.bin");
+    ASSERT_EQ(one.toString(), other.toString());
+    EXPECT_TRUE(ExclusionRule::file(one, added).matches(one));
+    EXPECT_FALSE(ExclusionRule::file(one, added).matches(other));
+    const FilePath folder("/home/ann/\xff");
+    EXPECT_TRUE(ExclusionRule::folder(folder, added).matches(FilePath("/home/ann/\xff/x")));
+    EXPECT_FALSE(ExclusionRule::folder(folder, added).matches(FilePath("/home/ann/\xfe/x")));
 }

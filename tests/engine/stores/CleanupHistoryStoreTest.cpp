@@ -1,5 +1,6 @@
 #include "engine/stores/CleanupHistoryStore.h"
 
+#include "engine/util/StoredJson.h"
 #include "platform/MemoryPreferences.h"
 
 #include <QJsonArray>
@@ -25,7 +26,7 @@ CleanupSummary summaryOf(QList<ItemCleanupResult> results)
 
 QJsonObject storedObject(const MemoryPreferences& preferences)
 {
-    return QJsonDocument::fromJson(preferences.data(CleanupHistoryStore::storageKey).value_or(QByteArray())).object();
+    return StoredJson::read(preferences, CleanupHistoryStore::storageKey).value_or(QJsonValue()).toObject();
 }
 
 class CleanupHistoryStoreTest : public ::testing::Test {
@@ -87,7 +88,7 @@ TEST_F(CleanupHistoryStoreTest, RecordsACleanupWithItsSuccessfulCategoriesInOrde
 TEST_F(CleanupHistoryStoreTest, ACleanupThatFreedNothingLeavesTheHistoryAlone)
 {
     store.recordCleanup(summaryOf({result(CleanCategory::oldDownloads, CleanupItemStatus::success(), 50)}), start);
-    const QByteArray stored = *preferences.data(CleanupHistoryStore::storageKey);
+    const QJsonValue stored = *preferences.json(CleanupHistoryStore::storageKey);
 
     store.recordCleanup(summaryOf({result(CleanCategory::heavyFiles, CleanupItemStatus::failure("x"), 0),
                                    result(CleanCategory::heavyFiles, CleanupItemStatus::skipped("y"), 0)}),
@@ -99,7 +100,7 @@ TEST_F(CleanupHistoryStoreTest, ACleanupThatFreedNothingLeavesTheHistoryAlone)
     EXPECT_EQ(store.lastCleanDate(), start);
     EXPECT_EQ(store.lastReclaimedBytes(), 50);
     EXPECT_EQ(store.events().size(), 1);
-    EXPECT_EQ(*preferences.data(CleanupHistoryStore::storageKey), stored);
+    EXPECT_EQ(*preferences.json(CleanupHistoryStore::storageKey), stored);
     EXPECT_EQ(notifications, 1);
 }
 
@@ -227,7 +228,8 @@ TEST(CleanupHistoryLoading, WhatDoesNotDecodeIsKeptWhileTheRestLoads)
         EXPECT_EQ(store.totalReclaimedBytes(), c.total);
         EXPECT_EQ(store.events().size(), c.events);
         EXPECT_EQ(store.lastScanDate(), std::nullopt);
-        EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), stored) << "loading writes nothing";
+        EXPECT_EQ(preferences.json(CleanupHistoryStore::storageKey), QJsonValue(c.stored))
+            << "loading writes it as plain JSON, as it was stored";
 
         // A free-space reading (as every launch makes) leaves the rest as stored.
         store.recordStorageSnapshot(1, start);
@@ -258,12 +260,13 @@ TEST(CleanupHistoryLoading, AChangeOverWhatDidNotDecodeKeepsTheStoredValueAside)
     store.recordManualTrash(7, 1, QStringLiteral("Apps"), start.addSecs(1));
     EXPECT_EQ(store.totalReclaimedBytes(), 12);
     EXPECT_EQ(store.events().size(), 2);
-    QList<QByteArray> kept;
+    // Kept as it was stored, in the plain form the load wrote it in.
+    QList<PreferenceValue> kept;
     for (auto it = preferences.values().cbegin(); it != preferences.values().cend(); ++it) {
         if (it.key().startsWith(CleanupHistoryStore::storageKey + QStringLiteral(".unreadable-")))
-            kept << std::get<QByteArray>(it.value());
+            kept << it.value();
     }
-    EXPECT_EQ(kept, QList<QByteArray>{stored});
+    EXPECT_EQ(kept, QList<PreferenceValue>{QJsonValue(QJsonDocument::fromJson(stored).object())});
 }
 
 // A value that is no JSON object (or not of the data type) gives an empty
@@ -302,7 +305,9 @@ TEST(CleanupHistoryMerge, KeepsWhatBothCopiesRecorded)
     CleanupHistoryStore base(common);
     base.recordManualTrash(100, 1, QStringLiteral("Apps"), start);
     base.recordStorageSnapshot(10, start);
-    const QByteArray baseValue = *common.data(CleanupHistoryStore::storageKey);
+    // The value before the change in the older form: either form joins.
+    const QByteArray baseValue =
+        QJsonDocument(common.json(CleanupHistoryStore::storageKey)->toObject()).toJson(QJsonDocument::Compact);
 
     MemoryPreferences one(common.values());
     CleanupHistoryStore mine(one);
@@ -315,9 +320,10 @@ TEST(CleanupHistoryMerge, KeepsWhatBothCopiesRecorded)
     theirs.recordScan(70, start.addSecs(90));
     theirs.recordStorageSnapshot(30, start.addSecs(650));
 
-    const auto joined = CleanupHistoryStore::merge(PreferenceValue(baseValue), one.data(CleanupHistoryStore::storageKey).value(),
-                                                   two.data(CleanupHistoryStore::storageKey).value());
+    const auto joined = CleanupHistoryStore::merge(PreferenceValue(baseValue), one.json(CleanupHistoryStore::storageKey).value(),
+                                                   two.json(CleanupHistoryStore::storageKey).value());
     ASSERT_TRUE(joined);
+    EXPECT_TRUE(std::holds_alternative<QJsonValue>(*joined)) << "the plain form";
     MemoryPreferences result;
     result.setRaw(CleanupHistoryStore::storageKey, *joined);
     const CleanupHistoryStore both(result);
@@ -393,7 +399,8 @@ TEST(CleanupHistoryLoading, LongerStoredListsAreCutOnReading)
     }
 }
 
-// Lists within the bounds are taken as stored and leave the stored value alone.
+// Lists within the bounds are taken as stored: the value is written back as
+// it was stored (in the plain form), not sorted or cut.
 TEST(CleanupHistoryLoading, ListsWithinTheBoundsAreNotWrittenBack)
 {
     QJsonArray events;
@@ -406,5 +413,29 @@ TEST(CleanupHistoryLoading, ListsWithinTheBoundsAreNotWrittenBack)
     const CleanupHistoryStore store(preferences);
     EXPECT_EQ(store.events().size(), 100);
     EXPECT_EQ(store.events().first().id_, start) << "not sorted";
-    EXPECT_EQ(preferences.data(CleanupHistoryStore::storageKey), json);
+    EXPECT_EQ(preferences.json(CleanupHistoryStore::storageKey), QJsonValue(QJsonDocument::fromJson(json).object()));
+}
+
+// Fields a newer version added to an event or a reading stay with it when
+// this version records something and saves the history.
+TEST(CleanupHistoryLoading, FieldsANewerVersionAddedToEventsAndReadingsStay)
+{
+    QJsonObject event = CleanupEvent{start, 5, 1, {QStringLiteral("Apps")}}.toJson();
+    event.insert("undoable", true);
+    QJsonObject reading = StorageSnapshot{start, 9}.toJson();
+    reading.insert("volume", "data");
+    MemoryPreferences preferences;
+    preferences.setJson(CleanupHistoryStore::storageKey,
+                        QJsonObject{{"events", QJsonArray{event}}, {"storageSnapshots", QJsonArray{reading}}});
+    CleanupHistoryStore store(preferences);
+    store.recordManualTrash(7, 1, QStringLiteral("Large Files"), start.addSecs(60));
+    store.recordStorageSnapshot(2'000'000'000, start.addSecs(60));
+
+    const QJsonObject stored = storedObject(preferences);
+    const QJsonArray events = stored.value("events").toArray();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events.at(1).toObject(), event);
+    const QJsonArray readings = stored.value("storageSnapshots").toArray();
+    ASSERT_EQ(readings.size(), 2);
+    EXPECT_EQ(readings.at(0).toObject(), reading);
 }

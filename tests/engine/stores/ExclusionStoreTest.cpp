@@ -1,7 +1,13 @@
 #include "engine/stores/ExclusionStore.h"
 
+#include "engine/util/StoredJson.h"
+#include "platform/JsonFilePreferences.h"
 #include "platform/MemoryPreferences.h"
 
+#include "FileContents.h"
+#include "TempDir.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -14,7 +20,7 @@ const QDateTime added(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
 
 QJsonArray storedArray(const MemoryPreferences& preferences)
 {
-    return QJsonDocument::fromJson(preferences.data(ExclusionStore::key).value_or(QByteArray())).array();
+    return StoredJson::read(preferences, ExclusionStore::key).value_or(QJsonValue()).toArray();
 }
 
 class ExclusionStoreTest : public ::testing::Test {
@@ -48,7 +54,7 @@ TEST_F(ExclusionStoreTest, AddsNewestFirstAndStoresThatOrder)
 TEST_F(ExclusionStoreTest, IgnoresDuplicatesAndEmptyValues)
 {
     store.add(ExclusionRule::file(FilePath("/home/ann/a.dmg"), added));
-    const QByteArray storedBefore = *preferences.data(ExclusionStore::key);
+    const QJsonValue storedBefore = *preferences.json(ExclusionStore::key);
 
     EXPECT_FALSE(store.add(ExclusionRule::file(FilePath("/home/ann/./a.dmg"), added.addDays(1))));
     EXPECT_FALSE(store.add(ExclusionRule::fileExtension(QStringLiteral(" . "), added)));
@@ -56,7 +62,7 @@ TEST_F(ExclusionStoreTest, IgnoresDuplicatesAndEmptyValues)
 
     EXPECT_EQ(store.rules().size(), 1);
     EXPECT_EQ(notifications, 1);
-    EXPECT_EQ(*preferences.data(ExclusionStore::key), storedBefore);
+    EXPECT_EQ(*preferences.json(ExclusionStore::key), storedBefore);
 
     EXPECT_TRUE(store.add(ExclusionRule::folder(FilePath("/home/ann/a.dmg"), added)));
     EXPECT_EQ(store.rules().size(), 2);
@@ -103,7 +109,8 @@ TEST(ExclusionStoreLoading, RulesThatDoNotDecodeAreKeptInTheirPlace)
         preferences.setData(ExclusionStore::key, c.stored);
         ExclusionStore store(preferences);
         EXPECT_EQ(store.rules().size(), c.readable);
-        EXPECT_EQ(preferences.data(ExclusionStore::key), c.stored) << "loading writes nothing";
+        EXPECT_EQ(preferences.json(ExclusionStore::key), QJsonValue(QJsonDocument::fromJson(c.stored).array()))
+            << "loading writes it as plain JSON, as it was stored";
 
         const ExclusionRule added = ExclusionRule::fileExtension(QStringLiteral("iso"));
         ASSERT_TRUE(store.add(added));
@@ -155,11 +162,15 @@ TEST(ExclusionStoreMerge, KeepsTheRulesOfBothCopies)
         QJsonArray array;
         for (const ExclusionRule& rule : rules)
             array.append(rule.toJson());
-        return PreferenceValue(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        return PreferenceValue(QJsonValue(array));
+    };
+    // The form older versions stored: JSON text in a data value.
+    const auto storedAsText = [&stored](const QList<ExclusionRule>& rules) {
+        return PreferenceValue(QJsonDocument(std::get<QJsonValue>(stored(rules)).toArray()).toJson());
     };
     const auto rulesOf = [](const std::optional<PreferenceValue>& value) {
         QList<ExclusionRule> rules;
-        for (const QJsonValue& element : QJsonDocument::fromJson(std::get<QByteArray>(*value)).array())
+        for (const QJsonValue& element : std::get<QJsonValue>(*value).toArray())
             rules << *ExclusionRule::fromJson(element);
         return rules;
     };
@@ -178,6 +189,9 @@ TEST(ExclusionStoreMerge, KeepsTheRulesOfBothCopies)
     // Both added the same path: once.
     EXPECT_EQ(rulesOf(ExclusionStore::merge(stored({}), stored({sameAsTheirs}), stored({theirs}))),
               (QList<ExclusionRule>{theirs}));
+    // The value before, or the other copy's, in the older form.
+    EXPECT_EQ(rulesOf(ExclusionStore::merge(storedAsText({a}), stored({mine, a}), storedAsText({theirs, a}))),
+              (QList<ExclusionRule>{mine, theirs, a}));
     // Nothing stored before.
     EXPECT_EQ(rulesOf(ExclusionStore::merge(std::nullopt, stored({mine}), stored({theirs}))),
               (QList<ExclusionRule>{mine, theirs}));
@@ -211,4 +225,79 @@ TEST_F(ExclusionStoreTest, FiltersItemsKeepingTheirOrder)
     EXPECT_EQ(store.filter(paths, urlOf), (QList<QByteArray>{"/h/Downloads/c.zip", "/h/Movies2/d.mov"}));
     EXPECT_TRUE(store.isExcluded(FilePath("/h/Movies")));
     EXPECT_FALSE(store.isExcluded(FilePath("/h/Downloads")));
+}
+
+// Fields a newer version added to a rule stay with it when a change is saved.
+TEST(ExclusionStoreLoading, FieldsANewerVersionAddedToARuleStay)
+{
+    QJsonObject rule = ExclusionRule::file(FilePath("/home/ann/a.iso"), added).toJson();
+    rule.insert("note", "keep for the installer");
+    MemoryPreferences preferences;
+    preferences.setJson(ExclusionStore::key, QJsonArray{rule});
+    ExclusionStore store(preferences);
+    ASSERT_TRUE(store.add(ExclusionRule::fileExtension(QStringLiteral("dmg"), added)));
+    const QJsonArray stored = storedArray(preferences);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(1).toObject(), rule);
+}
+
+// The preferences file as a user's home may hold it after a crash or an
+// editor's slip, with 40 exclusions: one byte that is not UTF-8 in another
+// setting, or a cut after the exclusions, leaves every rule in force; a cut
+// inside the exclusions is told (the file's read problem names them).
+TEST(ExclusionStoreLoading, ADamagedFileKeepsTheExclusionsItHolds)
+{
+    QJsonArray rules;
+    for (int i = 0; i < 40; ++i)
+        rules.append(ExclusionRule::file(FilePath(QByteArray("/home/ann/Downloads/kept-") + QByteArray::number(i)), added)
+                         .toJson());
+    const FilePath excluded("/home/ann/Downloads/kept-17");
+    QHash<QString, PreferenceValue> values{
+        {ExclusionStore::key, QJsonValue(rules)},
+        {QStringLiteral("com.solvantrek.kuvro.settings.enabled-categories"),
+         QStringList{QStringLiteral("Old Downloads"), QStringLiteral("Heavy Files")}},
+        {QStringLiteral("com.solvantrek.kuvro.settings.old-downloads-days"), qint64(30)},
+    };
+    const QByteArray whole = JsonFilePreferences::encode(values);
+    const qsizetype exclusionsAt = whole.indexOf(ExclusionStore::key.toUtf8());
+    const qsizetype categoryAt = whole.indexOf("Heavy Files");
+    ASSERT_GT(exclusionsAt, 0);
+    ASSERT_GT(categoryAt, 0);
+    QByteArray badByte = whole;
+    badByte[categoryAt + 1] = '\xff';
+    const QByteArray cutAfter = whole.left(std::max(exclusionsAt, categoryAt) + 3);
+    const QByteArray cutInside = whole.left(exclusionsAt + whole.mid(exclusionsAt).indexOf("kept-20"));
+
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool rulesKept;
+    } cases[] = {
+        {"a byte that is not UTF-8 in a category name", badByte, true},
+        {"cut after the exclusions", exclusionsAt < categoryAt ? cutAfter : badByte, true},
+        {"cut inside the exclusions", cutInside, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const QString file = QFile::decodeName(tmp.file("kuvro.json"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        JsonFilePreferences preferences(file, {0, {}});
+        const ExclusionStore store(preferences);
+        ASSERT_TRUE(preferences.saveState()->readProblem().has_value());
+        const PreferencesReadProblem& problem = *preferences.saveState()->readProblem();
+        if (c.rulesKept) {
+            EXPECT_EQ(store.rules().size(), 40);
+            EXPECT_TRUE(store.isExcluded(excluded)) << "the excluded file is not offered";
+            EXPECT_FALSE(problem.unreadKeys.contains(ExclusionStore::key));
+        } else {
+            EXPECT_TRUE(problem.unreadKeys.contains(ExclusionStore::key)) << "the window says so";
+            EXPECT_TRUE(problem.cut);
+        }
+        ASSERT_TRUE(problem.keptAs.has_value());
+        EXPECT_EQ(readFile(problem.keptAs->native()), c.content) << "the file as it was is kept";
+    }
 }

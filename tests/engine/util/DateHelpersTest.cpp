@@ -30,7 +30,12 @@ TEST(DateHelpersTest, RelativeAgeAtEachBoundary)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateHelpers::relativeAgeDescription(now.addDays(-c.days), now), c.text) << c.days;
-    EXPECT_EQ(DateHelpers::relativeAgeDescription(now.addDays(3), now), "today");
+    // Later the same day is still today; a later day is no age but that day.
+    EXPECT_EQ(DateHelpers::relativeAgeDescription(now.addSecs(3600), now), "today");
+    for (const QDateTime& ahead : {local(2024, 6, 16, 0, 1), now.addDays(3), now.addYears(2)}) {
+        EXPECT_EQ(DateHelpers::relativeAgeDescription(ahead, now), DateHelpers::abbreviatedDate(ahead));
+        EXPECT_NE(DateHelpers::relativeAgeDescription(ahead, now), "today");
+    }
 }
 
 TEST(DateHelpersTest, DaysBetweenCountsLocalCalendarDays)

@@ -15,11 +15,13 @@ TEST(DateTexts, RelativeAgeTitleCapitalisesEveryWord)
     const Case cases[] = {
         {0, "Today"},          {1, "Yesterday"},     {3, "3 Days Ago"},
         {30, "1 Month Ago"},   {90, "3 Months Ago"}, {365, "1 Year Ago"},
-        {800, "2 Years Ago"},  {-2, "Today"},
+        {800, "2 Years Ago"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateHelpers::relativeAgeTitle(now.addDays(-c.days), now), QString::fromUtf8(c.text))
             << c.days;
+    // A date on a later day is shown as that day, as the locale writes it.
+    EXPECT_EQ(DateHelpers::relativeAgeTitle(now.addDays(2), now), DateHelpers::abbreviatedDate(now.addDays(2)));
 }
 
 TEST(DateTexts, AbbreviatedDateInEachLocale)

@@ -1,10 +1,10 @@
-#include "SaveProblemNotice.h"
+#include "ReadProblemNotice.h"
 
 #include "design/KVContentColumn.h"
 #include "design/KVNotice.h"
 #include "platform/PreferencesSaveState.h"
 #include "screens/common/ScreenParts.h"
-#include "shell/SaveProblemTexts.h"
+#include "settings/ReadProblemTexts.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -14,7 +14,7 @@ namespace {
 constexpr int bottomSpace = 8;
 }
 
-SaveProblemNotice::SaveProblemNotice(PreferencesSaveState& state, std::optional<FilePath> home, QWidget* parent)
+ReadProblemNotice::ReadProblemNotice(PreferencesSaveState& state, std::optional<FilePath> home, QWidget* parent)
     : QWidget(parent),
       saveState(state),
       homeFolder(std::move(home)),
@@ -25,24 +25,24 @@ SaveProblemNotice::SaveProblemNotice(PreferencesSaveState& state, std::optional<
     layout->addWidget(notice_);
     QPushButton* dismiss = ScreenParts::secondaryButton(QStringLiteral("Dismiss"));
     notice_->addAction(dismiss);
-    connect(dismiss, &QPushButton::clicked, this, [this] { saveState.dismiss(); });
+    connect(dismiss, &QPushButton::clicked, this, [this] { saveState.dismissReadProblem(); });
     connect(&saveState, &PreferencesSaveState::changed, this, [this] { follow(); });
     follow();
 }
 
-void SaveProblemNotice::follow()
+void ReadProblemNotice::follow()
 {
-    const bool show = saveState.isShown();
+    const bool show = saveState.isReadProblemShown();
     if (show) {
-        notice_->setTitle(SaveProblemTexts::title(*saveState.problem()));
-        notice_->setLines(SaveProblemTexts::lines(*saveState.problem(), homeFolder));
+        notice_->setTitle(ReadProblemTexts::title(*saveState.readProblem()));
+        notice_->setLines(ReadProblemTexts::lines(*saveState.readProblem(), homeFolder));
     }
     setVisible(show);
 }
 
-void SaveProblemNotice::resizeEvent(QResizeEvent* event)
+void ReadProblemNotice::resizeEvent(QResizeEvent* event)
 {
-    // In line with the screen's reading column below.
+    // In line with the reading column below.
     const QRect column = KVContentColumn::contentRect(event->size());
     layout()->setContentsMargins(column.left(), 0, event->size().width() - column.right() - 1, bottomSpace);
     QWidget::resizeEvent(event);
