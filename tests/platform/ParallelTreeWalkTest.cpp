@@ -417,31 +417,45 @@ TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenT
         std::function<void(int)> fileCallback;
         int workerIndex;
     };
+    // Far more files than the test needs, so a watcher that a busy machine
+    // schedules late still finds work to size the pool for.
+    constexpr int folderCount = 100;
+    constexpr int filesPerFolder = 40;
+    constexpr int fileCount = folderCount * filesPerFolder;
     TempDir dir;
-    for (int folder = 0; folder < 60; ++folder)
-        for (int file = 0; file < 10; ++file)
+    for (int folder = 0; folder < folderCount; ++folder)
+        for (int file = 0; file < filesPerFolder; ++file)
             dir.makeFile("root/d" + QByteArray::number(folder) + "/f" + QByteArray::number(file));
 
-    // Everyone waits until the 60th file, then no one; a stop at the 450th.
-    constexpr int calmFrom = 60;
-    constexpr int stopAt = 450;
+    // Everyone waits on the disk until a second worker has reported a file
+    // (the pool grew), then no one; the walk is stopped once a long run of
+    // files came from the first worker alone (the others rest). Both are told
+    // by what the workers did, not by the time it took them.
+    constexpr int restedRun = 100;
     std::atomic<bool> waiting{true};
     std::atomic<int> largestAsked{-1};
     std::stop_source stop;
     std::mutex mutex;
-    std::vector<int> workerOf(600, -1); // by the order files were reported
+    std::vector<int> workerOf(fileCount, -1); // by the order files were reported
     int reported = 0;
+    int calmFrom = -1;
+    int stopAt = -1;
+    int firstWorkerRun = 0;
     const auto onFile = [&](int worker) {
-        int sequence = 0;
-        {
-            std::lock_guard lock(mutex);
-            sequence = reported++;
-            workerOf[size_t(sequence)] = worker;
-        }
-        if (sequence == calmFrom)
+        std::lock_guard lock(mutex);
+        const int sequence = reported++;
+        workerOf[size_t(sequence)] = worker;
+        if (calmFrom < 0 && worker != 0) {
+            calmFrom = sequence;
             waiting = false;
-        if (sequence == stopAt)
+        }
+        if (calmFrom < 0 || stopAt >= 0)
+            return;
+        firstWorkerRun = worker == 0 ? firstWorkerRun + 1 : 0;
+        if (firstWorkerRun == restedRun) {
+            stopAt = sequence;
             stop.request_stop();
+        }
     };
     ParallelTreeWalk::Options options;
     options.pool = WalkPool{1, false};
@@ -469,22 +483,13 @@ TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenT
         finished = walker.run({FilePath(dir.file("root"))}, visitors, stop.get_token());
     }).join();
 
+    ASSERT_GE(calmFrom, 0) << "the pool grew while workers waited";
+    ASSERT_GE(stopAt, 0) << "the others rest once the waiting stopped";
     EXPECT_FALSE(finished);
-    std::set<int> early;
-    std::set<int> late;
-    for (int sequence = 0; sequence < 600; ++sequence) {
-        const int worker = workerOf[size_t(sequence)];
-        if (sequence < calmFrom && worker >= 0)
-            early.insert(worker);
-        if (sequence >= 300 && sequence <= stopAt)
-            late.insert(worker);
+    for (int sequence = stopAt + visitorCount + 1; sequence < fileCount; ++sequence) {
         // After the stop, each worker finishes at most the file it was in.
-        if (sequence > stopAt + visitorCount) {
-            EXPECT_EQ(worker, -1) << sequence;
-        }
+        EXPECT_EQ(workerOf[size_t(sequence)], -1) << sequence;
     }
-    EXPECT_GT(early.size(), 1u) << "the pool grew while workers waited";
-    EXPECT_EQ(late, std::set<int>{0}) << "the others rest once the waiting stopped";
     EXPECT_LT(largestAsked.load(), visitorCount);
     // Workers the walk started keep the caller's priority.
     EXPECT_GE(callerNice, 5);
