@@ -11,8 +11,8 @@ namespace ChildProcess {
 
 // What a finished child used.
 struct Usage {
-    long peakKiB = -1;        // -1: it could not be started
-    double cpuSeconds = 0;    // user and system time, all threads
+    long peakKiB = -1;     // -1: it could not be started
+    double cpuSeconds = 0; // user and system time, all threads
 };
 
 // Runs a program to its end with its output thrown away.

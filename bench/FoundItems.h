@@ -18,11 +18,9 @@ inline ScanResult foundItems(int count)
     for (int i = 0; i < count; ++i) {
         const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
         const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-        result.items.append(CleanItem(QUuid::createUuid(),
-                                      FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                      1'000'000 + qint64(count - i) * 1000, std::nullopt, modified, category,
-                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash,
-                                      true));
+        result.items.append(CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()),
+                                      name, 1'000'000 + qint64(count - i) * 1000, std::nullopt, modified, category,
+                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash, true));
     }
     return result;
 }

@@ -32,8 +32,9 @@ double nowMilliseconds()
 // platform, then the program's own values of those.
 std::vector<QByteArray> programEnvironment(const LaunchedProgram::Options& options)
 {
-    static const char* const replaced[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_", "DBUS_SESSION_BUS_ADDRESS",
-                                           "QT_QPA_PLATFORM", "DESKTOP_STARTUP_ID", "XAUTHORITY"};
+    static const char* const replaced[] = {
+        "DISPLAY",         "WAYLAND_DISPLAY",    "HOME",      "XDG_", "DBUS_SESSION_BUS_ADDRESS",
+        "QT_QPA_PLATFORM", "DESKTOP_STARTUP_ID", "XAUTHORITY"};
     std::vector<QByteArray> entries;
     for (char** entry = environ; *entry; ++entry) {
         const QByteArray variable(*entry);
@@ -102,7 +103,8 @@ bool LaunchedProgram::watchDisplay(const QByteArray& display)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_void_cookie_t selected = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &events);
-    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, selected), &std::free);
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, selected),
+                                                                     &std::free);
     return !error;
 }
 

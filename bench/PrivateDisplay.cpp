@@ -43,8 +43,8 @@ PrivateDisplay::PrivateDisplay()
     const int serverEnd = ::dup(pipeFds[1]);
     ::close(pipeFds[1]);
     const std::string displayFd = std::to_string(serverEnd);
-    const char* argv[] = {"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1920x1080x24",
-                          "-nolisten", "tcp", "-ac", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                          "tcp",  "-ac",        "-noreset",        nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -36,18 +36,18 @@ struct Folder {
     int depth;
 };
 
-constexpr std::array extensions = {"txt", "pdf", "jpg", "png", "mp4", "mov", "zip", "dmg", "pkg",
-                                   "docx", "csv", "json", "mp3", "heic", "tar.gz", "iso"};
+constexpr std::array extensions = {"txt", "pdf",  "jpg", "png",  "mp4", "mov",  "zip",    "dmg",
+                                   "pkg", "docx", "csv", "json", "mp3", "heic", "tar.gz", "iso"};
 
 // Top folders of the home and how many of the generated folders go below each.
 struct Top {
     const char* path;
     int weight;
 };
-constexpr std::array tops = {Top{"Downloads", 30}, Top{"Desktop", 10}, Top{"Movies", 10},
-                             Top{"Documents", 30}, Top{"Library/Caches", 20}};
-constexpr std::array cacheNames = {"com.apple.helpd", "GeoServices", "Quick Look", "com.apple.touristd",
-                                   "com.example.browser", "org.example.editor"};
+constexpr std::array tops = {Top{"Downloads", 30}, Top{"Desktop", 10}, Top{"Movies", 10}, Top{"Documents", 30},
+                             Top{"Library/Caches", 20}};
+constexpr std::array cacheNames = {"com.apple.helpd",    "GeoServices",         "Quick Look",
+                                   "com.apple.touristd", "com.example.browser", "org.example.editor"};
 
 void makeFolder(const QByteArray& path)
 {
@@ -60,16 +60,14 @@ void writeFile(const QByteArray& path, qint64 size)
     const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    if (size > 0 && ::write(fd, block.constData(), size_t(qMin<qint64>(size, block.size()))) < 0) { }
+    if (size > 0 && ::write(fd, block.constData(), size_t(qMin<qint64>(size, block.size()))) < 0) {
+    }
     ::close(fd);
 }
 
 class Builder {
 public:
-    Builder(const FilePath& root, const TreeSpec& spec) : random(spec.seed), treeSpec(spec)
-    {
-        tree.root = root;
-    }
+    Builder(const FilePath& root, const TreeSpec& spec) : random(spec.seed), treeSpec(spec) { tree.root = root; }
 
     GeneratedTree build()
     {
@@ -160,19 +158,23 @@ private:
     void makeLargeFiles()
     {
         for (int i = 0; i < treeSpec.allocatedLargeFiles; ++i) {
-            const QByteArray path = at(i % 2 == 0 ? "Downloads" : "Movies") + "/large-" + QByteArray::number(i) + ".mov";
+            const QByteArray path =
+                at(i % 2 == 0 ? "Downloads" : "Movies") + "/large-" + QByteArray::number(i) + ".mov";
             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
             if (fd >= 0) {
-                if (::posix_fallocate(fd, 0, treeSpec.allocatedLargeFileSize) != 0) { }
+                if (::posix_fallocate(fd, 0, treeSpec.allocatedLargeFileSize) != 0) {
+                }
                 ::close(fd);
             }
             ++tree.files;
         }
         for (int i = 0; i < treeSpec.sparseLargeFiles; ++i) {
-            const QByteArray path = at(i % 2 == 0 ? "Desktop" : "Downloads") + "/sparse-" + QByteArray::number(i) + ".img";
+            const QByteArray path =
+                at(i % 2 == 0 ? "Desktop" : "Downloads") + "/sparse-" + QByteArray::number(i) + ".img";
             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
             if (fd >= 0) {
-                if (::ftruncate(fd, treeSpec.sparseLargeFileSize) != 0) { }
+                if (::ftruncate(fd, treeSpec.sparseLargeFileSize) != 0) {
+                }
                 ::close(fd);
             }
             ++tree.files;

@@ -103,8 +103,9 @@ public:
         if (wallMs >= 2.0) {
             const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
             handlings.push_back({wallMs, cpuMs,
-                                 QStringLiteral("%1 to %2").arg(QString::fromLatin1(typeName ? typeName : "?"),
-                                                                QString::fromLatin1(receiver->metaObject()->className()))});
+                                 QStringLiteral("%1 to %2")
+                                     .arg(QString::fromLatin1(typeName ? typeName : "?"),
+                                          QString::fromLatin1(receiver->metaObject()->className()))});
         }
         return handled;
     }
@@ -217,9 +218,7 @@ void BM_ConfirmSixThousandItems(benchmark::State& state)
         QElapsedTimer sinceTick;
         QTimer ticks;
         ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, sinceTick.restart());
-        });
+        QObject::connect(&ticks, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
         QElapsedTimer toSummary;
         state.ResumeTiming();
 
@@ -234,8 +233,8 @@ void BM_ConfirmSixThousandItems(benchmark::State& state)
         model.performClean();
         const double confirmWallMs = double(confirmWall.nsecsElapsed()) / 1e6;
         const double confirmCpuMs = threadCpuMs() - confirmCpuBefore;
-        const bool completed = spinUntil(
-            [&] { return qobject_cast<CleanupCompletedView*>(screen.currentView()) != nullptr; }, 120'000);
+        const bool completed =
+            spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen.currentView()) != nullptr; }, 120'000);
         const qint64 toSummaryMs = toSummary.elapsed();
         // The summary's reveal runs to its end.
         spinUntil([] { return false; }, 1000);

@@ -86,7 +86,8 @@ void BM_WalkOneBigFolder(benchmark::State& state)
         state.SkipWithError("not every file was walked");
     state.counters["files"] = double(files);
     state.counters["workers"] = workers;
-    state.counters["files/s"] = benchmark::Counter(double(files) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(files) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(state.range(0) == 0 ? "one folder" : "100 folders");
 }
 BENCHMARK(BM_WalkOneBigFolder)

@@ -71,7 +71,8 @@ public:
 // entry, hidden ones and package contents included. Returns the files seen.
 qint64 allocatedSizePass(int threads)
 {
-    const std::optional<WalkPool> pool = threads > 0 ? std::nullopt : std::optional(WalkPool::forRoots(scannedFolders()));
+    const std::optional<WalkPool> pool =
+        threads > 0 ? std::nullopt : std::optional(WalkPool::forRoots(scannedFolders()));
     std::vector<std::unique_ptr<AllocatedSum>> sums;
     std::vector<ParallelTreeWalk::Visitor*> visitors;
     for (int i = 0; i < (pool ? pool->largest() : threads); ++i) {
@@ -117,9 +118,8 @@ void BM_LargeFilesScan(benchmark::State& state)
     reportCpu(state, cpuBefore);
     state.counters["workers"] = threads;
     state.counters["found"] = double(found);
-    state.counters["peak MiB"] = ChildProcess::mebibytes(ChildProcess::peakMemoryOf([threads] {
-        scanner(threads).scan([](const LargeFilesProgress&) {}, {});
-    }));
+    state.counters["peak MiB"] = ChildProcess::mebibytes(
+        ChildProcess::peakMemoryOf([threads] { scanner(threads).scan([](const LargeFilesProgress&) {}, {}); }));
     // What the forked process holds before it scans anything.
     state.counters["base MiB"] = ChildProcess::mebibytes(ChildProcess::peakMemoryOf({}));
 }
@@ -153,9 +153,9 @@ BENCHMARK(BM_AllocatedSizePass)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealT
 int main(int argc, char** argv)
 {
     return runTreeBenchmarks(argc, argv, tree, {}, [] {
-        std::fprintf(stderr, "tree: %lld files, %lld folders, %lld hidden, %lld in packages; scanned:",
-                     (long long)tree.files, (long long)tree.folders, (long long)tree.hiddenEntries,
-                     (long long)tree.packageEntries);
+        std::fprintf(stderr,
+                     "tree: %lld files, %lld folders, %lld hidden, %lld in packages; scanned:", (long long)tree.files,
+                     (long long)tree.folders, (long long)tree.hiddenEntries, (long long)tree.packageEntries);
         for (const FilePath& scanned : scannedFolders())
             std::fprintf(stderr, " %s", scanned.lastComponent().constData());
         std::fprintf(stderr, "\n");

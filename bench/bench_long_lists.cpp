@@ -113,11 +113,9 @@ ScanResult scanResult(int count)
     for (int i = 0; i < count; ++i) {
         const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
         const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-        result.items.append(CleanItem(QUuid::createUuid(),
-                                      FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                      1'000'000 + (count - i) * 1000, std::nullopt, modified, category,
-                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash,
-                                      false));
+        result.items.append(CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()),
+                                      name, 1'000'000 + (count - i) * 1000, std::nullopt, modified, category,
+                                      QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash, false));
     }
     return result;
 }

@@ -166,11 +166,10 @@ public:
         for (int i = 0; i < toggleItemCount; ++i) {
             const CleanCategory category = CleanCategory::allCases().at(i % CleanCategory::caseCount);
             const QString name = QStringLiteral("found-item-%1.bin").arg(i, 5, 10, QLatin1Char('0'));
-            result_.items.append(CleanItem(QUuid::createUuid(),
-                                              FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
-                                              1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified,
-                                              category, QStringLiteral("Not opened in 45 days"),
-                                              CleanupStrategy::moveToTrash, true));
+            result_.items.append(
+                CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
+                          1'000'000 + qint64(toggleItemCount - i) * 1000, std::nullopt, modified, category,
+                          QStringLiteral("Not opened in 45 days"), CleanupStrategy::moveToTrash, true));
         }
         result_.duration = 42.0;
     }
@@ -193,8 +192,8 @@ void BM_CleanupToggleOneItem(benchmark::State& state)
     CleanupHistoryStore history(preferences);
     ExclusionStore exclusions(preferences);
     auto scan = std::make_shared<const FixedScan>();
-    CleaningViewModel model([scan] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history,
-                            &exclusions, Clock::system());
+    CleaningViewModel model([scan] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history, &exclusions,
+                            Clock::system());
     CleanupView view(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt);
     view.resize(1100, 700);
     view.show();

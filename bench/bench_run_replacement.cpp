@@ -53,15 +53,17 @@ void makeBundles(const FilePath& folder, int count)
         if (!info.open(QIODevice::WriteOnly))
             continue;
         info.write(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
-                   "<key>CFBundleIdentifier</key><string>org.example.app" + QByteArray::number(i) + "</string>"
-                   "<key>CFBundleShortVersionString</key><string>1.0</string></dict></plist>");
+                   "<key>CFBundleIdentifier</key><string>org.example.app"
+                   + QByteArray::number(i)
+                   + "</string>"
+                     "<key>CFBundleShortVersionString</key><string>1.0</string></dict></plist>");
     }
 }
 
 // The CPU time the calling thread has used, in nanoseconds.
 qint64 threadCpuNanoseconds()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }

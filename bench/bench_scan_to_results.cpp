@@ -68,8 +68,8 @@ QList<CleanItem> oldDownloads(int count)
     const QDateTime modified(QDate(2026, 3, 4), QTime(9, 30), QTimeZone::utc());
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("download-%1.zip").arg(i, 6, 10, QLatin1Char('0'));
-        items.append(CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()),
-                               name, 4096, std::nullopt, modified, CleanCategory::oldDownloads,
+        items.append(CleanItem(QUuid::createUuid(), FilePath(QByteArray("/home/ann/Downloads/") + name.toUtf8()), name,
+                               4096, std::nullopt, modified, CleanCategory::oldDownloads,
                                QStringLiteral("Downloaded 2 months ago"), CleanupStrategy::moveToTrash, true));
     }
     return items;
@@ -110,9 +110,8 @@ public:
     {
         beat.setInterval(1);
         beat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&beat, &QTimer::timeout, &beat, [this] {
-            longest = std::max(longest, since.restart() * 1'000'000);
-        });
+        QObject::connect(&beat, &QTimer::timeout, &beat,
+                         [this] { longest = std::max(longest, since.restart() * 1'000'000); });
         since.start();
         beat.start();
     }
@@ -145,9 +144,7 @@ bool runUntil(Done done)
 // `count` old downloads.
 struct CleanupScreen {
     explicit CleanupScreen(int count)
-        : scan(std::make_shared<const FindingScan>(oldDownloads(count))),
-          history(preferences),
-          exclusions(preferences),
+        : scan(std::make_shared<const FindingScan>(oldDownloads(count))), history(preferences), exclusions(preferences),
           model([this] { return scan; }, nullptr, std::make_shared<const FixedDisk>(), history, &exclusions,
                 Clock::system()),
           screen(model, history, exclusions, DesktopActions(), Clock::system(), std::nullopt)

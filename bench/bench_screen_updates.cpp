@@ -41,7 +41,8 @@ OverviewData overviewAt(int tick)
     data.composition = disk(300 * gb - (tick / 60) * 1'000'000);
     data.breakdownNote = QStringLiteral("Measured 2 hours ago");
     data.lastScanLine = QStringLiteral("Last scan: yesterday · 7.4 GB found");
-    data.reclaimable = OverviewData::Reclaimable{7'400'000'000, 38, {{"Downloads", "4.2 GB", {}}, {"Caches", "3.2 GB", {}}}};
+    data.reclaimable =
+        OverviewData::Reclaimable{7'400'000'000, 38, {{"Downloads", "4.2 GB", {}}, {"Caches", "3.2 GB", {}}}};
     data.cpu = SystemMonitor::CPUSample{0.1 + 0.05 * std::sin(tick), 0.05};
     data.memory = SystemMonitor::MemorySample{qint64(10 * gb + tick * 1'000'000), 16 * gb};
     data.disk = SystemMonitor::DiskSample{1'000'000.0 * (tick % 7), 300'000.0 * (tick % 3)};

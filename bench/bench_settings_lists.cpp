@@ -58,7 +58,9 @@ QByteArray storedHistory(int count)
 {
     QJsonArray events;
     for (int i = 0; i < count; ++i) {
-        events.append(CleanupEvent{fixedClock.now().addSecs(-60 * i), 1'000'000 + i, 1 + i % 40,
+        events.append(CleanupEvent{fixedClock.now().addSecs(-60 * i),
+                                   1'000'000 + i,
+                                   1 + i % 40,
                                    {QStringLiteral("Old Installers"), QStringLiteral("Heavy Files")}}
                           .toJson());
     }
@@ -78,7 +80,7 @@ QByteArray storedExclusions(int count)
 {
     QJsonArray rules;
     for (int i = 0; i < count; ++i) {
-        const ExclusionRule::Kind kind = i % 3 == 0 ? ExclusionRule::Kind::folder
+        const ExclusionRule::Kind kind = i % 3 == 0   ? ExclusionRule::Kind::folder
                                          : i % 3 == 1 ? ExclusionRule::Kind::file
                                                       : ExclusionRule::Kind::fileExtension;
         const QString value = kind == ExclusionRule::Kind::fileExtension
@@ -100,9 +102,8 @@ struct Stores {
 // The stores read from `preferences` and the settings window shown on `pane`.
 struct OpenSettings {
     OpenSettings(Preferences& preferences, SettingsTab::Pane pane)
-        : stores(preferences),
-          window(stores.settings, stores.exclusions, stores.history, AppConfiguration(), fixedClock,
-                 FilePath("/home/ann"))
+        : stores(preferences), window(stores.settings, stores.exclusions, stores.history, AppConfiguration(),
+                                      fixedClock, FilePath("/home/ann"))
     {
         window.present(pane);
         settle();
@@ -157,7 +158,8 @@ void BM_Settings_AddExclusionWhileShown(benchmark::State& state)
     OpenSettings open(preferences, SettingsTab::Pane::exclusions);
     int added = 0;
     for (auto _ : state) {
-        open.stores.exclusions.add(ExclusionRule::fileExtension(QStringLiteral("new%1").arg(++added), fixedClock.now()));
+        open.stores.exclusions.add(
+            ExclusionRule::fileExtension(QStringLiteral("new%1").arg(++added), fixedClock.now()));
         settle();
     }
 }
@@ -223,7 +225,12 @@ BENCHMARK(BM_Settings_OpenWithExclusions)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Settings_FreeSpaceReadingWithHistoryShown)->Arg(100)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Settings_AddExclusionWhileShown)->Arg(40)->Arg(10'000)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Settings_AddExclusionWhileShown)
+    ->Arg(40)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Settings_ScrollExclusionsToTheEndAndBack)
     ->Arg(40)
     ->Arg(100'000)

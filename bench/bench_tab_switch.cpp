@@ -142,7 +142,10 @@ void BM_TabSwitch(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_TabSwitch)->DenseRange(0, KVNavTab::caseCount - 1)->Iterations(15)->UseManualTime()
+BENCHMARK(BM_TabSwitch)
+    ->DenseRange(0, KVNavTab::caseCount - 1)
+    ->Iterations(15)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // Argument: the tab switched to from the Overview.
@@ -178,7 +181,10 @@ void BM_FirstSwitchAfterLaunch(benchmark::State& state)
         state.counters["longest ms"] = *std::max_element(switches.begin(), switches.end());
     }
 }
-BENCHMARK(BM_FirstSwitchAfterLaunch)->DenseRange(1, KVNavTab::caseCount - 1)->Iterations(7)->UseManualTime()
+BENCHMARK(BM_FirstSwitchAfterLaunch)
+    ->DenseRange(1, KVNavTab::caseCount - 1)
+    ->Iterations(7)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_ResidentAfterSettling(benchmark::State& state)

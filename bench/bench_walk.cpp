@@ -44,8 +44,12 @@ FilePath inTree(const char* relative)
 qint64 entriesBelow(const FilePath& folder)
 {
     qint64 entries = 0;
-    DirectoryWalker::system()->walk(
-        folder, {true, true}, [&](const DirectoryEntry&) { ++entries; return DirectoryWalker::Step::proceed; }, {});
+    DirectoryWalker::system()->walk(folder, {true, true},
+                                    [&](const DirectoryEntry&) {
+                                        ++entries;
+                                        return DirectoryWalker::Step::proceed;
+                                    },
+                                    {});
     return entries;
 }
 
@@ -59,7 +63,8 @@ double peakMemoryMegabytes()
 void report(benchmark::State& state, qint64 entriesPerWalk)
 {
     state.counters["entries"] = double(entriesPerWalk);
-    state.counters["files/s"] = benchmark::Counter(double(entriesPerWalk), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(entriesPerWalk), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak MB"] = peakMemoryMegabytes();
 }
 
@@ -105,8 +110,9 @@ void BM_Scan(benchmark::State& state)
     const QList<std::shared_ptr<const ScanRule>> rules = {
         std::make_shared<const OldInstallerRule>(inTree("Downloads"), 7, policy, std::nullopt, environment),
         std::make_shared<const OldDownloadsRule>(inTree("Downloads"), 30, policy, std::nullopt, environment),
-        std::make_shared<const HeavyFilesRule>(QList<FilePath>{inTree("Downloads"), inTree("Desktop"), inTree("Movies")},
-                                               HeavyFilesRule::defaultMinSizeBytes, policy, environment),
+        std::make_shared<const HeavyFilesRule>(
+            QList<FilePath>{inTree("Downloads"), inTree("Desktop"), inTree("Movies")},
+            HeavyFilesRule::defaultMinSizeBytes, policy, environment),
         std::make_shared<const SafeCacheRule>(cacheRoots, policy),
     };
     const ScanService service(rules, walks, [](std::chrono::milliseconds, std::stop_token) {});
@@ -116,7 +122,7 @@ void BM_Scan(benchmark::State& state)
             cacheEntries += entriesBelow(root.directory.appending(QByteArrayView(name)));
     }
     const qint64 entries = 3 * entriesBelow(inTree("Downloads")) + entriesBelow(inTree("Desktop"))
-        + entriesBelow(inTree("Movies")) + cacheEntries;
+                           + entriesBelow(inTree("Movies")) + cacheEntries;
     qsizetype found = 0;
     for (auto _ : state) {
         const ScanResult result = service.scan([](const ScanProgress&) {}, std::stop_token());
@@ -183,7 +189,11 @@ void BM_Walk(benchmark::State& state)
     for (auto _ : state) {
         entries = 0;
         DirectoryWalker::system()->walk(
-            tree.root, options, [&](const DirectoryEntry&) { ++entries; return DirectoryWalker::Step::proceed; },
+            tree.root, options,
+            [&](const DirectoryEntry&) {
+                ++entries;
+                return DirectoryWalker::Step::proceed;
+            },
             [](const FilePath&, const PlatformError&) { return true; });
         benchmark::DoNotOptimize(entries);
     }

@@ -152,7 +152,7 @@ void BM_StopStorageWalk(benchmark::State& state)
         if (walked)
             state.SkipWithError("the walk ended before the stop");
         stopSeconds += double(returnedAt - requestedAt.load()) * std::chrono::steady_clock::period::num
-            / std::chrono::steady_clock::period::den;
+                       / std::chrono::steady_clock::period::den;
     });
     state.counters["stop ms"] = benchmark::Counter(stopSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -160,9 +160,8 @@ void BM_StopStorageWalk(benchmark::State& state)
 void coldAndWarm(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> threadCounts)
 {
     benchmark->ArgNames({"threads", "cold"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    benchmark->Repetitions(3)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    benchmark->Repetitions(3)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     for (int cold : {1, 0}) {
         for (int threads : threadCounts)
             benchmark->Args({threads, cold});

@@ -167,8 +167,7 @@ bool DeliberateKeys::eventFilter(QObject* watched, QEvent* event)
         // while that has no focus yet: no move.)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->hasFocus()
-            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                || reason == Qt::ShortcutFocusReason))
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             FocusRing::show(static_cast<QWidget*>(watched));
         return false;
     }

@@ -7,8 +7,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-FocusKeeper::FocusKeeper(QWidget* area, Places placesList)
-    : QObject(area), area_(area), places(std::move(placesList))
+FocusKeeper::FocusKeeper(QWidget* area, Places placesList) : QObject(area), area_(area), places(std::move(placesList))
 {
     FocusAfterClick::install();
     connect(qApp, &QApplication::focusChanged, this, &FocusKeeper::focusChanged);
@@ -102,7 +101,8 @@ void FocusKeeper::focusChanged(QWidget* old, QWidget* now)
         // The focus left a control of the area: by the user's doing, or
         // because the control went. Which one shows once this turn is over.
         QMetaObject::invokeMethod(
-            this, [this, lost = held, movedTo = QPointer<QWidget>(now), toNothing = now == nullptr] {
+            this,
+            [this, lost = held, movedTo = QPointer<QWidget>(now), toNothing = now == nullptr] {
                 check(lost, movedTo, toNothing);
             },
             Qt::QueuedConnection);

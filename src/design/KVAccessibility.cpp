@@ -28,8 +28,7 @@ constexpr char pressObjectName[] = "kvAccessiblePress";
 // Holds a widget's Press action (a child of the widget).
 class PressAction : public QObject {
 public:
-    PressAction(QWidget* widget, std::function<void()> press)
-        : QObject(widget), run(std::move(press))
+    PressAction(QWidget* widget, std::function<void()> press) : QObject(widget), run(std::move(press))
     {
         setObjectName(QString::fromLatin1(pressObjectName));
     }
@@ -51,7 +50,6 @@ Mode modeOf(const QWidget* widget)
 {
     return static_cast<Mode>(widget->property(modeProperty).toInt());
 }
-
 
 void mark(QWidget* widget);
 
@@ -230,8 +228,7 @@ public:
             return;
         if (button()
             && (actionName == QAccessibleActionInterface::pressAction()
-                || (button()->isCheckable()
-                    && actionName == QAccessibleActionInterface::toggleAction()))) {
+                || (button()->isCheckable() && actionName == QAccessibleActionInterface::toggleAction()))) {
             // A click, not setChecked(): the views act on clicked().
             button()->click();
             return;

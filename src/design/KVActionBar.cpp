@@ -21,9 +21,7 @@ constexpr qreal shadowDrop = 8.0;
 } // namespace
 
 KVActionBar::KVActionBar(const QString& title, const QString& detail, QWidget* parent)
-    : QWidget(parent),
-      bar(new QWidget(this)),
-      row(new QHBoxLayout(bar)),
+    : QWidget(parent), bar(new QWidget(this)), row(new QHBoxLayout(bar)),
       titleText(new KVNumericText(title, KVFont::headline(), KVColor::textPrimary)),
       detailText(new KVNumericText(detail, KVFont::body(), KVColor::textSecondary))
 {
@@ -116,8 +114,8 @@ void KVActionBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF shape = barRect(size());
-    KVPainter::shadow(painter, shape, cornerRadius, KVColor::withOpacity(Qt::black, shadowOpacity),
-                      shadowBlur, QPointF(0, shadowDrop));
+    KVPainter::shadow(painter, shape, cornerRadius, KVColor::withOpacity(Qt::black, shadowOpacity), shadowBlur,
+                      QPointF(0, shadowDrop));
     KVPainter::fill(painter, shape, cornerRadius, KVColor::surfaceRaised);
     KVPainter::stroke(painter, shape, cornerRadius, KVColor::borderStrong);
 }

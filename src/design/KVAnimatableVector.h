@@ -27,14 +27,8 @@ struct KVAnimatableVector {
 
     KVAnimatableVector& operator+=(const KVAnimatableVector& other);
     KVAnimatableVector& operator-=(const KVAnimatableVector& other);
-    friend KVAnimatableVector operator+(KVAnimatableVector a, const KVAnimatableVector& b)
-    {
-        return a += b;
-    }
-    friend KVAnimatableVector operator-(KVAnimatableVector a, const KVAnimatableVector& b)
-    {
-        return a -= b;
-    }
+    friend KVAnimatableVector operator+(KVAnimatableVector a, const KVAnimatableVector& b) { return a += b; }
+    friend KVAnimatableVector operator-(KVAnimatableVector a, const KVAnimatableVector& b) { return a -= b; }
     // Same length and equal elements in order.
     friend bool operator==(const KVAnimatableVector&, const KVAnimatableVector&) = default;
 };

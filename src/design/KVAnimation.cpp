@@ -9,11 +9,7 @@
 #include <algorithm>
 
 KVAnimation::KVAnimation(KVMotion::Curve motionCurve, double initial, QObject* parent)
-    : QObject(parent),
-      curve(motionCurve),
-      clock(new QVariantAnimation(this)),
-      start(initial),
-      target_(initial),
+    : QObject(parent), curve(motionCurve), clock(new QVariantAnimation(this)), start(initial), target_(initial),
       value_(initial)
 {
     // The clock runs linearly from 0 to 1; the curve shapes it in step().

@@ -26,8 +26,7 @@ double KVBarGraph::scale(const std::vector<double>& values)
     return largest < 1.0 ? 1.0 : largest;
 }
 
-std::vector<std::optional<double>> KVBarGraph::slotValues(const std::vector<double>& values,
-                                                     int capacity)
+std::vector<std::optional<double>> KVBarGraph::slotValues(const std::vector<double>& values, int capacity)
 {
     if (capacity <= 0)
         return {};
@@ -54,8 +53,7 @@ double KVBarGraph::barHeight(std::optional<double> value, double scale)
     return height >= minimumBarHeight ? height : minimumBarHeight; // NaN gives 2 too
 }
 
-std::vector<KVBarGraph::Bar> KVBarGraph::bars(const std::vector<double>& values, int capacity,
-                                              QSizeF size)
+std::vector<KVBarGraph::Bar> KVBarGraph::bars(const std::vector<double>& values, int capacity, QSizeF size)
 {
     const double s = scale(values);
     const double w = barWidth(size.width(), capacity);
@@ -185,13 +183,12 @@ void KVBarGraph::drawBar(QPainter& painter, const QRectF& rect, const QColor& fi
     painter.restore();
 }
 
-const QImage& KVBarGraph::barPicture(double left, double width, int topStep, const QColor& fill,
-                                     const QColor& surface)
+const QImage& KVBarGraph::barPicture(double left, double width, int topStep, const QColor& fill, const QColor& surface)
 {
     // Every bar of a graph is as wide as the others; its place in its first
     // column tells it from the others.
-    const quint64 key = (quint64(std::llround(left * 4096.0)) << 32) | (quint64(std::llround(width * 64.0)) << 8)
-                        | quint64(topStep);
+    const quint64 key =
+        (quint64(std::llround(left * 4096.0)) << 32) | (quint64(std::llround(width * 64.0)) << 8) | quint64(topStep);
     const double top = topStep / movingTopSteps;
     const double radius = width / 2.0;
     // The rounded top, at least one row of middle, the rounded bottom.

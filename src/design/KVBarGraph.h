@@ -38,8 +38,7 @@ public:
     };
 
     KVBarGraph(std::vector<double> values, const QColor& color, int capacity = defaultCapacity,
-               const std::optional<QString>& accessibilityLabel = std::nullopt,
-               QWidget* parent = nullptr);
+               const std::optional<QString>& accessibilityLabel = std::nullopt, QWidget* parent = nullptr);
 
     void setValues(std::vector<double> values);
     void setCapacity(int capacity);
@@ -50,8 +49,7 @@ public:
     static double scale(const std::vector<double>& values);
     // The last `capacity` values, after as many empty slots as are needed to
     // make `capacity` slots; none for a capacity of 0 or less.
-    static std::vector<std::optional<double>> slotValues(const std::vector<double>& values,
-                                                    int capacity);
+    static std::vector<std::optional<double>> slotValues(const std::vector<double>& values, int capacity);
     // The width of every bar when `capacity` bars share `width` points.
     static double barWidth(double width, int capacity);
     // The height of the bar of a slot: an empty slot and a value whose height

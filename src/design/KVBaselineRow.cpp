@@ -114,8 +114,7 @@ KVBaselineRow::Placement KVBaselineRow::place(int width) const
         int h = 0;
         int b = -1;
         if (!isStretch(item) && !item->isEmpty()) {
-            h = item->hasHeightForWidth() ? item->heightForWidth(widths[i])
-                                          : item->sizeHint().height();
+            h = item->hasHeightForWidth() ? item->heightForWidth(widths[i]) : item->sizeHint().height();
             b = KVText::firstBaseline(item->widget(), h);
         }
         heights << h;

@@ -22,8 +22,8 @@ void KVButtonStyle::polish(QWidget* widget)
     }
 }
 
-void KVButtonStyle::drawControl(ControlElement element, const QStyleOption* option,
-                                QPainter* painter, const QWidget* widget) const
+void KVButtonStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButton || !button) {
@@ -45,14 +45,14 @@ void KVButtonStyle::drawControl(ControlElement element, const QStyleOption* opti
     painter->setFont(widget ? widget->font() : KVFont::headline());
     painter->setPen(look_.label);
     const QRect textRect = option->rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    const QString text = option->fontMetrics.elidedText(button->text, Qt::ElideRight,
-                                                        textRect.width(), Qt::TextShowMnemonic);
+    const QString text =
+        option->fontMetrics.elidedText(button->text, Qt::ElideRight, textRect.width(), Qt::TextShowMnemonic);
     painter->drawText(textRect, Qt::AlignCenter | Qt::TextHideMnemonic, text);
     painter->restore();
 }
 
-QSize KVButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
-                                      const QSize& size, const QWidget* widget) const
+QSize KVButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                      const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (type != CT_PushButton || !button)

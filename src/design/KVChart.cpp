@@ -12,12 +12,9 @@ namespace {
 constexpr double smallestVisibleShift = 1.0;
 } // namespace
 
-KVChart::KVChart(std::vector<double> values, const QColor& color,
-                 const std::optional<QString>& accessibilityLabel, QWidget* parent)
-    : QWidget(parent),
-      values_(std::move(values)),
-      motion(new KVAnimation(KVMotion::chart, 1.0, this)),
-      color_(color),
+KVChart::KVChart(std::vector<double> values, const QColor& color, const std::optional<QString>& accessibilityLabel,
+                 QWidget* parent)
+    : QWidget(parent), values_(std::move(values)), motion(new KVAnimation(KVMotion::chart, 1.0, this)), color_(color),
       label(accessibilityLabel)
 {
     setFixedHeight(chartHeight);
@@ -58,9 +55,8 @@ bool KVChart::sameSamples(const std::vector<double>& a, const std::vector<double
 {
     // A missing reading (NaN) equals another missing reading, though NaN
     // never compares equal.
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
-        return x == y || (std::isnan(x) && std::isnan(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); });
 }
 
 bool KVChart::takeValues(std::vector<double> values)

@@ -44,8 +44,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-    KVChart(std::vector<double> values, const QColor& color,
-            const std::optional<QString>& accessibilityLabel, QWidget* parent);
+    KVChart(std::vector<double> values, const QColor& color, const std::optional<QString>& accessibilityLabel,
+            QWidget* parent);
 
     // Keeps `values` as the samples; false when they are the samples shown
     // (sameSamples).

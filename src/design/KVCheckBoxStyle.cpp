@@ -32,11 +32,11 @@ void KVCheckBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         return;
     }
     const QStyle::State state = option->state;
-    const NativeCheckbox::State shown = state & State_On        ? NativeCheckbox::State::on
+    const NativeCheckbox::State shown = state & State_On         ? NativeCheckbox::State::on
                                         : state & State_NoChange ? NativeCheckbox::State::mixed
                                                                  : NativeCheckbox::State::off;
     const bool pressed = state & State_Sunken;
-    const QColor offFill = pressed                  ? KVColor::surface
+    const QColor offFill = pressed                   ? KVColor::surface
                            : state & State_MouseOver ? KVColor::surfaceHover
                                                      : KVColor::surfaceRaised;
     const double side = NativeCheckbox::boxSide;

@@ -28,12 +28,10 @@ void KVChip::paintEvent(QPaintEvent*)
     KVPainter::fill(painter, shape, cornerRadius,
                     fill(KVColor::surfaceRaised, KVColor::surfaceHover, KVColor::accentSoft));
     KVPainter::stroke(painter, shape, cornerRadius,
-                      isSelected() ? KVColor::withOpacity(KVColor::accent, selectedStrokeOpacity)
-                                   : KVColor::border);
+                      isSelected() ? KVColor::withOpacity(KVColor::accent, selectedStrokeOpacity) : KVColor::border);
     if (KVPainter::hasKeyboardFocus(this))
         KVPainter::focusRing(painter, shape, cornerRadius, KVColor::accent);
     painter.setFont(font());
     painter.setPen(isSelected() ? KVColor::textPrimary : KVColor::textSecondary);
-    painter.drawText(shape.adjusted(horizontalPadding, 0, -horizontalPadding, 0), Qt::AlignCenter,
-                     text());
+    painter.drawText(shape.adjusted(horizontalPadding, 0, -horizontalPadding, 0), Qt::AlignCenter, text());
 }

@@ -25,8 +25,7 @@ QColor mix(const QColor& from, const QColor& to, double t)
     QColor result;
     result.setRgbF(static_cast<float>(channel(from.redF(), to.redF())),
                    static_cast<float>(channel(from.greenF(), to.greenF())),
-                   static_cast<float>(channel(from.blueF(), to.blueF())),
-                   static_cast<float>(alpha));
+                   static_cast<float>(channel(from.blueF(), to.blueF())), static_cast<float>(alpha));
     return result;
 }
 

@@ -19,9 +19,8 @@ namespace KVColor {
 // An sRGB colour from 0-255 components and an opacity between 0 and 1.
 constexpr QColor srgb(int red, int green, int blue, double opacity = 1.0)
 {
-    return QColor(QColor::Rgb, static_cast<ushort>(opacity * 0xffff + 0.5),
-                  static_cast<ushort>(red * 0x101), static_cast<ushort>(green * 0x101),
-                  static_cast<ushort>(blue * 0x101));
+    return QColor(QColor::Rgb, static_cast<ushort>(opacity * 0xffff + 0.5), static_cast<ushort>(red * 0x101),
+                  static_cast<ushort>(green * 0x101), static_cast<ushort>(blue * 0x101));
 }
 
 // `color` with its opacity multiplied by `opacity` (0...1).

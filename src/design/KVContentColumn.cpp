@@ -60,8 +60,7 @@ private:
 
 } // namespace
 
-KVContentColumn::KVContentColumn(QWidget* content, QWidget* parent)
-    : QWidget(parent), content_(content)
+KVContentColumn::KVContentColumn(QWidget* content, QWidget* parent) : QWidget(parent), content_(content)
 {
     auto* layout = new ContentColumnLayout(this);
     layout->addWidget(content);
@@ -71,6 +70,5 @@ QRect KVContentColumn::contentRect(const QSize& offered)
 {
     const int column = std::min(offered.width(), maximumColumnWidth);
     const int left = (offered.width() - column) / 2 + padding;
-    return QRect(left, padding, std::max(column - 2 * padding, 0),
-                 std::max(offered.height() - 2 * padding, 0));
+    return QRect(left, padding, std::max(column - 2 * padding, 0), std::max(offered.height() - 2 * padding, 0));
 }

@@ -5,8 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-KVElidedLabel::KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
-                             Qt::TextElideMode elideMode, QWidget* parent)
+KVElidedLabel::KVElidedLabel(const QString& text, const QFont& font, const QColor& color, Qt::TextElideMode elideMode,
+                             QWidget* parent)
     : KVStaticTextWidget(text, font, QFontMetrics(font).ascent(), parent), color_(color), mode(elideMode)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

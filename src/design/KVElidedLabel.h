@@ -15,8 +15,8 @@ class KVElidedLabel : public KVStaticTextWidget {
     Q_OBJECT
 
 public:
-    KVElidedLabel(const QString& text, const QFont& font, const QColor& color,
-                  Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
+    KVElidedLabel(const QString& text, const QFont& font, const QColor& color, Qt::TextElideMode mode = Qt::ElideRight,
+                  QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
     QColor color() const { return color_; }

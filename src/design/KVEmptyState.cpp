@@ -15,10 +15,9 @@ constexpr int columnSpacing = 12;
 constexpr int titleSpacing = 8;
 } // namespace
 
-KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title,
-                           const QString& message, QWidget* action, QWidget* parent)
-    : QWidget(parent),
-      column(new QVBoxLayout(this)),
+KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title, const QString& message,
+                           QWidget* action, QWidget* parent)
+    : QWidget(parent), column(new QVBoxLayout(this)),
       titleLabel_(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
       messageLabel_(new KVWrappingLabel(message, KVFont::body(), KVColor::textSecondary))
 {
@@ -38,6 +37,5 @@ KVEmptyState::KVEmptyState(const QString& systemImage, const QColor& tint, const
 
 void KVEmptyState::setAction(QWidget* action)
 {
-    KVSlot::replace(actionView, action,
-                    [this](QWidget* w) { column->addWidget(w, 0, Qt::AlignLeft); });
+    KVSlot::replace(actionView, action, [this](QWidget* w) { column->addWidget(w, 0, Qt::AlignLeft); });
 }

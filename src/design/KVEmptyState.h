@@ -18,8 +18,8 @@ class KVEmptyState : public QWidget {
     Q_OBJECT
 
 public:
-    KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title,
-                 const QString& message, QWidget* action = nullptr, QWidget* parent = nullptr);
+    KVEmptyState(const QString& systemImage, const QColor& tint, const QString& title, const QString& message,
+                 QWidget* action = nullptr, QWidget* parent = nullptr);
 
     // Replaces the action view (the old one is deleted); nullptr for none.
     void setAction(QWidget* action);

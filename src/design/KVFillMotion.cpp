@@ -13,8 +13,7 @@ constexpr double restSpeed = 0.01;
 
 KVFillMotion::KVFillMotion(KVMotion::Curve curve, double initial)
     : response(curve.kind == KVMotion::Curve::Kind::spring ? curve.response : curve.duration),
-      damping(curve.kind == KVMotion::Curve::Kind::spring ? curve.dampingFraction : 1.0),
-      value_(initial),
+      damping(curve.kind == KVMotion::Curve::Kind::spring ? curve.dampingFraction : 1.0), value_(initial),
       target_(initial)
 {
     response = std::max(response, 1e-3);

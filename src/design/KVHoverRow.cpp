@@ -8,8 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-KVHoverRow::KVHoverRow(QWidget* content, QWidget* parent)
-    : QWidget(parent), hover_(new KVHoverAnimator(this))
+KVHoverRow::KVHoverRow(QWidget* content, QWidget* parent) : QWidget(parent), hover_(new KVHoverAnimator(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,6 +25,5 @@ void KVHoverRow::setContent(QWidget* content)
 void KVHoverRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVPainter::fill(painter, rect(), cornerRadius,
-                    hover_->mix(Qt::transparent, KVColor::surfaceHover));
+    KVPainter::fill(painter, rect(), cornerRadius, hover_->mix(Qt::transparent, KVColor::surfaceHover));
 }

@@ -23,20 +23,15 @@ constexpr double symbolSize = 11.0;
 constexpr int maximumColumns = 3;
 } // namespace
 
-KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>& systemImage,
-                             const QString& value, const std::optional<QString>& unit,
-                             const QColor& tint, Size size, std::vector<Detail> details,
-                             QWidget* chart, QWidget* parent)
-    : QWidget(parent),
-      column(new QVBoxLayout(this)),
+KVMetricBlock::KVMetricBlock(const QString& label, const std::optional<QString>& systemImage, const QString& value,
+                             const std::optional<QString>& unit, const QColor& tint, Size size,
+                             std::vector<Detail> details, QWidget* chart, QWidget* parent)
+    : QWidget(parent), column(new QVBoxLayout(this)),
       symbolLabel_(KVText::symbol(QString(), symbolSize, symbolColor(tint))),
-      captionLabel_(KVText::label(label, KVFont::caption(), KVColor::textSecondary)),
-      valueRow(new KVBaselineRow),
+      captionLabel_(KVText::label(label, KVFont::caption(), KVColor::textSecondary)), valueRow(new KVBaselineRow),
       valueText_(new KVNumericText(value, valueFont(size), tint)),
-      unitLabel_(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)),
-      detailGrid_(new QWidget),
-      gridLayout(new QGridLayout(detailGrid_)),
-      tint_(tint)
+      unitLabel_(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)), detailGrid_(new QWidget),
+      gridLayout(new QGridLayout(detailGrid_)), tint_(tint)
 {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
@@ -138,8 +133,7 @@ KVMetricBlock::Cell KVMetricBlock::makeCell(const Detail& detail)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(cellSpacing);
     cell.label = new KVElidedLabel(detail.label, KVFont::caption(), KVColor::textTertiary);
-    cell.value = new KVNumericText(detail.value, KVFont::body(),
-                                   detail.tint.value_or(KVColor::textPrimary));
+    cell.value = new KVNumericText(detail.value, KVFont::body(), detail.tint.value_or(KVColor::textPrimary));
     cell.value->setBackdrop(backdrop);
     stack->addWidget(cell.label);
     stack->addWidget(cell.value);
@@ -150,9 +144,8 @@ void KVMetricBlock::setDetails(std::vector<Detail> details)
 {
     QList<Cell> next;
     for (const Detail& detail : details) {
-        const auto reused = std::find_if(cells.begin(), cells.end(), [&](const Cell& cell) {
-            return cell.label->text() == detail.label;
-        });
+        const auto reused = std::find_if(cells.begin(), cells.end(),
+                                         [&](const Cell& cell) { return cell.label->text() == detail.label; });
         if (reused == cells.end()) {
             next << makeCell(detail);
             continue;

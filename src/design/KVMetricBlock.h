@@ -68,10 +68,9 @@ public:
     static constexpr int gridSpacing = 8;
     static constexpr int cellSpacing = 2;
 
-    KVMetricBlock(const QString& label, const std::optional<QString>& systemImage,
-                  const QString& value, const std::optional<QString>& unit,
-                  const QColor& tint = KVColor::textPrimary, Size size = Size::large,
-                  std::vector<Detail> details = {}, QWidget* chart = nullptr,
+    KVMetricBlock(const QString& label, const std::optional<QString>& systemImage, const QString& value,
+                  const std::optional<QString>& unit, const QColor& tint = KVColor::textPrimary,
+                  Size size = Size::large, std::vector<Detail> details = {}, QWidget* chart = nullptr,
                   QWidget* parent = nullptr);
 
     void setLabel(const QString& label);

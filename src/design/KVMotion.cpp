@@ -48,8 +48,7 @@ double springPosition(double response, double dampingFraction, double seconds)
     if (zeta < 1.0) {
         const double damped = omega * std::sqrt(1.0 - zeta * zeta);
         const double envelope = std::exp(-zeta * omega * seconds);
-        return 1.0 - envelope * (std::cos(damped * seconds)
-                                 + zeta * omega / damped * std::sin(damped * seconds));
+        return 1.0 - envelope * (std::cos(damped * seconds) + zeta * omega / damped * std::sin(damped * seconds));
     }
     if (zeta == 1.0)
         return 1.0 - std::exp(-omega * seconds) * (1.0 + omega * seconds);
@@ -74,8 +73,7 @@ double Curve::valueAt(double progress) const
 
 int Curve::durationMs() const
 {
-    const double seconds =
-        kind == Kind::easeOut ? duration : springSeconds(response, dampingFraction);
+    const double seconds = kind == Kind::easeOut ? duration : springSeconds(response, dampingFraction);
     return static_cast<int>(std::lround(seconds * 1000.0));
 }
 

@@ -12,8 +12,7 @@ namespace {
 constexpr double symbolSize = 11.0;
 }
 
-KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent)
-    : KVSelectableButton(parent), tab_(tab)
+KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent) : KVSelectableButton(parent), tab_(tab)
 {
     setText(tab.rawValue());
     setFont(KVFont::captionMedium());
@@ -22,8 +21,7 @@ KVNavTabButton::KVNavTabButton(KVNavTab tab, QWidget* parent)
 
 int KVNavTabButton::symbolWidth() const
 {
-    return QFontMetrics(KVSymbol::font(symbolSize))
-        .horizontalAdvance(KVSymbol::glyph(tab_.systemImage()));
+    return QFontMetrics(KVSymbol::font(symbolSize)).horizontalAdvance(KVSymbol::glyph(tab_.systemImage()));
 }
 
 QSize KVNavTabButton::sizeHint() const
@@ -36,8 +34,7 @@ void KVNavTabButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF shape = rect();
-    KVPainter::fill(painter, shape, cornerRadius,
-                    fill(Qt::transparent, KVColor::surfaceHover, KVColor::accentSoft));
+    KVPainter::fill(painter, shape, cornerRadius, fill(Qt::transparent, KVColor::surfaceHover, KVColor::accentSoft));
     if (KVPainter::hasKeyboardFocus(this))
         KVPainter::focusRing(painter, shape, cornerRadius, KVColor::accent);
 
@@ -48,7 +45,6 @@ void KVNavTabButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(isSelected() ? KVColor::textPrimary : KVColor::textSecondary);
     painter.drawText(QRectF(symbolRect.right() + symbolSpacing, 0,
-                            width() - symbolRect.right() - symbolSpacing - horizontalPadding,
-                            height()),
+                            width() - symbolRect.right() - symbolSpacing - horizontalPadding, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
 }

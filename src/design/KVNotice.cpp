@@ -23,15 +23,10 @@ constexpr double fillOpacity = 0.06;
 constexpr double strokeOpacity = 0.28;
 } // namespace
 
-KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines,
-                   QWidget* parent)
-    : QWidget(parent),
-      tone_(tone),
-      badge(new KVIconBadge(KVStatusPill::noticeSymbol(tone), KVStatusPill::color(tone))),
-      titleLabel_(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)),
-      column(new QVBoxLayout),
-      actionsRow(new QWidget),
-      actionsLayout(new QHBoxLayout(actionsRow))
+KVNotice::KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines, QWidget* parent)
+    : QWidget(parent), tone_(tone), badge(new KVIconBadge(KVStatusPill::noticeSymbol(tone), KVStatusPill::color(tone))),
+      titleLabel_(new KVWrappingLabel(title, KVFont::headline(), KVColor::textPrimary)), column(new QVBoxLayout),
+      actionsRow(new QWidget), actionsLayout(new QHBoxLayout(actionsRow))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 

@@ -29,8 +29,7 @@ class KVNotice : public QWidget {
     Q_OBJECT
 
 public:
-    KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines,
-             QWidget* parent = nullptr);
+    KVNotice(KVStatusPill::Tone tone, const QString& title, const QStringList& lines, QWidget* parent = nullptr);
 
     void setTone(KVStatusPill::Tone tone);
     void setTitle(const QString& title);

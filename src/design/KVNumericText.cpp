@@ -28,8 +28,7 @@ QRect KVNumericText::textBox(const QSize& slot, int lineHeight)
     return QRect(0, (slotHeight - height) / 2, width, height);
 }
 
-KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& textColor,
-                             QWidget* parent)
+KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColor& textColor, QWidget* parent)
     : QWidget(parent), text_(text), color(textColor), roll(new KVAnimation(KVMotion::fade, 1.0, this))
 {
     setFont(font);
@@ -87,8 +86,7 @@ void KVNumericText::setText(const QString& text)
     // figure would only ever be seen on its way.
     const qint64 now = KVFrameClock::every(KVMotion::smallMotionFrameMs)->now();
     const bool wasRolling = isRolling();
-    const bool quick = wasRolling
-                       || (changingQuickly && lastChange && now - *lastChange < KVMotion::fade.durationMs());
+    const bool quick = wasRolling || (changingQuickly && lastChange && now - *lastChange < KVMotion::fade.durationMs());
     lastChange = now;
     changingQuickly = quick;
     if (seen && !quick) {
@@ -183,8 +181,8 @@ const QString& KVNumericText::shownText()
         elidedWidth = width();
         // A text as wide as the widget or narrower is shown whole: only a
         // wider one is measured again to be cut.
-        elided = currentWidth <= elidedWidth ? text_
-                                             : QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
+        elided =
+            currentWidth <= elidedWidth ? text_ : QFontMetrics(font()).elidedText(text_, Qt::ElideRight, elidedWidth);
         restingLaidOut = false;
     }
     return elided;
@@ -300,8 +298,8 @@ void KVNumericText::layOutRoll()
     // the roll, or the shared cache would fill with figures never shown
     // again.
     if (pieceStyle.isEmpty() || pieceStyleRatio != ratio) {
-        pieceStyle = QStringLiteral("KVNumericText/") + face.key() + QLatin1Char('/')
-                     + QString::number(ink.rgba(), 16) + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
+        pieceStyle = QStringLiteral("KVNumericText/") + face.key() + QLatin1Char('/') + QString::number(ink.rgba(), 16)
+                     + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
         pieceStyleRatio = ratio;
     }
     for (const Part& part : rollParts(previous, text_, metrics)) {
@@ -343,8 +341,8 @@ void KVNumericText::paintRoll(QPainter& painter, const QRect& box, const QString
                               double progress, const QFont& font, const QColor& color, Qt::Alignment alignment)
 {
     const QFontMetrics metrics(font);
-    const QRect line = QRect(box.left(), box.top() + (box.height() - metrics.height()) / 2, box.width(),
-                             metrics.height());
+    const QRect line =
+        QRect(box.left(), box.top() + (box.height() - metrics.height()) / 2, box.width(), metrics.height());
     const int baseline = line.top() + metrics.ascent();
     const auto originOf = [&](const QString& shown) {
         return alignment & Qt::AlignRight ? box.right() + 1 - metrics.horizontalAdvance(shown) : box.left();

@@ -44,8 +44,7 @@ class KVNumericText : public QWidget {
     Q_OBJECT
 
 public:
-    KVNumericText(const QString& text, const QFont& font, const QColor& color,
-                  QWidget* parent = nullptr);
+    KVNumericText(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     // Shows `text` at once, ending any roll (the last figure of a run, before

@@ -30,14 +30,10 @@ void boxBlur(QImage& image, int radius, bool horizontal)
     const int window = 2 * radius + 1;
     std::vector<uchar> source(static_cast<size_t>(length));
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> uchar& {
-            return horizontal ? image.scanLine(line)[i] : image.scanLine(i)[line];
-        };
+        auto at = [&](int i) -> uchar& { return horizontal ? image.scanLine(line)[i] : image.scanLine(i)[line]; };
         for (int i = 0; i < length; ++i)
             source[static_cast<size_t>(i)] = at(i);
-        auto value = [&](int i) -> int {
-            return (i < 0 || i >= length) ? 0 : source[static_cast<size_t>(i)];
-        };
+        auto value = [&](int i) -> int { return (i < 0 || i >= length) ? 0 : source[static_cast<size_t>(i)]; };
         int sum = 0;
         for (int i = -radius; i <= radius; ++i)
             sum += value(i);
@@ -95,8 +91,7 @@ QImage blurredShadowMask(QSize size, qreal radius, qreal sigma, int margin)
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedRect(QRectF(margin, margin, size.width(), size.height()), radius),
-                   Qt::black);
+        p.fillPath(roundedRect(QRectF(margin, margin, size.width(), size.height()), radius), Qt::black);
     }
     const int box = boxRadius(sigma);
     for (int pass = 0; pass < 3; ++pass) {
@@ -141,7 +136,8 @@ void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& col
 
 bool fillInterior(QPainter& painter, const QRect& rect, const QRect& exposed, qreal radius, const QColor& color)
 {
-    const int corner = static_cast<int>(std::ceil(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0)));
+    const int corner =
+        static_cast<int>(std::ceil(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0)));
     const int outline = 1;
     const bool inColumn = rect.adjusted(outline, corner, -outline, -corner).contains(exposed);
     const bool inRow = rect.adjusted(corner, outline, -corner, -outline).contains(exposed);
@@ -279,8 +275,7 @@ void card(QPainter& painter, const QRect& rect, qreal radius, const QColor& fill
     }
 }
 
-void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal blur,
-            QPointF offset)
+void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal blur, QPointF offset)
 {
     if (color.alpha() == 0 || rect.isEmpty())
         return;
@@ -314,8 +309,7 @@ void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& c
     painter.drawImage(origin, *image);
 }
 
-void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size,
-            const QColor& color)
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color)
 {
     const QString glyph = KVSymbol::glyph(name);
     if (glyph.isEmpty())

@@ -42,8 +42,7 @@ bool fillInterior(QPainter& painter, const QRect& rect, const QRect& exposed, qr
 
 // Outlines the rounded rectangle with a `width`-point line of `color`, the
 // line's outer side on the shape's edge.
-void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
-            qreal width = 1.0);
+void stroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width = 1.0);
 
 // fill() with `fill` then stroke() with a 1-point line of `outline`, the
 // same pixels (a smoothed corner's to within one step of a channel) drawn
@@ -64,8 +63,7 @@ bool drawsCardFromPicture(const QPainter& painter, const QRect& rect, qreal radi
 // blurred by `blur` points (a Gaussian whose spread reaches about `blur` points
 // past the edge) and moved by `offset`. Draw it before the shape; the painter
 // must have room around the shape for the blur. Rendered shadows are cached.
-void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
-            qreal blur, QPointF offset);
+void shadow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal blur, QPointF offset);
 
 // The alpha mask of a rounded rectangle of `size` device pixels with corners
 // of `radius`, blurred with a Gaussian of `sigma` device pixels, with
@@ -77,8 +75,7 @@ QImage shadowMask(QSize size, qreal radius, qreal sigma, int margin);
 
 // The symbol `name` (KVSymbol) at nominal size `size`, coloured `color`,
 // centred in `rect`. Unknown names draw nothing.
-void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size,
-            const QColor& color);
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color);
 
 // The ring that shows keyboard focus on a control shaped like `rect`: a
 // 2-point outline just inside the shape.

@@ -6,8 +6,7 @@
 #include <QPushButton>
 
 KVPrimaryButtonStyle::KVPrimaryButtonStyle()
-    : KVButtonStyle(Look{KVColor::accent, KVColor::accentPressed, KVColor::onAccent, std::nullopt,
-                         KVColor::onAccent})
+    : KVButtonStyle(Look{KVColor::accent, KVColor::accentPressed, KVColor::onAccent, std::nullopt, KVColor::onAccent})
 {
 }
 

@@ -19,10 +19,7 @@ constexpr double longestStep = 0.05;
 } // namespace
 
 KVProgressBar::KVProgressBar(double fraction, const QColor& barColor, QWidget* parent)
-    : QWidget(parent),
-      fraction_(fraction),
-      color(barColor),
-      motion(KVMotion::fill, clampedFraction(fraction)),
+    : QWidget(parent), fraction_(fraction), color(barColor), motion(KVMotion::fill, clampedFraction(fraction)),
       frames(new QTimer(this))
 {
     setFixedHeight(barHeight);

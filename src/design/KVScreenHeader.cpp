@@ -15,10 +15,9 @@ constexpr int columnSpacing = 4;
 constexpr int minimumGap = 16;
 } // namespace
 
-KVScreenHeader::KVScreenHeader(const QString& title, const std::optional<QString>& subtitle,
-                               QWidget* trailing, QWidget* parent)
-    : QWidget(parent),
-      row(new QHBoxLayout(this)),
+KVScreenHeader::KVScreenHeader(const QString& title, const std::optional<QString>& subtitle, QWidget* trailing,
+                               QWidget* parent)
+    : QWidget(parent), row(new QHBoxLayout(this)),
       titleLabel_(KVText::label(title, KVFont::title(), KVColor::textPrimary)),
       subtitleLabel_(KVText::label(QString(), KVFont::body(), KVColor::textSecondary))
 {
@@ -51,6 +50,5 @@ void KVScreenHeader::setSubtitle(const std::optional<QString>& subtitle)
 
 void KVScreenHeader::setTrailing(QWidget* trailing)
 {
-    KVSlot::replace(trailing_, trailing,
-                    [this](QWidget* w) { row->addWidget(w, 0, Qt::AlignTop | Qt::AlignRight); });
+    KVSlot::replace(trailing_, trailing, [this](QWidget* w) { row->addWidget(w, 0, Qt::AlignTop | Qt::AlignRight); });
 }

@@ -18,8 +18,8 @@ class KVScreenHeader : public QWidget {
     Q_OBJECT
 
 public:
-    KVScreenHeader(const QString& title, const std::optional<QString>& subtitle,
-                   QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    KVScreenHeader(const QString& title, const std::optional<QString>& subtitle, QWidget* trailing = nullptr,
+                   QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);

@@ -72,8 +72,8 @@ void KVScrollIndicatorStyle::drawComplexControl(ComplexControl control, const QS
     painter->restore();
 }
 
-QRect KVScrollIndicatorStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                             SubControl part, const QWidget* widget) const
+QRect KVScrollIndicatorStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                             const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar)
@@ -82,8 +82,8 @@ QRect KVScrollIndicatorStyle::subControlRect(ComplexControl control, const QStyl
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? whole.width() : whole.height();
     const int handle = handleLength(*bar, length);
-    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle,
-                                              bar->upsideDown);
+    const int start =
+        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle, bar->upsideDown);
     const QRect slider = horizontal ? QRect(whole.left() + start, whole.top(), handle, whole.height())
                                     : QRect(whole.left(), whole.top() + start, whole.width(), handle);
     switch (part) {

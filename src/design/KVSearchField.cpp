@@ -55,10 +55,8 @@ private:
 } // namespace
 
 KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QWidget* parent)
-    : QWidget(parent),
-      lineEdit_(new QLineEdit(this)),
-      clearButton_(new SymbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"),
-                             this))
+    : QWidget(parent), lineEdit_(new QLineEdit(this)),
+      clearButton_(new SymbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"), this))
 {
     setFixedHeight(fieldHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -66,8 +64,7 @@ KVSearchField::KVSearchField(const QString& placeholder, const QString& text, QW
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
     row->setSpacing(partSpacing);
-    row->addWidget(KVText::symbol(QStringLiteral("magnifyingglass"), symbolSize,
-                                  KVColor::textTertiary));
+    row->addWidget(KVText::symbol(QStringLiteral("magnifyingglass"), symbolSize, KVColor::textTertiary));
     row->addWidget(lineEdit_, 1);
     row->addWidget(clearButton_);
 

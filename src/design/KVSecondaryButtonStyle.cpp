@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 KVSecondaryButtonStyle::KVSecondaryButtonStyle()
-    : KVButtonStyle(Look{KVColor::surfaceRaised, KVColor::surface, KVColor::textPrimary,
-                         KVColor::border, KVColor::accent})
+    : KVButtonStyle(
+        Look{KVColor::surfaceRaised, KVColor::surface, KVColor::textPrimary, KVColor::border, KVColor::accent})
 {
 }
 

@@ -14,8 +14,7 @@ constexpr int minimumGap = 8;
 }
 
 KVSectionHeader::KVSectionHeader(const QString& title, QWidget* trailing, QWidget* parent)
-    : QWidget(parent),
-      row(new KVBaselineRow(this)),
+    : QWidget(parent), row(new KVBaselineRow(this)),
       titleLabel_(KVText::label(title, KVFont::headline(), KVColor::textPrimary))
 {
     KVAccessibility::setRole(titleLabel_, QAccessible::Heading);

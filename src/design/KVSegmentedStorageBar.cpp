@@ -79,8 +79,7 @@ protected:
     {
         const int index = segmentAt(event->position().x());
         const std::optional<QString> label =
-            index < 0 ? std::nullopt
-                      : std::optional<QString>(owner->segments_[static_cast<size_t>(index)].label);
+            index < 0 ? std::nullopt : std::optional<QString>(owner->segments_[static_cast<size_t>(index)].label);
         if (label == pointed)
             return;
         if (pointed)
@@ -104,8 +103,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const int index = std::exchange(pressed, -1);
-        if (event->button() == Qt::LeftButton && index >= 0
-            && index == segmentAt(event->position().x()))
+        if (event->button() == Qt::LeftButton && index >= 0 && index == segmentAt(event->position().x()))
             owner->select(index);
     }
 
@@ -122,9 +120,8 @@ protected:
                 const KVStorageSegment& segment = owner->segments_[static_cast<size_t>(frame->index)];
                 const QRect area = QRectF(frame->x, 0, frame->width, height()).toAlignedRect();
                 QToolTip::showText(help->globalPos(),
-                                   KVText::plainToolTip(
-                                       KVSegmentedStorageBar::toolTip(segment, owner->total_)),
-                                   this, area);
+                                   KVText::plainToolTip(KVSegmentedStorageBar::toolTip(segment, owner->total_)), this,
+                                   area);
             }
             return true;
         }
@@ -142,11 +139,9 @@ private:
 class KVStorageLegendEntry : public QWidget {
 public:
     KVStorageLegendEntry(KVSegmentedStorageBar* ownerBar, const KVStorageSegment& segment)
-        : QWidget(nullptr),
-          owner(ownerBar),
+        : QWidget(nullptr), owner(ownerBar),
           name(new KVElidedLabel(segment.label, KVFont::caption(), KVColor::textSecondary)),
-          sizeText(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(),
-                                 KVColor::textPrimary))
+          sizeText(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(), KVColor::textPrimary))
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         KVEqualColumns::makeCell(this);
@@ -174,10 +169,7 @@ public:
         update();
     }
 
-    void setPointedAt(bool on)
-    {
-        name->setColor(on ? KVColor::textPrimary : KVColor::textSecondary);
-    }
+    void setPointedAt(bool on) { name->setColor(on ? KVColor::textPrimary : KVColor::textSecondary); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -192,19 +184,15 @@ protected:
     void enterEvent(QEnterEvent*) override { owner->pointerEntered(label()); }
     void leaveEvent(QEvent*) override { owner->pointerLeft(label()); }
 
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        pressed = event->button() == Qt::LeftButton;
-    }
+    void mousePressEvent(QMouseEvent* event) override { pressed = event->button() == Qt::LeftButton; }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (std::exchange(pressed, false) && event->button() == Qt::LeftButton
             && rect().contains(event->position().toPoint())) {
             const auto& parts = owner->segments_;
-            const auto it = std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) {
-                return s.label == label();
-            });
+            const auto it =
+                std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) { return s.label == label(); });
             if (it != parts.end())
                 owner->select(static_cast<int>(it - parts.begin()));
         }
@@ -219,19 +207,11 @@ private:
     bool pressed = false;
 };
 
-KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total,
-                                             Height height, bool showsLegend, int legendColumns,
-                                             QWidget* parent)
-    : QWidget(parent),
-      segments_(std::move(segments)),
-      total_(total),
-      previousWhole(total),
-      thickness(height),
-      columns(legendColumns),
-      bar_(new KVStorageBarTrack(this)),
-      legend_(new QWidget),
-      legendGrid(new QGridLayout(legend_)),
-      slide(new KVAnimation(KVMotion::fill, 1.0, this)),
+KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total, Height height,
+                                             bool showsLegend, int legendColumns, QWidget* parent)
+    : QWidget(parent), segments_(std::move(segments)), total_(total), previousWhole(total), thickness(height),
+      columns(legendColumns), bar_(new KVStorageBarTrack(this)), legend_(new QWidget),
+      legendGrid(new QGridLayout(legend_)), slide(new KVAnimation(KVMotion::fill, 1.0, this)),
       highlight(new KVAnimation(KVMotion::hover, 1.0, this))
 {
     previousParts = segments_;
@@ -265,12 +245,10 @@ double KVSegmentedStorageBar::share(qint64 bytes, qint64 total)
     return std::clamp(static_cast<double>(bytes) / static_cast<double>(total), 0.0, 1.0);
 }
 
-std::vector<KVSegmentedStorageBar::Frame>
-KVSegmentedStorageBar::frames(const std::vector<KVStorageSegment>& segments, qint64 total,
-                              double width)
+std::vector<KVSegmentedStorageBar::Frame> KVSegmentedStorageBar::frames(const std::vector<KVStorageSegment>& segments,
+                                                                        qint64 total, double width)
 {
-    const auto visible =
-        std::count_if(segments.begin(), segments.end(), [](const auto& s) { return s.bytes > 0; });
+    const auto visible = std::count_if(segments.begin(), segments.end(), [](const auto& s) { return s.bytes > 0; });
     const double gaps = visible > 1 ? static_cast<double>(visible - 1) * segmentGap : 0.0;
     const double available = std::max(width - gaps, 0.0);
     std::vector<Frame> result;
@@ -289,20 +267,17 @@ QString KVSegmentedStorageBar::percentText(qint64 bytes, qint64 total, const QLo
 {
     if (total < 1)
         return QString();
-    return ByteFormatter::percentUnclamped(static_cast<double>(bytes) / static_cast<double>(total),
-                                           locale);
+    return ByteFormatter::percentUnclamped(static_cast<double>(bytes) / static_cast<double>(total), locale);
 }
 
-QString KVSegmentedStorageBar::toolTip(const KVStorageSegment& segment, qint64 total,
-                                       const QLocale& locale)
+QString KVSegmentedStorageBar::toolTip(const KVStorageSegment& segment, qint64 total, const QLocale& locale)
 {
     const QString separator = QStringLiteral(" · ");
     return segment.label + separator + ByteFormatter::format(segment.bytes, locale) + separator
            + percentText(segment.bytes, total, locale);
 }
 
-QString KVSegmentedStorageBar::accessibilityLabel(const std::vector<KVStorageSegment>& segments,
-                                                  const QLocale& locale)
+QString KVSegmentedStorageBar::accessibilityLabel(const std::vector<KVStorageSegment>& segments, const QLocale& locale)
 {
     QStringList segments_;
     for (const KVStorageSegment& segment : segments)
@@ -310,8 +285,7 @@ QString KVSegmentedStorageBar::accessibilityLabel(const std::vector<KVStorageSeg
     return segments_.join(QStringLiteral(", "));
 }
 
-KVSegmentedStorageBar::Look KVSegmentedStorageBar::look(const QString& label,
-                                                        const std::optional<QString>& hoveredID_)
+KVSegmentedStorageBar::Look KVSegmentedStorageBar::look(const QString& label, const std::optional<QString>& hoveredID_)
 {
     if (!hoveredID_)
         return {1.0, 0.0};
@@ -328,8 +302,9 @@ void KVSegmentedStorageBar::setSegments(std::vector<KVStorageSegment> segments)
     previousWhole = total_;
     // A segment that went away under the pointer gets no leave event: let it
     // go, or every other segment would stay dimmed.
-    if (hoveredID_ && std::none_of(segments_.begin(), segments_.end(),
-                                [&](const KVStorageSegment& s) { return s.label == *hoveredID_; }))
+    if (hoveredID_ && std::none_of(segments_.begin(), segments_.end(), [&](const KVStorageSegment& s) {
+            return s.label == *hoveredID_;
+        }))
         pointerLeft(*hoveredID_);
     bar_->setAccessibleName(accessibilityLabel(segments_));
     slide->jumpTo(0.0);
@@ -348,9 +323,8 @@ void KVSegmentedStorageBar::setTotal(qint64 total)
     slide->setTarget(1.0);
     for (QWidget* entry : entries) {
         auto* legendEntry = static_cast<KVStorageLegendEntry*>(entry);
-        const auto it = std::find_if(segments_.begin(), segments_.end(), [&](const KVStorageSegment& s) {
-            return s.label == legendEntry->label();
-        });
+        const auto it = std::find_if(segments_.begin(), segments_.end(),
+                                     [&](const KVStorageSegment& s) { return s.label == legendEntry->label(); });
         if (it != segments_.end())
             legendEntry->present(*it);
     }
@@ -382,8 +356,8 @@ void KVSegmentedStorageBar::pointerEntered(const QString& label)
     highlight->jumpTo(0.0);
     highlight->setTarget(1.0);
     for (QWidget* entry : entries)
-        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(
-            static_cast<KVStorageLegendEntry*>(entry)->label() == label);
+        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(static_cast<KVStorageLegendEntry*>(entry)->label()
+                                                                == label);
     bar_->update();
 }
 

@@ -50,9 +50,8 @@ public:
     static constexpr int legendSpacing = 8;
     static constexpr int defaultLegendColumns = 2;
 
-    KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total,
-                          Height height = Height::regular, bool showsLegend = true,
-                          int legendColumns = defaultLegendColumns, QWidget* parent = nullptr);
+    KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total, Height height = Height::regular,
+                          bool showsLegend = true, int legendColumns = defaultLegendColumns, QWidget* parent = nullptr);
     ~KVSegmentedStorageBar() override;
 
     // Slides the segments to their new widths.
@@ -99,18 +98,15 @@ public:
     };
     // The frames of the segments with more than 0 bytes in a bar `width`
     // points wide, left to right.
-    static std::vector<Frame> frames(const std::vector<KVStorageSegment>& segments, qint64 total,
-                                     double width);
+    static std::vector<Frame> frames(const std::vector<KVStorageSegment>& segments, qint64 total, double width);
 
     // The segment's share as a whole percentage in `locale` (not held to
     // 0...100), or "" when total is below 1.
     static QString percentText(qint64 bytes, qint64 total, const QLocale& locale = QLocale());
     // "label · size · percent".
-    static QString toolTip(const KVStorageSegment& segment, qint64 total,
-                           const QLocale& locale = QLocale());
+    static QString toolTip(const KVStorageSegment& segment, qint64 total, const QLocale& locale = QLocale());
     // Every segment as "label size", joined by ", ".
-    static QString accessibilityLabel(const std::vector<KVStorageSegment>& segments,
-                                      const QLocale& locale = QLocale());
+    static QString accessibilityLabel(const std::vector<KVStorageSegment>& segments, const QLocale& locale = QLocale());
 
     // How a segment is drawn while `hovered` names a segment (or none).
     struct Look {

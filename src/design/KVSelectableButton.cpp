@@ -3,8 +3,7 @@
 #include "design/KVAccessibility.h"
 #include "design/KVHoverAnimator.h"
 
-KVSelectableButton::KVSelectableButton(QWidget* parent)
-    : QAbstractButton(parent), hover_(new KVHoverAnimator(this))
+KVSelectableButton::KVSelectableButton(QWidget* parent) : QAbstractButton(parent), hover_(new KVHoverAnimator(this))
 {
     KVAccessibility::setSelected(this, false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -21,8 +20,7 @@ void KVSelectableButton::setSelected(bool isSelected)
     update();
 }
 
-QColor KVSelectableButton::fill(const QColor& rest, const QColor& hovered,
-                                const QColor& selectedFill) const
+QColor KVSelectableButton::fill(const QColor& rest, const QColor& hovered, const QColor& selectedFill) const
 {
     return isSelected_ ? selectedFill : hover_->mix(rest, hovered);
 }

@@ -14,8 +14,7 @@ constexpr qreal shadowBlur = 24.0;
 constexpr qreal shadowDrop = 12.0;
 } // namespace
 
-KVSheetCard::KVSheetCard(int width, QWidget* content, QWidget* parent)
-    : QWidget(parent), box(new QVBoxLayout(this))
+KVSheetCard::KVSheetCard(int width, QWidget* content, QWidget* parent) : QWidget(parent), box(new QVBoxLayout(this))
 {
     box->setContentsMargins(padding, padding, padding, padding);
     box->setSpacing(0);
@@ -42,8 +41,8 @@ QSize KVSheetCard::sizeHint() const
 
 void KVSheetCard::paintShadow(QPainter& painter, const QRectF& card)
 {
-    KVPainter::shadow(painter, card, cornerRadius, KVColor::withOpacity(Qt::black, shadowOpacity),
-                      shadowBlur, QPointF(0, shadowDrop));
+    KVPainter::shadow(painter, card, cornerRadius, KVColor::withOpacity(Qt::black, shadowOpacity), shadowBlur,
+                      QPointF(0, shadowDrop));
 }
 
 void KVSheetCard::paintEvent(QPaintEvent*)

@@ -23,8 +23,7 @@ public:
     static constexpr int padding = 24;
     static constexpr int cornerRadius = 16;
 
-    explicit KVSheetCard(int width = defaultWidth, QWidget* content = nullptr,
-                         QWidget* parent = nullptr);
+    explicit KVSheetCard(int width = defaultWidth, QWidget* content = nullptr, QWidget* parent = nullptr);
 
     void setCardWidth(int width);
     // Replaces the content (the old one is deleted).

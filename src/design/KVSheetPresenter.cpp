@@ -87,9 +87,8 @@ public:
     QRect sheetRect(const QWidget* sheet) const
     {
         const int width = std::min(sheet->sizeHint().width(), this->width());
-        const int wanted = sheet->hasHeightForWidth()
-                               ? sheet->heightForWidth(std::max(width, sheet->minimumWidth()))
-                               : sheet->sizeHint().height();
+        const int wanted = sheet->hasHeightForWidth() ? sheet->heightForWidth(std::max(width, sheet->minimumWidth()))
+                                                      : sheet->sizeHint().height();
         const int height = std::min(wanted, this->height());
         return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
     }
@@ -128,8 +127,8 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool click = std::exchange(pressedOnDimmer, false)
-                           && event->button() == Qt::LeftButton && onDimmer(event->position());
+        const bool click =
+            std::exchange(pressedOnDimmer, false) && event->button() == Qt::LeftButton && onDimmer(event->position());
         event->accept();
         if (click)
             owner->dimmerClicked();
@@ -141,8 +140,7 @@ protected:
     static bool isSheetKey(const QKeyEvent* key)
     {
         return key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier
-                   ? key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
-                         || key->key() == Qt::Key_Enter
+                   ? key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                    : false;
     }
 
@@ -150,8 +148,7 @@ protected:
     {
         // Escape and Return belong to the sheet: no shortcut of the screen
         // below may take them first.
-        if (event->type() == QEvent::ShortcutOverride
-            && isSheetKey(static_cast<QKeyEvent*>(event))) {
+        if (event->type() == QEvent::ShortcutOverride && isSheetKey(static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
@@ -178,8 +175,7 @@ protected:
     {
         QList<QWidget*> chain;
         for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-            if (isAncestorOf(w) && w->isVisible() && w->isEnabled()
-                && (w->focusPolicy() & Qt::TabFocus))
+            if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
                 chain << w;
         if (chain.isEmpty())
             return true;
@@ -199,9 +195,7 @@ private:
 };
 
 KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
-    : QWidget(parent),
-      content_(content),
-      overlay_(new KVSheetOverlay(this)),
+    : QWidget(parent), content_(content), overlay_(new KVSheetOverlay(this)),
       transition(new KVAnimation(KVMotion::state, 0.0, this))
 {
     DeliberateKeys::install();
@@ -429,8 +423,7 @@ void KVSheetPresenterBase::keepFocusInSheet()
     if (!isPresenting_ || !sheet_ || !isVisible() || isUnderSheet(this))
         return;
     QWidget* focused = QApplication::focusWidget();
-    const bool stray = focused ? focused->window() == window() && !mayHoldFocus(focused)
-                               : window()->isActiveWindow();
+    const bool stray = focused ? focused->window() == window() && !mayHoldFocus(focused) : window()->isActiveWindow();
     if (stray)
         focusSheet();
 }

@@ -48,9 +48,7 @@ std::vector<KVSkeletonRows::Block> KVSkeletonRows::rowBlocks(int index, int widt
         {QRectF(padding, top, 22, 22), 6, 1.0},
         {QRectF(textLeft, textTop, 170, 10), 5, 1.0},
         {QRectF(textLeft, textTop + 10 + barSpacing, 255, 8), 5, 0.55},
-        {QRectF(std::max<qreal>(width - padding - 48, textLeft), top + (contentHeight - 10) / 2.0,
-                48, 10),
-         5, 1.0},
+        {QRectF(std::max<qreal>(width - padding - 48, textLeft), top + (contentHeight - 10) / 2.0, 48, 10), 5, 1.0},
     };
 }
 

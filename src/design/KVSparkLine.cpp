@@ -11,16 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
-KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color,
-                         const std::optional<Domain>& domain,
+KVSparkLine::KVSparkLine(std::vector<double> values, const QColor& color, const std::optional<Domain>& domain,
                          const std::optional<QString>& accessibilityLabel, QWidget* parent)
     : KVChart(std::move(values), color, accessibilityLabel, parent), range(domain)
 {
     from = to = KVAnimatableVector{normalise(values_, range)};
 }
 
-std::vector<double> KVSparkLine::normalise(const std::vector<double>& values,
-                                           const std::optional<Domain>& domain)
+std::vector<double> KVSparkLine::normalise(const std::vector<double>& values, const std::optional<Domain>& domain)
 {
     std::vector<double> points;
     points.reserve(values.size());

@@ -41,18 +41,15 @@ public:
         friend bool operator==(const Domain&, const Domain&) = default;
     };
 
-    KVSparkLine(std::vector<double> values, const QColor& color,
-                const std::optional<Domain>& domain = std::nullopt,
-                const std::optional<QString>& accessibilityLabel = std::nullopt,
-                QWidget* parent = nullptr);
+    KVSparkLine(std::vector<double> values, const QColor& color, const std::optional<Domain>& domain = std::nullopt,
+                const std::optional<QString>& accessibilityLabel = std::nullopt, QWidget* parent = nullptr);
 
     void setValues(std::vector<double> values);
     void setDomain(const std::optional<Domain>& domain);
 
     // The points between 0 and 1 that `values` are drawn at. Values that are
     // not numbers give 0 and are left out of the minimum and maximum.
-    static std::vector<double> normalise(const std::vector<double>& values,
-                                         const std::optional<Domain>& domain);
+    static std::vector<double> normalise(const std::vector<double>& values, const std::optional<Domain>& domain);
 
     // The points drawn now (moving while an animation runs).
     KVAnimatableVector shownPoints() const;

@@ -75,6 +75,6 @@ void KVStatusPill::paintEvent(QPaintEvent*)
     KVPainter::fill(painter, rect(), radius, KVColor::withOpacity(tint, fillOpacity));
     painter.setPen(tint);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(paddingX, paddingY, -paddingX, -paddingY),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(rect().adjusted(paddingX, paddingY, -paddingX, -paddingY), Qt::AlignLeft | Qt::AlignVCenter,
+                     text());
 }

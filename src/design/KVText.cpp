@@ -73,9 +73,8 @@ int labelBaseline(const QLabel* label, int height)
     int textHeight = metrics.height();
     if (label->wordWrap()) {
         const int width = label->width() - contents.left() - contents.right() - 2 * margin;
-        textHeight = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
-                                          Qt::TextWordWrap, label->text())
-                         .height();
+        textHeight =
+            metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, label->text()).height();
     }
     const Qt::Alignment vertical = label->alignment() & Qt::AlignVertical_Mask;
     int y = top;

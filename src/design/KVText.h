@@ -12,8 +12,7 @@ class QWidget;
 namespace KVText {
 
 // A plain-text label in `font` and `color` (the colour holds in every state).
-QLabel* label(const QString& text, const QFont& font, const QColor& color,
-              QWidget* parent = nullptr);
+QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
 // Gives an existing label the plain-text format, `font` and `color`.
 void style(QLabel* label, const QFont& font, const QColor& color);

@@ -32,16 +32,16 @@ bool loadFonts()
     // and no font file is opened or decoded to draw Kuvro's text.
     (void)QFontDatabase::families();
     bool loaded = true;
-    for (const char* file : {"OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf",
-                             "MaterialIcons-Regular.ttf"}) {
+    for (const char* file :
+         {"OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
         // Given by file name, Qt would read each font into memory twice (to
         // register it, then again for its engine); given as data over the
         // program's own (uncompressed) copy, neither.
         const QResource font(QStringLiteral(":/kuvro/fonts/") + QLatin1String(file));
         if (!font.isValid() || font.compressionAlgorithm() != QResource::NoCompression
-            || QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
-                < 0)
+            || QFontDatabase::addApplicationFontFromData(
+                   QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
+                   < 0)
             loaded = false;
     }
     return loaded;

@@ -42,8 +42,7 @@ public:
     {
         const QWidget* list = widget();
         const int height = list ? list->sizeHint().height() : 0;
-        return QSize(QScrollArea::sizeHint().width(),
-                     std::min(height, KVTrashConfirmSheet::maximumListHeight));
+        return QSize(QScrollArea::sizeHint().width(), std::min(height, KVTrashConfirmSheet::maximumListHeight));
     }
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 };
@@ -58,8 +57,8 @@ KVTrashConfirmSheet::Lines KVTrashConfirmSheet::Lines::of(std::vector<Line> all)
     return lines;
 }
 
-KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message, Lines lines,
-                                         const QString& note, const QString& confirmTitle, QWidget* parent)
+KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& message, Lines lines, const QString& note,
+                                         const QString& confirmTitle, QWidget* parent)
     : KVSheetCard(cardWidth, nullptr, parent), lines_(std::move(lines))
 {
     auto* content = new QWidget;
@@ -81,8 +80,8 @@ KVTrashConfirmSheet::KVTrashConfirmSheet(const QString& title, const QString& me
 
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(noteSpacing);
-    noteRow->addWidget(KVText::symbol(QStringLiteral("trash"), noteSymbolSize, KVColor::textSecondary),
-                       0, Qt::AlignVCenter);
+    noteRow->addWidget(KVText::symbol(QStringLiteral("trash"), noteSymbolSize, KVColor::textSecondary), 0,
+                       Qt::AlignVCenter);
     auto* noteLabel = new KVWrappingLabel(note, KVFont::caption(), KVColor::textSecondary);
     noteRow->addWidget(noteLabel, 1, Qt::AlignVCenter);
     column->addLayout(noteRow);
@@ -126,9 +125,8 @@ qint64 KVTrashConfirmSheet::totalBytes(const std::vector<Line>& lines)
 QString KVTrashConfirmSheet::summaryText(const Lines& lines, const QLocale& locale)
 {
     const qsizetype count = lines.count;
-    return QString::number(count) + QLatin1Char(' ')
-           + (count == 1 ? QStringLiteral("item") : QStringLiteral("items")) + QStringLiteral(" · ")
-           + ByteFormatter::format(lines.bytes, locale);
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+           + QStringLiteral(" · ") + ByteFormatter::format(lines.bytes, locale);
 }
 
 QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
@@ -144,12 +142,10 @@ QWidget* KVTrashConfirmSheet::buildRow(const Line& line)
     stack->setSpacing(0);
     stack->addWidget(new KVElidedLabel(line.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle));
     if (line.detail)
-        stack->addWidget(new KVElidedLabel(*line.detail, KVFont::caption(), KVColor::textTertiary,
-                                           Qt::ElideMiddle));
+        stack->addWidget(new KVElidedLabel(*line.detail, KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle));
     layout->addWidget(texts);
     layout->addStretch(rowGap);
-    layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(),
-                                    KVColor::textSecondary));
+    layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(), KVColor::textSecondary));
     return row;
 }
 

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-KVWrappingLabel::KVWrappingLabel(const QString& text, const QFont& font, const QColor& color,
-                                 QWidget* parent)
+KVWrappingLabel::KVWrappingLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
     : QLabel(parent)
 {
     KVText::style(this, font, color);
@@ -73,8 +72,7 @@ QSize KVWrappingLabel::sizeHint() const
     const int extra = m.left() + m.right() + 2 * margin();
     // As wide as the text on one line, but no wider than a plain wrapping
     // label would ask to be.
-    const int width = std::min(KVText::textWidth(font(), text()), QLabel::sizeHint().width() - extra)
-                      + extra;
+    const int width = std::min(KVText::textWidth(font(), text()), QLabel::sizeHint().width() - extra) + extra;
     return QSize(width, heightForWidth(width));
 }
 

@@ -17,8 +17,7 @@ class KVWrappingLabel : public QLabel {
     Q_OBJECT
 
 public:
-    KVWrappingLabel(const QString& text, const QFont& font, const QColor& color,
-                    QWidget* parent = nullptr);
+    KVWrappingLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

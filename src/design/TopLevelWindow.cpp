@@ -66,24 +66,25 @@ void refuseMaximize(QWidget& window, Restacking restacking)
 {
     window.winId();
     QWindow* handle = window.windowHandle();
-    QObject::connect(handle, &QWindow::windowStateChanged, &window, [&window, handle, restacking](Qt::WindowState state) {
-        if (state != Qt::WindowMaximized)
-            return;
-        QMetaObject::invokeMethod(
-            &window,
-            [&window, handle, restacking] {
-                handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
-                // A compositor that maximised the window all the same holds
-                // it to the maximised size, which a window of fixed size
-                // cannot take: its next frame would be refused and the
-                // connection closed. Mapped again, it starts afresh.
-                if (restacking == Restacking::mapAgain && window.isVisible()) {
-                    window.hide();
-                    window.show();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    QObject::connect(handle, &QWindow::windowStateChanged, &window,
+                     [&window, handle, restacking](Qt::WindowState state) {
+                         if (state != Qt::WindowMaximized)
+                             return;
+                         QMetaObject::invokeMethod(
+                             &window,
+                             [&window, handle, restacking] {
+                                 handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+                                 // A compositor that maximised the window all the same holds
+                                 // it to the maximised size, which a window of fixed size
+                                 // cannot take: its next frame would be refused and the
+                                 // connection closed. Mapped again, it starts afresh.
+                                 if (restacking == Restacking::mapAgain && window.isVisible()) {
+                                     window.hide();
+                                     window.show();
+                                 }
+                             },
+                             Qt::QueuedConnection);
+                     });
 }
 
 Restacking restackingOf(const QString& platformName)

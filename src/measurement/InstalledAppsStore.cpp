@@ -29,7 +29,8 @@ void InstalledAppsStore::reload()
     // listing, before its next application, or within its current walk.
     removedDuringRun.runStarted();
     runs.start(
-        this, [this, service = appsService](const RunReporter& reporter, std::stop_token stop) {
+        this,
+        [this, service = appsService](const RunReporter& reporter, std::stop_token stop) {
             work(reporter, *service, stop);
         },
         [] {});
@@ -118,8 +119,8 @@ void InstalledAppsStore::applySize(quint64 run, const FilePath& url, qint64 size
     if (index < apps_.size() && apps_[index].id_ == url) {
         sized = &apps_[index];
     } else {
-        const auto found = std::find_if(apps_.begin(), apps_.end(),
-                                        [&](const InstalledApp& app) { return app.id_ == url; });
+        const auto found =
+            std::find_if(apps_.begin(), apps_.end(), [&](const InstalledApp& app) { return app.id_ == url; });
         if (found != apps_.end())
             sized = &*found;
     }

@@ -39,8 +39,7 @@ public:
     };
     using Phase = std::variant<Measuring, Idle, Ready>;
 
-    explicit InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service,
-                                QObject* parent = nullptr);
+    explicit InstalledAppsStore(std::shared_ptr<const InstalledAppsServiceProtocol> service, QObject* parent = nullptr);
     ~InstalledAppsStore() override;
 
     const Phase& phase() const { return phase_; }

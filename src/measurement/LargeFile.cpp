@@ -1,7 +1,7 @@
 #include "LargeFile.h"
 
-LargeFile::LargeFile(FilePath path, std::optional<QString> givenName, qint64 bytes,
-                     std::optional<QDateTime> modified, LargeFileKind fileKind)
+LargeFile::LargeFile(FilePath path, std::optional<QString> givenName, qint64 bytes, std::optional<QDateTime> modified,
+                     LargeFileKind fileKind)
     : id_(std::move(path)), sizeBytes(bytes), modifiedAt(std::move(modified)), kind(fileKind)
 {
     this->name = givenName ? std::move(*givenName) : this->id_.fileName();

@@ -11,8 +11,8 @@
 // produced it, neither standardized nor resolved); equality compares every field.
 struct LargeFile {
     // Without a name, the file is named after the last component of `url`.
-    LargeFile(FilePath id_, std::optional<QString> name, qint64 sizeBytes,
-              std::optional<QDateTime> modifiedAt, LargeFileKind kind);
+    LargeFile(FilePath id_, std::optional<QString> name, qint64 sizeBytes, std::optional<QDateTime> modifiedAt,
+              LargeFileKind kind);
 
     FilePath id_;
     QString name;

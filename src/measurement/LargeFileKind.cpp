@@ -124,9 +124,8 @@ constexpr std::array<KindFacts, LargeFileKind::caseCount> facts{{
         .rawValue = "diskImage",
         .title = "Disk Images",
         .showsInRowSubtitle = true,
-        .matches = [](const QString& extension, const QMimeType& type) {
-            return diskImageExtensions.contains(extension) || isDiskImage(type);
-        },
+        .matches = [](const QString& extension,
+                      const QMimeType& type) { return diskImageExtensions.contains(extension) || isDiskImage(type); },
     },
     {
         .value = LargeFileKind::other,

@@ -92,8 +92,9 @@ public:
     {
         FilePath path = folder.entryPath(name);
         const LargeFileKind kind = LargeFileKind::classify(path);
-        sharedTally.add(folder.root, LargeFile(std::move(path), std::nullopt,
-                                               facts.allocatedSize.value_or(facts.logicalSize), facts.modifiedAt, kind));
+        sharedTally.add(folder.root,
+                        LargeFile(std::move(path), std::nullopt, facts.allocatedSize.value_or(facts.logicalSize),
+                                  facts.modifiedAt, kind));
     }
 
     void folderError(const FilePath&, const PlatformError&) override { ++unreadableFolders; }
@@ -128,8 +129,7 @@ LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, q
 }
 
 LargeFilesService::LargeFilesService(std::optional<QList<FilePath>> locations, qint64 minimumBytes, Options options)
-    : locations_(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())),
-      minimumBytes_(minimumBytes),
+    : locations_(locations ? std::move(*locations) : defaultLocations(HomeFolder::path())), minimumBytes_(minimumBytes),
       scanOptions(std::move(options))
 {
 }

@@ -93,7 +93,7 @@ void LargeFilesStore::applyOutcome(const std::optional<LargeFilesResult>& result
     const PathSet removed = removedDuringRun.take();
     if (result) {
         files_ = exclusionStore ? exclusionStore->filter(result->files, [](const LargeFile& file) { return file.id_; })
-                               : result->files;
+                                : result->files;
         files_.removeIf([&](const LargeFile& file) { return removed.covers(file.id_); });
         unreadableFolders_ = result->unreadableFolders;
         emit filesChanged();

@@ -90,8 +90,8 @@ std::optional<StorageBreakdownMeasurement> StorageBreakdownMeasurement::fromJson
             return std::nullopt;
     }
     if (!StoredJson::isUnset(object, detailsKey)) {
-        measurement.details = categoryMapFromJson<StorageCategoryDetail>(object.value(detailsKey),
-                                                                         StorageCategoryDetail::fromJson);
+        measurement.details =
+            categoryMapFromJson<StorageCategoryDetail>(object.value(detailsKey), StorageCategoryDetail::fromJson);
         if (!measurement.details)
             return std::nullopt;
     }

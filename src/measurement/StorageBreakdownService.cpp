@@ -27,7 +27,9 @@ public:
     RunningTotal(const Clock& clock, const StorageBreakdownServiceProtocol::Progress* progress,
                  StorageCategory category)
         : reportProgress(progress), measuredCategory(category),
-          throttle(clock, StorageBreakdownService::progressIntervalNanoseconds) {}
+          throttle(clock, StorageBreakdownService::progressIntervalNanoseconds)
+    {
+    }
 
     void add(qint64 bytes) { byteCount.fetch_add(bytes, std::memory_order_relaxed); }
 
@@ -106,15 +108,9 @@ struct StorageBreakdownService::CategoryWalk {
     StorageCategoryDetail detail;
 };
 
-StorageBreakdownService::StorageBreakdownService()
-    : StorageBreakdownService(Options{.home = HomeFolder::path()})
-{
-}
+StorageBreakdownService::StorageBreakdownService() : StorageBreakdownService(Options{.home = HomeFolder::path()}) {}
 
-StorageBreakdownService::StorageBreakdownService(Options options)
-    : measureOptions(std::move(options))
-{
-}
+StorageBreakdownService::StorageBreakdownService(Options options) : measureOptions(std::move(options)) {}
 
 const Clock& StorageBreakdownService::clock() const
 {
@@ -200,7 +196,8 @@ std::optional<StorageBreakdownService::CategoryWalk> StorageBreakdownService::wa
             childSums[child] += tally->childSums[child];
     }
     for (size_t child = 0; child < childSums.size(); ++child)
-        keepLargest(walked.detail.largestChildren, MeasuredItem{walker.topLevelFolders()[child], childSums[child], true});
+        keepLargest(walked.detail.largestChildren,
+                    MeasuredItem{walker.topLevelFolders()[child], childSums[child], true});
     return walked;
 }
 

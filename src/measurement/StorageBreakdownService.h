@@ -49,8 +49,7 @@ public:
     StorageBreakdownService();
     explicit StorageBreakdownService(Options options);
 
-    std::optional<StorageBreakdownMeasurement> measure(const Progress& progress,
-                                                       std::stop_token stop) const override;
+    std::optional<StorageBreakdownMeasurement> measure(const Progress& progress, std::stop_token stop) const override;
 
     // The allocated bytes of every regular file below `root`, with the
     // folder errors met; absent when stopped. Sizes application bundles too.
@@ -68,8 +67,8 @@ public:
 
 private:
     struct CategoryWalk;
-    std::optional<CategoryWalk> walk(const QList<FilePath>& roots, const Progress* progress,
-                                     StorageCategory category, std::stop_token stop) const;
+    std::optional<CategoryWalk> walk(const QList<FilePath>& roots, const Progress* progress, StorageCategory category,
+                                     std::stop_token stop) const;
     QList<FilePath> existingLocations(StorageCategory category) const;
     const Clock& clock() const;
 

@@ -164,10 +164,14 @@ const CategoryFacts& factsOf(StorageCategory category)
 std::optional<FilePath> resolve(const Folder& folder, const std::optional<FilePath>& home)
 {
     switch (folder.base) {
-    case Folder::Base::root: return FilePath(folder.path);
-    case Folder::Base::home: return home ? std::optional(home->appending(folder.path)) : std::nullopt;
-    case Folder::Base::standard: return home ? StandardFolders::folder(folder.kind, *home) : std::nullopt;
-    case Folder::Base::cache: return home ? StandardFolders::cacheFolder(*home) : std::nullopt;
+    case Folder::Base::root:
+        return FilePath(folder.path);
+    case Folder::Base::home:
+        return home ? std::optional(home->appending(folder.path)) : std::nullopt;
+    case Folder::Base::standard:
+        return home ? StandardFolders::folder(folder.kind, *home) : std::nullopt;
+    case Folder::Base::cache:
+        return home ? StandardFolders::cacheFolder(*home) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -26,8 +26,8 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         if (size == sizes.end())
             continue;
         rows_.append(Row{category.id(), category.title(), category.detail(), category.systemImage(), size->second,
-                           category.colorToken(), fraction(size->second),
-                           measuringCategory == category && !measured.contains(category)});
+                         category.colorToken(), fraction(size->second),
+                         measuringCategory == category && !measured.contains(category)});
         categorySum = SaturatingMath::add(categorySum, size->second);
         ++categoryRows;
     }
@@ -43,21 +43,19 @@ StorageComposition::StorageComposition(const DiskSpaceInfo& diskSpace, const std
         remainder = std::max<qint64>(0, remainder);
         if (isComplete_) {
             rows_.append(Row{remainderId, QStringLiteral("System & other"),
-                               QStringLiteral("The system, shared libraries and everything outside the folders above"),
-                               QStringLiteral("internaldrive"), remainder, otherColor,
-                               fraction(remainder), false});
+                             QStringLiteral("The system, shared libraries and everything outside the folders above"),
+                             QStringLiteral("internaldrive"), remainder, otherColor, fraction(remainder), false});
         } else {
             rows_.append(Row{remainderId, QStringLiteral("Not yet measured"),
-                               QStringLiteral("Used space in folders that haven't been summed yet"),
-                               QStringLiteral("internaldrive"), remainder, otherColor,
-                               fraction(remainder), true});
+                             QStringLiteral("Used space in folders that haven't been summed yet"),
+                             QStringLiteral("internaldrive"), remainder, otherColor, fraction(remainder), true});
         }
     } else {
         rows_.append(Row{remainderId, QStringLiteral("Used"), std::nullopt, QStringLiteral("internaldrive"), used,
-                           otherColor, fraction(used), measuringCategory.has_value()});
+                         otherColor, fraction(used), measuringCategory.has_value()});
     }
     rows_.append(Row{freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
-                       diskSpace.freeBytes, freeColor, fraction(diskSpace.freeBytes), false});
+                     diskSpace.freeBytes, freeColor, fraction(diskSpace.freeBytes), false});
 }
 
 QList<StorageComposition::Row> StorageComposition::categoryRows() const

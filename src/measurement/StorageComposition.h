@@ -47,7 +47,6 @@ public:
     // The category rows, largest first; equal sizes keep the category order.
     QList<Row> categoryRows() const;
 
-
     friend bool operator==(const StorageComposition&, const StorageComposition&) = default;
 
 private:

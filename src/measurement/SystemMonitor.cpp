@@ -23,12 +23,8 @@ double clampedShare(double value)
 SystemMonitor::SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
                              CleanupHistoryStore* cleanupHistory, std::shared_ptr<const SystemCountersSource> counters,
                              ApplicationActivity* activity, const Clock& clock, QObject* parent)
-    : QObject(parent),
-      spaceService(std::move(diskSpaceService)),
-      historyStore(cleanupHistory),
-      counterSource(std::move(counters)),
-      appActivity(activity),
-      timeSource(clock),
+    : QObject(parent), spaceService(std::move(diskSpaceService)), historyStore(cleanupHistory),
+      counterSource(std::move(counters)), appActivity(activity), timeSource(clock),
       diskSpace_(spaceService->getDiskSpace())
 {
     samplingTimer.setInterval(samplingIntervalMilliseconds);
@@ -45,10 +41,10 @@ void SystemMonitor::start()
     startTimers();
     if (appActivity) {
         // Queued: each notification becomes a main-thread task of its own.
-        becameActive = connect(appActivity, &ApplicationActivity::becameActive, this,
-                               &SystemMonitor::startTimers, Qt::QueuedConnection);
-        resignedActive = connect(appActivity, &ApplicationActivity::resignedActive, this,
-                                 &SystemMonitor::stopTimers, Qt::QueuedConnection);
+        becameActive = connect(appActivity, &ApplicationActivity::becameActive, this, &SystemMonitor::startTimers,
+                               Qt::QueuedConnection);
+        resignedActive = connect(appActivity, &ApplicationActivity::resignedActive, this, &SystemMonitor::stopTimers,
+                                 Qt::QueuedConnection);
     }
 }
 

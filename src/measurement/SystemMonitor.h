@@ -60,8 +60,7 @@ public:
     // (optional, not owned) receives the free-space readings. `activity`
     // (optional, not owned) tells when the application becomes active or
     // resigns; without it the monitor samples whenever wanted.
-    SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
-                  CleanupHistoryStore* cleanupHistory,
+    SystemMonitor(std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService, CleanupHistoryStore* cleanupHistory,
                   std::shared_ptr<const SystemCountersSource> counters = SystemCountersSource::system(),
                   ApplicationActivity* activity = nullptr, const Clock& clock = Clock::system(),
                   QObject* parent = nullptr);

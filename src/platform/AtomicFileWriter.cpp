@@ -17,9 +17,9 @@ namespace {
 // /c/kuvro.json.Ab12Cd: No space left on device".
 PlatformError stepFailed(int errnoValue, const char* step, const FilePath& path)
 {
-    return PlatformError::posix(errnoValue, QStringLiteral("%1 %2: %3")
-                                                .arg(QLatin1String(step), path.toString(),
-                                                     QString::fromLocal8Bit(std::strerror(errnoValue))));
+    return PlatformError::posix(
+        errnoValue, QStringLiteral("%1 %2: %3")
+                        .arg(QLatin1String(step), path.toString(), QString::fromLocal8Bit(std::strerror(errnoValue))));
 }
 
 } // namespace

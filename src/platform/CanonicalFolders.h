@@ -19,6 +19,5 @@ public:
     FilePath canonicalFolder(const FilePath& folder);
 
 private:
-
     QHash<FilePath, FilePath> folders;
 };

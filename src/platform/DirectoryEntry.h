@@ -9,9 +9,9 @@ struct DirectoryEntry {
     // The entry's type as the folder listing gives it, links not followed.
     enum class Kind { regularFile, directory, symbolicLink, other };
 
-    FilePath path;             // the walk's start followed by the names below it
-    QByteArray name;           // the last component
+    FilePath path;   // the walk's start followed by the names below it
+    QByteArray name; // the last component
     Kind kind = Kind::other;
-    int depth = 1;             // 1 for the entries of the start folder itself
+    int depth = 1; // 1 for the entries of the start folder itself
     int folderDescriptor = -1;
 };

@@ -21,7 +21,9 @@ class Walk {
 public:
     Walk(const DirectoryWalker::Options& options, const DirectoryWalker::Visitor& visit,
          const DirectoryWalker::ErrorHandler& onError)
-        : walkOptions(options), visitor(visit), reportError(onError) {}
+        : walkOptions(options), visitor(visit), reportError(onError)
+    {
+    }
 
     ~Walk()
     {

@@ -18,9 +18,9 @@
 class DirectoryWalker {
 public:
     struct Options {
-        bool skipsHiddenFiles = false;          // entries whose name starts with "."
-        bool skipsPackageDescendants = false;   // the contents of package directories
-        bool followsStartLink = true;           // a symbolic link at the start is followed
+        bool skipsHiddenFiles = false;        // entries whose name starts with "."
+        bool skipsPackageDescendants = false; // the contents of package directories
+        bool followsStartLink = true;         // a symbolic link at the start is followed
     };
 
     // What the visitor wants next.
@@ -37,8 +37,7 @@ public:
     // walk holds open are closed as the exception passes.
     // A start folder that does not exist, or is not a folder, yields nothing
     // and no error. Returns false when the visitor or the handler stopped it.
-    bool walk(const FilePath& start, Options options, const Visitor& visit,
-              const ErrorHandler& onError) const;
+    bool walk(const FilePath& start, Options options, const Visitor& visit, const ErrorHandler& onError) const;
 
     // The walker over the real file system, shared by everything that does
     // not inject its own.

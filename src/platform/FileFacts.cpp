@@ -11,11 +11,11 @@ bool FileFacts::isHiddenName(QByteArrayView name)
 bool FileFacts::isPackageDirectoryName(QByteArrayView name)
 {
     static const QSet<QString> extensions = {
-        QStringLiteral("app"),          QStringLiteral("bundle"),        QStringLiteral("framework"),
-        QStringLiteral("plugin"),       QStringLiteral("kext"),          QStringLiteral("appex"),
-        QStringLiteral("xpc"),          QStringLiteral("photoslibrary"), QStringLiteral("musiclibrary"),
-        QStringLiteral("imovielibrary"), QStringLiteral("rtfd"),         QStringLiteral("pkg"),
-        QStringLiteral("xcodeproj"),    QStringLiteral("xcworkspace"),   QStringLiteral("playground"),
+        QStringLiteral("app"),           QStringLiteral("bundle"),        QStringLiteral("framework"),
+        QStringLiteral("plugin"),        QStringLiteral("kext"),          QStringLiteral("appex"),
+        QStringLiteral("xpc"),           QStringLiteral("photoslibrary"), QStringLiteral("musiclibrary"),
+        QStringLiteral("imovielibrary"), QStringLiteral("rtfd"),          QStringLiteral("pkg"),
+        QStringLiteral("xcodeproj"),     QStringLiteral("xcworkspace"),   QStringLiteral("playground"),
     };
     const qsizetype dot = name.lastIndexOf('.');
     if (dot <= 0 || dot == name.size() - 1)

@@ -20,10 +20,7 @@ public:
     {
         return trash.moveToTrash(path);
     }
-    std::optional<PlatformError> removeItem(const FilePath& path) const override
-    {
-        return ItemRemoval::remove(path);
-    }
+    std::optional<PlatformError> removeItem(const FilePath& path) const override { return ItemRemoval::remove(path); }
     std::optional<PlatformError> folderWriteError(const FilePath& path) const override
     {
         struct statvfs volume {};

@@ -50,7 +50,8 @@ int FolderReader::open(PendingFolder& folder)
     if (folder.isRoot)
         opening = WalkRules::openStart(folder.path.constData(), open);
     else if (folder.parent)
-        opening = WalkRules::openChild(folder.parent->fd, folder.path.constData() + folder.nameOffset, folder.device, open);
+        opening =
+            WalkRules::openChild(folder.parent->fd, folder.path.constData() + folder.nameOffset, folder.device, open);
     else
         opening = WalkRules::openChild(AT_FDCWD, folder.path.constData(), folder.device, open);
     heldFolders.release(folder.parent);

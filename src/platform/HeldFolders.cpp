@@ -4,9 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-HeldFolders::HeldFolders(int budget) : budgetCount(budget > 0 ? budget : defaultBudget())
-{
-}
+HeldFolders::HeldFolders(int budget) : budgetCount(budget > 0 ? budget : defaultBudget()) {}
 
 HeldFolder* HeldFolders::hold(int descriptor)
 {

@@ -23,13 +23,9 @@ QString JsonFilePreferences::standardFilePath()
            + QStringLiteral("/solvantrek/kuvro.json");
 }
 
-JsonFilePreferences::JsonFilePreferences() : JsonFilePreferences(standardFilePath())
-{
-}
+JsonFilePreferences::JsonFilePreferences() : JsonFilePreferences(standardFilePath()) {}
 
-JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePreferences(filePath, Options())
-{
-}
+JsonFilePreferences::JsonFilePreferences(const QString& filePath) : JsonFilePreferences(filePath, Options()) {}
 
 namespace {
 
@@ -80,9 +76,9 @@ JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
     const FilePath named(QFile::encodeName(path));
     const auto resolved = LinkTarget::resolve(named);
     if (const int* error = std::get_if<int>(&resolved)) {
-        qWarning().noquote() << "The preferences file" << path << "is a link that cannot be followed ("
-                                 + QString::fromLocal8Bit(std::strerror(*error))
-                                 + ") - it is not used, and it is not replaced";
+        qWarning().noquote() << "The preferences file" << path
+                             << "is a link that cannot be followed (" + QString::fromLocal8Bit(std::strerror(*error))
+                                    + ") - it is not used, and it is not replaced";
         PreferencesReadProblem problem{PreferencesReadProblem::Reason::unfollowableLink, *error};
         problem.file = named;
         return Loaded{{}, std::nullopt, std::move(problem)};
@@ -100,7 +96,7 @@ JsonFilePreferences::Loaded JsonFilePreferences::load(const QString& path)
         why = file.reason;
         problem.errorNumber = file.errorNumber;
         problem.entryType = file.entryType;
-        problem.reason = file.entryType ? PreferencesReadProblem::Reason::notAFile
+        problem.reason = file.entryType  ? PreferencesReadProblem::Reason::notAFile
                          : file.tooLarge ? PreferencesReadProblem::Reason::tooLarge
                                          : PreferencesReadProblem::Reason::cannotBeRead;
     } else if (file.content.trimmed().isEmpty()) {
@@ -136,9 +132,7 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
 }
 
 JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options options, Loaded loaded)
-    : MemoryPreferences(loaded.values),
-      filePath_(filePath),
-      wasUnreadable_(loaded.problem.has_value()),
+    : MemoryPreferences(loaded.values), filePath_(filePath), wasUnreadable_(loaded.problem.has_value()),
       handedOver(loaded.values)
 {
     saveStatus.setReadProblem(loaded.problem);
@@ -147,8 +141,10 @@ JsonFilePreferences::JsonFilePreferences(const QString& filePath, Options option
     };
     writer = std::make_unique<PreferencesFileWriter>(
         filePath_, std::move(loaded.values), std::move(loaded.content),
-        PreferencesFileWriter::Options{std::move(options.fileOperations), std::move(report),
-                                       std::chrono::milliseconds(options.writeDelayMilliseconds), {}});
+        PreferencesFileWriter::Options{std::move(options.fileOperations),
+                                       std::move(report),
+                                       std::chrono::milliseconds(options.writeDelayMilliseconds),
+                                       {}});
     exitFlush.emplace([this] { flush(); });
 }
 

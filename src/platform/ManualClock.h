@@ -10,7 +10,9 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC),
                          qint64 uptimeNanoseconds = 1'000'000'000)
-        : uptime(uptimeNanoseconds), current(std::move(now)) {}
+        : uptime(uptimeNanoseconds), current(std::move(now))
+    {
+    }
 
     qint64 uptimeNanoseconds() const override { return uptime.load(); }
     QDateTime now() const override

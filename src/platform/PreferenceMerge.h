@@ -10,6 +10,6 @@
 // this copy changed, `mine` what it changed it to and `theirs` what the file
 // holds now (absent: nothing). Answers the value to store (absent: none).
 // Runs on the preferences writer's thread: a function of its arguments only.
-using PreferenceMerge = std::function<std::optional<PreferenceValue>(
-    const std::optional<PreferenceValue>& base, const std::optional<PreferenceValue>& mine,
-    const std::optional<PreferenceValue>& theirs)>;
+using PreferenceMerge = std::function<std::optional<PreferenceValue>(const std::optional<PreferenceValue>& base,
+                                                                     const std::optional<PreferenceValue>& mine,
+                                                                     const std::optional<PreferenceValue>& theirs)>;

@@ -60,8 +60,7 @@ public:
             if (errno != EWOULDBLOCK || wait == Wait::never)
                 return;
             if (tries == lockTriesBeforeNotice)
-                qWarning().noquote() << "Waiting for another copy of Kuvro to finish writing"
-                                     << file.toString();
+                qWarning().noquote() << "Waiting for another copy of Kuvro to finish writing" << file.toString();
             if (pause)
                 pause();
             else
@@ -119,22 +118,17 @@ std::optional<PlatformError> moveAside(const FilePath& target)
         if (errno != EEXIST)
             break;
     }
-    return PlatformError::posix(errno, QStringLiteral("moving the file that was not used aside: %1")
-                                           .arg(errorText(errno)));
+    return PlatformError::posix(errno,
+                                QStringLiteral("moving the file that was not used aside: %1").arg(errorText(errno)));
 }
 
 } // namespace
 
 PreferencesFileWriter::PreferencesFileWriter(QString path, Values loaded, std::optional<QByteArray> loadedContent,
                                              Options options)
-    : filePath(std::move(path)),
-      fileWriter(std::move(options.operations)),
-      report(std::move(options.report)),
-      gathering(options.gathering),
-      lockPause(std::move(options.lockPause)),
-      image(std::move(loaded)),
-      imageContent(std::move(loadedContent)),
-      thread([this] { run(); })
+    : filePath(std::move(path)), fileWriter(std::move(options.operations)), report(std::move(options.report)),
+      gathering(options.gathering), lockPause(std::move(options.lockPause)), image(std::move(loaded)),
+      imageContent(std::move(loadedContent)), thread([this] { run(); })
 {
 }
 
@@ -269,8 +263,8 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
         return PreferencesSaveState::Problem{error.code, false, folder};
     };
     if (PosixFiles::makeFolders(folder.native(), 0700) != 0)
-        return writeFailed(PlatformError::posix(errno, QStringLiteral("creating the folder %1: %2")
-                                                      .arg(folder.toString(), errorText(errno))));
+        return writeFailed(PlatformError::posix(
+            errno, QStringLiteral("creating the folder %1: %2").arg(folder.toString(), errorText(errno))));
 
     // Beside the path itself: the user's own folder, also when the file is
     // a link into another (a dotfile manager's).
@@ -288,7 +282,8 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
     }
     if (keepCurrent)
         qWarning().noquote() << "The preferences file" << target.toString()
-                             << (current.reason.isEmpty() ? QStringLiteral("is empty or does not parse") : current.reason)
+                             << (current.reason.isEmpty() ? QStringLiteral("is empty or does not parse")
+                                                          : current.reason)
                              << "- it is kept aside";
 
     Values values = merged(theirs, changes);
@@ -303,9 +298,8 @@ std::optional<PreferencesSaveState::Problem> PreferencesFileWriter::write(const 
         keepOld = [&target] { return moveAside(target); };
     // A file read keeps its mode (a user's 0644 stays 0644); a new one, or
     // one kept aside, is the owner's alone.
-    const unsigned permissions = keepCurrent || current.outcome != BoundedFileRead::Outcome::read
-                                     ? 0600
-                                     : current.permissions;
+    const unsigned permissions =
+        keepCurrent || current.outcome != BoundedFileRead::Outcome::read ? 0600 : current.permissions;
     if (const auto failure = fileWriter.write(target, content, keepOld, permissions))
         return writeFailed(*failure);
     image = std::move(values);

@@ -41,8 +41,8 @@ std::optional<PreferenceValue> decodeValue(const QJsonValue& json)
     const QString tag = object.begin().key();
     const QJsonValue value = object.begin().value();
     if (tag == dataTag && value.isString()) {
-        auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             return PreferenceValue(*decoded);
     } else if (tag == integerTag && value.isString()) {
@@ -92,7 +92,8 @@ Reading read(QByteArrayView json)
             continue;
         }
         std::optional<PreferenceValue> value = decodeValue(*member.value);
-        reading.values.insert(member.key, value ? std::move(*value) : PreferenceValue(UnreadablePreference{*member.value}));
+        reading.values.insert(member.key,
+                              value ? std::move(*value) : PreferenceValue(UnreadablePreference{*member.value}));
     }
     // A key read further on is not lost.
     reading.unreadKeys.removeIf([&](const QString& key) { return reading.values.contains(key); });

@@ -70,10 +70,8 @@ std::shared_ptr<const SystemCountersSource> SystemCountersSource::system()
 }
 
 ProcSystemCounters::ProcSystemCounters(FilePath root)
-    : rootFolder(std::move(root)),
-      procStat(rootFolder.appending("proc/stat")),
-      procMeminfo(rootFolder.appending("proc/meminfo")),
-      diskStats(rootFolder)
+    : rootFolder(std::move(root)), procStat(rootFolder.appending("proc/stat")),
+      procMeminfo(rootFolder.appending("proc/meminfo")), diskStats(rootFolder)
 {
 }
 

@@ -11,8 +11,9 @@
 // asked under the lock that also orders their reports.
 class ProgressThrottle {
 public:
-    ProgressThrottle(const Clock& clock, qint64 intervalNanoseconds)
-        : timeSource(&clock), interval(intervalNanoseconds) {}
+    ProgressThrottle(const Clock& clock, qint64 intervalNanoseconds) : timeSource(&clock), interval(intervalNanoseconds)
+    {
+    }
 
     // True when a report is due now; the report is then counted as sent.
     bool isDue();

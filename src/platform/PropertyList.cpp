@@ -97,8 +97,7 @@ public:
             return false;
         if (objectCount < 1 || objectCount > tableEnd || topObject >= objectCount)
             return false;
-        return tableOffset >= 8 && tableOffset <= tableEnd
-            && objectCount * offsetSize <= tableEnd - tableOffset;
+        return tableOffset >= 8 && tableOffset <= tableEnd && objectCount * offsetSize <= tableEnd - tableOffset;
     }
 
     quint64 count() const { return objectCount; }

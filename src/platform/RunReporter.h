@@ -25,8 +25,7 @@ class RunSequence;
 // (the state its rule names) is the owner's to decide when it applies it.
 class RunReporter {
 public:
-    RunReporter(QObject* owner, const RunSequence& runs, quint64 run)
-        : context(owner), sequence(&runs), run_(run) {}
+    RunReporter(QObject* owner, const RunSequence& runs, quint64 run) : context(owner), sequence(&runs), run_(run) {}
 
     quint64 run() const { return run_; }
 
@@ -38,9 +37,7 @@ public:
     template <typename... Args, typename Apply>
     auto reportEach(Apply apply) const
     {
-        return [reporter = *this, apply](const Args&... args) {
-            reporter.post([apply, args...] { apply(args...); });
-        };
+        return [reporter = *this, apply](const Args&... args) { reporter.post([apply, args...] { apply(args...); }); };
     }
 
     // A report callback for work that reports faster than a screen can show:

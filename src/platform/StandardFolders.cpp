@@ -13,12 +13,18 @@ namespace {
 const char* variableName(StandardFolders::Kind kind)
 {
     switch (kind) {
-    case StandardFolders::Kind::downloads: return "XDG_DOWNLOAD_DIR";
-    case StandardFolders::Kind::desktop: return "XDG_DESKTOP_DIR";
-    case StandardFolders::Kind::documents: return "XDG_DOCUMENTS_DIR";
-    case StandardFolders::Kind::pictures: return "XDG_PICTURES_DIR";
-    case StandardFolders::Kind::music: return "XDG_MUSIC_DIR";
-    case StandardFolders::Kind::movies: return "XDG_VIDEOS_DIR";
+    case StandardFolders::Kind::downloads:
+        return "XDG_DOWNLOAD_DIR";
+    case StandardFolders::Kind::desktop:
+        return "XDG_DESKTOP_DIR";
+    case StandardFolders::Kind::documents:
+        return "XDG_DOCUMENTS_DIR";
+    case StandardFolders::Kind::pictures:
+        return "XDG_PICTURES_DIR";
+    case StandardFolders::Kind::music:
+        return "XDG_MUSIC_DIR";
+    case StandardFolders::Kind::movies:
+        return "XDG_VIDEOS_DIR";
     }
     return "";
 }
@@ -26,12 +32,18 @@ const char* variableName(StandardFolders::Kind kind)
 const char* fallbackName(StandardFolders::Kind kind)
 {
     switch (kind) {
-    case StandardFolders::Kind::downloads: return "Downloads";
-    case StandardFolders::Kind::desktop: return "Desktop";
-    case StandardFolders::Kind::documents: return "Documents";
-    case StandardFolders::Kind::pictures: return "Pictures";
-    case StandardFolders::Kind::music: return "Music";
-    case StandardFolders::Kind::movies: return "Videos";
+    case StandardFolders::Kind::downloads:
+        return "Downloads";
+    case StandardFolders::Kind::desktop:
+        return "Desktop";
+    case StandardFolders::Kind::documents:
+        return "Documents";
+    case StandardFolders::Kind::pictures:
+        return "Pictures";
+    case StandardFolders::Kind::music:
+        return "Music";
+    case StandardFolders::Kind::movies:
+        return "Videos";
     }
     return "";
 }
@@ -111,8 +123,7 @@ namespace {
 
 // `configured` standardized when it lies strictly inside the standardized
 // home, else home followed by `fallback`.
-FilePath strictlyInsideOr(const std::optional<FilePath>& configured, const FilePath& standardHome,
-                          const char* fallback)
+FilePath strictlyInsideOr(const std::optional<FilePath>& configured, const FilePath& standardHome, const char* fallback)
 {
     if (configured) {
         const FilePath candidate = configured->standardized();

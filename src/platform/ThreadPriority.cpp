@@ -8,7 +8,7 @@
 namespace ThreadPriority {
 namespace {
 
-constexpr int ioprioWhoProcess = 1;   // IOPRIO_WHO_PROCESS: one thread, by id
+constexpr int ioprioWhoProcess = 1; // IOPRIO_WHO_PROCESS: one thread, by id
 constexpr int ioprioClassBestEffort = 2;
 constexpr int ioprioClassIdle = 3;
 constexpr int ioprioClassShift = 13;

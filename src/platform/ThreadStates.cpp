@@ -5,8 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-ThreadStates::ThreadStates(int workers)
-    : threadIds(new std::atomic<pid_t>[size_t(workers)]), files(size_t(workers), -1)
+ThreadStates::ThreadStates(int workers) : threadIds(new std::atomic<pid_t>[size_t(workers)]), files(size_t(workers), -1)
 {
     for (int worker = 0; worker < workers; ++worker)
         threadIds[size_t(worker)].store(0);

@@ -130,8 +130,8 @@ QByteArray candidateName(const QByteArray& base, int counter)
 // errno (EEXIST when the name is taken). A partly written file is removed.
 int reserve(int infoFolder, const QByteArray& infoName, const QByteArray& contents)
 {
-    const int fd = ::openat(infoFolder, infoName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(infoFolder, infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     int error = PosixFiles::writeAll(fd, contents) ? 0 : errno;
@@ -186,8 +186,7 @@ std::variant<FilePath, PlatformError> Trash::topDirectoryTrash(const FilePath& t
     const QByteArray user = QByteArray::number(uid);
     const FilePath shared = topDirectory.appending(".Trash");
     struct stat sharedInfo;
-    if (::lstat(shared.c_str(), &sharedInfo) == 0 && S_ISDIR(sharedInfo.st_mode)
-        && (sharedInfo.st_mode & S_ISVTX)) {
+    if (::lstat(shared.c_str(), &sharedInfo) == 0 && S_ISDIR(sharedInfo.st_mode) && (sharedInfo.st_mode & S_ISVTX)) {
         const FilePath mine = shared.appending(QByteArrayView(user));
         if (ensureOwnFolder(mine, uid) == 0)
             return mine;
@@ -205,8 +204,8 @@ QByteArray Trash::percentEncoded(const QByteArray& bytes)
     out.reserve(bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')
-            || b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
+                           || b == '.' || b == '_' || b == '~' || b == '/';
         if (plain) {
             out.append(c);
         } else {

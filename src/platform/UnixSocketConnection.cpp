@@ -5,9 +5,8 @@
 #include <sys/socket.h>
 
 UnixSocketConnection::UnixSocketConnection(int descriptor, QObject* parent)
-    : QObject(parent)
-    , socket(descriptor)
-    , notifier(std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read))
+    : QObject(parent), socket(descriptor),
+      notifier(std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read))
 {
     connect(notifier.get(), &QSocketNotifier::activated, this, &UnixSocketConnection::readAvailable);
 }
@@ -34,7 +33,8 @@ bool UnixSocketConnection::write(const QByteArray& data)
         return false;
     qsizetype written = 0;
     while (written < data.size()) {
-        const ssize_t sent = ::send(socket.get(), data.constData() + written, size_t(data.size() - written), MSG_NOSIGNAL);
+        const ssize_t sent =
+            ::send(socket.get(), data.constData() + written, size_t(data.size() - written), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0)

@@ -50,7 +50,7 @@ std::optional<QByteArray> send(const QByteArray& path, const QByteArray& request
                                qsizetype maximumLength)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (size_t(path.size()) >= sizeof address.sun_path || !isOwnSocketInPrivateFolder(path))
         return std::nullopt;

@@ -31,9 +31,10 @@ UnixSocketServer::~UnixSocketServer()
 bool UnixSocketServer::listen(const QByteArray& path)
 {
     close();
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (!path.startsWith('/') || size_t(path.size()) >= sizeof address.sun_path || !PrivateFolder::isPrivate(folderOf(path)))
+    if (!path.startsWith('/') || size_t(path.size()) >= sizeof address.sun_path
+        || !PrivateFolder::isPrivate(folderOf(path)))
         return false;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
 

@@ -23,9 +23,8 @@ WalkPool WalkPool::forRoots(const QList<FilePath>& roots)
 {
     WalkPool pool;
     pool.cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    pool.rotational = std::any_of(roots.begin(), roots.end(), [](const FilePath& root) {
-        return BlockDevice::isRotational(root).value_or(false);
-    });
+    pool.rotational = std::any_of(roots.begin(), roots.end(),
+                                  [](const FilePath& root) { return BlockDevice::isRotational(root).value_or(false); });
     return pool;
 }
 

@@ -97,11 +97,16 @@ bool entersFolderNamed(QByteArrayView name, bool skipsPackages);
 inline std::optional<DirectoryEntry::Kind> kindOf(unsigned char type)
 {
     switch (type) {
-    case DT_REG: return DirectoryEntry::Kind::regularFile;
-    case DT_DIR: return DirectoryEntry::Kind::directory;
-    case DT_LNK: return DirectoryEntry::Kind::symbolicLink;
-    case DT_UNKNOWN: return std::nullopt;
-    default: return DirectoryEntry::Kind::other;
+    case DT_REG:
+        return DirectoryEntry::Kind::regularFile;
+    case DT_DIR:
+        return DirectoryEntry::Kind::directory;
+    case DT_LNK:
+        return DirectoryEntry::Kind::symbolicLink;
+    case DT_UNKNOWN:
+        return std::nullopt;
+    default:
+        return DirectoryEntry::Kind::other;
     }
 }
 

@@ -100,9 +100,8 @@ void WalkScheduler::waitForWork()
 {
     std::unique_lock lock(idleMutex);
     sleeping.fetch_add(1);
-    idle.wait_for(lock, std::chrono::milliseconds(2), [this] {
-        return queued.load() > 0 || outstandingCount.load() == 0 || stopToken.stop_requested();
-    });
+    idle.wait_for(lock, std::chrono::milliseconds(2),
+                  [this] { return queued.load() > 0 || outstandingCount.load() == 0 || stopToken.stop_requested(); });
     sleeping.fetch_sub(1);
 }
 

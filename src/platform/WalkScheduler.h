@@ -79,7 +79,7 @@ private:
     std::atomic<int> activeCount;            // workers below it take folders, the others rest
     std::atomic<int> startedCount;           // workers started: their queues may hold folders
     std::mutex idleMutex;
-    std::condition_variable idle;            // folders queued, the walk over, a stop, a new pool size
+    std::condition_variable idle; // folders queued, the walk over, a stop, a new pool size
     // Last: a stop requested already calls it at once, with everything above ready.
     std::stop_callback<WakeOnStop> wakeOnStop;
 };

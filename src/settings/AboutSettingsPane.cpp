@@ -20,12 +20,13 @@ constexpr int iconSide = 48;
 
 AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, const AppConfiguration::BundleInfo& info,
                                      SettingsLink::OpenUrl openUrl, QWidget* parent)
-    : SettingsForm(parent)
-    , versionLabel_(KVText::label(SettingsTexts::versionLine(AppConfiguration::version(info), AppConfiguration::build(info)),
-                            KVFont::caption(), KVColor::textSecondary))
-    , updatesButton_(new QPushButton(QStringLiteral("Check for Updates\u2026")))
-    , updatesCaption_(KVText::label(SettingsTexts::updatesCaption(configuration), KVFont::caption(),
-                                KVColor::textSecondary))
+    : SettingsForm(parent),
+      versionLabel_(
+          KVText::label(SettingsTexts::versionLine(AppConfiguration::version(info), AppConfiguration::build(info)),
+                        KVFont::caption(), KVColor::textSecondary)),
+      updatesButton_(new QPushButton(QStringLiteral("Check for Updates\u2026"))),
+      updatesCaption_(
+          KVText::label(SettingsTexts::updatesCaption(configuration), KVFont::caption(), KVColor::textSecondary))
 {
     KVSecondaryButtonStyle::apply(updatesButton_);
     // Icon, name and version.
@@ -57,7 +58,8 @@ AboutSettingsPane::AboutSettingsPane(const AppConfiguration& configuration, cons
         linksSection->addRow(link);
     }
     if (SettingsTexts::showsLinkHint(configuration)) {
-        linkHint_ = caption(QStringLiteral("Support and privacy links appear once they are set in AppConfiguration.plist."));
+        linkHint_ =
+            caption(QStringLiteral("Support and privacy links appear once they are set in AppConfiguration.plist."));
         linksSection->addRow(linkHint_);
     }
 

@@ -19,8 +19,7 @@ class AboutSettingsPane : public SettingsForm {
 public:
     explicit AboutSettingsPane(const AppConfiguration& configuration,
                                const AppConfiguration::BundleInfo& info = AppConfiguration::BundleInfo::main(),
-                               SettingsLink::OpenUrl openUrl = &SettingsLink::openInBrowser,
-                               QWidget* parent = nullptr);
+                               SettingsLink::OpenUrl openUrl = &SettingsLink::openInBrowser, QWidget* parent = nullptr);
 
     QLabel* versionLabel() const { return versionLabel_; }
     // The links shown, in order ("Website", "Support", "Privacy").

@@ -35,10 +35,8 @@ AppConfiguration::BundleInfo AppConfiguration::BundleInfo::main()
 
 AppConfiguration::AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
                                    std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL)
-    : websiteURL_(std::move(websiteURL))
-    , supportURL_(std::move(supportURL))
-    , privacyURL_(std::move(privacyURL))
-    , releasesURL_(std::move(releasesURL))
+    : websiteURL_(std::move(websiteURL)), supportURL_(std::move(supportURL)), privacyURL_(std::move(privacyURL)),
+      releasesURL_(std::move(releasesURL))
 {
 }
 
@@ -69,8 +67,8 @@ AppConfiguration AppConfiguration::fromPropertyList(QByteArrayView bytes)
 
 AppConfiguration AppConfiguration::fromDictionary(const QVariantMap& dictionary)
 {
-    return AppConfiguration(url(websiteKey, dictionary), url(supportKey, dictionary),
-                            url(privacyKey, dictionary), url(releasesKey, dictionary));
+    return AppConfiguration(url(websiteKey, dictionary), url(supportKey, dictionary), url(privacyKey, dictionary),
+                            url(releasesKey, dictionary));
 }
 
 std::optional<QString> AppConfiguration::string(const QString& key, const QVariantMap& dictionary)

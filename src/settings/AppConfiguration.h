@@ -43,8 +43,8 @@ public:
 
     // Every link absent.
     AppConfiguration() = default;
-    AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL,
-                     std::optional<QUrl> privacyURL, std::optional<QUrl> releasesURL);
+    AppConfiguration(std::optional<QUrl> websiteURL, std::optional<QUrl> supportURL, std::optional<QUrl> privacyURL,
+                     std::optional<QUrl> releasesURL);
 
     const std::optional<QUrl>& websiteURL() const { return websiteURL_; }
     const std::optional<QUrl>& supportURL() const { return supportURL_; }

@@ -3,7 +3,6 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsTexts.h"
 
-
 #include "design/KVCheckBoxStyle.h"
 #include "engine/stores/AppSettings.h"
 
@@ -83,10 +82,9 @@ QWidget* checkRow(QCheckBox* box, CleanCategory category)
 } // namespace
 
 CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* parent)
-    : SettingsForm(parent)
-    , settings(appSettings)
-    , downloadsPicker_(dayPicker(AppSettings::oldDownloadsChoices(), QStringLiteral("Treat downloads as old after")))
-    , installersPicker_(dayPicker(AppSettings::installerChoices(), QStringLiteral("Treat installers as old after")))
+    : SettingsForm(parent), settings(appSettings),
+      downloadsPicker_(dayPicker(AppSettings::oldDownloadsChoices(), QStringLiteral("Treat downloads as old after"))),
+      installersPicker_(dayPicker(AppSettings::installerChoices(), QStringLiteral("Treat installers as old after")))
 {
     SettingsSection* thresholds = addSection(QStringLiteral("Age thresholds"));
     thresholds->addRow(pickerRow(downloadsPicker_->accessibleName(), downloadsPicker_));
@@ -100,8 +98,7 @@ CleanupSettingsPane::CleanupSettingsPane(AppSettings& appSettings, QWidget* pare
         box->setObjectName(category.rawValue());
         checks << box;
         checksSection->addRow(checkRow(box, category));
-        connect(box, &QCheckBox::toggled, this,
-                [this, category](bool on) { this->settings.setEnabled(category, on); });
+        connect(box, &QCheckBox::toggled, this, [this, category](bool on) { this->settings.setEnabled(category, on); });
     }
 
     showSettings();

@@ -13,7 +13,6 @@ QIcon DeferredIconsStyle::standardIcon(StandardPixmap icon, const QStyleOption* 
         return QProxyStyle::standardIcon(icon, option, widget);
     // Fusion's overflow icons depend on neither the option nor the widget
     // (which may be gone when the icon is drawn).
-    return QIcon(new DeferredIconEngine([style = QPointer<QStyle>(baseStyle()), icon] {
-        return style ? style->standardIcon(icon) : QIcon();
-    }));
+    return QIcon(new DeferredIconEngine(
+        [style = QPointer<QStyle>(baseStyle()), icon] { return style ? style->standardIcon(icon) : QIcon(); }));
 }

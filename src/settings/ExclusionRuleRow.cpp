@@ -19,12 +19,11 @@ constexpr double symbolSize = 15;
 } // namespace
 
 ExclusionRuleRow::ExclusionRuleRow(const ExclusionRule& rule, const QDateTime& now, QWidget* parent)
-    : QWidget(parent)
-    , rule_(rule)
-    , symbol(KVText::symbol(SettingsTexts::exclusionSymbol(rule.kind()), symbolSize, KVColor::textSecondary))
-    , name(new KVElidedLabel(QString(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle))
-    , detail(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
-    , removeButton_(new QPushButton(QStringLiteral("Remove")))
+    : QWidget(parent), rule_(rule),
+      symbol(KVText::symbol(SettingsTexts::exclusionSymbol(rule.kind()), symbolSize, KVColor::textSecondary)),
+      name(new KVElidedLabel(QString(), KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle)),
+      detail(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary)),
+      removeButton_(new QPushButton(QStringLiteral("Remove")))
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);

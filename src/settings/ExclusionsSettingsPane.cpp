@@ -38,16 +38,13 @@ QWidget* buttonRow(std::initializer_list<QWidget*> widgets)
 
 ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusionStore, Chooser chooseFiles,
                                                const Clock& paneClock, QWidget* parent)
-    : SettingsForm(parent)
-    , exclusions(exclusionStore)
-    , chooser(std::move(chooseFiles))
-    , clock(paneClock)
-    , ruleList_(new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
-                                              "file's context menu, or add files, folders and extensions here.")))
-    , addFilesButton_(new QPushButton(QStringLiteral("Add Files\u2026")))
-    , addFolderButton_(new QPushButton(QStringLiteral("Add Folder\u2026")))
-    , extensionField_(new QLineEdit)
-    , addExtensionButton_(new QPushButton(QStringLiteral("Add Extension")))
+    : SettingsForm(parent), exclusions(exclusionStore), chooser(std::move(chooseFiles)), clock(paneClock),
+      ruleList_(
+          new SettingsRowList(QStringLiteral("Nothing is excluded. Use \u201cExclude from Future Scans\u201d in a "
+                                             "file's context menu, or add files, folders and extensions here."))),
+      addFilesButton_(new QPushButton(QStringLiteral("Add Files\u2026"))),
+      addFolderButton_(new QPushButton(QStringLiteral("Add Folder\u2026"))), extensionField_(new QLineEdit),
+      addExtensionButton_(new QPushButton(QStringLiteral("Add Extension")))
 {
     for (QPushButton* button : {addFilesButton_, addFolderButton_, addExtensionButton_})
         KVSecondaryButtonStyle::apply(button);
@@ -67,9 +64,8 @@ ExclusionsSettingsPane::ExclusionsSettingsPane(ExclusionStore& exclusionStore, C
     connect(addFolderButton_, &QPushButton::clicked, this, [this] { addFromOpenPanel(ExclusionRule::Kind::folder); });
     connect(addExtensionButton_, &QPushButton::clicked, this, &ExclusionsSettingsPane::addExtension);
     connect(extensionField_, &QLineEdit::returnPressed, this, &ExclusionsSettingsPane::addExtension);
-    connect(extensionField_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        addExtensionButton_->setEnabled(SettingsTexts::canAddExtension(text));
-    });
+    connect(extensionField_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { addExtensionButton_->setEnabled(SettingsTexts::canAddExtension(text)); });
     addExtensionButton_->setEnabled(false);
 
     showRules();
@@ -97,8 +93,9 @@ void ExclusionsSettingsPane::openPanel(QWidget* parent, ExclusionRule::Kind kind
     dialog->setFileMode(files ? QFileDialog::ExistingFiles : QFileDialog::Directory);
     if (!files) {
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        for (auto* view : {static_cast<QAbstractItemView*>(dialog->findChild<QListView*>(QStringLiteral("listView"))),
-                           static_cast<QAbstractItemView*>(dialog->findChild<QTreeView*>(QStringLiteral("treeView")))}) {
+        for (auto* view :
+             {static_cast<QAbstractItemView*>(dialog->findChild<QListView*>(QStringLiteral("listView"))),
+              static_cast<QAbstractItemView*>(dialog->findChild<QTreeView*>(QStringLiteral("treeView")))}) {
             if (view)
                 view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }

@@ -34,17 +34,16 @@ QWidget* switchWithCaption(QCheckBox* box, const QString& caption)
 } // namespace
 
 GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* parent)
-    : SettingsForm(parent)
-    , settings(appSettings)
-    , measureSwitch_(new QCheckBox(QStringLiteral("Measure storage categories automatically")))
-    , largeFilesSwitch_(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
+    : SettingsForm(parent), settings(appSettings),
+      measureSwitch_(new QCheckBox(QStringLiteral("Measure storage categories automatically"))),
+      largeFilesSwitch_(new QCheckBox(QStringLiteral("Scan for large files when the tab opens")))
 {
     KVCheckBoxStyle::apply(measureSwitch_);
     KVCheckBoxStyle::apply(largeFilesSwitch_);
     SettingsSection* launch = addSection(QStringLiteral("At launch"));
     launch->addRow(switchWithCaption(
         measureSwitch_, QStringLiteral("Sums your %1 folders in the background. Results are cached for an hour.")
-                     .arg(StorageCategory::folderList())));
+                            .arg(StorageCategory::folderList())));
     launch->addRow(largeFilesSwitch_);
 
     SettingsSection* access = addSection(QStringLiteral("Folder access"));
@@ -58,8 +57,7 @@ GeneralSettingsPane::GeneralSettingsPane(AppSettings& appSettings, QWidget* pare
     connect(largeFilesSwitch_, &QCheckBox::toggled, this,
             [this](bool on) { this->settings.setScansLargeFilesAutomatically(on); });
     connect(&appSettings, &AppSettings::measuresStorageAtLaunchChanged, this, &GeneralSettingsPane::showSettings);
-    connect(&appSettings, &AppSettings::scansLargeFilesAutomaticallyChanged, this,
-            &GeneralSettingsPane::showSettings);
+    connect(&appSettings, &AppSettings::scansLargeFilesAutomaticallyChanged, this, &GeneralSettingsPane::showSettings);
 }
 
 void GeneralSettingsPane::showSettings()

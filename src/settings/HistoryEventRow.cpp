@@ -12,11 +12,10 @@
 #include <QLabel>
 
 HistoryEventRow::HistoryEventRow(const CleanupEvent& event, QWidget* parent)
-    : QWidget(parent)
-    , dateLabel_(KVText::label(QString(), KVFont::body(), KVColor::textPrimary))
-    , categoriesLabel_(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textSecondary))
-    , freedLabel_(KVText::label(QString(), KVFont::body(), KVColor::textPrimary))
-    , itemsLabel_(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
+    : QWidget(parent), dateLabel_(KVText::label(QString(), KVFont::body(), KVColor::textPrimary)),
+      categoriesLabel_(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textSecondary)),
+      freedLabel_(KVText::label(QString(), KVFont::body(), KVColor::textPrimary)),
+      itemsLabel_(KVText::label(QString(), KVFont::caption(), KVColor::textSecondary))
 {
     // Two lines, each a left text and a right figure on one baseline.
     auto* grid = new QGridLayout(this);

@@ -12,11 +12,10 @@
 #include <QVBoxLayout>
 
 HistorySettingsPane::HistorySettingsPane(CleanupHistoryStore& historyStore, QWidget* parent)
-    : SettingsForm(parent)
-    , history(historyStore)
-    , section(addSection(QStringLiteral("Cleanups")))
-    , eventList_(new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
-                                              "item count. File names are not stored.")))
+    : SettingsForm(parent), history(historyStore), section(addSection(QStringLiteral("Cleanups"))),
+      eventList_(
+          new SettingsRowList(QStringLiteral("No cleanups yet. Each cleanup is recorded here with its date, size and "
+                                             "item count. File names are not stored.")))
 {
     section->addRow(eventList_);
 

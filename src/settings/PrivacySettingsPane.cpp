@@ -16,7 +16,8 @@ PrivacySettingsPane::PrivacySettingsPane(const AppConfiguration& configuration, 
                                         "readings and cleanup history (dates, sizes and counts) in this app's "
                                         "preferences.")));
     if (configuration.privacyURL()) {
-        policyLink_ = new SettingsLink(QStringLiteral("Privacy Policy"), *configuration.privacyURL(), std::move(openUrl));
+        policyLink_ =
+            new SettingsLink(QStringLiteral("Privacy Policy"), *configuration.privacyURL(), std::move(openUrl));
         addSection()->addRow(policyLink_);
     }
 }

@@ -15,9 +15,7 @@ constexpr int bottomSpace = 8;
 }
 
 ReadProblemNotice::ReadProblemNotice(PreferencesSaveState& state, std::optional<FilePath> home, QWidget* parent)
-    : QWidget(parent),
-      saveState(state),
-      homeFolder(std::move(home)),
+    : QWidget(parent), saveState(state), homeFolder(std::move(home)),
       notice_(new KVNotice(KVStatusPill::Tone::warning, QString(), {}))
 {
     auto* layout = new QVBoxLayout(this);

@@ -65,7 +65,8 @@ QStringList whatWasNotRead(const PreferencesReadProblem& problem)
     case Reason::cannotBeRead:
         if (problem.errorNumber == EACCES || problem.errorNumber == EPERM)
             return {QStringLiteral("Kuvro isn't allowed to read it.")};
-        return {QStringLiteral("Reading it failed: %1.").arg(QString::fromLocal8Bit(std::strerror(problem.errorNumber)))};
+        return {
+            QStringLiteral("Reading it failed: %1.").arg(QString::fromLocal8Bit(std::strerror(problem.errorNumber)))};
     case Reason::notAFile:
         return {kindOfEntry(problem.entryType)};
     case Reason::tooLarge:
@@ -113,7 +114,8 @@ QStringList lines(const PreferencesReadProblem& problem, const std::optional<Fil
     else if (!problem.unreadKeys.isEmpty() || problem.cut)
         lines << QStringLiteral("Those settings are at their defaults; the others are in effect.");
     if (problem.keptAs)
-        lines << QStringLiteral("The file as it was is kept as %1.").arg(PathFormatter::abbreviated(*problem.keptAs, home));
+        lines << QStringLiteral("The file as it was is kept as %1.")
+                     .arg(PathFormatter::abbreviated(*problem.keptAs, home));
     else if (problem.reason == Reason::unfollowableLink)
         lines << QStringLiteral("The link is left as it is: %1.").arg(PathFormatter::abbreviated(problem.file, home));
     else

@@ -8,7 +8,6 @@
 class KVNotice;
 class PreferencesSaveState;
 
-
 // The band under a main window's navigation bar that tells the user, in the
 // reading column, when the settings cannot be saved: a warning KVNotice with
 // the reason (SaveProblemTexts) and "Dismiss". It follows the save state:

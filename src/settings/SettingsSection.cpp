@@ -15,10 +15,8 @@ constexpr int rowSpacing = 10;
 } // namespace
 
 SettingsSection::SettingsSection(const QString& headerText, QWidget* parent)
-    : QWidget(parent)
-    , panel_(new KVPanel(false, panelPadding))
-    , rows(new QVBoxLayout)
-    , footerLabel_(new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary))
+    : QWidget(parent), panel_(new KVPanel(false, panelPadding)), rows(new QVBoxLayout),
+      footerLabel_(new KVWrappingLabel(QString(), KVFont::caption(), KVColor::textSecondary))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

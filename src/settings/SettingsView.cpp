@@ -28,7 +28,8 @@ constexpr int iconSide = 16;
 QIcon symbolIcon(const QString& name)
 {
     QIcon icon;
-    for (auto [state, colour] : {std::pair{QIcon::Off, KVColor::textSecondary}, std::pair{QIcon::On, KVColor::textPrimary}}) {
+    for (auto [state, colour] :
+         {std::pair{QIcon::Off, KVColor::textSecondary}, std::pair{QIcon::On, KVColor::textPrimary}}) {
         for (int scale : {1, 2}) {
             QPixmap pixmap(iconSide * scale, iconSide * scale);
             pixmap.setDevicePixelRatio(scale);
@@ -49,14 +50,11 @@ QIcon symbolIcon(const QString& name)
 SettingsView::SettingsView(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
                            const AppConfiguration& configuration, const Clock& clock, std::optional<FilePath> home,
                            QWidget* parent)
-    : QWidget(parent)
-    , tabs_(new QTabWidget)
-    , generalPane_(new GeneralSettingsPane(settings))
-    , cleanupPane_(new CleanupSettingsPane(settings))
-    , exclusionsPane_(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(home), clock))
-    , historyPane_(new HistorySettingsPane(history))
-    , privacyPane_(new PrivacySettingsPane(configuration))
-    , aboutPane_(new AboutSettingsPane(configuration))
+    : QWidget(parent), tabs_(new QTabWidget), generalPane_(new GeneralSettingsPane(settings)),
+      cleanupPane_(new CleanupSettingsPane(settings)),
+      exclusionsPane_(new ExclusionsSettingsPane(exclusions, ExclusionsSettingsPane::panelFrom(home), clock)),
+      historyPane_(new HistorySettingsPane(history)), privacyPane_(new PrivacySettingsPane(configuration)),
+      aboutPane_(new AboutSettingsPane(configuration))
 {
     setFixedSize(preferredWidth, preferredHeight);
     auto* box = new QVBoxLayout(this);

@@ -9,10 +9,9 @@
 #include <QVBoxLayout>
 
 SettingsWindow::SettingsWindow(AppSettings& settings, ExclusionStore& exclusions, CleanupHistoryStore& history,
-                               const AppConfiguration& configuration, const Clock& clock,
-                               std::optional<FilePath> home, QWidget* parent)
-    : QDialog(parent)
-    , view_(new SettingsView(settings, exclusions, history, configuration, clock, std::move(home)))
+                               const AppConfiguration& configuration, const Clock& clock, std::optional<FilePath> home,
+                               QWidget* parent)
+    : QDialog(parent), view_(new SettingsView(settings, exclusions, history, configuration, clock, std::move(home)))
 {
     // Escape and Return of the dialog, and its buttons' Return and Space, act
     // on deliberate presses only, and no button is auto-default.

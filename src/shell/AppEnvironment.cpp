@@ -9,21 +9,17 @@
 #include "platform/HomeFolder.h"
 #include "shell/CrossScreenActions.h"
 
-AppEnvironment::AppEnvironment(Preferences& preferences) : AppEnvironment(preferences, Injected())
-{
-}
+AppEnvironment::AppEnvironment(Preferences& preferences) : AppEnvironment(preferences, Injected()) {}
 
 AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
-    : preferences_(preferences)
-    , clock_(injected.clock ? *injected.clock : Clock::system())
-    , home_(HomeFolder::path())
-    , activity_(std::make_unique<ApplicationActivity>())
+    : preferences_(preferences), clock_(injected.clock ? *injected.clock : Clock::system()), home_(HomeFolder::path()),
+      activity_(std::make_unique<ApplicationActivity>())
 {
     // Each step uses only what the steps before it built.
     diskSpaceService_ = injected.diskSpaceService ? std::move(injected.diskSpaceService)
-                                             : std::make_shared<const DiskSpaceService>(volumeFolder());
+                                                  : std::make_shared<const DiskSpaceService>(volumeFolder());
     cleanupHistory_ = injected.cleanupHistory ? std::move(injected.cleanupHistory)
-                                           : std::make_unique<CleanupHistoryStore>(preferences);
+                                              : std::make_unique<CleanupHistoryStore>(preferences);
     settings_ = std::make_unique<AppSettings>(preferences);
     exclusions_ = std::make_unique<ExclusionStore>(preferences);
     if (injected.cleanerService) {
@@ -32,25 +28,24 @@ AppEnvironment::AppEnvironment(Preferences& preferences, Injected injected)
         // Without a home folder the policy has no folder to allow: it refuses
         // every item. A new policy per clean run reads the protected folders
         // as they are at that run.
-        cleanerService_ = std::make_shared<const CleanerService>(
-            CleanerService::PolicySource([home = home_.value_or(FilePath())] {
-                return std::make_shared<const SafetyPolicy>(home);
-            }));
+        cleanerService_ = std::make_shared<const CleanerService>(CleanerService::PolicySource(
+            [home = home_.value_or(FilePath())] { return std::make_shared<const SafetyPolicy>(home); }));
     }
     systemMonitor_ = std::make_unique<SystemMonitor>(
         diskSpaceService_, cleanupHistory_.get(),
         injected.counters ? std::move(injected.counters) : SystemCountersSource::system(), activity_.get());
-    storageBreakdown_ = injected.storageBreakdown ? std::move(injected.storageBreakdown)
-                                               : std::make_unique<StorageBreakdownStore>(
-                                                     std::make_shared<const StorageBreakdownService>(), preferences);
-    largeFiles_ = injected.largeFiles
-                     ? std::move(injected.largeFiles)
-                     : std::make_unique<LargeFilesStore>(
-                           std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes),
-                           exclusions_.get());
+    storageBreakdown_ =
+        injected.storageBreakdown
+            ? std::move(injected.storageBreakdown)
+            : std::make_unique<StorageBreakdownStore>(std::make_shared<const StorageBreakdownService>(), preferences);
+    largeFiles_ =
+        injected.largeFiles
+            ? std::move(injected.largeFiles)
+            : std::make_unique<LargeFilesStore>(
+                std::make_shared<const LargeFilesService>(std::nullopt, largeFilesMinimumBytes), exclusions_.get());
     installedApps_ = injected.installedApps
-                    ? std::move(injected.installedApps)
-                    : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
+                         ? std::move(injected.installedApps)
+                         : std::make_unique<InstalledAppsStore>(std::make_shared<const InstalledAppsService>());
     actions_ = std::make_unique<CrossScreenActions>(
         *exclusions_, *largeFiles_, *installedApps_, *storageBreakdown_, *cleanupHistory_, *systemMonitor_,
         injected.fileManager ? *injected.fileManager : FileManager::defaultManager(), clock_);

@@ -26,15 +26,9 @@
 #include <utility>
 
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
-    : QWidget(parent)
-    , appEnvironment(environment)
-    , viewModel_(makeViewModel())
-    , selection_(initialTab)
-    , topBar(new RootTopBar(initialTab, this))
-    , content(new QWidget(this))
-    , contentLayout(new QVBoxLayout(content))
-    , spareTimer(new QTimer(this))
-    , feedTimer(new QTimer(this))
+    : QWidget(parent), appEnvironment(environment), viewModel_(makeViewModel()), selection_(initialTab),
+      topBar(new RootTopBar(initialTab, this)), content(new QWidget(this)), contentLayout(new QVBoxLayout(content)),
+      spareTimer(new QTimer(this)), feedTimer(new QTimer(this))
 {
     setMinimumSize(minimumContentWidth, minimumContentHeight);
     setAutoFillBackground(true);
@@ -121,8 +115,7 @@ std::unique_ptr<CleaningViewModel> AppRootView::makeViewModel()
     AppSettings& settings = appEnvironment.settings();
     // Each scan is built from the settings of its moment.
     auto model = std::make_unique<CleaningViewModel>([&settings] { return settings.makeScanService(); },
-                                                     appEnvironment.cleanerService(),
-                                                     appEnvironment.diskSpaceService(),
+                                                     appEnvironment.cleanerService(), appEnvironment.diskSpaceService(),
                                                      appEnvironment.cleanupHistory(), &appEnvironment.exclusions(),
                                                      appEnvironment.clock());
     // What a clean-up moves leaves every list, this window's and the others';
@@ -441,8 +434,8 @@ QWidget* AppRootView::makeScreen(KVNavTab tab)
         return overview;
     }
     case KVNavTab::largeFiles: {
-        auto* largeFiles = new LargeFilesView(appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(),
-                                              content);
+        auto* largeFiles =
+            new LargeFilesView(appEnvironment.desktop(), appEnvironment.clock(), appEnvironment.home(), content);
         LargeFilesStore& store = appEnvironment.largeFiles();
         CrossScreenActions& actions = appEnvironment.actions();
         connect(largeFiles, &LargeFilesView::rescanRequested, &store, &LargeFilesStore::rescan);

@@ -11,18 +11,29 @@ namespace {
 // platform plugin take out of the command line themselves, with a value and
 // without one.
 const QStringList qtOptionsWithValue = {
-    QStringLiteral("platform"),  QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),    QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("title"),           QStringLiteral("qwindowicon"),
-    QStringLiteral("icon"),      QStringLiteral("display"),            QStringLiteral("style"),
-    QStringLiteral("stylesheet"), QStringLiteral("session"),           QStringLiteral("name"),
-    QStringLiteral("visual"),    QStringLiteral("qmljsdebugger"),
-    QStringLiteral("dialogs"),   QStringLiteral("fontengine"),
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("geometry"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("icon"),
+    QStringLiteral("display"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("session"),
+    QStringLiteral("name"),
+    QStringLiteral("visual"),
+    QStringLiteral("qmljsdebugger"),
+    QStringLiteral("dialogs"),
+    QStringLiteral("fontengine"),
 };
 const QStringList qtFlags = {
-    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-    QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
-    QStringLiteral("qdevel"),
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"), QStringLiteral("dograb"),
+    QStringLiteral("sync"),    QStringLiteral("testability"), QStringLiteral("qdevel"),
 };
 
 void addQtOptions(QCommandLineParser& parser)
@@ -75,7 +86,8 @@ Outcome read(const QStringList& arguments, const QString& version)
     // Qt names the program by the path it was started from (or, before the
     // application object exists, "<executable_name>"); the usage names the command.
     const QString qtHelp = parser.helpText();
-    const QString helpText = QStringLiteral("Usage: ") + program + QStringLiteral(" [options]") + qtHelp.sliced(qtHelp.indexOf(u'\n'));
+    const QString helpText =
+        QStringLiteral("Usage: ") + program + QStringLiteral(" [options]") + qtHelp.sliced(qtHelp.indexOf(u'\n'));
     if (!parser.parse(given))
         return {Action::refuse, program + QStringLiteral(": ") + parser.errorText() + u'\n' + helpText};
     if (parser.isSet(help))

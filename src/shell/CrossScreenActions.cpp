@@ -11,15 +11,9 @@ CrossScreenActions::CrossScreenActions(ExclusionStore& exclusions, LargeFilesSto
                                        InstalledAppsStore& installedApps, StorageBreakdownStore& storageBreakdown,
                                        CleanupHistoryStore& history, SystemMonitor& monitor,
                                        const FileManager& fileManager, const Clock& clock, QObject* parent)
-    : QObject(parent)
-    , exclusionStore(exclusions)
-    , filesStore(largeFiles)
-    , appsStore(installedApps)
-    , breakdownStore(storageBreakdown)
-    , historyStore(history)
-    , systemMonitor(monitor)
-    , fileSystem(fileManager)
-    , timeSource(clock)
+    : QObject(parent), exclusionStore(exclusions), filesStore(largeFiles), appsStore(installedApps),
+      breakdownStore(storageBreakdown), historyStore(history), systemMonitor(monitor), fileSystem(fileManager),
+      timeSource(clock)
 {
 }
 
@@ -99,8 +93,7 @@ void CrossScreenActions::startMove(const QList<FilePath>& urls, QObject* receive
     move.done = std::move(done);
     move.apply = std::move(apply);
     move.task = FileActions::moveToTrash(
-        urls, this, [this, number](FileActions::TrashOutcome outcome) { finishMove(number, outcome); },
-        fileSystem);
+        urls, this, [this, number](FileActions::TrashOutcome outcome) { finishMove(number, outcome); }, fileSystem);
 }
 
 void CrossScreenActions::finishMove(quint64 number, const FileActions::TrashOutcome& outcome)

@@ -98,7 +98,7 @@ QByteArray DisplayConnectionGuard::problemLine(const QProcessEnvironment& enviro
             named.append(QString::fromLatin1(variable) + u'=' + oneLine(value));
     }
     const bool noDisplay = environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-        && environment.value(QStringLiteral("DISPLAY")).isEmpty();
+                           && environment.value(QStringLiteral("DISPLAY")).isEmpty();
     QString text = QStringLiteral("Kuvro can't start: ");
     if (noDisplay) {
         text += QStringLiteral("there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set");
@@ -107,7 +107,7 @@ QByteArray DisplayConnectionGuard::problemLine(const QProcessEnvironment& enviro
         text += QStringLiteral(").");
     } else {
         text += QStringLiteral("its window could not be opened on the display (") + named.join(QStringLiteral(", "))
-            + QStringLiteral(").");
+                + QStringLiteral(").");
     }
     return text.toLocal8Bit() + '\n';
 }

@@ -74,9 +74,9 @@ void KuvroApp::showAbout()
 SettingsWindow& KuvroApp::builtSettings()
 {
     if (!openSettings) {
-        openSettings = new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(),
-                                          appEnvironment.cleanupHistory(), links_, appEnvironment.clock(),
-                                          appEnvironment.home());
+        openSettings =
+            new SettingsWindow(appEnvironment.settings(), appEnvironment.exclusions(), appEnvironment.cleanupHistory(),
+                               links_, appEnvironment.clock(), appEnvironment.home());
         // The window and quit keys work here as in the main windows.
         MainMenus::addWindowKeys(*openSettings, commands_);
     }
@@ -91,8 +91,7 @@ void KuvroApp::quit()
 
 void KuvroApp::listen(SingleInstance& instance)
 {
-    connect(&instance, &SingleInstance::newWindowRequested, this,
-            [this](const LaunchActivation& launch) {
-                openWindow(KVNavTab::overview, launch, LaunchFeedback::Origin::laterLaunch);
-            });
+    connect(&instance, &SingleInstance::newWindowRequested, this, [this](const LaunchActivation& launch) {
+        openWindow(KVNavTab::overview, launch, LaunchFeedback::Origin::laterLaunch);
+    });
 }

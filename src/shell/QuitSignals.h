@@ -19,9 +19,8 @@
 // the preferences), whatever the main thread is doing. When the main thread
 // has not taken the signal up within `answerTime` (it is stuck in a long
 // job), the watchdog runs `lastWords` again and then `end` with the signal,
-// whose default ends the process as the signal's own default action would. A signal taken up in time leaves the quit to the main
-// thread, however long it takes; each later signal starts the watch again.
-// One instance per process.
+// whose default ends the process as the signal's own default action would. A signal taken up in time leaves the quit to
+// the main thread, however long it takes; each later signal starts the watch again. One instance per process.
 class QuitSignals : public QObject {
     Q_OBJECT
 

@@ -90,7 +90,8 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result)
     qint64 allBytes = 0;
     for (const CleanItem& item : result.items) {
         const qint64 size = item.recoverableSize();
-        totals[item.category().sortOrder()].bytes = SaturatingMath::add(totals[item.category().sortOrder()].bytes, size);
+        totals[item.category().sortOrder()].bytes =
+            SaturatingMath::add(totals[item.category().sortOrder()].bytes, size);
         allBytes = SaturatingMath::add(allBytes, size);
     }
     totals.removeIf([](const Total& total) { return total.bytes <= 0; });
@@ -107,8 +108,7 @@ OverviewData::Reclaimable reclaimable(const ScanResult& result)
 OverviewData overviewData(const AppEnvironment& environment, const std::optional<ScanResult>& lastScanResult,
                           const QDateTime& now)
 {
-    return overviewData(environment,
-                        lastScanResult ? std::optional(reclaimable(*lastScanResult)) : std::nullopt, now);
+    return overviewData(environment, lastScanResult ? std::optional(reclaimable(*lastScanResult)) : std::nullopt, now);
 }
 
 OverviewData overviewData(const AppEnvironment& environment,
@@ -118,9 +118,10 @@ OverviewData overviewData(const AppEnvironment& environment,
     const StorageBreakdownStore& breakdown = environment.storageBreakdown();
     const CleanupHistoryStore& history = environment.cleanupHistory();
     OverviewData data;
-    data.composition = storageComposition(monitor.diskSpace(), breakdown.phase(), breakdown.sizes(), breakdown.completed());
-    data.breakdownNote = breakdownNote(breakdown.phase(), environment.settings().measuresStorageAtLaunch(),
-                                       breakdown.measuredAt(), now);
+    data.composition =
+        storageComposition(monitor.diskSpace(), breakdown.phase(), breakdown.sizes(), breakdown.completed());
+    data.breakdownNote =
+        breakdownNote(breakdown.phase(), environment.settings().measuresStorageAtLaunch(), breakdown.measuredAt(), now);
     data.lastScanLine = lastScanLine(history.lastScanDate(), history.lastCleanableBytes(), history.lastCleanDate(),
                                      history.lastReclaimedBytes(), now);
     data.reclaimable = reclaimableFigures;
@@ -138,8 +139,8 @@ StorageData storageData(const AppEnvironment& environment)
 {
     const StorageBreakdownStore& breakdown = environment.storageBreakdown();
     StorageData data;
-    data.composition = storageComposition(environment.systemMonitor().diskSpace(), breakdown.phase(),
-                                          breakdown.sizes(), breakdown.completed());
+    data.composition = storageComposition(environment.systemMonitor().diskSpace(), breakdown.phase(), breakdown.sizes(),
+                                          breakdown.completed());
     data.measuredAt = breakdown.measuredAt();
     data.unreadableFolders = clampedCount(breakdown.unreadableFolders());
     data.protectedFolders = clampedCount(breakdown.protectedFolders());

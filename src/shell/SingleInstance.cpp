@@ -146,8 +146,8 @@ std::optional<QString> otherMachineHolding(const QString& path)
     const QString hostName = QString::fromUtf8(lines.at(2));
     const QByteArray ownId = QSysInfo::machineUniqueId();
     const bool elsewhere = lines.size() > 3 && !lines.at(3).isEmpty() && !ownId.isEmpty()
-        ? lines.at(3) != ownId
-        : hostName != QSysInfo::machineHostName();
+                               ? lines.at(3) != ownId
+                               : hostName != QSysInfo::machineHostName();
     return elsewhere ? std::optional<QString>(hostName) : std::nullopt;
 }
 
@@ -295,7 +295,8 @@ void SingleInstance::serve()
 
 SingleInstance::Role SingleInstance::askOnBus(QDBusConnection& bus, const LaunchActivation& launch)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, openWindowMethod);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(instanceOptions.name, objectPath, interfaceName, openWindowMethod);
     call << platformData(launch, instanceOptions.display);
     QDBusMessage reply = bus.call(call, QDBus::Block, requestTimeoutMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == otherDisplayError)
@@ -310,8 +311,8 @@ SingleInstance::Role SingleInstance::askOnBus(QDBusConnection& bus, const Launch
 SingleInstance::Role SingleInstance::askOverSocket(const LaunchActivation& launch)
 {
     // The running copy answers once it has taken the request.
-    const std::optional<QByteArray> answer =
-        UnixSocketRequest::send(socketPath(), socketRequest(launch, instanceOptions.display), requestTimeoutMilliseconds);
+    const std::optional<QByteArray> answer = UnixSocketRequest::send(
+        socketPath(), socketRequest(launch, instanceOptions.display), requestTimeoutMilliseconds);
     if (answer == otherDisplayAnswer)
         return Role::beside;
     return answer == acknowledgement ? Role::secondary : Role::unreachable;
@@ -367,7 +368,8 @@ bool SingleInstance::noteFolderProblem(const QLockFile& lockFile)
     if (reason.isEmpty())
         reason = lockFile.error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
                                                                 : QStringLiteral("the lock file could not be written");
-    runtimeFolderProblem_ = QStringLiteral("Kuvro can't start: its runtime folder %1 can't be written (%2).").arg(folder, reason);
+    runtimeFolderProblem_ =
+        QStringLiteral("Kuvro can't start: its runtime folder %1 can't be written (%2).").arg(folder, reason);
     return true;
 }
 

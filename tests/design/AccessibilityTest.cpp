@@ -92,8 +92,7 @@ TEST_F(AccessibilityTest, NavBarIsANamedContainerOfSelectableTabs)
     QAccessibleInterface* iface = accessible(&bar);
     EXPECT_EQ(iface->role(), QAccessible::Grouping);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Sections"));
-    EXPECT_EQ(childNames(iface),
-              QStringList({"Overview", "Storage", "Cleanup", "Large Files", "Apps"}));
+    EXPECT_EQ(childNames(iface), QStringList({"Overview", "Storage", "Cleanup", "Large Files", "Apps"}));
     QAccessibleInterface* storage = iface->child(1);
     QAccessibleInterface* apps = iface->child(4);
     EXPECT_EQ(storage->role(), QAccessible::Button);
@@ -176,8 +175,7 @@ TEST_F(AccessibilityTest, DecorativeIconsAreNotInTheTree)
 TEST_F(AccessibilityTest, LabelsOfFieldsBarsAndPlaceholders)
 {
     KVSearchField field("Search apps", "mail");
-    EXPECT_EQ(accessible(field.clearButton())->text(QAccessible::Name),
-              QStringLiteral("Clear search"));
+    EXPECT_EQ(accessible(field.clearButton())->text(QAccessible::Name), QStringLiteral("Clear search"));
 
     KVActionBar bar("3 items", "1.2 GB");
     QAccessibleInterface* barIface = accessible(&bar);

@@ -92,8 +92,8 @@ TEST(NumericTextRuleTest, RollDrawsEveryCharacterOnceAtItsOwnPlace)
     // Pairs of texts as the live figures change: digits only, and texts
     // where a narrower or wider character moves the ones after it.
     const std::vector<std::pair<QString, QString>> cases{
-        {"12.4", "13.7"},         {"512 KB/s", "1.2 MB/s"}, {"7 GB", "7 MB"},   {"1.1 GB", "11 GB"},
-        {"9%", "10%"},            {"100%", "100%"},         {"", "3"},          {"1,024", "1.024"},
+        {"12.4", "13.7"}, {"512 KB/s", "1.2 MB/s"}, {"7 GB", "7 MB"}, {"1.1 GB", "11 GB"},
+        {"9%", "10%"},    {"100%", "100%"},         {"", "3"},        {"1,024", "1.024"},
         {"W1", "i1"},
     };
     using Motion = KVNumericText::Motion;
@@ -113,7 +113,8 @@ TEST(NumericTextRuleTest, RollDrawsEveryCharacterOnceAtItsOwnPlace)
                     const int at = x + metrics.horizontalAdvance(part.left(i));
                     qsizetype found = -1;
                     for (qsizetype j = 0; j < line.size(); ++j) {
-                        if (metrics.horizontalAdvance(line.left(j)) == at && line[j] == part[i] && count[size_t(j)] == 0) {
+                        if (metrics.horizontalAdvance(line.left(j)) == at && line[j] == part[i]
+                            && count[size_t(j)] == 0) {
                             found = j;
                             break;
                         }
@@ -133,8 +134,10 @@ TEST(NumericTextRuleTest, RollDrawsEveryCharacterOnceAtItsOwnPlace)
             const QString pair = previous + " → " + text + " in " + font.key();
             EXPECT_EQ(oldSeen, previous) << qPrintable(pair);
             EXPECT_EQ(newSeen, text) << qPrintable(pair);
-            EXPECT_TRUE(std::all_of(oldCount.begin(), oldCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
-            EXPECT_TRUE(std::all_of(newCount.begin(), newCount.end(), [](int n) { return n == 1; })) << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(oldCount.begin(), oldCount.end(), [](int n) { return n == 1; }))
+                << qPrintable(pair);
+            EXPECT_TRUE(std::all_of(newCount.begin(), newCount.end(), [](int n) { return n == 1; }))
+                << qPrintable(pair);
         }
     }
     // What does not move stays still: the same figure rolls nothing, and
@@ -153,8 +156,14 @@ TEST(BarGraphRuleTest, ScaleIsTheLargestValueButAtLeastOne)
         double scale;
     };
     const std::vector<Case> cases{
-        {{}, 1},        {{0.5, 0.2}, 1}, {{400, 100}, 400}, {{-3, -1}, 1},
-        {{notANumber, 5}, 5},  {{2, notANumber}, 2},   {{notANumber}, 1},        {{1}, 1},
+        {{}, 1},
+        {{0.5, 0.2}, 1},
+        {{400, 100}, 400},
+        {{-3, -1}, 1},
+        {{notANumber, 5}, 5},
+        {{2, notANumber}, 2},
+        {{notANumber}, 1},
+        {{1}, 1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(KVBarGraph::scale(c.values), c.scale) << c.values.size();
@@ -164,8 +173,7 @@ TEST(BarGraphRuleTest, SlotsFillFromTheRight)
 {
     using Slots = std::vector<std::optional<double>>;
     EXPECT_EQ(KVBarGraph::slotValues({1, 2}, 4), (Slots{std::nullopt, std::nullopt, 1.0, 2.0}));
-    EXPECT_EQ(KVBarGraph::slotValues({1, 2, 3, 4, 5}, 3), (Slots{3.0, 4.0, 5.0}))
-        << "only the newest values";
+    EXPECT_EQ(KVBarGraph::slotValues({1, 2, 3, 4, 5}, 3), (Slots{3.0, 4.0, 5.0})) << "only the newest values";
     EXPECT_EQ(KVBarGraph::slotValues({}, 2), (Slots{std::nullopt, std::nullopt}));
     EXPECT_TRUE(KVBarGraph::slotValues({1, 2}, 0).empty());
     EXPECT_TRUE(KVBarGraph::slotValues({1, 2}, -3).empty());
@@ -179,13 +187,11 @@ TEST(BarGraphRuleTest, BarWidthsNeverBelowOne)
         double barWidth;
     };
     const std::vector<Case> cases{
-        {238, 60, 2},   {600, 60, 482.0 / 60}, {100, 1, 100}, {80, 60, 1},
-        {0, 10, 1},     {-20, 3, 1},           {notANumber, 4, 1},   {100, 0, 0},
-        {100, -2, 0},
+        {238, 60, 2}, {600, 60, 482.0 / 60}, {100, 1, 100}, {80, 60, 1},  {0, 10, 1},
+        {-20, 3, 1},  {notANumber, 4, 1},    {100, 0, 0},   {100, -2, 0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(KVBarGraph::barWidth(c.width, c.capacity), c.barWidth)
-            << c.width << " / " << c.capacity;
+        EXPECT_DOUBLE_EQ(KVBarGraph::barWidth(c.width, c.capacity), c.barWidth) << c.width << " / " << c.capacity;
 }
 
 TEST(BarGraphRuleTest, BarHeightsAreSharesOf32WithATwoPointFloor)
@@ -196,8 +202,8 @@ TEST(BarGraphRuleTest, BarHeightsAreSharesOf32WithATwoPointFloor)
         double height;
     };
     const std::vector<Case> cases{
-        {0.5, 1, 16},   {100, 400, 8}, {400, 400, 32}, {1, 1, 32},        {0, 1, 2},
-        {-4, 1, 2},     {notANumber, 1, 2},   {0.01, 1, 2},   {std::nullopt, 1, 2}, {inf, inf, 2},
+        {0.5, 1, 16}, {100, 400, 8},      {400, 400, 32}, {1, 1, 32},           {0, 1, 2},
+        {-4, 1, 2},   {notANumber, 1, 2}, {0.01, 1, 2},   {std::nullopt, 1, 2}, {inf, inf, 2},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(KVBarGraph::barHeight(c.value, c.scale), c.height)
@@ -212,8 +218,7 @@ TEST(BarGraphRuleTest, BarsStandBottomAlignedTwoApart)
     EXPECT_EQ(bars[1], (KVBarGraph::Bar{QRectF(10, 16, 8, 16), true}));
     EXPECT_EQ(bars[2], (KVBarGraph::Bar{QRectF(20, 30, 8, 2), true})) << "a zero value stub";
     EXPECT_EQ(bars[3], (KVBarGraph::Bar{QRectF(30, 0, 8, 32), true}));
-    EXPECT_TRUE(KVBarGraph::bars({1, 2, 3}, 0, QSizeF(100, 32)).empty())
-        << "a capacity of 0 draws nothing";
+    EXPECT_TRUE(KVBarGraph::bars({1, 2, 3}, 0, QSizeF(100, 32)).empty()) << "a capacity of 0 draws nothing";
 }
 
 TEST(SparkLineRuleTest, NormalisesToTheValuesOwnRange)
@@ -254,8 +259,7 @@ TEST(SparkShapeTest, PointsSpreadAcrossTheWidthFromTheBottom)
     const auto points = pointsOf((KVSparkShape{{{0, 1, 0.5}}, false}.path(rect)));
     EXPECT_EQ(points, (std::vector<QPointF>{{10, 60}, {60, 20}, {110, 40}}));
 
-    EXPECT_EQ(pointsOf((KVSparkShape{{{0.25}}, false}.path(rect))),
-              (std::vector<QPointF>{{10, 50}, {110, 50}}))
+    EXPECT_EQ(pointsOf((KVSparkShape{{{0.25}}, false}.path(rect))), (std::vector<QPointF>{{10, 50}, {110, 50}}))
         << "one point is a flat line across the whole width";
     EXPECT_EQ(pointsOf((KVSparkShape{{{2.0, -1.0, notANumber}}, false}.path(rect))),
               (std::vector<QPointF>{{10, 20}, {60, 60}, {110, 60}}))
@@ -276,7 +280,7 @@ TEST(SparkShapeTest, PlacingPointsOnAPathGivesThePathThosePointsMake)
         std::vector<double> to;
     };
     const std::vector<Case> cases{
-        {{0.1, 0.5, 0.9}, {0.9, 0.2, 0.4}}, {{0.3}, {0.8}}, {{0.2, 1}, {1, 0.2}},
+        {{0.1, 0.5, 0.9}, {0.9, 0.2, 0.4}},           {{0.3}, {0.8}},           {{0.2, 1}, {1, 0.2}},
         {{0.6, 0.4, 0.0, 0.7}, {0.5, 0.0, 0.4, 0.1}}, {{2.0, 0.5}, {0.5, 2.0}},
     };
     for (const Case& c : cases) {
@@ -381,11 +385,9 @@ TEST(StorageBarRuleTest, SegmentWidthsAreSharesOfTheRoomLeftBetweenGaps)
     EXPECT_EQ(KVSegmentedStorageBar::frames(segments, 100, 104),
               (std::vector<Frame>{{0, 0, 50}, {2, 52, 25}, {4, 79, 25}}));
     // Total 0: every visible segment is 0 wide.
-    EXPECT_EQ(KVSegmentedStorageBar::frames(segments, 0, 104),
-              (std::vector<Frame>{{0, 0, 0}, {2, 2, 0}, {4, 4, 0}}));
+    EXPECT_EQ(KVSegmentedStorageBar::frames(segments, 0, 104), (std::vector<Frame>{{0, 0, 0}, {2, 2, 0}, {4, 4, 0}}));
     // One segment taking the whole total fills the bar without a gap.
-    EXPECT_EQ(KVSegmentedStorageBar::frames({{"All", 7, Qt::red}}, 7, 300),
-              (std::vector<Frame>{{0, 0, 300}}));
+    EXPECT_EQ(KVSegmentedStorageBar::frames({{"All", 7, Qt::red}}, 7, 300), (std::vector<Frame>{{0, 0, 300}}));
     // More than the total: shares are held to 1 and the row runs past the end.
     const auto over = KVSegmentedStorageBar::frames({{"A", 80, Qt::red}, {"B", 80, Qt::blue}}, 100, 102);
     EXPECT_DOUBLE_EQ(over[1].x, 82);
@@ -424,10 +426,8 @@ TEST(StorageBarRuleTest, ToolTipsNameLabelSizeAndPercent)
         {{"Negative", 500, Qt::gray}, -1, "Negative · 500 bytes · "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KVSegmentedStorageBar::toolTip(c.segment, c.total, english),
-                  QString::fromUtf8(c.text));
-    EXPECT_EQ(KVSegmentedStorageBar::percentText(12'345, 1, QLocale(QLocale::German)),
-              QStringLiteral("1.234.500%"))
+        EXPECT_EQ(KVSegmentedStorageBar::toolTip(c.segment, c.total, english), QString::fromUtf8(c.text));
+    EXPECT_EQ(KVSegmentedStorageBar::percentText(12'345, 1, QLocale(QLocale::German)), QStringLiteral("1.234.500%"))
         << "written the locale's way";
     // Written as ByteFormatter writes every percentage, only not held to 100.
     for (const double fraction : {0.0, 0.123, 0.456, 0.995, 1.0})
@@ -465,7 +465,7 @@ TEST(TrashConfirmRuleTest, RowsAndTheTextAboutTheRest)
         std::optional<QString> more;
     };
     const std::vector<Case> cases{
-        {0, 0, std::nullopt},  {1, 1, std::nullopt},           {12, 12, std::nullopt},
+        {0, 0, std::nullopt},   {1, 1, std::nullopt},    {12, 12, std::nullopt},
         {13, 12, "and 1 more"}, {40, 12, "and 28 more"},
     };
     for (const Case& c : cases) {
@@ -480,8 +480,8 @@ TEST(TrashConfirmRuleTest, SummaryCountsEveryLineAndAddsTheirSizes)
     auto lines = [](std::vector<qint64> sizes) {
         std::vector<Line> result;
         for (size_t i = 0; i < sizes.size(); ++i)
-            result.push_back({FilePath(QByteArray("/f") + QByteArray::number(qulonglong(i))),
-                              "f", std::nullopt, sizes[i]});
+            result.push_back(
+                {FilePath(QByteArray("/f") + QByteArray::number(qulonglong(i))), "f", std::nullopt, sizes[i]});
         return result;
     };
     using Lines = KVTrashConfirmSheet::Lines;

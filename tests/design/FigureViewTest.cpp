@@ -74,17 +74,15 @@ class FigureViewTest : public DesignTest {};
 
 TEST_F(FigureViewTest, MetricBlockWithoutDetailsPutsTheChartRightUnderTheValue)
 {
-    KVMetricBlock block("CPU", QString("cpu"), "23", QString("%"), KVColor::textPrimary,
-                        KVMetricBlock::Size::medium, {}, new KVSparkLine({1, 2}, KVColor::accent));
+    KVMetricBlock block("CPU", QString("cpu"), "23", QString("%"), KVColor::textPrimary, KVMetricBlock::Size::medium,
+                        {}, new KVSparkLine({1, 2}, KVColor::accent));
     render(&block, QSize(240, 0));
     EXPECT_FALSE(block.detailGrid()->isVisible());
     EXPECT_EQ(block.chart()->y(), block.valueText()->geometry().bottom() + 1 + 12);
     EXPECT_EQ(block.valueText()->y(), block.captionLabel()->geometry().bottom() + 1 + 4);
     EXPECT_EQ(block.unitLabel()->x(), block.valueText()->geometry().right() + 1 + 4);
-    EXPECT_EQ(KVText::firstBaseline(block.unitLabel(), block.unitLabel()->height())
-                  + block.unitLabel()->y(),
-              KVText::firstBaseline(block.valueText(), block.valueText()->height())
-                  + block.valueText()->y())
+    EXPECT_EQ(KVText::firstBaseline(block.unitLabel(), block.unitLabel()->height()) + block.unitLabel()->y(),
+              KVText::firstBaseline(block.valueText(), block.valueText()->height()) + block.valueText()->y())
         << "value and unit stand on one baseline";
 }
 
@@ -98,8 +96,8 @@ TEST_F(FigureViewTest, MetricBlockDetailsFillUpToThreeEqualColumns)
         std::vector<KVMetricBlock::Detail> details;
         for (int i = 0; i < c.count; ++i)
             details.push_back({QStringLiteral("Label %1").arg(i), QStringLiteral("%1 GB").arg(i)});
-        KVMetricBlock block("Cleanup potential", std::nullopt, "9.8", QString("GB"),
-                            KVColor::accent, KVMetricBlock::Size::medium, details);
+        KVMetricBlock block("Cleanup potential", std::nullopt, "9.8", QString("GB"), KVColor::accent,
+                            KVMetricBlock::Size::medium, details);
         render(&block, QSize(300, 0));
         ASSERT_TRUE(block.detailGrid()->isVisible());
         auto cell = [&](int i) { return block.detailValue(QStringLiteral("Label %1").arg(i))->parentWidget(); };
@@ -134,13 +132,12 @@ TEST_F(FigureViewTest, MetricBlockSymbolAndCaption)
 
 TEST_F(FigureViewTest, MetricBlockReadsAsOneElement)
 {
-    KVMetricBlock block("Memory", QString("memorychip"), "11.2", QString("GB"),
-                        KVColor::textPrimary, KVMetricBlock::Size::medium,
-                        {{"Used", "70%"}, {"Total", "16 GB"}}, new KVSparkLine({1, 2}, KVColor::purple));
+    KVMetricBlock block("Memory", QString("memorychip"), "11.2", QString("GB"), KVColor::textPrimary,
+                        KVMetricBlock::Size::medium, {{"Used", "70%"}, {"Total", "16 GB"}},
+                        new KVSparkLine({1, 2}, KVColor::purple));
     render(&block, QSize(240, 0));
     QAccessibleInterface* iface = accessible(&block);
-    EXPECT_EQ(iface->text(QAccessible::Name),
-              QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB"))
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Memory, 11.2, GB, Used, 70%, Total, 16 GB"))
         << "an unlabelled chart says nothing";
     static_cast<KVSparkLine*>(block.chart())->setAccessibilityLabel(QString("Memory history"));
     EXPECT_EQ(iface->text(QAccessible::Name),
@@ -376,8 +373,8 @@ TEST_F(FigureViewTest, FiguresOnAHoveredPanelFollowItsSurfaceInTheWindowAtEveryS
             ++steps;
             const QImage shown = inside();
             const QRgb now = panel->surfaceColor().rgb();
-            const qsizetype stale = std::count_if(surface.begin(), surface.end(),
-                                                  [&](QPoint p) { return shown.pixel(p) != now; });
+            const qsizetype stale =
+                std::count_if(surface.begin(), surface.end(), [&](QPoint p) { return shown.pixel(p) != now; });
             EXPECT_EQ(stale, 0) << (in ? "hovered" : "left") << " at " << panel->hover()->amount();
         } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
         EXPECT_GT(steps, 2) << "a motion, not a jump";
@@ -451,8 +448,8 @@ TEST_F(FigureViewTest, AFigureSetBeforeItsLayoutRollsAsItWillShow)
 
     struct Case {
         const char* what;
-        int gapBefore;    // laid out
-        int gapAfter;     // still to be laid out as the figure is set
+        int gapBefore; // laid out
+        int gapAfter;  // still to be laid out as the figure is set
         QString text;
         bool rolls;
     };
@@ -506,8 +503,8 @@ TEST_F(FigureViewTest, BarGraphMotionRepaintsOnlyTheBarsThatMove)
 
 TEST_F(FigureViewTest, MetricBlockRollsChangedValuesOnly)
 {
-    KVMetricBlock block("Memory", std::nullopt, "12", QString("GB"), KVColor::textPrimary,
-                        KVMetricBlock::Size::large, {{"Used", "70%"}, {"Total", "16 GB"}});
+    KVMetricBlock block("Memory", std::nullopt, "12", QString("GB"), KVColor::textPrimary, KVMetricBlock::Size::large,
+                        {{"Used", "70%"}, {"Total", "16 GB"}});
     render(&block, QSize(240, 0));
     KVNumericText* used = block.detailValue("Used");
     KVMotion::setAnimationsEnabled(true);
@@ -688,17 +685,14 @@ TEST_F(FigureViewTest, StorageBarHighlightsOneSegmentAndDimsTheRest)
     EXPECT_PRED2(sameColour, pixel(80), KVColor::safe);
 
     enter(bar.legendEntry(0));
-    EXPECT_PRED2(sameColour, pixel(20),
-                 over(KVColor::withOpacity(Qt::white, 0.28), KVColor::categoryApplications));
-    EXPECT_PRED2(sameColour, pixel(80),
-                 over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
+    EXPECT_PRED2(sameColour, pixel(20), over(KVColor::withOpacity(Qt::white, 0.28), KVColor::categoryApplications));
+    EXPECT_PRED2(sameColour, pixel(80), over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
     leave(bar.legendEntry(0));
 
     enter(bar.legendEntry(1)); // the 0-byte segment: no highlight, all dimmed
     EXPECT_PRED2(sameColour, pixel(20),
                  over(KVColor::withOpacity(KVColor::categoryApplications, 0.55), KVColor::surfaceRaised));
-    EXPECT_PRED2(sameColour, pixel(80),
-                 over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
+    EXPECT_PRED2(sameColour, pixel(80), over(KVColor::withOpacity(KVColor::safe, 0.55), KVColor::surfaceRaised));
 }
 
 TEST_F(FigureViewTest, StorageBarLegendEntryColoursItsLabelWhilePointedAt)
@@ -731,12 +725,12 @@ TEST_F(FigureViewTest, StorageBarReportsClickedSegments)
 
     // A press on one segment released on another is no click.
     const QPointF from(10, 4);
-    QMouseEvent press(QEvent::MouseButtonPress, from, bar.bar()->mapToGlobal(from), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, bar.bar()->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(bar.bar(), &press);
     const QPointF to(80, 4);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, bar.bar()->mapToGlobal(to), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar.bar()->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(bar.bar(), &release);
     EXPECT_EQ(selected.size(), 2u);
 }
@@ -758,8 +752,7 @@ TEST_F(FigureViewTest, StorageBarToolTipsAndScreenReaderTexts)
     EXPECT_EQ(iface->text(QAccessible::Name),
               QStringLiteral("Applications 40 bytes, Not yet measured 0 B, Free 58 bytes"));
     EXPECT_EQ(iface->childCount(), 0);
-    EXPECT_EQ(accessible(bar.legendEntry(2))->text(QAccessible::Name),
-              QStringLiteral("Free, 58 bytes"));
+    EXPECT_EQ(accessible(bar.legendEntry(2))->text(QAccessible::Name), QStringLiteral("Free, 58 bytes"));
 }
 
 TEST_F(FigureViewTest, StorageBarLegendColumnsAndUpdates)
@@ -810,8 +803,8 @@ TEST_F(FigureViewTest, NumericTextAtRestDrawsItsTextAsAPlainTextDrawingWould)
                     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                                      QFontMetrics(font).elidedText(figure, Qt::ElideRight, slot.width()));
                 }
-                EXPECT_EQ(drawn, expected) << qPrintable(figure) << " in " << qPrintable(font.key())
-                                           << " in a slot " << height << " high";
+                EXPECT_EQ(drawn, expected)
+                    << qPrintable(figure) << " in " << qPrintable(font.key()) << " in a slot " << height << " high";
             }
         }
     }

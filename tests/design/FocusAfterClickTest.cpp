@@ -75,7 +75,8 @@ protected:
     {
         click(widget);
         bool looked = false;
-        QMetaObject::invokeMethod(qApp, [&looked] { looked = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&looked] { looked = true; }, Qt::QueuedConnection);
         ASSERT_TRUE(EventLoop::spinUntil([&] { return looked; }));
         QApplication::processEvents();
     }
@@ -109,8 +110,8 @@ TEST_F(FocusAfterClickTest, AFocusInSightStaysAndOneOutOfSightGoesWhereTheUserCl
         std::function<QWidget*()> expected;
     };
     const std::vector<Case> cases{
-        {"in sight, a click on a caption", [this] { nearButton->setFocus(Qt::TabFocusReason); }, [this] { return caption; },
-         [this] { return nearButton; }},
+        {"in sight, a click on a caption", [this] { nearButton->setFocus(Qt::TabFocusReason); },
+         [this] { return caption; }, [this] { return nearButton; }},
         {"in sight, a click on a tab", [this] { nearButton->setFocus(Qt::TabFocusReason); }, [this] { return tab; },
          [this] { return nearButton; }},
         {"out of sight, a click on a caption of the screen", [this] { focusDeepOutOfSight(); },
@@ -119,8 +120,8 @@ TEST_F(FocusAfterClickTest, AFocusInSightStaysAndOneOutOfSightGoesWhereTheUserCl
          [this] { return nearButton; }, [this] { return nearButton; }},
         {"out of sight, a click on a tab", [this] { focusDeepOutOfSight(); }, [this] { return tab; },
          [this] { return tab; }},
-        {"out of sight, a click outside the screen", [this] { focusDeepOutOfSight(); },
-         [this] { return barCaption; }, [this] { return top; }},
+        {"out of sight, a click outside the screen", [this] { focusDeepOutOfSight(); }, [this] { return barCaption; },
+         [this] { return top; }},
         {"on nothing, a click outside the screen",
          [] {
              if (focusNow())

@@ -82,15 +82,14 @@ KVChipPicker<SizeFilter>* sizeChips(SizeFilter selection)
                                         selection);
 }
 
-QLabel* text(const QString& value, const QFont& font = KVFont::body(),
-             const QColor& color = KVColor::textPrimary)
+QLabel* text(const QString& value, const QFont& font = KVFont::body(), const QColor& color = KVColor::textPrimary)
 {
     return KVText::label(value, font, color);
 }
 
 // One list row: badge, name over detail, size; as in a screen's list.
-QWidget* listRow(const QString& symbol, const QColor& tint, const QString& name,
-                 const QString& detail, const QString& size)
+QWidget* listRow(const QString& symbol, const QColor& tint, const QString& name, const QString& detail,
+                 const QString& size)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -177,25 +176,20 @@ KVTrashConfirmSheet* trashSheet(int count)
     for (int i = 0; i < count; ++i) {
         const auto& [name, bytes] = files[static_cast<size_t>(i) % files.size()];
         lines.push_back({FilePath(QByteArray("/home/ada/Downloads/") + name.toUtf8()), name,
-                         i % 3 == 2 ? std::nullopt : std::optional<QString>("~/Downloads"),
-                         bytes + i});
+                         i % 3 == 2 ? std::nullopt : std::optional<QString>("~/Downloads"), bytes + i});
     }
     const QString title = count == 1 ? QStringLiteral("Move 1 file to the Trash?")
                                      : QStringLiteral("Move %1 files to the Trash?").arg(count);
-    return new KVTrashConfirmSheet(title,
-                                   "You can put them back from the Trash until you empty it.",
+    return new KVTrashConfirmSheet(title, "You can put them back from the Trash until you empty it.",
                                    KVTrashConfirmSheet::Lines::of(lines),
-                                   "Items go to the Trash. Nothing is deleted permanently.",
-                                   "Move to Trash");
+                                   "Items go to the Trash. Nothing is deleted permanently.", "Move to Trash");
 }
 
 KVMetricBlock* cpuBlock()
 {
     return new KVMetricBlock("CPU", QString("cpu"), "23", QString("%"), KVColor::textPrimary,
-                             KVMetricBlock::Size::medium,
-                             {{"User", "15%"}, {"System", "8%"}},
-                             new KVSparkLine(wave(60, 22, 9), KVColor::accent,
-                                             KVSparkLine::Domain{0, 100}));
+                             KVMetricBlock::Size::medium, {{"User", "15%"}, {"System", "8%"}},
+                             new KVSparkLine(wave(60, 22, 9), KVColor::accent, KVSparkLine::Domain{0, 100}));
 }
 
 } // namespace
@@ -243,8 +237,8 @@ TEST_F(GalleryTest, ChipsAndSearch)
     auto* hoveredSelected = sizeChips(SizeFilter::over1GB);
     hovered(hoveredSelected->chip(2));
     auto* focusedPicker = sizeChips(SizeFilter::all);
-    gallery.row("Chip picker", {{"first selected", sizeChips(SizeFilter::all), {}},
-                                {"third hovered", hoveredIdle, {}}});
+    gallery.row("Chip picker",
+                {{"first selected", sizeChips(SizeFilter::all), {}}, {"third hovered", hoveredIdle, {}}});
     gallery.row("", {{"selected and hovered", hoveredSelected, {}},
                      {"keyboard focus on the second", focusedPicker, {}, focusedPicker->chip(1)}});
     auto* noneSelected = new KVChipPicker<int>({{1, "Name"}, {2, "Size"}, {3, "Last opened"}}, 0);
@@ -267,8 +261,7 @@ TEST_F(GalleryTest, NavigationBar)
     hovered(hoveredBar->button(KVNavTab::storage));
     auto* hoveredSelected = new KVNavBar(KVNavTab::overview);
     hovered(hoveredSelected->button(KVNavTab::overview));
-    gallery.row("Hover", {{"Storage hovered", hoveredBar, {}},
-                          {"selected tab hovered", hoveredSelected, {}}});
+    gallery.row("Hover", {{"Storage hovered", hoveredBar, {}}, {"selected tab hovered", hoveredSelected, {}}});
     auto* focusedBar = new KVNavBar(KVNavTab::overview);
     gallery.row("Keyboard focus", {{"on Cleanup", focusedBar, {}, focusedBar->button(KVNavTab::cleanup)}});
     renderAndSave(gallery, "navigation-bar");
@@ -294,19 +287,16 @@ TEST_F(GalleryTest, PanelsAndHeaders)
     row->addWidget(primary("Scan again"));
     gallery.row("Screen header",
                 {{"title, subtitle, trailing buttons",
-                  new KVScreenHeader("Cleanup", QString("14 items · 3.2 GB can be freed"), buttons),
-                  QSize(620, 0)}});
+                  new KVScreenHeader("Cleanup", QString("14 items · 3.2 GB can be freed"), buttons), QSize(620, 0)}});
     gallery.row("", {{"title only", new KVScreenHeader("Storage", std::nullopt), QSize(620, 0)}});
 
-    gallery.row("Section header",
-                {{"caption",
-                  new KVSectionHeader("What Kuvro inspects",
-                                      text("4 checks", KVFont::caption(), KVColor::textTertiary)),
-                  QSize(300, 0)},
-                 {"pill", new KVSectionHeader("Free space over time",
-                                              new KVStatusPill("Live", Tone::accent)),
-                  QSize(300, 0)},
-                 {"nothing trailing", new KVSectionHeader("History"), QSize(300, 0)}});
+    gallery.row(
+        "Section header",
+        {{"caption",
+          new KVSectionHeader("What Kuvro inspects", text("4 checks", KVFont::caption(), KVColor::textTertiary)),
+          QSize(300, 0)},
+         {"pill", new KVSectionHeader("Free space over time", new KVStatusPill("Live", Tone::accent)), QSize(300, 0)},
+         {"nothing trailing", new KVSectionHeader("History"), QSize(300, 0)}});
     renderAndSave(gallery, "panels-and-headers");
 }
 
@@ -322,8 +312,7 @@ TEST_F(GalleryTest, Notices)
                                 {"“Report.pdf” is in use by another app."});
     danger->addAction(secondary("Try again"));
     danger->addAction(secondary("Show in Files"));
-    gallery.row("Notice", {{"warning, lines and an action", warning, size},
-                           {"danger, two actions", danger, size}});
+    gallery.row("Notice", {{"warning, lines and an action", warning, size}, {"danger, two actions", danger, size}});
     gallery.row("", {{"safe", new KVNotice(Tone::safe, "Moved to the Trash", {"3 files · 2.4 GB"}), size},
                      {"accent", new KVNotice(Tone::accent, "Measuring sizes", {"This takes a moment."}), size}});
     gallery.row("", {{"neutral, no lines", new KVNotice(Tone::neutral, "Nothing to report", {}), size}});
@@ -338,12 +327,11 @@ TEST_F(GalleryTest, PlaceholdersBadgesAndPills)
                                                "Run a scan to see what can be freed. Nothing is "
                                                "changed until you confirm.",
                                                primary("Start scan")));
-    auto* noMatch = new KVPanel(false, 16,
-                                new KVEmptyState("line.3.horizontal.decrease.circle",
-                                                 KVColor::accent, "Nothing matches these filters",
-                                                 "Try a smaller size or another kind."));
-    gallery.row("Empty state", {{"with an action", empty, QSize(380, 0)},
-                                {"without", noMatch, QSize(380, 0)}});
+    auto* noMatch =
+        new KVPanel(false, 16,
+                    new KVEmptyState("line.3.horizontal.decrease.circle", KVColor::accent,
+                                     "Nothing matches these filters", "Try a smaller size or another kind."));
+    gallery.row("Empty state", {{"with an action", empty, QSize(380, 0)}, {"without", noMatch, QSize(380, 0)}});
 
     auto badges = [](std::vector<std::pair<QString, QColor>> list) {
         auto* box = new QWidget;
@@ -354,28 +342,27 @@ TEST_F(GalleryTest, PlaceholdersBadgesAndPills)
             row->addWidget(new KVIconBadge(symbol, tint));
         return box;
     };
-    gallery.row("Icon badge",
-                {{"tones",
-                  badges({{"info.circle", KVColor::textSecondary},
-                          {"checkmark.circle", KVColor::safe},
-                          {"exclamationmark.triangle", KVColor::warning},
-                          {"xmark.octagon", KVColor::danger},
-                          {"info.circle", KVColor::accent}}),
-                  {}},
-                 {"cleanup categories",
-                  badges({{"shippingbox.fill", KVColor::warning},
-                          {"arrow.down.circle.fill", KVColor::blue},
-                          {"scalemass.fill", KVColor::purple},
-                          {"internaldrive.fill", KVColor::safe}}),
-                  {}},
-                 {"storage categories",
-                  badges({{"app", KVColor::categoryApplications},
-                          {"arrow.down.circle", KVColor::categoryDownloads},
-                          {"doc", KVColor::categoryDocuments},
-                          {"photo.on.rectangle", KVColor::categoryMedia},
-                          {"hammer", KVColor::categoryDeveloper},
-                          {"internaldrive", KVColor::categoryCaches}}),
-                  {}}});
+    gallery.row("Icon badge", {{"tones",
+                                badges({{"info.circle", KVColor::textSecondary},
+                                        {"checkmark.circle", KVColor::safe},
+                                        {"exclamationmark.triangle", KVColor::warning},
+                                        {"xmark.octagon", KVColor::danger},
+                                        {"info.circle", KVColor::accent}}),
+                                {}},
+                               {"cleanup categories",
+                                badges({{"shippingbox.fill", KVColor::warning},
+                                        {"arrow.down.circle.fill", KVColor::blue},
+                                        {"scalemass.fill", KVColor::purple},
+                                        {"internaldrive.fill", KVColor::safe}}),
+                                {}},
+                               {"storage categories",
+                                badges({{"app", KVColor::categoryApplications},
+                                        {"arrow.down.circle", KVColor::categoryDownloads},
+                                        {"doc", KVColor::categoryDocuments},
+                                        {"photo.on.rectangle", KVColor::categoryMedia},
+                                        {"hammer", KVColor::categoryDeveloper},
+                                        {"internaldrive", KVColor::categoryCaches}}),
+                                {}}});
 
     auto* pills = new QWidget;
     auto* pillRow = new QHBoxLayout(pills);
@@ -396,23 +383,22 @@ TEST_F(GalleryTest, PlaceholdersBadgesAndPills)
 TEST_F(GalleryTest, ListsAndProgress)
 {
     Gallery gallery;
-    QWidget* hoveredRow = listRow("arrow.down.circle.fill", KVColor::blue, "Xcode_15.dmg",
-                                  "~/Downloads · 94 days old", "7.9 GB");
+    QWidget* hoveredRow =
+        listRow("arrow.down.circle.fill", KVColor::blue, "Xcode_15.dmg", "~/Downloads · 94 days old", "7.9 GB");
     hovered(hoveredRow);
-    gallery.row("Rows in a panel, the second hovered",
-                {{"",
-                  list({listRow("shippingbox.fill", KVColor::warning, "Kuvro-Installer.pkg",
-                                "~/Downloads · 12 days old", "182 MB"),
-                        hoveredRow,
-                        listRow("scalemass.fill", KVColor::purple, "Holiday 2023.mov",
-                                "~/Movies · 221 days old", "4.1 GB")}),
-                  QSize(520, 0)}});
+    gallery.row(
+        "Rows in a panel, the second hovered",
+        {{"",
+          list({listRow("shippingbox.fill", KVColor::warning, "Kuvro-Installer.pkg", "~/Downloads · 12 days old",
+                        "182 MB"),
+                hoveredRow,
+                listRow("scalemass.fill", KVColor::purple, "Holiday 2023.mov", "~/Movies · 221 days old", "4.1 GB")}),
+          QSize(520, 0)}});
 
-    gallery.row("Progress bar",
-                {{"0.5 safe", progress(0.5, KVColor::safe), QSize(200, 4)},
-                 {"0.12 accent", progress(0.12, KVColor::accent), QSize(200, 4)},
-                 {"1.7 (full)", progress(1.7, KVColor::blue), QSize(200, 4)},
-                 {"-0.2 (empty)", progress(-0.2, KVColor::purple), QSize(200, 4)}});
+    gallery.row("Progress bar", {{"0.5 safe", progress(0.5, KVColor::safe), QSize(200, 4)},
+                                 {"0.12 accent", progress(0.12, KVColor::accent), QSize(200, 4)},
+                                 {"1.7 (full)", progress(1.7, KVColor::blue), QSize(200, 4)},
+                                 {"-0.2 (empty)", progress(-0.2, KVColor::purple), QSize(200, 4)}});
     renderAndSave(gallery, "lists-and-progress");
 }
 
@@ -448,9 +434,8 @@ TEST_F(GalleryTest, ComposedScreen)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(new KVScreenHeader("Large Files",
-                                         QString("18 files of 100 MB or more · 46.2 GB"),
-                                         secondary("Rescan")));
+    column->addWidget(
+        new KVScreenHeader("Large Files", QString("18 files of 100 MB or more · 46.2 GB"), secondary("Rescan")));
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
@@ -469,14 +454,11 @@ TEST_F(GalleryTest, ComposedScreen)
     section->setSpacing(8);
     auto* counts = text("3 shown", KVFont::caption(), KVColor::textTertiary);
     section->addWidget(new KVSectionHeader("Files", counts));
-    QWidget* second = listRow("doc.zipper", KVColor::accent, "Backup-2024-03.zip",
-                              "~/Documents/Archives", "11.8 GB");
+    QWidget* second = listRow("doc.zipper", KVColor::accent, "Backup-2024-03.zip", "~/Documents/Archives", "11.8 GB");
     hovered(second);
-    section->addWidget(list({listRow("photo.on.rectangle", KVColor::categoryMedia,
-                                     "Holiday 2023.mov", "~/Movies", "24.1 GB"),
-                             second,
-                             listRow("internaldrive", KVColor::blue, "ubuntu-24.04-desktop-amd64.iso",
-                                     "~/Downloads", "6.1 GB")}));
+    section->addWidget(
+        list({listRow("photo.on.rectangle", KVColor::categoryMedia, "Holiday 2023.mov", "~/Movies", "24.1 GB"), second,
+              listRow("internaldrive", KVColor::blue, "ubuntu-24.04-desktop-amd64.iso", "~/Downloads", "6.1 GB")}));
     column->addLayout(section);
 
     auto* usage = new QWidget;
@@ -509,52 +491,45 @@ TEST_F(GalleryTest, MetricBlocks)
     Gallery gallery;
     const QSize tile(232, 0);
     auto panel = [](QWidget* block) { return new KVPanel(true, 16, block); };
-    gallery.row("Metric block",
-                {{"large, untinted, symbol and unit",
-                  panel(new KVMetricBlock("Free space", QString("internaldrive"), "248.4",
-                                          QString("GB"))),
-                  tile},
-                 {"tinted safe",
-                  panel(new KVMetricBlock("Freed so far", QString("checkmark.circle"), "12.6",
-                                          QString("GB"), KVColor::safe)),
-                  tile},
-                 {"no symbol, no unit",
-                  panel(new KVMetricBlock("Items found", std::nullopt, "1,284", std::nullopt)),
-                  tile}});
+    gallery.row(
+        "Metric block",
+        {{"large, untinted, symbol and unit",
+          panel(new KVMetricBlock("Free space", QString("internaldrive"), "248.4", QString("GB"))), tile},
+         {"tinted safe",
+          panel(new KVMetricBlock("Freed so far", QString("checkmark.circle"), "12.6", QString("GB"), KVColor::safe)),
+          tile},
+         {"no symbol, no unit", panel(new KVMetricBlock("Items found", std::nullopt, "1,284", std::nullopt)), tile}});
     gallery.row("Details",
                 {{"one detail",
-                  panel(new KVMetricBlock("Last scan", QString("magnifyingglass"), "3.2",
-                                          QString("GB"), KVColor::textPrimary,
-                                          KVMetricBlock::Size::medium, {{"Found", "214 items"}})),
+                  panel(new KVMetricBlock("Last scan", QString("magnifyingglass"), "3.2", QString("GB"),
+                                          KVColor::textPrimary, KVMetricBlock::Size::medium, {{"Found", "214 items"}})),
                   tile},
                  {"two details, tinted",
-                  panel(new KVMetricBlock("Memory", QString("memorychip"), "11.2", QString("GB"),
-                                          KVColor::textPrimary, KVMetricBlock::Size::medium,
+                  panel(new KVMetricBlock("Memory", QString("memorychip"), "11.2", QString("GB"), KVColor::textPrimary,
+                                          KVMetricBlock::Size::medium,
                                           {{"Used", "70%", KVColor::warning}, {"Total", "16 GB"}})),
                   tile},
                  {"five details: three, then two",
-                  panel(new KVMetricBlock(
-                      "Cleanup potential", QString("sparkles"), "9.8", QString("GB"),
-                      KVColor::accent, KVMetricBlock::Size::medium,
-                      {{"Installers", "1.2 GB"},
-                       {"Downloads", "3.4 GB"},
-                       {"Heavy files", "4.9 GB"},
-                       {"Caches", "310 MB"},
-                       {"A very long label that is cut", "12,345,678 items"}})),
+                  panel(new KVMetricBlock("Cleanup potential", QString("sparkles"), "9.8", QString("GB"),
+                                          KVColor::accent, KVMetricBlock::Size::medium,
+                                          {{"Installers", "1.2 GB"},
+                                           {"Downloads", "3.4 GB"},
+                                           {"Heavy files", "4.9 GB"},
+                                           {"Caches", "310 MB"},
+                                           {"A very long label that is cut", "12,345,678 items"}})),
                   QSize(300, 0)}});
     gallery.row("With a chart",
                 {{"spark line", panel(cpuBlock()), tile},
                  {"bar graph",
-                  panel(new KVMetricBlock("Disk activity", QString("arrow.up.arrow.down"), "3.2",
-                                          QString("MB/s"), KVColor::textPrimary,
-                                          KVMetricBlock::Size::medium,
+                  panel(new KVMetricBlock("Disk activity", QString("arrow.up.arrow.down"), "3.2", QString("MB/s"),
+                                          KVColor::textPrimary, KVMetricBlock::Size::medium,
                                           {{"Read", "2.9 MB/s"}, {"Write", "310 KB/s"}},
                                           new KVBarGraph(wave(44, 3, 2.5), KVColor::blue, 60))),
                   tile},
                  {"free space history, safe",
-                  panel(new KVMetricBlock("Free space", QString("chart.xyaxis.line"), "248.4",
-                                          QString("GB"), KVColor::safe, KVMetricBlock::Size::large,
-                                          {}, new KVSparkLine(wave(36, 250, 6, 1.2), KVColor::safe))),
+                  panel(new KVMetricBlock("Free space", QString("chart.xyaxis.line"), "248.4", QString("GB"),
+                                          KVColor::safe, KVMetricBlock::Size::large, {},
+                                          new KVSparkLine(wave(36, 250, 6, 1.2), KVColor::safe))),
                   tile}});
     renderAndSave(gallery, "metric-blocks");
 }
@@ -568,24 +543,21 @@ TEST_F(GalleryTest, Charts)
                  {"20 values: stubs on the left", new KVBarGraph(wave(20, 5, 4), KVColor::blue), wide},
                  {"90 values: the newest 60", new KVBarGraph(wave(90, 5, 4), KVColor::accent), wide}});
     gallery.row("",
-                {{"fractions (scale 1)",
-                  new KVBarGraph({0.1, 0.5, 0.9, 1.0, 0.25, 0.0, -1.0, 0.7}, KVColor::safe, 8),
+                {{"fractions (scale 1)", new KVBarGraph({0.1, 0.5, 0.9, 1.0, 0.25, 0.0, -1.0, 0.7}, KVColor::safe, 8),
                   QSize(160, 32)},
-                 {"12 slots, up to 400", new KVBarGraph({400, 100, 250, 50, 320}, KVColor::purple, 12),
-                  QSize(160, 32)},
+                 {"12 slots, up to 400", new KVBarGraph({400, 100, 250, 50, 320}, KVColor::purple, 12), QSize(160, 32)},
                  {"narrow: bars 1 wide", new KVBarGraph(wave(60, 5, 4), KVColor::blue), QSize(80, 32)},
                  {"capacity 0: nothing", new KVBarGraph({1, 2, 3}, KVColor::blue, 0), QSize(80, 32)}});
-    gallery.row("Spark line",
-                {{"60 samples, no domain", new KVSparkLine(wave(60, 40, 20), KVColor::accent), wide},
-                 {"domain 0...100", new KVSparkLine(wave(60, 30, 12), KVColor::blue, KVSparkLine::Domain{0, 100}), wide},
-                 {"values beyond the domain",
-                  new KVSparkLine({150, 120, 60, -5, -20, 40}, KVColor::danger, KVSparkLine::Domain{0, 100}),
-                  wide}});
-    gallery.row("",
-                {{"no values: nothing", new KVSparkLine({}, KVColor::accent), QSize(160, 32)},
-                 {"one value: flat, mid height", new KVSparkLine({7}, KVColor::safe), QSize(160, 32)},
-                 {"all equal: flat", new KVSparkLine({3, 3, 3, 3}, KVColor::purple), QSize(160, 32)},
-                 {"two values", new KVSparkLine({1, 2}, KVColor::warning), QSize(160, 32)}});
+    gallery.row(
+        "Spark line",
+        {{"60 samples, no domain", new KVSparkLine(wave(60, 40, 20), KVColor::accent), wide},
+         {"domain 0...100", new KVSparkLine(wave(60, 30, 12), KVColor::blue, KVSparkLine::Domain{0, 100}), wide},
+         {"values beyond the domain",
+          new KVSparkLine({150, 120, 60, -5, -20, 40}, KVColor::danger, KVSparkLine::Domain{0, 100}), wide}});
+    gallery.row("", {{"no values: nothing", new KVSparkLine({}, KVColor::accent), QSize(160, 32)},
+                     {"one value: flat, mid height", new KVSparkLine({7}, KVColor::safe), QSize(160, 32)},
+                     {"all equal: flat", new KVSparkLine({3, 3, 3, 3}, KVColor::purple), QSize(160, 32)},
+                     {"two values", new KVSparkLine({1, 2}, KVColor::warning), QSize(160, 32)}});
     renderAndSave(gallery, "charts");
 }
 
@@ -593,53 +565,48 @@ TEST_F(GalleryTest, StorageBar)
 {
     Gallery gallery;
     const QSize size(560, 0);
-    gallery.row("Regular, legend in 4 columns",
-                {{"", new KVSegmentedStorageBar(diskSegments(), diskTotal,
-                                                KVSegmentedStorageBar::Height::regular, true, 4),
-                  size}});
-    auto* hoveredBar = new KVSegmentedStorageBar(diskSegments(), diskTotal,
-                                                 KVSegmentedStorageBar::Height::large, true, 2);
+    gallery.row(
+        "Regular, legend in 4 columns",
+        {{"", new KVSegmentedStorageBar(diskSegments(), diskTotal, KVSegmentedStorageBar::Height::regular, true, 4),
+          size}});
+    auto* hoveredBar =
+        new KVSegmentedStorageBar(diskSegments(), diskTotal, KVSegmentedStorageBar::Height::large, true, 2);
     hoveredBar->pointerEntered("Media");
     gallery.row("Large, legend in 2 columns, Media pointed at", {{"", hoveredBar, size}});
 
     auto measuring = diskSegments();
     measuring.erase(measuring.begin() + 2, measuring.begin() + 6);
     measuring[2] = {"Not yet measured", 0, KVColor::categoryOther};
-    auto* zeroHovered = new KVSegmentedStorageBar(measuring, diskTotal,
-                                                  KVSegmentedStorageBar::Height::regular, true, 2);
+    auto* zeroHovered =
+        new KVSegmentedStorageBar(measuring, diskTotal, KVSegmentedStorageBar::Height::regular, true, 2);
     zeroHovered->pointerEntered("Not yet measured");
-    gallery.row("A 0-byte segment: legend only; pointing at it dims every segment",
-                {{"", zeroHovered, size}});
-    gallery.row("Edge cases",
-                {{"total 0: background only",
-                  new KVSegmentedStorageBar(diskSegments(), 0, KVSegmentedStorageBar::Height::regular,
-                                            false),
-                  QSize(270, 0)},
-                 {"segments beyond the total are cut",
-                  new KVSegmentedStorageBar(diskSegments(), 300 * GB,
-                                            KVSegmentedStorageBar::Height::large, false),
-                  QSize(270, 0)},
-                 {"one segment, the whole total",
-                  new KVSegmentedStorageBar({{"Used", 100, KVColor::categoryOther}}, 100,
-                                            KVSegmentedStorageBar::Height::large, false),
-                  QSize(270, 0)}});
+    gallery.row("A 0-byte segment: legend only; pointing at it dims every segment", {{"", zeroHovered, size}});
+    gallery.row(
+        "Edge cases",
+        {{"total 0: background only",
+          new KVSegmentedStorageBar(diskSegments(), 0, KVSegmentedStorageBar::Height::regular, false), QSize(270, 0)},
+         {"segments beyond the total are cut",
+          new KVSegmentedStorageBar(diskSegments(), 300 * GB, KVSegmentedStorageBar::Height::large, false),
+          QSize(270, 0)},
+         {"one segment, the whole total",
+          new KVSegmentedStorageBar({{"Used", 100, KVColor::categoryOther}}, 100, KVSegmentedStorageBar::Height::large,
+                                    false),
+          QSize(270, 0)}});
     renderAndSave(gallery, "storage-bar");
 }
 
 TEST_F(GalleryTest, Sheets)
 {
     Gallery gallery;
-    gallery.row("Trash confirmation",
-                {{"3 lines", trashSheet(3), {}},
-                 {"1 line", trashSheet(1), {}},
-                 {"no lines: confirm disabled", trashSheet(0), {}}});
+    gallery.row("Trash confirmation", {{"3 lines", trashSheet(3), {}},
+                                       {"1 line", trashSheet(1), {}},
+                                       {"no lines: confirm disabled", trashSheet(0), {}}});
     auto* focused = trashSheet(2);
-    gallery.row("",
-                {{"13 lines: twelve rows scroll, then 1 more", trashSheet(13), {}},
-                 {"keyboard focus on Cancel", focused, {}, focused->cancelButton()},
-                 {"a sheet card of 556 with any content",
-                  new KVSheetCard(556, text("Detail sheets draw their own content in a card.")),
-                  {}}});
+    gallery.row("", {{"13 lines: twelve rows scroll, then 1 more", trashSheet(13), {}},
+                     {"keyboard focus on Cancel", focused, {}, focused->cancelButton()},
+                     {"a sheet card of 556 with any content",
+                      new KVSheetCard(556, text("Detail sheets draw their own content in a card.")),
+                      {}}});
     renderAndSave(gallery, "sheets");
 }
 
@@ -647,14 +614,12 @@ TEST_F(GalleryTest, SheetOverScreen)
 {
     QVBoxLayout* column = nullptr;
     QWidget* content = screenContent(column);
-    column->addWidget(new KVScreenHeader("Large Files", QString("18 files of 100 MB or more · 46.2 GB"),
-                                         secondary("Rescan")));
-    column->addWidget(list({listRow("photo.on.rectangle", KVColor::categoryMedia, "Holiday 2023.mov",
-                                    "~/Movies", "24.1 GB"),
-                            listRow("doc.zipper", KVColor::accent, "Backup-2024-03.zip",
-                                    "~/Documents/Archives", "11.8 GB"),
-                            listRow("internaldrive", KVColor::blue, "ubuntu-24.04-desktop-amd64.iso",
-                                    "~/Downloads", "6.1 GB")}));
+    column->addWidget(
+        new KVScreenHeader("Large Files", QString("18 files of 100 MB or more · 46.2 GB"), secondary("Rescan")));
+    column->addWidget(
+        list({listRow("photo.on.rectangle", KVColor::categoryMedia, "Holiday 2023.mov", "~/Movies", "24.1 GB"),
+              listRow("doc.zipper", KVColor::accent, "Backup-2024-03.zip", "~/Documents/Archives", "11.8 GB"),
+              listRow("internaldrive", KVColor::blue, "ubuntu-24.04-desktop-amd64.iso", "~/Downloads", "6.1 GB")}));
     column->addStretch(1);
     auto* presenter = new KVSheetPresenter<int>(content, [](int count) { return trashSheet(count); });
     presenter->setItem(3);
@@ -704,8 +669,7 @@ TEST_F(GalleryTest, Checkboxes)
     };
     gallery.row("In list rows",
                 {{"",
-                  list({selectionRow(State::mixed, "Old Downloads", KVFont::headline(),
-                                     "2 of 3 selected · 4.1 GB"),
+                  list({selectionRow(State::mixed, "Old Downloads", KVFont::headline(), "2 of 3 selected · 4.1 GB"),
                         selectionRow(State::on, "Xcode_15.dmg", KVFont::body(), "7.9 GB"),
                         selectionRow(State::off, "Kuvro-Installer.pkg", KVFont::body(), "182 MB")}),
                   QSize(420, 0)}});
@@ -722,20 +686,18 @@ TEST_F(GalleryTest, ComposedOverview)
     auto* tiles = new QGridLayout;
     tiles->setSpacing(12);
     auto tile = [](QWidget* block) { return new KVPanel(true, 16, block); };
-    tiles->addWidget(tile(new KVMetricBlock("Free space", QString("internaldrive"), "248.4",
-                                            QString("GB"), KVColor::safe, KVMetricBlock::Size::large,
-                                            {{"Total", "494 GB"}, {"Used", "245.6 GB"}})),
-                     0, 0);
+    tiles->addWidget(
+        tile(new KVMetricBlock("Free space", QString("internaldrive"), "248.4", QString("GB"), KVColor::safe,
+                               KVMetricBlock::Size::large, {{"Total", "494 GB"}, {"Used", "245.6 GB"}})),
+        0, 0);
     tiles->addWidget(tile(cpuBlock()), 0, 1);
-    tiles->addWidget(tile(new KVMetricBlock("Memory", QString("memorychip"), "11.2", QString("GB"),
+    tiles->addWidget(
+        tile(new KVMetricBlock("Memory", QString("memorychip"), "11.2", QString("GB"), KVColor::textPrimary,
+                               KVMetricBlock::Size::medium, {{"Used", "70%"}, {"Total", "16 GB"}},
+                               new KVSparkLine(wave(60, 68, 3, 2.0), KVColor::purple, KVSparkLine::Domain{0, 100}))),
+        0, 2);
+    tiles->addWidget(tile(new KVMetricBlock("Disk activity", QString("arrow.up.arrow.down"), "3.2", QString("MB/s"),
                                             KVColor::textPrimary, KVMetricBlock::Size::medium,
-                                            {{"Used", "70%"}, {"Total", "16 GB"}},
-                                            new KVSparkLine(wave(60, 68, 3, 2.0), KVColor::purple,
-                                                            KVSparkLine::Domain{0, 100}))),
-                     0, 2);
-    tiles->addWidget(tile(new KVMetricBlock("Disk activity", QString("arrow.up.arrow.down"), "3.2",
-                                            QString("MB/s"), KVColor::textPrimary,
-                                            KVMetricBlock::Size::medium,
                                             {{"Read", "2.9 MB/s"}, {"Write", "310 KB/s"}},
                                             new KVBarGraph(wave(60, 3, 2.5, 0.5), KVColor::blue, 60))),
                      0, 3);
@@ -743,8 +705,8 @@ TEST_F(GalleryTest, ComposedOverview)
         tiles->setColumnStretch(c, 1);
     column->addLayout(tiles);
 
-    column->addWidget(new KVSectionHeader("Where the space goes",
-                                          text("494 GB disk", KVFont::caption(), KVColor::textTertiary)));
+    column->addWidget(
+        new KVSectionHeader("Where the space goes", text("494 GB disk", KVFont::caption(), KVColor::textTertiary)));
     // The split as the root view builds it, halfway through a measurement.
     const StorageComposition composition(
         DiskSpaceInfo{248'400'000'000, diskTotal, std::nullopt},

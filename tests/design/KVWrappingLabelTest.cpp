@@ -23,10 +23,7 @@ TEST(KVWrappingLabelTest, HeightFollowsEachChangeOfTextAndFont)
         QFont font;
     };
     const QList<Step> steps = {
-        {word, KVFont::caption()},
-        {sentence, KVFont::caption()},
-        {word, KVFont::caption()},
-        {word, large},
+        {word, KVFont::caption()}, {sentence, KVFont::caption()}, {word, KVFont::caption()}, {word, large},
         {sentence, large},
     };
     KVWrappingLabel label(QString(), KVFont::caption(), KVColor::textPrimary);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr quint64 keyA = 36;  // Return's scan code under X
-constexpr quint64 keyB = 9;   // Escape's
+constexpr quint64 keyA = 36; // Return's scan code under X
+constexpr quint64 keyB = 9;  // Escape's
 
 using Delivery = KeyPressHistory::Delivery;
 
@@ -86,12 +86,14 @@ TEST(KeyPressHistory, TellsDeliberatePressesFromRepeats)
     const KeyCase cases[] = {
         {"a first press", {press(100)}, {true}},
         {"pressed, released, pressed again later", {press(100), release(180), press(400)}, {true, true}},
-        {"flagged repeats", {press(100), release(600, true), press(600, true), release(633, true), press(633, true)},
+        {"flagged repeats",
+         {press(100), release(600, true), press(600, true), release(633, true), press(633, true)},
          {true, false, false}},
         {"unflagged repeats: release and press at one timestamp",
          {press(100), release(600), press(600), release(633), press(633)},
          {true, false, false}},
-        {"flagged and unflagged in turn", {press(100), release(600, true), press(600, true), release(633), press(633)},
+        {"flagged and unflagged in turn",
+         {press(100), release(600, true), press(600, true), release(633), press(633)},
          {true, false, false}},
         {"a second press with no release between (the key is down)", {press(100), press(600)}, {true, false}},
         {"a flagged release leaves the key down", {press(100), release(600, true), press(640)}, {true, false}},

@@ -48,8 +48,7 @@ TEST_F(NativeCheckboxTest, ClicksReportToTheOwnerAndNeverChangeTheBoxByThemselve
         for (int i = 1; i <= 3; ++i) {
             click(&box);
             EXPECT_EQ(toggles, i);
-            EXPECT_EQ(box.checkState(), NativeCheckbox::controlState(state))
-                << "an on or off box never reaches mixed";
+            EXPECT_EQ(box.checkState(), NativeCheckbox::controlState(state)) << "an on or off box never reaches mixed";
         }
     }
 }

@@ -30,10 +30,9 @@ TEST(ColumnCountTest, FirstCandidateThatFitsElseTheLast)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases{
-        {{4, 2, 1}, 776, 4},   {{4, 2, 1}, 775.9, 2}, {{4, 2, 1}, 388, 2},
-        {{4, 2, 1}, 387.9, 1}, {{4, 2, 1}, 0, 1},     {{4, 2, 1}, -50, 1},
-        {{4, 2, 1}, nan, 1},   {{4, 2, 1}, 5000, 4},  {{3}, 100, 3},
-        {{}, 1000, 1},         {{2, 3}, 600, 2},
+        {{4, 2, 1}, 776, 4}, {{4, 2, 1}, 775.9, 2}, {{4, 2, 1}, 388, 2}, {{4, 2, 1}, 387.9, 1},
+        {{4, 2, 1}, 0, 1},   {{4, 2, 1}, -50, 1},   {{4, 2, 1}, nan, 1}, {{4, 2, 1}, 5000, 4},
+        {{3}, 100, 3},       {{}, 1000, 1},         {{2, 3}, 600, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(columnCount(c.candidates, c.width, 194), c.expected) << "width " << c.width;
@@ -46,8 +45,13 @@ TEST(ProgressBarRuleTest, FillIsClampedToTheTrack)
         double fill;
     };
     const std::vector<Case> cases{
-        {0.5, 100},  {0.0, 0},    {-0.2, 0},  {1.0, 200},
-        {1.7, 200},  {0.25, 50},  {std::numeric_limits<double>::quiet_NaN(), 0},
+        {0.5, 100},
+        {0.0, 0},
+        {-0.2, 0},
+        {1.0, 200},
+        {1.7, 200},
+        {0.25, 50},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), 200},
         {-std::numeric_limits<double>::infinity(), 0},
     };
@@ -69,9 +73,9 @@ TEST(FillMotionTest, FollowsABurstOfUpdatesAndArrives)
         double burstSeconds; // how long the reports keep coming
         double last;         // the fraction of the last report
     };
-    for (const Case& c : {Case{"2,000 reports in a second", 2000, 1.0, 0.83},
-                          Case{"200 reports in two seconds", 200, 2.0, 1.0},
-                          Case{"a report per frame for half a second", 31, 0.5, 0.5}}) {
+    for (const Case& c :
+         {Case{"2,000 reports in a second", 2000, 1.0, 0.83}, Case{"200 reports in two seconds", 200, 2.0, 1.0},
+          Case{"a report per frame for half a second", 31, 0.5, 0.5}}) {
         KVFillMotion motion(KVMotion::fill, 0.0);
         double elapsed = 0.0;
         int sent = 0;
@@ -141,8 +145,7 @@ TEST(ContentColumnRuleTest, ColumnIsCentredAndAtMost1120Wide)
         int width;
     };
     const std::vector<Case> cases{
-        {1400, 164, 1072}, {800, 24, 752}, {1120, 24, 1072}, {1121, 24, 1072},
-        {30, 24, 0},       {0, 24, 0},
+        {1400, 164, 1072}, {800, 24, 752}, {1120, 24, 1072}, {1121, 24, 1072}, {30, 24, 0}, {0, 24, 0},
     };
     for (const Case& c : cases) {
         const QRect r = KVContentColumn::contentRect(QSize(c.offered, 500));
@@ -260,8 +263,7 @@ TEST(StatusPillToneTest, NoticeSymbols)
     EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::neutral), QStringLiteral("info.circle"));
     EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::accent), QStringLiteral("info.circle"));
     EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::safe), QStringLiteral("checkmark.circle"));
-    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::warning),
-              QStringLiteral("exclamationmark.triangle"));
+    EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::warning), QStringLiteral("exclamationmark.triangle"));
     EXPECT_EQ(KVStatusPill::noticeSymbol(Tone::danger), QStringLiteral("xmark.octagon"));
     // The two info tones tell themselves apart by colour only.
     EXPECT_NE(KVStatusPill::color(Tone::neutral), KVStatusPill::color(Tone::accent));
@@ -459,12 +461,12 @@ TEST(PainterShadowTest, AStretchedShadowIsTheWholeShapeBlurred)
         qreal sigma;
     };
     const Case cases[] = {
-        {{460, 380}, 14, 12},  // a sheet
-        {{461, 90}, 14, 12},   // just past the smallest stretched shape
-        {{60, 40}, 14, 12},    // too small to stretch
-        {{900, 56}, 12, 8},    // a bar, wide and short
-        {{920, 760}, 28, 24},  // a sheet at twice the pixel density
-        {{300, 300}, 0, 3},    // square corners
+        {{460, 380}, 14, 12}, // a sheet
+        {{461, 90}, 14, 12},  // just past the smallest stretched shape
+        {{60, 40}, 14, 12},   // too small to stretch
+        {{900, 56}, 12, 8},   // a bar, wide and short
+        {{920, 760}, 28, 24}, // a sheet at twice the pixel density
+        {{300, 300}, 0, 3},   // square corners
     };
     for (const Case& c : cases) {
         const int margin = int(std::ceil(c.sigma * 3.0)) + 1;

@@ -207,8 +207,7 @@ TEST_F(ScrollIndicatorsTest, BarThatCannotScrollStaysAtRestUnderThePointer)
         QSize content;
         bool enabled;
     };
-    for (const Case& c : {Case{"nothing to scroll", QSize(100, 60), true},
-                          Case{"disabled", QSize(100, 900), false}}) {
+    for (const Case& c : {Case{"nothing to scroll", QSize(100, 60), true}, Case{"disabled", QSize(100, 900), false}}) {
         SCOPED_TRACE(c.name);
         const auto area = quietArea(c.content);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

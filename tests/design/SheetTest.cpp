@@ -95,8 +95,8 @@ TEST_F(SheetTest, SheetLiesOverTheContentAsItsSibling)
     EXPECT_EQ(presenter->overlay()->parentWidget(), presenter.get());
     EXPECT_FALSE(presenter->content()->isAncestorOf(presenter->overlay()));
     EXPECT_EQ(presenter->overlay()->geometry(), presenter->rect());
-    EXPECT_TRUE(presenter->overlay()->isAncestorOf(presenter->childAt(5, 5)) ||
-                presenter->childAt(5, 5) == presenter->overlay())
+    EXPECT_TRUE(presenter->overlay()->isAncestorOf(presenter->childAt(5, 5))
+                || presenter->childAt(5, 5) == presenter->overlay())
         << "the overlay is on top";
     EXPECT_EQ(sheet()->width(), 460);
     EXPECT_EQ(sheet()->geometry().center(), presenter->rect().center());
@@ -135,9 +135,8 @@ TEST_F(SheetTest, ClicksOnTheCardStayOnTheCard)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), presenter->overlay()->mapToGlobal(QPointF(inside)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(presenter->overlay(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
-                        presenter->overlay()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), presenter->overlay()->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(presenter->overlay(), &release);
     EXPECT_EQ(presenter->item(), 3);
     EXPECT_EQ(cancels, 0);
@@ -253,8 +252,8 @@ TEST_F(SheetTest, FocusStartsOnTheDefaultButtonAndFallsBackInTheScreen)
         open->show();
         open->setFocus(Qt::TabFocusReason);
         presenter->setItem(c.lines);
-        QAbstractButton* expectedFocus = c.lines > 0 ? KVSheetActions::defaultButton(sheet())
-                                                     : KVSheetActions::cancelButton(sheet());
+        QAbstractButton* expectedFocus =
+            c.lines > 0 ? KVSheetActions::defaultButton(sheet()) : KVSheetActions::cancelButton(sheet());
         EXPECT_EQ(QApplication::focusWidget(), expectedFocus) << c.name;
         c.loseOpener();
         sendKey(QApplication::focusWidget(), Qt::Key_Escape);
@@ -319,8 +318,8 @@ TEST_F(DesignTest, ASheetOpenedFromOutsideItsScreenGivesTheFocusToItsItemsRow)
         }
         auto* presenter = new KVSheetPresenter<int>(rowsColumn, [](int) {
             auto* sheet = new KVTrashConfirmSheet("Move to the Trash?", "You can put them back.",
-                                                  KVTrashConfirmSheet::Lines::of(makeLines(1)),
-                                                  "Nothing is deleted.", "Move to Trash");
+                                                  KVTrashConfirmSheet::Lines::of(makeLines(1)), "Nothing is deleted.",
+                                                  "Move to Trash");
             return sheet;
         });
         if (hasItemControl)
@@ -408,8 +407,8 @@ protected:
     }
     static std::unique_ptr<KVTrashConfirmSheet> make(KVTrashConfirmSheet::Lines lines)
     {
-        auto sheet = std::make_unique<KVTrashConfirmSheet>("Title", "Message", std::move(lines),
-                                                           "Note", "Move to Trash");
+        auto sheet =
+            std::make_unique<KVTrashConfirmSheet>("Title", "Message", std::move(lines), "Note", "Move to Trash");
         render(sheet.get());
         return sheet;
     }
@@ -510,8 +509,8 @@ TEST_F(TrashConfirmSheetTest, NameAndSizeKeepTheRowSpacingAroundTheFlexibleSpace
     // between name and size: a name too long for the row stops 24 points
     // before the size.
     const QString longName = QString(QStringLiteral("very long name ")).repeated(12) + ".mov";
-    const auto sheet = make({{FilePath("/a"), longName, std::nullopt, 3'400'000'000},
-                             {FilePath("/b"), "b.zip", std::nullopt, 5}});
+    const auto sheet =
+        make({{FilePath("/a"), longName, std::nullopt, 3'400'000'000}, {FilePath("/b"), "b.zip", std::nullopt, 5}});
     QWidget* list = sheet->listArea()->widget();
     QList<KVElidedLabel*> names = list->findChildren<KVElidedLabel*>();
     QList<QLabel*> sizes;
@@ -533,8 +532,8 @@ TEST_F(TrashConfirmSheetTest, TitleAndNoteWrapALongApplicationName)
 {
     const QString name = QString(QStringLiteral("Application")).repeated(8);
     const QString title = QStringLiteral("Move ") + name + QStringLiteral(" to the Trash?");
-    const QString note = QStringLiteral("Quit ") + name
-                         + QStringLiteral(" first if it is running. You can restore it from the Trash.");
+    const QString note =
+        QStringLiteral("Quit ") + name + QStringLiteral(" first if it is running. You can restore it from the Trash.");
     KVTrashConfirmSheet sheet(title, "Message", KVTrashConfirmSheet::Lines::of(makeLines(1)), note, "Move to Trash");
     render(&sheet);
     EXPECT_EQ(sheet.width(), 460);
@@ -569,8 +568,7 @@ TEST_F(TrashConfirmSheetTest, ButtonsEmitTheirRequestsOncePerPress)
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(confirms, 2);
     EXPECT_EQ(sheet.cancelButton()->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(QString(sheet.confirmButton()->text()).replace("&&", "&"),
-              QStringLiteral("Uninstall “Notes & Tasks”"))
+    EXPECT_EQ(QString(sheet.confirmButton()->text()).replace("&&", "&"), QStringLiteral("Uninstall “Notes & Tasks”"))
         << "an ampersand in the title is shown, not taken as a mnemonic";
     EXPECT_TRUE(sheet.confirmButton()->shortcut().isEmpty());
 }

@@ -29,8 +29,8 @@ std::set<StorageCategory> allMeasured()
 
 TEST(StorageCompositionSegmentsTest, EveryRowBecomesASegmentInItsThemeColour)
 {
-    const StorageComposition composition(DiskSpaceInfo{200 * GB, 500 * GB, std::nullopt},
-                                         everyCategory(), allMeasured(), std::nullopt);
+    const StorageComposition composition(DiskSpaceInfo{200 * GB, 500 * GB, std::nullopt}, everyCategory(),
+                                         allMeasured(), std::nullopt);
     std::vector<KVStorageSegment> expected;
     qint64 categorySum = 0;
     for (const auto& [category, bytes] : everyCategory()) {
@@ -46,8 +46,8 @@ TEST(StorageCompositionSegmentsTest, EmptyRowsStayInTheList)
 {
     // The categories take more than the used space: the remainder has 0 bytes
     // but keeps its legend entry.
-    const StorageComposition composition(DiskSpaceInfo{0, 20 * GB, std::nullopt},
-                                         {{StorageCategory::media, 30 * GB}}, {}, StorageCategory::media);
+    const StorageComposition composition(DiskSpaceInfo{0, 20 * GB, std::nullopt}, {{StorageCategory::media, 30 * GB}},
+                                         {}, StorageCategory::media);
     const auto segments = KVStorageComposition::segments(composition);
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[1], (KVStorageSegment{QStringLiteral("Not yet measured"), 0, KVColor::categoryOther}));

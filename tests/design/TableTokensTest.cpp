@@ -48,11 +48,11 @@ std::vector<Named> everythingTablesName()
 {
     std::vector<Named> named;
     for (CleanCategory category : CleanCategory::allCases())
-        named.push_back({"CleanCategory " + category.rawValue().toStdString(), category.iconName(),
-                         category.colorToken()});
+        named.push_back(
+            {"CleanCategory " + category.rawValue().toStdString(), category.iconName(), category.colorToken()});
     for (StorageCategory category : StorageCategory::allCases())
-        named.push_back({"StorageCategory " + category.rawValue().toStdString(), category.systemImage(),
-                         category.colorToken()});
+        named.push_back(
+            {"StorageCategory " + category.rawValue().toStdString(), category.systemImage(), category.colorToken()});
     for (const StorageComposition::Row& row : rowsOutsideTheCategories())
         named.push_back({"StorageComposition row " + row.title.toStdString(), row.systemImage, row.color});
     for (KVNavTab tab : KVNavTab::allCases())

@@ -161,8 +161,8 @@ TEST_F(ThemeTest, TextIsDrawnFromTheEmbeddedFontsNotFromInstalledCopies)
 {
     QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    for (const QFont& font : {KVFont::display(), KVFont::title(), KVFont::headline(), KVFont::body(),
-                              KVFont::caption(), KVFont::captionMedium(), KVSymbol::font(13)}) {
+    for (const QFont& font : {KVFont::display(), KVFont::title(), KVFont::headline(), KVFont::body(), KVFont::caption(),
+                              KVFont::captionMedium(), KVSymbol::font(13)}) {
         EXPECT_GE(QFontMetricsF(font).leading(), 0.0);
         painter.setFont(font);
         painter.drawText(QPointF(0, 30), QStringLiteral("Kuvro 42 \u2026"));

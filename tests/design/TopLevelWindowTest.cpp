@@ -32,8 +32,9 @@ TEST(TopLevelWindow, OpensWithinTheScreenAtItsPreferredSizeOrWhatFits)
         QSize preferred;
         QSize opened;
     };
-    for (const Case c : {Case{QSize(300, 200), QSize(1100, 900), room}, Case{QSize(300, 200), QSize(556, 472), QSize(556, 472)},
-                         Case{QSize(900, 200), QSize(556, 472), QSize(900, 472)}}) {
+    for (const Case c :
+         {Case{QSize(300, 200), QSize(1100, 900), room}, Case{QSize(300, 200), QSize(556, 472), QSize(556, 472)},
+          Case{QSize(900, 200), QSize(556, 472), QSize(900, 472)}}) {
         QWidget window;
         window.setMinimumSize(c.minimum);
         TopLevelWindow::place(window, c.preferred, nullptr);
@@ -152,7 +153,8 @@ TEST(TopLevelWindow, AFixedSizeWindowReturnsFromMaximisedAndIsMappedAgainOnlyWhe
         TopLevelWindow::refuseMaximize(window, restacking);
         window.show();
         window.windowHandle()->setWindowStates(Qt::WindowMaximized);
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return !(window.windowHandle()->windowStates() & Qt::WindowMaximized); }));
+        ASSERT_TRUE(
+            EventLoop::spinUntil([&] { return !(window.windowHandle()->windowStates() & Qt::WindowMaximized); }));
         QApplication::processEvents();
         EXPECT_FALSE(window.isMaximized());
         EXPECT_TRUE(window.isVisible());

@@ -37,8 +37,7 @@ enum class Sort { name, size, date, unused };
 
 KVChipPicker<Sort>* makeSortPicker(Sort selection)
 {
-    return new KVChipPicker<Sort>({{Sort::name, "Name"}, {Sort::size, "Size"}, {Sort::date, "Date"}},
-                                  selection);
+    return new KVChipPicker<Sort>({{Sort::name, "Name"}, {Sort::size, "Size"}, {Sort::date, "Date"}}, selection);
 }
 
 // The distance from the widget's parent's top to its first text baseline.
@@ -192,8 +191,7 @@ TEST_F(ViewBehaviourTest, ScreenHeaderSubtitleIsOptional)
     header.setSubtitle(QStringLiteral("Find files you don't need anymore."));
     render(&header, QSize(600, 60));
     EXPECT_TRUE(header.subtitleLabel()->isVisible());
-    EXPECT_EQ(header.subtitleLabel()->y(),
-              header.titleLabel()->y() + header.titleLabel()->height() + 4);
+    EXPECT_EQ(header.subtitleLabel()->y(), header.titleLabel()->y() + header.titleLabel()->height() + 4);
 }
 
 TEST_F(ViewBehaviourTest, ScreenHeaderKeepsTrailingAtTheRightEdge)
@@ -223,9 +221,9 @@ TEST_F(ViewBehaviourTest, SectionHeaderAlignsTitleAndTrailingOnOneBaseline)
 
 TEST_F(ViewBehaviourTest, NoticeLinesWrapAndActionsRowOnlyWithActions)
 {
-    const QString longLine = QStringLiteral(
-        "~/Library/Containers/com.example.mail/Data/Library/Caches and several other folders "
-        "could not be read because access was denied");
+    const QString longLine =
+        QStringLiteral("~/Library/Containers/com.example.mail/Data/Library/Caches and several other folders "
+                       "could not be read because access was denied");
     KVNotice notice(KVStatusPill::Tone::warning, "Some folders couldn't be read", {longLine});
     render(&notice, QSize(360, 200));
     QLabel* line = notice.lineLabels().value(0);
@@ -237,8 +235,7 @@ TEST_F(ViewBehaviourTest, NoticeLinesWrapAndActionsRowOnlyWithActions)
     render(&bare, QSize(360, 60));
     EXPECT_EQ(bare.findChildren<QPushButton*>().size(), 0);
     // Title, then nothing: the block is the title's height plus the padding.
-    EXPECT_EQ(bare.sizeHint().height(),
-              std::max(bare.titleLabel()->sizeHint().height(), 22) + 32);
+    EXPECT_EQ(bare.sizeHint().height(), std::max(bare.titleLabel()->sizeHint().height(), 22) + 32);
 }
 
 TEST_F(ViewBehaviourTest, NoticeBreaksALongFileNameInsteadOfWideningItsPlace)
@@ -250,8 +247,7 @@ TEST_F(ViewBehaviourTest, NoticeBreaksALongFileNameInsteadOfWideningItsPlace)
     QWidget host;
     auto* column = new QVBoxLayout(&host);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* notice = new KVNotice(KVStatusPill::Tone::danger, QStringLiteral("1 file couldn't be moved"),
-                                {name});
+    auto* notice = new KVNotice(KVStatusPill::Tone::danger, QStringLiteral("1 file couldn't be moved"), {name});
     column->addWidget(notice);
     EXPECT_LT(host.minimumSizeHint().width(), 360);
     render(&host, QSize(360, 300));
@@ -266,8 +262,8 @@ TEST_F(ViewBehaviourTest, NoticeBreaksALongFileNameInsteadOfWideningItsPlace)
 
 TEST_F(ViewBehaviourTest, EmptyStateWrapsALongSearchTextInItsTitle)
 {
-    const QString title = QStringLiteral("No apps match \u201c") + QString(QLatin1Char('x')).repeated(150)
-                          + QStringLiteral("\u201d");
+    const QString title =
+        QStringLiteral("No apps match \u201c") + QString(QLatin1Char('x')).repeated(150) + QStringLiteral("\u201d");
     QWidget host;
     auto* column = new QVBoxLayout(&host);
     column->setContentsMargins(0, 0, 0, 0);

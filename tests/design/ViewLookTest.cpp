@@ -128,7 +128,7 @@ TEST_F(ViewLookTest, PrimaryButtonPressedAndDisabled)
     button.setDown(false);
     button.setEnabled(false);
     EXPECT_PRED2(sameColour, insideEdge(render(&button)),
-                     over(KVColor::withOpacity(KVColor::accent, 0.4), KVColor::background));
+                 over(KVColor::withOpacity(KVColor::accent, 0.4), KVColor::background));
 }
 
 TEST_F(ViewLookTest, SecondaryButtonPressedTurnsDarker)
@@ -179,8 +179,7 @@ TEST_F(ViewLookTest, NavTabLooksByState)
     EXPECT_PRED2(sameColour, tabPixel(overview), over(KVColor::accentSoft, KVColor::surface));
 
     // 12 points of padding either side of symbol and title.
-    const int symbol = storage->sizeHint().width() - 24 - 6
-                       - storage->fontMetrics().horizontalAdvance("Storage");
+    const int symbol = storage->sizeHint().width() - 24 - 6 - storage->fontMetrics().horizontalAdvance("Storage");
     EXPECT_GT(symbol, 8);
     EXPECT_LT(symbol, 20);
 }
@@ -190,6 +189,6 @@ TEST_F(ViewLookTest, StatusPillTintsTextAndBackground)
     KVStatusPill pill("Failed", KVStatusPill::Tone::danger);
     const QImage image = render(&pill);
     EXPECT_PRED2(sameColour, at(image, 3, image.height() / 2),
-                     over(KVColor::withOpacity(KVColor::danger, 0.12), KVColor::background));
+                 over(KVColor::withOpacity(KVColor::danger, 0.12), KVColor::background));
     EXPECT_EQ(pill.sizeHint().width(), pill.fontMetrics().horizontalAdvance("Failed") + 16);
 }

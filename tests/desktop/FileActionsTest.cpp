@@ -53,8 +53,8 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        daemonProcess.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                     QStringLiteral("--print-address")});
+        daemonProcess.start(
+            daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         // Seconds on a loaded machine; without its address the test is skipped.
         if (daemonProcess.waitForStarted(60'000) && daemonProcess.waitForReadyRead(60'000))
             address_ = QString::fromLatin1(daemonProcess.readLine().trimmed());
@@ -83,7 +83,10 @@ bool waitFor(const std::function<bool()>& done)
 
 TEST(DesktopFileActions, FileUrlsKeepEveryByteOfThePath)
 {
-    const struct { QByteArray path; QByteArray url; } cases[] = {
+    const struct {
+        QByteArray path;
+        QByteArray url;
+    } cases[] = {
         {"/home/ada/My File.txt", "file:///home/ada/My%20File.txt"},
         {"/a/100%", "file:///a/100%25"},
         {"/a/caf\xe9/\xff", "file:///a/caf%E9/%FF"},
@@ -116,8 +119,8 @@ TEST(DesktopFileActions, CopiesThePathAsPlainText)
 TEST(DesktopFileActions, RevealOpensTheFoldersWithoutABus)
 {
     OpenedUrls opened({QStringLiteral("file")});
-    const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                               QStringLiteral("kuvro-no-bus"));
+    const QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("kuvro-no-bus"));
     ASSERT_FALSE(none.isConnected());
 
     FileActions::reveal({FilePath("/a/one.txt"), FilePath("/b/two.txt"), FilePath("/a/three.txt")}, none);

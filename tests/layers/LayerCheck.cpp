@@ -27,19 +27,18 @@ enum class Layer { Platform, Desktop, Engine, Measurement, Design, Screens, Sett
 
 struct LayerName {
     Layer layer;
-    const char *name;
+    const char* name;
 };
 
 constexpr LayerName layerNames[] = {
-    {Layer::Platform, "platform"},   {Layer::Desktop, "desktop"},
-    {Layer::Engine, "engine"},       {Layer::Measurement, "measurement"},
-    {Layer::Design, "design"},       {Layer::Screens, "screens"},
-    {Layer::Settings, "settings"},   {Layer::Shell, "shell"},
+    {Layer::Platform, "platform"},       {Layer::Desktop, "desktop"}, {Layer::Engine, "engine"},
+    {Layer::Measurement, "measurement"}, {Layer::Design, "design"},   {Layer::Screens, "screens"},
+    {Layer::Settings, "settings"},       {Layer::Shell, "shell"},
 };
 
-const char *nameOf(Layer layer)
+const char* nameOf(Layer layer)
 {
-    for (const LayerName &entry : layerNames) {
+    for (const LayerName& entry : layerNames) {
         if (entry.layer == layer)
             return entry.name;
     }
@@ -82,7 +81,7 @@ bool mayInclude(Layer from, Layer to)
 }
 
 // The library a path below the root belongs to, from its leading folders.
-std::optional<Layer> layerOfRelative(const fs::path &relative)
+std::optional<Layer> layerOfRelative(const fs::path& relative)
 {
     auto part = relative.begin();
     if (part == relative.end())
@@ -95,7 +94,7 @@ std::optional<Layer> layerOfRelative(const fs::path &relative)
             return Layer::Desktop;
         return Layer::Platform;
     }
-    for (const LayerName &entry : layerNames) {
+    for (const LayerName& entry : layerNames) {
         if (entry.layer != Layer::Platform && entry.layer != Layer::Desktop && top == entry.name)
             return entry.layer;
     }
@@ -103,7 +102,7 @@ std::optional<Layer> layerOfRelative(const fs::path &relative)
 }
 
 // Whether `path` (lexically normal) lies below `root`; gives the rest.
-std::optional<fs::path> below(const fs::path &root, const fs::path &path)
+std::optional<fs::path> below(const fs::path& root, const fs::path& path)
 {
     auto rootPart = root.begin();
     auto pathPart = path.begin();
@@ -131,8 +130,8 @@ struct Violation {
 // there (quoted form only), otherwise below the root, which is the include
 // directory every library shares. Names that lead elsewhere (Qt, the system,
 // generated files) give nothing.
-std::optional<Layer> layerOfInclude(const fs::path &root, const fs::path &includingDir,
-                                    const std::string &header, bool quoted)
+std::optional<Layer> layerOfInclude(const fs::path& root, const fs::path& includingDir, const std::string& header,
+                                    bool quoted)
 {
     if (quoted) {
         const fs::path beside = (includingDir / header).lexically_normal();
@@ -152,7 +151,7 @@ std::optional<Layer> layerOfInclude(const fs::path &root, const fs::path &includ
     return layerOfRelative(fromRoot);
 }
 
-bool isSource(const fs::path &path)
+bool isSource(const fs::path& path)
 {
     const std::string extension = path.extension().string();
     return extension == ".h" || extension == ".cpp" || extension == ".hpp" || extension == ".in";
@@ -163,10 +162,10 @@ struct Counts {
     int libraryIncludes = 0;
 };
 
-std::vector<Violation> check(const fs::path &root, Counts &counts)
+std::vector<Violation> check(const fs::path& root, Counts& counts)
 {
     std::vector<fs::path> files;
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file() && isSource(entry.path()))
             files.push_back(entry.path().lexically_normal());
     }
@@ -174,7 +173,7 @@ std::vector<Violation> check(const fs::path &root, Counts &counts)
 
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Violation> violations;
-    for (const fs::path &file : files) {
+    for (const fs::path& file : files) {
         const fs::path relative = *below(root, file);
         const std::optional<Layer> from = layerOfRelative(relative);
         if (!from)
@@ -202,7 +201,7 @@ std::vector<Violation> check(const fs::path &root, Counts &counts)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " <source root>\n";
@@ -215,10 +214,9 @@ int main(int argc, char **argv)
     }
     Counts counts;
     const std::vector<Violation> violations = check(root, counts);
-    for (const Violation &violation : violations) {
-        std::cout << violation.file << ':' << violation.line << ": " << nameOf(violation.from)
-                  << " may not include \"" << violation.header << "\" ("
-                  << nameOf(violation.to) << ")\n";
+    for (const Violation& violation : violations) {
+        std::cout << violation.file << ':' << violation.line << ": " << nameOf(violation.from) << " may not include \""
+                  << violation.header << "\" (" << nameOf(violation.to) << ")\n";
     }
     if (!violations.empty()) {
         std::cout << violations.size() << " include(s) against the library order\n";
@@ -228,7 +226,6 @@ int main(int argc, char **argv)
         std::cerr << "no include of a library found below " << root.string() << '\n';
         return 2;
     }
-    std::cout << counts.files << " files, " << counts.libraryIncludes
-              << " includes of a library, all in order\n";
+    std::cout << counts.files << " files, " << counts.libraryIncludes << " includes of a library, all in order\n";
     return 0;
 }

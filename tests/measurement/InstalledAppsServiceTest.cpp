@@ -14,7 +14,8 @@ void writeInfo(const TempDir& dir, const QByteArray& bundle, const QByteArray& e
     QFile file(QFile::decodeName(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-               R"(<plist version="1.0"><dict>)" + entries + "</dict></plist>");
+               R"(<plist version="1.0"><dict>)"
+               + entries + "</dict></plist>");
 }
 
 QStringList names(const QList<InstalledApp>& apps)
@@ -55,15 +56,16 @@ TEST(InstalledAppsService, ListsTopLevelBundlesOnceSortedByName)
     dir.makeDir("Applications/.Hidden.app");
     dir.makeDir("Applications/Games/Inner.app");
     dir.makeFile("Applications/NotABundle.app", 10);
-    ASSERT_EQ(::symlink(dir.file("Applications/zoom.app").constData(), dir.file("Applications/Link.app").constData()), 0);
+    ASSERT_EQ(::symlink(dir.file("Applications/zoom.app").constData(), dir.file("Applications/Link.app").constData()),
+              0);
     // ~/Applications is a link to /Applications: its bundles are the same bundles.
     dir.makeDir("home");
     ASSERT_EQ(::symlink(dir.file("Applications").constData(), dir.file("home/Applications").constData()), 0);
 
-    const InstalledAppsService service(
-        {FilePath(dir.file("Applications")), FilePath(dir.file("Applications/Utilities")),
-         FilePath(dir.file("Missing")), FilePath(dir.file("home/Applications")), FilePath(dir.file("Applications"))},
-        noWalk());
+    const InstalledAppsService service({FilePath(dir.file("Applications")),
+                                        FilePath(dir.file("Applications/Utilities")), FilePath(dir.file("Missing")),
+                                        FilePath(dir.file("home/Applications")), FilePath(dir.file("Applications"))},
+                                       noWalk());
     const QList<InstalledApp> apps = service.discover({}).value();
 
     EXPECT_EQ(names(apps), QStringList({"adobe", "Apple", "zoom"}));

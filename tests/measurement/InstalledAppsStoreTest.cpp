@@ -14,7 +14,8 @@ namespace {
 
 InstalledApp app(const char* path, const char* name)
 {
-    return InstalledApp{FilePath(path), QString::fromUtf8(name), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return InstalledApp{FilePath(path), QString::fromUtf8(name), std::nullopt, std::nullopt, std::nullopt,
+                        std::nullopt};
 }
 
 // A service with fixed listings (one per call to discover(), the last one
@@ -63,7 +64,8 @@ private:
 struct Recorder {
     explicit Recorder(InstalledAppsStore& store)
     {
-        QObject::connect(&store, &InstalledAppsStore::phaseChanged, [this, &store] { phases.push_back(store.phase()); });
+        QObject::connect(&store, &InstalledAppsStore::phaseChanged,
+                         [this, &store] { phases.push_back(store.phase()); });
     }
     std::vector<InstalledAppsStore::Phase> phases;
 };
@@ -77,7 +79,8 @@ using Ready = InstalledAppsStore::Ready;
 TEST(InstalledAppsStore, ListsAtOnceThenSizesInListOrder)
 {
     auto service = std::make_shared<FakeAppsService>();
-    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")}};
+    service->listings = {
+        {app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")}};
     service->sizes = {{"/Applications/A.app", 10}, {"/Applications/B.app", std::nullopt}, {"/Applications/C.app", 5}};
     InstalledAppsStore store(service);
     Recorder recorder(store);
@@ -88,7 +91,8 @@ TEST(InstalledAppsStore, ListsAtOnceThenSizesInListOrder)
     EXPECT_TRUE(store.hasTask());
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
-    const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 3}, Measuring{1, 3}, Measuring{2, 3}, Ready{}};
+    const std::vector<InstalledAppsStore::Phase> expected = {Measuring{0, 3}, Measuring{1, 3}, Measuring{2, 3},
+                                                             Ready{}};
     EXPECT_EQ(recorder.phases, expected);
     ASSERT_EQ(store.apps().size(), 3);
     EXPECT_EQ(store.apps()[0].sizeBytes, 10);
@@ -135,8 +139,9 @@ TEST(InstalledAppsStore, ARemovedApplicationGetsNoSizeButStillAdvancesThePhase)
 TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
 {
     auto service = std::make_shared<FakeAppsService>();
-    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
-                         {app("/Applications/D.app", "D")}};
+    service->listings = {
+        {app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
+        {app("/Applications/D.app", "D")}};
     service->sizes = {{"/Applications/A.app", 10}, {"/Applications/D.app", 4}};
     service->held = "/Applications/B.app";
     InstalledAppsStore store(service);
@@ -160,8 +165,9 @@ TEST(InstalledAppsStore, AReloadDropsEverythingTheReplacedRunStillSends)
 TEST(InstalledAppsStore, AReloadFromAnObserverEndsTheUpdateBeingApplied)
 {
     auto service = std::make_shared<FakeAppsService>();
-    service->listings = {{app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
-                         {app("/Applications/D.app", "D")}};
+    service->listings = {
+        {app("/Applications/A.app", "A"), app("/Applications/B.app", "B"), app("/Applications/C.app", "C")},
+        {app("/Applications/D.app", "D")}};
     service->sizes = {{"/Applications/A.app", 10}, {"/Applications/D.app", 4}};
     InstalledAppsStore store(service);
     Recorder recorder(store);
@@ -349,14 +355,16 @@ TEST(InstalledAppsStore, ARunningListingDoesNotBringBackAnApplicationRemovedMean
 TEST(InstalledAppsStore, ApplicationsInsideWhatLeftTheDiskGo)
 {
     auto service = std::make_shared<FakeAppsService>();
-    service->listings = {{app("/home/u/Applications/Kit/Tool.app", "Tool"), app("/home/u/Applications/Kitchen.app", "Kitchen"),
+    service->listings = {{app("/home/u/Applications/Kit/Tool.app", "Tool"),
+                          app("/home/u/Applications/Kitchen.app", "Kitchen"),
                           app("/Applications/Editor.app", "Editor")}};
     service->held = "never";
     InstalledAppsStore store(service);
     store.reload();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
 
-    store.removeWithin(PathSet(QList<FilePath>{FilePath("/home/u/Applications/Kit"), FilePath("/Applications/Editor.app")}));
+    store.removeWithin(
+        PathSet(QList<FilePath>{FilePath("/home/u/Applications/Kit"), FilePath("/Applications/Editor.app")}));
 
     ASSERT_EQ(store.apps().size(), 1);
     EXPECT_EQ(store.apps()[0].name, QStringLiteral("Kitchen"));

@@ -89,9 +89,11 @@ TEST(LargeFileKind, TheChipTitleOfEachKindAndWhetherRowsNameIt)
 
 TEST(LargeFile, IsNamedAfterItsPathUnlessGivenAName)
 {
-    const LargeFile unnamed(FilePath("/home/u/Movies/Trip \xff.mov"), std::nullopt, 100, std::nullopt, LargeFileKind::video);
+    const LargeFile unnamed(FilePath("/home/u/Movies/Trip \xff.mov"), std::nullopt, 100, std::nullopt,
+                            LargeFileKind::video);
     EXPECT_EQ(unnamed.name, FilePath("/home/u/Movies/Trip \xff.mov").fileName());
-    const LargeFile named(FilePath("/home/u/Movies/a.mov"), QStringLiteral("Shown"), 100, std::nullopt, LargeFileKind::video);
+    const LargeFile named(FilePath("/home/u/Movies/a.mov"), QStringLiteral("Shown"), 100, std::nullopt,
+                          LargeFileKind::video);
     EXPECT_EQ(named.name, QStringLiteral("Shown"));
     LargeFile resized = named;
     resized.sizeBytes = 200;

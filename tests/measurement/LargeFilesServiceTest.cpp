@@ -113,9 +113,9 @@ TEST(LargeFilesService, FindsFilesByAllocatedSizeLargestFirstThenByPath)
         sizes.set(home.file(unseen), 9 * minimum, 9 * minimum);
     for (int threads : {1, allCores, defaultPool, WalkPool::mostThreads}) {
         // Music is walked first, yet of two equal sizes the smaller path leads.
-        const LargeFilesService service({{FilePath(home.file("Music")), FilePath(home.file("Downloads")),
-                                          FilePath(home.file("Missing"))}},
-                                        minimum, {.threadCount = threads, .factsEdit = sizes.edit()});
+        const LargeFilesService service(
+            {{FilePath(home.file("Music")), FilePath(home.file("Downloads")), FilePath(home.file("Missing"))}}, minimum,
+            {.threadCount = threads, .factsEdit = sizes.edit()});
         const Scan scan = run(service);
         ASSERT_TRUE(scan.result.has_value());
         EXPECT_EQ(names(scan.result->files),
@@ -142,9 +142,9 @@ TEST(LargeFilesService, ReportsEachFolderStartThenFindsEvery200Milliseconds)
     sizes.onRead = [&](const FilePath&) { clock.advanceMilliseconds(50); }; // each file read takes 50 ms
     home.makeDir("Empty");
 
-    const LargeFilesService service({{FilePath(home.file("Downloads")), FilePath(home.file("Empty")),
-                                      FilePath(home.file("Movies"))}},
-                                    minimum, {.threadCount = 1, .clock = &clock, .factsEdit = sizes.edit()});
+    const LargeFilesService service(
+        {{FilePath(home.file("Downloads")), FilePath(home.file("Empty")), FilePath(home.file("Movies"))}}, minimum,
+        {.threadCount = 1, .clock = &clock, .factsEdit = sizes.edit()});
     const Scan scan = run(service);
     ASSERT_TRUE(scan.result.has_value());
 
@@ -157,8 +157,8 @@ TEST(LargeFilesService, ReportsEachFolderStartThenFindsEvery200Milliseconds)
     // Downloads: start, the first find at once, then the 5th and 9th (200 ms
     // apart); Empty: its start with the totals so far; Movies: start, first find.
     EXPECT_EQ(counts, (std::vector<qsizetype>{0, 1, 5, 9, 10, 10, 11}));
-    EXPECT_EQ(folders, (std::vector<QByteArray>{"Downloads", "Downloads", "Downloads", "Downloads", "Empty",
-                                                "Movies", "Movies"}));
+    EXPECT_EQ(folders, (std::vector<QByteArray>{"Downloads", "Downloads", "Downloads", "Downloads", "Empty", "Movies",
+                                                "Movies"}));
     EXPECT_EQ(scan.reports[4].foundBytes, 10 * minimum + 45);
     EXPECT_DOUBLE_EQ(scan.result->duration, 0.55);
 }
@@ -222,9 +222,8 @@ TEST(LargeFilesService, CountsEachUnreadableFolderOnceAndWalksOn)
         options.openFault = [&](const FilePath& folder) { return locked.contains(folder.native()) ? EACCES : 0; };
         // A location that cannot be opened counts as one; one that is not a
         // folder holds nothing and is not unreadable.
-        const LargeFilesService service({{FilePath(home.file("Documents")), FilePath(home.file("Closed")),
-                                          FilePath(plainFile)}},
-                                        minimum, options);
+        const LargeFilesService service(
+            {{FilePath(home.file("Documents")), FilePath(home.file("Closed")), FilePath(plainFile)}}, minimum, options);
         const Scan scan = run(service);
         ASSERT_TRUE(scan.result.has_value());
         EXPECT_EQ(scan.result->unreadableFolders, 3) << threads << " workers";
@@ -250,14 +249,15 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
     for (int i = 0; i < 300; ++i) {
         const QByteArray& parent = folders[size_t(next() % int(folders.size()))];
         const int shape = next() % 20;
-        const QByteArray name = shape == 0 ? ".cache" + QByteArray::number(i)
-                              : shape == 1 ? "Tool" + QByteArray::number(i) + ".app"
-                                           : "folder" + QByteArray::number(i);
+        const QByteArray name = shape == 0   ? ".cache" + QByteArray::number(i)
+                                : shape == 1 ? "Tool" + QByteArray::number(i) + ".app"
+                                             : "folder" + QByteArray::number(i);
         folders.push_back(parent + "/" + name);
     }
     for (int i = 0; i < 2400; ++i) {
         const QByteArray& folder = folders[size_t(next() % int(folders.size()))];
-        const QByteArray path = home.makeFile(folder + "/file" + QByteArray::number(i) + (i % 5 == 0 ? ".mp4" : ".bin"));
+        const QByteArray path =
+            home.makeFile(folder + "/file" + QByteArray::number(i) + (i % 5 == 0 ? ".mp4" : ".bin"));
         const bool large = next() % 3 == 0;
         const qint64 size = large ? minimum + (next() % 8) * 4096 : 4096;
         sizes.set(path, size, size);
@@ -309,7 +309,8 @@ TEST(LargeFilesService, OneWorkerAndAllCoresFindTheSameFilesInTheSameOrder)
     for (qsizetype i = 1; i < one.result->files.size(); ++i) {
         const LargeFile& before = one.result->files[i - 1];
         const LargeFile& after = one.result->files[i];
-        EXPECT_TRUE(before.sizeBytes > after.sizeBytes || (before.sizeBytes == after.sizeBytes && before.id_ < after.id_))
+        EXPECT_TRUE(before.sizeBytes > after.sizeBytes
+                    || (before.sizeBytes == after.sizeBytes && before.id_ < after.id_))
             << i;
     }
 
@@ -328,7 +329,8 @@ TEST(LargeFilesService, NothingToWalkGivesAnEmptyResultWithoutReports)
     TempDir home;
     for (const std::optional<QList<FilePath>>& locations :
          {std::optional<QList<FilePath>>(QList<FilePath>{}),
-          std::optional<QList<FilePath>>(QList<FilePath>{FilePath(home.file("Downloads")), FilePath(home.file("Music"))})}) {
+          std::optional<QList<FilePath>>(
+              QList<FilePath>{FilePath(home.file("Downloads")), FilePath(home.file("Music"))})}) {
         const LargeFilesService service(locations, minimum);
         const Scan scan = run(service);
         ASSERT_TRUE(scan.result.has_value());
@@ -342,15 +344,17 @@ TEST(LargeFilesService, LooksInTheUsersOwnFolders)
 {
     TempDir config;
     const ScopedEnvironment userDirs("XDG_CONFIG_HOME", config.path());
-    EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
-              QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Documents"),
-                               FilePath("/home/u/Videos"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+    EXPECT_EQ(
+        LargeFilesService::defaultLocations(FilePath("/home/u")),
+        QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Documents"),
+                         FilePath("/home/u/Videos"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
 
     DataFile::write(config, "user-dirs.dirs",
                     "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
                     "XDG_DESKTOP_DIR=\"$HOME\"\n");
-    EXPECT_EQ(LargeFilesService::defaultLocations(FilePath("/home/u")),
-              QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Dokumente"),
-                               FilePath("/home/u/Filme"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
+    EXPECT_EQ(
+        LargeFilesService::defaultLocations(FilePath("/home/u")),
+        QList<FilePath>({FilePath("/home/u/Downloads"), FilePath("/home/u/Desktop"), FilePath("/home/u/Dokumente"),
+                         FilePath("/home/u/Filme"), FilePath("/home/u/Pictures"), FilePath("/home/u/Music")}));
     EXPECT_TRUE(LargeFilesService::defaultLocations(std::nullopt).isEmpty());
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-using ScriptedScan = std::function<std::optional<LargeFilesResult>(const LargeFilesServiceProtocol::Progress&, std::stop_token)>;
+using ScriptedScan =
+    std::function<std::optional<LargeFilesResult>(const LargeFilesServiceProtocol::Progress&, std::stop_token)>;
 
 // Runs the scans it is given, one per call, in order.
 class ScriptedService : public LargeFilesServiceProtocol {
@@ -101,7 +102,8 @@ TEST(LargeFilesStore, ReportsThenResultEndReady)
 
     store.scanIfNeeded();
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !store.hasTask(); }));
-    const std::vector<LargeFilesStore::Phase> expected = {ScanningPhase{downloads}, ScanningPhase{found}, ReadyPhase{firstDate}};
+    const std::vector<LargeFilesStore::Phase> expected = {ScanningPhase{downloads}, ScanningPhase{found},
+                                                          ReadyPhase{firstDate}};
     EXPECT_EQ(recorder.phases, expected);
     EXPECT_EQ(store.files().size(), 2);
     EXPECT_EQ(store.unreadableFolders(), 2);

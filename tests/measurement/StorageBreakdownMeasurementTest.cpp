@@ -36,7 +36,7 @@ QByteArray jsonOf(const QJsonObject& object)
 std::optional<StorageBreakdownMeasurement> decodedText(const QByteArray& json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
-    return StorageBreakdownMeasurement::fromJson(document.isObject() ? QJsonValue(document.object())
+    return StorageBreakdownMeasurement::fromJson(document.isObject()  ? QJsonValue(document.object())
                                                  : document.isArray() ? QJsonValue(document.array())
                                                                       : QJsonValue());
 }
@@ -174,8 +174,8 @@ TEST(StorageBreakdownMeasurement, StoredTopListsAreReadAsFarAsTheyAreKept)
     QJsonObject object = sample().toJson();
     QJsonArray files;
     for (int i = 0; i < 50'000; ++i)
-        files.append(QJsonObject{{"path", QStringLiteral("/home/ann/f%1").arg(i)}, {"bytes", 100'000 - i},
-                                 {"isDirectory", false}});
+        files.append(QJsonObject{
+            {"path", QStringLiteral("/home/ann/f%1").arg(i)}, {"bytes", 100'000 - i}, {"isDirectory", false}});
     files.append(QStringLiteral("not an item"));
     QJsonArray details = object.value("details").toArray();
     QJsonObject downloads = details.at(1).toObject();

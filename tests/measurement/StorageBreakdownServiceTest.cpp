@@ -75,7 +75,10 @@ protected:
         return run;
     }
 
-    QByteArray file(const QByteArray& relative, qint64 size) const { return DataFile::make(dir, "home/" + relative, size); }
+    QByteArray file(const QByteArray& relative, qint64 size) const
+    {
+        return DataFile::make(dir, "home/" + relative, size);
+    }
 
     TempDir dir;
     ManualClock clock_;
@@ -115,7 +118,8 @@ TEST_F(StorageBreakdownServiceTest, SumsFilesOfEveryFolderAndKeepsTheirLargestFi
     file("Downloads/empty/zero", 0);
     file("outside/big.bin", 400'000);
     ASSERT_EQ(::symlink(dir.file("home/outside").constData(), dir.file("home/Downloads/folderLink").constData()), 0);
-    ASSERT_EQ(::symlink(dir.file("home/outside/big.bin").constData(), dir.file("home/Downloads/fileLink").constData()), 0);
+    ASSERT_EQ(::symlink(dir.file("home/outside/big.bin").constData(), dir.file("home/Downloads/fileLink").constData()),
+              0);
     const QByteArray desktop = file("Desktop/note.txt", 5'000);
     const QByteArray documents = file("Documents/a/b.txt", 6'000);
     const QByteArray system = DataFile::make(dir, "SystemApplications/Big.app/Contents/bin", 20'000);
@@ -136,10 +140,11 @@ TEST_F(StorageBreakdownServiceTest, SumsFilesOfEveryFolderAndKeepsTheirLargestFi
                                            {FilePath(appTop), allocated(appTop), false},
                                        }));
         // The loose file belongs to no child; the empty folder never enters.
-        EXPECT_EQ(detail.largestChildren, (QList<MeasuredItem>{
-                                              {FilePath(downloads + "/Tool.app"), allocated(inApp) + allocated(appTop), true},
-                                              {FilePath(downloads + "/.stash"), allocated(hidden), true},
-                                          }));
+        EXPECT_EQ(detail.largestChildren,
+                  (QList<MeasuredItem>{
+                      {FilePath(downloads + "/Tool.app"), allocated(inApp) + allocated(appTop), true},
+                      {FilePath(downloads + "/.stash"), allocated(hidden), true},
+                  }));
         EXPECT_EQ(m.sizes.at(StorageCategory::documents), allocated(desktop) + allocated(documents));
         EXPECT_EQ(m.sizes.at(StorageCategory::applications), allocated(system) + allocated(user));
         EXPECT_EQ(m.details->at(StorageCategory::applications).largestChildren.size(), 2);
@@ -275,21 +280,27 @@ TEST_F(StorageBreakdownServiceTest, StopsWithinFiveHundredEntriesOrBeforeTheNext
 
     // Stopped while walking: no further report, no result.
     std::stop_source walking;
-    const Run stoppedInWalk = measure(service(1, &stepping), [&](const Report& report) {
-        if (std::get<0>(report) == StorageCategory::downloads && !std::get<2>(report) && std::get<1>(report) == 0)
-            return;
-        if (std::get<0>(report) == StorageCategory::downloads)
-            walking.request_stop();
-    }, walking.get_token());
+    const Run stoppedInWalk = measure(
+        service(1, &stepping),
+        [&](const Report& report) {
+            if (std::get<0>(report) == StorageCategory::downloads && !std::get<2>(report) && std::get<1>(report) == 0)
+                return;
+            if (std::get<0>(report) == StorageCategory::downloads)
+                walking.request_stop();
+        },
+        walking.get_token());
     EXPECT_FALSE(stoppedInWalk.measurement);
     EXPECT_EQ(stoppedInWalk.reports.size(), 4u); // applications start and done, downloads start, one running
 
     // Stopped between two categories: the next one never starts.
     std::stop_source between;
-    const Run stoppedBetween = measure(service(4), [&](const Report& report) {
-        if (std::get<0>(report) == StorageCategory::applications && std::get<2>(report))
-            between.request_stop();
-    }, between.get_token());
+    const Run stoppedBetween = measure(
+        service(4),
+        [&](const Report& report) {
+            if (std::get<0>(report) == StorageCategory::applications && std::get<2>(report))
+                between.request_stop();
+        },
+        between.get_token());
     EXPECT_FALSE(stoppedBetween.measurement);
     EXPECT_EQ(stoppedBetween.reports, (std::vector<Report>{{StorageCategory::applications, 0, false},
                                                            {StorageCategory::applications, 0, true}}));

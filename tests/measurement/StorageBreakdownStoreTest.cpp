@@ -84,7 +84,10 @@ protected:
     {
         return std::make_unique<StorageBreakdownStore>(service, preferences, clock);
     }
-    void storeMeasurement(const StorageBreakdownMeasurement& m) { preferences.setJson(StorageBreakdownStore::cacheKey, m.toJson()); }
+    void storeMeasurement(const StorageBreakdownMeasurement& m)
+    {
+        preferences.setJson(StorageBreakdownStore::cacheKey, m.toJson());
+    }
     static bool settled(const StorageBreakdownStore& store) { return !store.hasPendingRun(); }
 
     std::shared_ptr<ScriptedService> service = std::make_shared<ScriptedService>();
@@ -286,7 +289,8 @@ TEST_F(StorageBreakdownStoreTest, AFailedRunKeepsItsReportsAndThePreviousFigures
     expected.insert_or_assign(StorageCategory::downloads, 8);
     expected.insert_or_assign(StorageCategory::documents, 3);
     EXPECT_EQ(store->sizes(), expected);
-    EXPECT_EQ(store->completed(), (std::set<StorageCategory>{StorageCategory::applications, StorageCategory::downloads}));
+    EXPECT_EQ(store->completed(),
+              (std::set<StorageCategory>{StorageCategory::applications, StorageCategory::downloads}));
     EXPECT_EQ(store->measuredAt(), previous.measuredAt);
     EXPECT_EQ(store->details(), *previous.details);
     EXPECT_EQ(preferences.json(StorageBreakdownStore::cacheKey), QJsonValue(previous.toJson()));
@@ -341,8 +345,9 @@ TEST_F(StorageBreakdownStoreTest, WhatLeftTheDiskLeavesTheMeasurementAndTheNextS
     int changes = 0;
     QObject::connect(store.get(), &StorageBreakdownStore::changed, [&] { ++changes; });
 
-    store->removeWithin(PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg"), FilePath("/h/Downloads/Unpacked/a.bin"),
-                                                FilePath("/Applications/Editor.app")}));
+    store->removeWithin(
+        PathSet(QList<FilePath>{FilePath("/h/Downloads/old.dmg"), FilePath("/h/Downloads/Unpacked/a.bin"),
+                                FilePath("/Applications/Editor.app")}));
 
     const StorageCategoryDetail& downloads = store->details().at(StorageCategory::downloads);
     EXPECT_EQ(downloads.largestFiles, (QList<MeasuredItem>{{FilePath("/h/Downloads/keep.iso"), 8, false}}));

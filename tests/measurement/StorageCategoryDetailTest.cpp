@@ -47,12 +47,20 @@ TEST(StorageCategoryDetail, WhatLeftLeavesTheListsAndCountsOnceAsTheListsKnowIt)
     const QList<Case> cases = {
         {"nothing listed", paths({"/h/D/other.zip", "/h/D/Unpacked/unlisted.bin", "/h/Dx"}), 0,
          downloads().largestChildren, downloads().largestFiles},
-        {"a file outside the folders", paths({"/h/D/big.iso"}), 50, downloads().largestChildren,
+        {"a file outside the folders",
+         paths({"/h/D/big.iso"}),
+         50,
+         downloads().largestChildren,
          {file("/h/D/Unpacked/a.bin", 30), file("/h/D/Unpacked/c.bin", 25), file("/h/D/Old/b.bin", 20)}},
-        {"a folder takes its files along, counted once", paths({"/h/D/Unpacked"}), 70, {folder("/h/D/Old", 40)},
+        {"a folder takes its files along, counted once",
+         paths({"/h/D/Unpacked"}),
+         70,
+         {folder("/h/D/Old", 40)},
          {file("/h/D/big.iso", 50), file("/h/D/Old/b.bin", 20)}},
-        {"files leave their folder smaller, largest first again", paths({"/h/D/Unpacked/a.bin", "/h/D/Unpacked/c.bin"}),
-         55, {folder("/h/D/Old", 40), folder("/h/D/Unpacked", 15)},
+        {"files leave their folder smaller, largest first again",
+         paths({"/h/D/Unpacked/a.bin", "/h/D/Unpacked/c.bin"}),
+         55,
+         {folder("/h/D/Old", 40), folder("/h/D/Unpacked", 15)},
          {file("/h/D/big.iso", 50), file("/h/D/Old/b.bin", 20)}},
         {"everything", paths({"/h/D"}), 160, {}, {}},
     };
@@ -81,8 +89,9 @@ TEST(StorageBreakdownMeasurement, WhatLeftLeavesTheSizesOfTheCategoriesThatListe
     m.measuredAt = QDateTime(QDate(2026, 2, 3), QTime(4, 5), Qt::UTC);
     StorageCategoryDetail editor;
     editor.largestChildren = {folder("/h/Applications/Editor.app", 60)};
-    m.details = std::map<StorageCategory, StorageCategoryDetail>{
-        {StorageCategory::downloads, downloads()}, {StorageCategory::applications, editor}, {StorageCategory::media, {}}};
+    m.details = std::map<StorageCategory, StorageCategoryDetail>{{StorageCategory::downloads, downloads()},
+                                                                 {StorageCategory::applications, editor},
+                                                                 {StorageCategory::media, {}}};
 
     const auto lost = m.removeWithin(paths({"/h/D/big.iso", "/h/Applications/Editor.app", "/h/Pictures/gone.png"}));
 

@@ -30,8 +30,7 @@ TEST(StorageCategory, TheTextsOfEachCategory)
          "Applications"},
         {StorageCategory::downloads, "downloads", "Downloads", "~/Downloads", "arrow.down.circle", "Downloads"},
         {StorageCategory::documents, "documents", "Documents", "~/Documents and ~/Desktop", "doc", "Documents"},
-        {StorageCategory::media, "media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle",
-         "media"},
+        {StorageCategory::media, "media", "Media", "~/Pictures, ~/Videos and ~/Music", "photo.on.rectangle", "media"},
         {StorageCategory::developer, "developer", "Developer", "~/Library/Developer", "hammer", "developer"},
         {StorageCategory::caches, "caches", "Caches & logs", "~/.cache, ~/Library/Caches and ~/Library/Logs",
          "internaldrive", "cache"},
@@ -128,15 +127,18 @@ TEST(StorageCategory, TheCachesCategoryMeasuresTheCacheFolderFirstAndEachFolderO
         QStringList expected;
     } cases[] = {
         {"unset", std::nullopt, {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
-        {"inside home", home.appending("var/cache").native(),
+        {"inside home",
+         home.appending("var/cache").native(),
          {h + "/var/cache", h + "/Library/Caches", h + "/Library/Logs"}},
         {"outside home", tmp.makeDir("elsewhere"), {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
         {"relative", QByteArray("var/cache"), {h + "/.cache", h + "/Library/Caches", h + "/Library/Logs"}},
         // Counted once, where it comes first.
         {"Library/Caches", home.appending("Library/Caches").native(), {h + "/Library/Caches", h + "/Library/Logs"}},
-        {"a link to Library/Caches", home.appending("links/caches").native(),
+        {"a link to Library/Caches",
+         home.appending("links/caches").native(),
          {h + "/links/caches", h + "/Library/Logs"}},
-        {"inside Library/Caches", home.appending("Library/Caches/xdg").native(),
+        {"inside Library/Caches",
+         home.appending("Library/Caches/xdg").native(),
          {h + "/Library/Caches", h + "/Library/Logs"}},
     };
     for (const auto& c : cases) {

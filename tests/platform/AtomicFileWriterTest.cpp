@@ -17,8 +17,8 @@ namespace {
 
 QStringList namesIn(const QByteArray& folder)
 {
-    return QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                     QDir::Name);
+    return QDir(QFile::decodeName(folder))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // Content long enough to be written in more than one piece.
@@ -73,12 +73,9 @@ TEST(AtomicFileWriter, AFailedStepLeavesTheOldFileAsItWas)
         const char* step;
     };
     const Case cases[] = {
-        {"full at once", 0, ENOSPC, 0, "writing"},
-        {"full mid-write", 4096, ENOSPC, 0, "writing"},
-        {"quota mid-write", 100, EDQUOT, 0, "writing"},
-        {"write error", 4096, EIO, 0, "writing"},
-        {"sync refused", -1, 0, EIO, "syncing"},
-        {"full at sync", -1, 0, ENOSPC, "syncing"},
+        {"full at once", 0, ENOSPC, 0, "writing"},      {"full mid-write", 4096, ENOSPC, 0, "writing"},
+        {"quota mid-write", 100, EDQUOT, 0, "writing"}, {"write error", 4096, EIO, 0, "writing"},
+        {"sync refused", -1, 0, EIO, "syncing"},        {"full at sync", -1, 0, ENOSPC, "syncing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,15 +27,20 @@ public:
             dir.makeDir(disk + "/device");
             dir.makeDir("sys/bus/drivers/" + driver);
             EXPECT_EQ(::symlink(dir.file("sys/bus/drivers/" + driver).constData(),
-                                dir.file(disk + "/device/driver").constData()), 0);
+                                dir.file(disk + "/device/driver").constData()),
+                      0);
         }
         dir.makeDir("sys/dev/block");
         const QByteArray number = QByteArray::number(major) + ':' + QByteArray::number(minor);
-        EXPECT_EQ(::symlink(("../../devices/" + folder).constData(), dir.file("sys/dev/block/" + number).constData()), 0);
+        EXPECT_EQ(::symlink(("../../devices/" + folder).constData(), dir.file("sys/dev/block/" + number).constData()),
+                  0);
     }
 
     // Marks devices/<folder> as a partition of the folder that holds it.
-    void markPartition(const QByteArray& folder) { DataFile::write(dir, "sys/devices/" + folder + "/partition", "1\n"); }
+    void markPartition(const QByteArray& folder)
+    {
+        DataFile::write(dir, "sys/devices/" + folder + "/partition", "1\n");
+    }
 
     BlockDevice::Sources sources() const { return {dir.file("sys"), dir.file("mountinfo")}; }
 
@@ -73,9 +78,9 @@ TEST(BlockDevice, ReadsTheRotationalFlagOfTheWholeDisk)
         {253, 0, true},         // a mapped device
         {254, 0, std::nullopt}, // virtio: the flag says nothing
         {254, 16, std::nullopt},
-        {7, 0, std::nullopt},   // no flag
-        {11, 0, std::nullopt},  // a flag that is neither 0 nor 1
-        {8, 2, std::nullopt},   // no such device
+        {7, 0, std::nullopt},  // no flag
+        {11, 0, std::nullopt}, // a flag that is neither 0 nor 1
+        {8, 2, std::nullopt},  // no such device
     };
     for (const Case& test : cases) {
         EXPECT_EQ(BlockDevice::isRotationalDevice(makedev(test.major, test.minor), sysfs.sources()), test.rotational)
@@ -100,11 +105,11 @@ TEST(BlockDevice, FindsTheDeviceAMountNamesForAFileSystemWithoutOne)
     const Case cases[] = {
         {makedev(0, 31), "/dev/nvme0n1p2"}, // the first of its mounts; optional fields skipped
         {makedev(8, 1), "/dev/sda1"},
-        {makedev(0, 45), ""},               // tmpfs: no device
-        {makedev(0, 46), ""},               // network: no device
-        {makedev(0, 47), ""},               // a line cut short
-        {makedev(0, 99), ""},               // not mounted
-        {makedev(0, 2), ""},                // "0:2" is not "0:21"
+        {makedev(0, 45), ""}, // tmpfs: no device
+        {makedev(0, 46), ""}, // network: no device
+        {makedev(0, 47), ""}, // a line cut short
+        {makedev(0, 99), ""}, // not mounted
+        {makedev(0, 2), ""},  // "0:2" is not "0:21"
     };
     for (const Case& test : cases)
         EXPECT_EQ(BlockDevice::mountSource(test.fileSystem, mountInfo), test.source) << ::minor(test.fileSystem);

@@ -12,7 +12,7 @@
 
 namespace {
 struct Visit {
-    QList<QByteArray> relative;   // visited paths below the start, in order
+    QList<QByteArray> relative; // visited paths below the start, in order
     QList<QPair<QByteArray, int>> errors;
 };
 
@@ -60,7 +60,7 @@ TEST(DirectoryWalker, HiddenAndPackageOptions)
     tmp.makeFile(".dotfile");
     tmp.makeFile("Tool.app/Contents/binary");
     tmp.makeFile("Notes.RTFD/text");
-    tmp.makeFile("installer.pkg", 10);   // a file, not a package
+    tmp.makeFile("installer.pkg", 10); // a file, not a package
     tmp.makeFile("plain/file");
 
     const Visit all = walkAll(DirectoryWalker(), tmp.path());
@@ -164,18 +164,21 @@ TEST(DirectoryWalker, VisitorAndHandlerCanStopOrPrune)
     tmp.makeFile("a/one");
     tmp.makeFile("b/two");
     int visited = 0;
-    EXPECT_FALSE(DirectoryWalker().walk(
-        FilePath(tmp.path()), {}, [&](const DirectoryEntry&) { ++visited; return DirectoryWalker::Step::stop; }, {}));
+    EXPECT_FALSE(DirectoryWalker().walk(FilePath(tmp.path()), {},
+                                        [&](const DirectoryEntry&) {
+                                            ++visited;
+                                            return DirectoryWalker::Step::stop;
+                                        },
+                                        {}));
     EXPECT_EQ(visited, 1);
 
     QList<QByteArray> names;
-    EXPECT_TRUE(DirectoryWalker().walk(
-        FilePath(tmp.path()), {},
-        [&](const DirectoryEntry& entry) {
-            names.append(entry.name);
-            return DirectoryWalker::Step::skipDescendants;
-        },
-        {}));
+    EXPECT_TRUE(DirectoryWalker().walk(FilePath(tmp.path()), {},
+                                       [&](const DirectoryEntry& entry) {
+                                           names.append(entry.name);
+                                           return DirectoryWalker::Step::skipDescendants;
+                                       },
+                                       {}));
     EXPECT_EQ(asSet(names), (QSet<QByteArray>{"a", "b"}));
 
     FaultyWalker walker;
@@ -184,7 +187,10 @@ TEST(DirectoryWalker, VisitorAndHandlerCanStopOrPrune)
     int errors = 0;
     EXPECT_FALSE(walker.walk(
         FilePath(tmp.path()), {}, [](const DirectoryEntry&) { return DirectoryWalker::Step::proceed; },
-        [&](const FilePath&, const PlatformError&) { ++errors; return false; }));
+        [&](const FilePath&, const PlatformError&) {
+            ++errors;
+            return false;
+        }));
     EXPECT_EQ(errors, 1);
 }
 

@@ -8,14 +8,12 @@
 
 TEST(FilePath, StandardizedDropsDotsAndDuplicateSeparators)
 {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"/a/./b", "/a/b"},
-        {"/a//b///c/", "/a/b/c"},
-        {"/a/b/../c", "/a/c"},
-        {"/..", "/"},
-        {"/a/../../b", "/b"},
-        {"/", "/"},
-        {"a/../../b", "../b"},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/a/./b", "/a/b"}, {"/a//b///c/", "/a/b/c"}, {"/a/b/../c", "/a/c"}, {"/..", "/"}, {"/a/../../b", "/b"},
+        {"/", "/"},         {"a/../../b", "../b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilePath(c.in).standardized().native(), QByteArray(c.out)) << c.in;
@@ -32,7 +30,12 @@ TEST(FilePath, KeepsBytesThatAreNotUtf8)
 
 TEST(FilePath, ComponentsAndExtensions)
 {
-    const struct { const char* in; const char* last; const char* ext; const char* parent; } cases[] = {
+    const struct {
+        const char* in;
+        const char* last;
+        const char* ext;
+        const char* parent;
+    } cases[] = {
         {"/a/b/Setup.DMG", "Setup.DMG", "DMG", "/a/b"},
         {"/a/archive.tar.gz", "archive.tar.gz", "gz", "/a"},
         {"/a/.bashrc", ".bashrc", "", "/a"},

@@ -42,18 +42,18 @@ public:
 // A reader with its visitor, collecting what it hands over.
 struct Reading {
     explicit Reading(ParallelTreeWalk::Options walkOptions = {}, int budget = 0, std::stop_token stop = {})
-        : options(std::move(walkOptions)), held(budget),
-          reader(options, held, std::move(stop), visitor,
-                 [this](const QByteArray& path) {
-                     topLevelPaths.push_back(path);
-                     return int(topLevelPaths.size() - 1);
-                 },
-                 [this](std::vector<PendingFolder>& subfolders) {
-                     ++handOvers;
-                     for (PendingFolder& folder : subfolders)
-                         handedOver.push_back(std::move(folder));
-                     subfolders.clear();
-                 })
+        : options(std::move(walkOptions)), held(budget), reader(
+                                                             options, held, std::move(stop), visitor,
+                                                             [this](const QByteArray& path) {
+                                                                 topLevelPaths.push_back(path);
+                                                                 return int(topLevelPaths.size() - 1);
+                                                             },
+                                                             [this](std::vector<PendingFolder>& subfolders) {
+                                                                 ++handOvers;
+                                                                 for (PendingFolder& folder : subfolders)
+                                                                     handedOver.push_back(std::move(folder));
+                                                                 subfolders.clear();
+                                                             })
     {
     }
 

@@ -8,7 +8,11 @@
 TEST(HomeFolder, ChoosesAnAbsoluteHomeOtherThanRoot)
 {
     using Q = std::optional<QByteArray>;
-    const struct { Q environment; Q passwordDatabase; Q expected; } cases[] = {
+    const struct {
+        Q environment;
+        Q passwordDatabase;
+        Q expected;
+    } cases[] = {
         {"/home/ada", "/home/other", "/home/ada"},
         {"/home/ada/", std::nullopt, "/home/ada"},
         {"relative/home", "/home/ada", "/home/ada"},

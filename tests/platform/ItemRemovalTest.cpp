@@ -53,7 +53,10 @@ TEST(ItemRemoval, NeverFollowsASymbolicLinkOutOfTheItem)
 TEST(ItemRemoval, ReportsWhatItCannotRemove)
 {
     TempDir temp;
-    const struct { QByteArray path; int error; } cases[] = {
+    const struct {
+        QByteArray path;
+        int error;
+    } cases[] = {
         {temp.file("missing"), ENOENT},
         {temp.file("missing-folder/file"), ENOENT},
         {"/", EINVAL},

@@ -8,7 +8,7 @@ TEST(LatestValueMailbox, TheOwnerTakesOnlyTheNewestValueAndIsAskedOnceUntilNothi
     const LatestValueMailbox<int> mailbox;
     EXPECT_EQ(mailbox.take(), std::nullopt);
 
-    EXPECT_TRUE(mailbox.put(1)); // nothing due: the owner is asked
+    EXPECT_TRUE(mailbox.put(1));  // nothing due: the owner is asked
     EXPECT_FALSE(mailbox.put(2)); // a take is due already
     EXPECT_FALSE(mailbox.put(3));
     EXPECT_EQ(mailbox.take(), 3);

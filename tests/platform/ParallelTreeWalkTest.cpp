@@ -403,7 +403,9 @@ TEST(ParallelTreeWalk, RunsMoreWorkersWhileWorkersWaitOnTheDiskAndRestsThemWhenT
     class SlowRecorder final : public ParallelTreeWalk::Visitor {
     public:
         SlowRecorder(std::function<void(int worker)> onFile, int worker)
-            : fileCallback(std::move(onFile)), workerIndex(worker) {}
+            : fileCallback(std::move(onFile)), workerIndex(worker)
+        {
+        }
         void file(const ParallelTreeWalk::Folder&, QByteArrayView, qint64) override
         {
             niceSeen.insert(niceOfThisThread());
@@ -513,7 +515,10 @@ TEST(ParallelTreeWalk, AFolderRemovedAfterItWasListedIsPassedOverQuietly)
                 ::rmdir(dir.file("root/going").constData());
             }
         }
-        void folderError(const FilePath& path, const PlatformError& error) override { errors[path.native()] = error.code; }
+        void folderError(const FilePath& path, const PlatformError& error) override
+        {
+            errors[path.native()] = error.code;
+        }
         const TempDir& dir;
         std::set<QByteArray> files;
         std::map<QByteArray, int> errors;

@@ -39,8 +39,9 @@ bool writeFile(const QByteArray& path, const QByteArray& content)
 // The names in `folder` but the writer's lock file.
 QStringList namesIn(const QByteArray& folder)
 {
-    QStringList names = QDir(QFile::decodeName(folder))
-                            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList names =
+        QDir(QFile::decodeName(folder))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("kuvro.json.lock"));
     return names;
 }
@@ -100,8 +101,9 @@ TEST(PreferencesFile, AFileReadKeepsItsModeANewOrUnreadableOneIsOwnerOnly)
                 JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
                 problems += unless(preferences.wasUnreadable() == !readable, "unreadable at load as its mode says");
                 const auto& problem = preferences.saveState()->readProblem();
-                problems += unless(readable || (problem && problem->reason == PreferencesReadProblem::Reason::cannotBeRead
-                                                && problem->errorNumber == EACCES && problem->keptAs),
+                problems += unless(readable
+                                       || (problem && problem->reason == PreferencesReadProblem::Reason::cannotBeRead
+                                           && problem->errorNumber == EACCES && problem->keptAs),
                                    "told as a file Kuvro isn't allowed to read, kept");
                 preferences.setInteger("new", 5);
                 preferences.flush();
@@ -605,8 +607,17 @@ TEST(PreferencesFile, AFileReadInPartKeepsWhatReadsAndIsKeptOnce)
         bool cut;
         QStringList read;
     } cases[] = {
-        {"a byte that is not UTF-8", badByte, {}, {"b.categories"}, false, {"a.days", "b.categories", "c.rules", "d.switch"}},
-        {"cut in the last value", whole.left(whole.indexOf("\"d.switch\"") + 20), {"d.switch"}, {}, true,
+        {"a byte that is not UTF-8",
+         badByte,
+         {},
+         {"b.categories"},
+         false,
+         {"a.days", "b.categories", "c.rules", "d.switch"}},
+        {"cut in the last value",
+         whole.left(whole.indexOf("\"d.switch\"") + 20),
+         {"d.switch"},
+         {},
+         true,
          {"a.days", "b.categories", "c.rules"}},
         {"a damaged value", damaged, {"a.days"}, {}, false, {"b.categories", "c.rules", "d.switch"}},
     };

@@ -396,7 +396,10 @@ TEST(Preferences, EntriesThatDoNotDecodeAreKeptAsFound)
 {
     TempDir tmp;
     const QByteArray path = tmp.file("kuvro.json");
-    const struct { const char* content; const char* key; } cases[] = {
+    const struct {
+        const char* content;
+        const char* key;
+    } cases[] = {
         {R"({"a": {"integer": "twelve"}})", "a"},
         {R"({"a": {"boolean": "yes"}})", "a"},
         {R"({"a": {"data": "!!notbase64"}})", "a"},

@@ -43,8 +43,9 @@ TEST(ProcSystemCounters, ReadsTotalAndAvailableMemoryInBytes)
 
 TEST(ProcSystemCounters, CountsSectorsOfPhysicalDisksOnly)
 {
-    EXPECT_EQ(ProcSystemCounters::parseDiskStat("   32173     6305  2535554    11025    10568     8200  1189864 5866 0\n"),
-              (DiskByteCounters{2535554LL * 512, 1189864LL * 512}));
+    EXPECT_EQ(
+        ProcSystemCounters::parseDiskStat("   32173     6305  2535554    11025    10568     8200  1189864 5866 0\n"),
+        (DiskByteCounters{2535554LL * 512, 1189864LL * 512}));
     EXPECT_FALSE(ProcSystemCounters::parseDiskStat("1 2 3").has_value());
 
     TempDir root;

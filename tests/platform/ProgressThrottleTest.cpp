@@ -19,13 +19,12 @@ TEST(ProgressThrottle, LetsAReportThroughAtMostOncePerIntervalCountedFromTheLast
         bool due;
     };
     const std::vector<Step> steps = {
-        {0, true},   // the first question, at once
-        {0, false},  // the clock has not moved
-        {79, false}, // just inside the interval
-        {1, true},   // at its end exactly
-        {50, false},
-        {29, false}, // 79 after the last one let through, though 29 after the last question
-        {500, true}, // long after: one report, not one per interval missed
+        {0, true},                // the first question, at once
+        {0, false},               // the clock has not moved
+        {79, false},              // just inside the interval
+        {1, true},                // at its end exactly
+        {50, false}, {29, false}, // 79 after the last one let through, though 29 after the last question
+        {500, true},              // long after: one report, not one per interval missed
         {0, false},
     };
     ManualClock clock;

@@ -17,7 +17,7 @@ FilePath fixture(const char* name)
 QByteArray nestedArrays(int depth)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)" + QByteArray("<array>").repeated(depth)
-        + QByteArray("</array>").repeated(depth) + "</plist>";
+           + QByteArray("</array>").repeated(depth) + "</plist>";
 }
 
 } // namespace
@@ -34,13 +34,11 @@ TEST(PropertyList, ReadsXmlAndBinaryFormsToTheSameValues)
         EXPECT_EQ(info->value("BuildNumber"), QVariant(qint64(-7)));
         EXPECT_EQ(info->value("Scale"), QVariant(1.5));
         EXPECT_EQ(info->value("NSHighResolutionCapable"), QVariant(true));
-        EXPECT_EQ(info->value("BuiltAt").toDateTime(),
-                  QDateTime(QDate(2024, 3, 5), QTime(10, 30), Qt::UTC));
+        EXPECT_EQ(info->value("BuiltAt").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 30), Qt::UTC));
         EXPECT_EQ(info->value("Icon").toByteArray(), QByteArray("\x00\x01\xfe\xff", 4));
         const QVariantList types = info->value("CFBundleDocumentTypes").toList();
         ASSERT_EQ(types.size(), 1);
-        EXPECT_EQ(types[0].toMap().value("CFBundleTypeExtensions").toStringList(),
-                  QStringList({"sketchpad", "skp"}));
+        EXPECT_EQ(types[0].toMap().value("CFBundleTypeExtensions").toStringList(), QStringList({"sketchpad", "skp"}));
     }
 }
 

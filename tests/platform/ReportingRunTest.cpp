@@ -166,8 +166,7 @@ TEST(ReportingRun, LatestReportsShowTheNewestOnlyAndNeverAReplacedRuns)
             [&, offset, waits](const RunReporter& reporter, std::stop_token) {
                 if (waits)
                     gate.wait();
-                const auto report =
-                    reporter.reportLatest<int>([&](int value) { seen.reports.push_back(value); });
+                const auto report = reporter.reportLatest<int>([&](int value) { seen.reports.push_back(value); });
                 for (int i = 0; i < count; ++i)
                     report(offset + i);
                 return 0;

@@ -21,7 +21,11 @@ TEST(StandardFolders, UserDirectoriesStrictlyInsideHomeElseTheUsualName)
 {
     using Kind = StandardFolders::Kind;
     const FilePath home("/home/ann");
-    const struct { Kind kind; const char* file; const char* expected; } cases[] = {
+    const struct {
+        Kind kind;
+        const char* file;
+        const char* expected;
+    } cases[] = {
         {Kind::downloads, "", "/home/ann/Downloads"},
         {Kind::desktop, "", "/home/ann/Desktop"},
         {Kind::documents, "", "/home/ann/Documents"},
@@ -95,7 +99,8 @@ TEST(StandardFolders, AHomeThatResolvesToTheRootOffersNothing)
     TempDir tmp;
     const ScopedEnvironment config("XDG_CONFIG_HOME", tmp.makeDir("config"));
     ASSERT_EQ(::symlink("/", tmp.file("root-home").constData()), 0);
-    for (const Kind kind : {Kind::downloads, Kind::desktop, Kind::documents, Kind::pictures, Kind::music, Kind::movies}) {
+    for (const Kind kind :
+         {Kind::downloads, Kind::desktop, Kind::documents, Kind::pictures, Kind::music, Kind::movies}) {
         EXPECT_EQ(StandardFolders::folder(kind, FilePath(tmp.file("root-home"))), std::nullopt);
         EXPECT_EQ(StandardFolders::folder(kind, FilePath("/")), std::nullopt);
     }
@@ -104,7 +109,10 @@ TEST(StandardFolders, AHomeThatResolvesToTheRootOffersNothing)
 TEST(StandardFolders, TheCacheFolderIsTheCacheVariableStrictlyInsideHomeElseDotCache)
 {
     const FilePath home("/home/ann");
-    const struct { std::optional<QByteArray> variable; const char* expected; } cases[] = {
+    const struct {
+        std::optional<QByteArray> variable;
+        const char* expected;
+    } cases[] = {
         {std::nullopt, "/home/ann/.cache"},
         {QByteArray(""), "/home/ann/.cache"},
         {QByteArray("/home/ann/.local/cache"), "/home/ann/.local/cache"},

@@ -84,7 +84,7 @@ TEST(SystemFileFacts, EntryFactsAreReadRelativeToTheOpenFolder)
     ASSERT_GE(folder, 0);
     DirectoryEntry entry;
     entry.name = "file";
-    entry.path = FilePath("/nowhere/file");   // the path is not used while the folder is open
+    entry.path = FilePath("/nowhere/file"); // the path is not used while the folder is open
     entry.folderDescriptor = folder;
     const auto facts = SystemFileFacts().facts(entry);
     ::close(folder);
@@ -94,9 +94,13 @@ TEST(SystemFileFacts, EntryFactsAreReadRelativeToTheOpenFolder)
 
 TEST(FileFacts, PackageNames)
 {
-    const struct { const char* name; bool package; } cases[] = {
-        {"Mail.app", true}, {"X.FRAMEWORK", true}, {"Library.photoslibrary", true}, {"a.pkg", true},
-        {"Project.xcodeproj", true}, {"app", false}, {".app", false}, {"notes.txt", false}, {"name.", false},
+    const struct {
+        const char* name;
+        bool package;
+    } cases[] = {
+        {"Mail.app", true}, {"X.FRAMEWORK", true},       {"Library.photoslibrary", true},
+        {"a.pkg", true},    {"Project.xcodeproj", true}, {"app", false},
+        {".app", false},    {"notes.txt", false},        {"name.", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileFacts::isPackageDirectoryName(c.name), c.package) << c.name;

@@ -26,7 +26,9 @@ alignas(16) char childStack[64 * 1024];
 int sleepUntilKilled(void*)
 {
     sleepingChild.store(pid_t(::syscall(SYS_getpid)));
-    struct timespec minute {60, 0};
+    struct timespec minute {
+        60, 0
+    };
     ::syscall(SYS_nanosleep, &minute, nullptr);
     ::syscall(SYS_exit, 0);
     return 0;
@@ -56,7 +58,8 @@ TEST(ThreadStates, TheStateFollowsTheLastParenthesisOfTheName)
         {"", false},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(ThreadStates::isUninterruptibleSleep(test.text), test.uninterruptible) << test.text.toByteArray().constData();
+        EXPECT_EQ(ThreadStates::isUninterruptibleSleep(test.text), test.uninterruptible)
+            << test.text.toByteArray().constData();
 }
 
 TEST(ThreadStates, SeesTheWorkerWhoseThreadWaitsUninterruptiblyAndNoOther)
@@ -80,8 +83,8 @@ TEST(ThreadStates, SeesTheWorkerWhoseThreadWaitsUninterruptiblyAndNoOther)
     // Worker 0 waits uninterruptibly, as a worker waiting for the disk does.
     std::thread zero([&] {
         states.enrol(0);
-        const pid_t child = ::clone(sleepUntilKilled, childStack + sizeof childStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                                    nullptr);
+        const pid_t child =
+            ::clone(sleepUntilKilled, childStack + sizeof childStack, CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
         int status = 0;
         if (child > 0)
             ::waitpid(child, &status, 0);

@@ -63,7 +63,10 @@ mode_t permissionsOf(const QByteArray& path)
 class TrashTest : public ::testing::Test {
 protected:
     QByteArray trashFolder() const { return temp.file("data/Trash"); }
-    std::string infoOf(const QByteArray& name) const { return contentsOf(trashFolder() + "/info/" + name + ".trashinfo"); }
+    std::string infoOf(const QByteArray& name) const
+    {
+        return contentsOf(trashFolder() + "/info/" + name + ".trashinfo");
+    }
 
     // Moves `path` and expects success; returns the new path.
     QByteArray moved(const QByteArray& path)
@@ -139,7 +142,10 @@ TEST_F(TrashTest, NeverReplacesAnItemLeftInFilesWithoutItsInfo)
 
 TEST_F(TrashTest, PercentEncodesTheOriginalPath)
 {
-    const struct { QByteArray in; QByteArray out; } cases[] = {
+    const struct {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
         {"/home/ada/My File.txt", "/home/ada/My%20File.txt"},
         {"/a/100%", "/a/100%25"},
         {"/a/line\nbreak", "/a/line%0Abreak"},
@@ -255,8 +261,8 @@ TEST(TrashFolders, HomeTrashFollowsXdgDataHome)
         const ScopedEnvironment data("XDG_DATA_HOME", QByteArray("/srv/data//ada/"));
         EXPECT_EQ(Trash::homeTrashFolder()->native(), "/srv/data/ada/Trash");
     }
-    for (const std::optional<QByteArray>& ignored : {std::optional<QByteArray>("relative/data"),
-                                                      std::optional<QByteArray>(""), std::optional<QByteArray>()}) {
+    for (const std::optional<QByteArray>& ignored :
+         {std::optional<QByteArray>("relative/data"), std::optional<QByteArray>(""), std::optional<QByteArray>()}) {
         const ScopedEnvironment data("XDG_DATA_HOME", ignored);
         EXPECT_EQ(Trash::homeTrashFolder()->native(), home.path() + "/.local/share/Trash");
     }

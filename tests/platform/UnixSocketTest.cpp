@@ -101,7 +101,7 @@ TEST(UnixSocket, OnlyASocketLeftBehindIsReplaced)
 
     const QByteArray left = folder + "/left.socket";
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, left.constData(), size_t(left.size()));
     ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);

@@ -21,10 +21,14 @@ using Outcome = FolderOpening::Outcome;
 const char* nameOf(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::opened: return "opened";
-    case Outcome::gone: return "gone";
-    case Outcome::otherDevice: return "otherDevice";
-    case Outcome::failed: return "failed";
+    case Outcome::opened:
+        return "opened";
+    case Outcome::gone:
+        return "gone";
+    case Outcome::otherDevice:
+        return "otherDevice";
+    case Outcome::failed:
+        return "failed";
     }
     return "?";
 }
@@ -87,9 +91,9 @@ TEST(WalkRules, AChildFolderIsEnteredOnlyWhenItIsStillAFolderOnTheWalksFileSyste
     struct Case {
         const char* name;
         Outcome outcome;
-        int error;         // the errno the opening reports, 0 for none
-        bool opensFolder;  // whether the last step, the open, is reached
-        int fault = 0;     // the errno the open fails with
+        int error;        // the errno the opening reports, 0 for none
+        bool opensFolder; // whether the last step, the open, is reached
+        int fault = 0;    // the errno the open fails with
         bool removedBeforeOpen = false;
         bool mountedBeforeOpen = false;
     };
@@ -242,14 +246,16 @@ TEST(WalkRules, AChildFolderNamedByItsWholePathKeepsTheSameRules)
     const dev_t device = deviceOf(tmp.path());
     CountingOpener counting;
 
-    const FolderOpening folder = WalkRules::openChild(AT_FDCWD, tmp.file("folder").constData(), device, counting.opener());
+    const FolderOpening folder =
+        WalkRules::openChild(AT_FDCWD, tmp.file("folder").constData(), device, counting.opener());
     EXPECT_EQ(nameOf(folder.outcome), nameOf(Outcome::opened));
     closeIfOpened(folder);
     EXPECT_EQ(nameOf(WalkRules::openChild(AT_FDCWD, tmp.file("link").constData(), device, counting.opener()).outcome),
               nameOf(Outcome::gone));
     // On another device than the walk's: not entered.
-    EXPECT_EQ(nameOf(WalkRules::openChild(AT_FDCWD, tmp.file("folder").constData(), device + 1, counting.opener()).outcome),
-              nameOf(Outcome::otherDevice));
+    EXPECT_EQ(
+        nameOf(WalkRules::openChild(AT_FDCWD, tmp.file("folder").constData(), device + 1, counting.opener()).outcome),
+        nameOf(Outcome::otherDevice));
     EXPECT_EQ(counting.calls, 1);
 }
 
@@ -303,18 +309,12 @@ TEST(WalkRules, NamesPassedOverAndFoldersNotEntered)
 {
     struct Listed {
         const char* name;
-        bool passedOver;        // in every walk
-        bool passedOverHidden;  // in a walk that skips hidden names
+        bool passedOver;       // in every walk
+        bool passedOverHidden; // in a walk that skips hidden names
     };
     const Listed listed[] = {
-        {".", true, true},
-        {"..", true, true},
-        {"...", false, true},
-        {".hidden", false, true},
-        {".a", false, true},
-        {"a.", false, false},
-        {"plain", false, false},
-        {"a..b", false, false},
+        {".", true, true},   {"..", true, true},   {"...", false, true},    {".hidden", false, true},
+        {".a", false, true}, {"a.", false, false}, {"plain", false, false}, {"a..b", false, false},
     };
     for (const Listed& test : listed) {
         EXPECT_EQ(WalkRules::passesOver(test.name, false), test.passedOver) << test.name;
@@ -326,9 +326,8 @@ TEST(WalkRules, NamesPassedOverAndFoldersNotEntered)
         bool isPackage;
     };
     const Folder folders[] = {
-        {"Tool.app", true}, {"Notes.RTFD", true}, {"Kit.framework", true}, {"x.pkg", true},
-        {"v1.2", false},    {".app", false},      {"app", false},          {"Tool.app.old", false},
-        {"Tool.", false},
+        {"Tool.app", true}, {"Notes.RTFD", true}, {"Kit.framework", true}, {"x.pkg", true},  {"v1.2", false},
+        {".app", false},    {"app", false},       {"Tool.app.old", false}, {"Tool.", false},
     };
     for (const Folder& test : folders) {
         EXPECT_TRUE(WalkRules::entersFolderNamed(test.name, false)) << test.name;
@@ -476,8 +475,10 @@ TEST(WalkRules, AFactIsFilledOnlyWhenItsFieldWasAskedFor)
         std::function<void(FileFacts& into, const FileFacts& from)> take;
     } facts[] = {
         {"type", STATX_TYPE, [](FileFacts& into, const FileFacts& from) { into.isRegularFile = from.isRegularFile; }},
-        {"logicalSize", STATX_SIZE, [](FileFacts& into, const FileFacts& from) { into.logicalSize = from.logicalSize; }},
-        {"allocatedSize", STATX_BLOCKS, [](FileFacts& into, const FileFacts& from) { into.allocatedSize = from.allocatedSize; }},
+        {"logicalSize", STATX_SIZE,
+         [](FileFacts& into, const FileFacts& from) { into.logicalSize = from.logicalSize; }},
+        {"allocatedSize", STATX_BLOCKS,
+         [](FileFacts& into, const FileFacts& from) { into.allocatedSize = from.allocatedSize; }},
         {"modifiedAt", STATX_MTIME, [](FileFacts& into, const FileFacts& from) { into.modifiedAt = from.modifiedAt; }},
         {"createdAt", STATX_BTIME, [](FileFacts& into, const FileFacts& from) { into.createdAt = from.createdAt; }},
         {"addedAt", STATX_CTIME, [](FileFacts& into, const FileFacts& from) { into.addedAt = from.addedAt; }},

@@ -31,7 +31,10 @@ struct LinkCase {
     std::optional<QString> websiteURL;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AppConfigurationLinks : public ::testing::TestWithParam<LinkCase> {};
 
@@ -77,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"no scheme", website("<string>kuvro.example/</string>"), std::nullopt},
         LinkCase{"not strict", website("<string>https://kuvro.example/a b</string>"), std::nullopt},
         LinkCase{"bad host", website("<string>https://kuv ro.example/</string>"), std::nullopt},
-        LinkCase{"missing", plist("<key>ReleasesURL</key><string>https://kuvro.example/r</string>"),
-                 std::nullopt}));
+        LinkCase{"missing", plist("<key>ReleasesURL</key><string>https://kuvro.example/r</string>"), std::nullopt}));
 
 TEST(AppConfigurationTest, EveryLinkIsAbsentWhenTheDocumentIsNoDictionary)
 {
@@ -88,8 +90,9 @@ TEST(AppConfigurationTest, EveryLinkIsAbsentWhenTheDocumentIsNoDictionary)
     EXPECT_EQ(AppConfiguration::load(fixture("corrupt.plist")), none);
     EXPECT_EQ(AppConfiguration::load(FilePath(KUVRO_FIXTURES_DIR "/plist")), none) << "a folder";
     EXPECT_EQ(AppConfiguration::fromPropertyList(""), none);
-    EXPECT_EQ(AppConfiguration::fromPropertyList("<plist version=\"1.0\"><string>https://kuvro.example/</string></plist>"),
-              none);
+    EXPECT_EQ(
+        AppConfiguration::fromPropertyList("<plist version=\"1.0\"><string>https://kuvro.example/</string></plist>"),
+        none);
     EXPECT_EQ(AppConfiguration::fromPropertyList(plist("")), none);
 }
 
@@ -102,9 +105,8 @@ TEST(AppConfigurationTest, ReadsAFileKeyByKey)
 
 TEST(AppConfigurationTest, StringTrimsAndRefusesWhatIsNotText)
 {
-    const QVariantMap dictionary{{"a", QStringLiteral("  text\n")},
-                                 {"b", QStringLiteral("\u00a0\u2003")},
-                                 {"c", qint64(5)}};
+    const QVariantMap dictionary{
+        {"a", QStringLiteral("  text\n")}, {"b", QStringLiteral("\u00a0\u2003")}, {"c", qint64(5)}};
     EXPECT_EQ(AppConfiguration::string("a", dictionary), QStringLiteral("text"));
     EXPECT_EQ(AppConfiguration::string("b", dictionary), std::nullopt) << "Unicode spaces are white space";
     EXPECT_EQ(AppConfiguration::string("c", dictionary), std::nullopt);

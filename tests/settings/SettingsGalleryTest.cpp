@@ -84,13 +84,14 @@ TEST_F(SettingsGalleryTest, Cleanup)
     Stores& reread = stores();
     reread.preferences.setInteger(AppSettings::oldDownloadsDaysKey, 45);
     auto* rereadSettings = new AppSettings(reread.preferences);
-    auto* rereadWindow = new SettingsWindow(*rereadSettings, reread.exclusions, reread.history,
-                                            reread.configuration, galleryClock, std::nullopt);
+    auto* rereadWindow = new SettingsWindow(*rereadSettings, reread.exclusions, reread.history, reread.configuration,
+                                            galleryClock, std::nullopt);
     rereadSettings->setParent(rereadWindow);
     rereadWindow->view()->showPane(Pane::cleanup);
     gallery.row("Cleanup", {window("nothing stored", first, Pane::cleanup),
                             window("1 day, two checks off", edited, Pane::cleanup),
-                            {"45 days stored: shown as its own row", rereadWindow, QSize(SettingsView::preferredWidth, SettingsView::preferredHeight)}});
+                            {"45 days stored: shown as its own row", rereadWindow,
+                             QSize(SettingsView::preferredWidth, SettingsView::preferredHeight)}});
     savePage(gallery, "settings-cleanup");
 }
 
@@ -101,7 +102,8 @@ TEST_F(SettingsGalleryTest, Exclusions)
     Stores& some = stores();
     some.exclusions.add(ExclusionRule::folder(FilePath("/home/ann/Projects/archive"), now.addDays(-400)));
     some.exclusions.add(ExclusionRule::file(
-        FilePath("/home/ann/Downloads/a very long folder name that goes on/and on and on/installer-final-v2 (copy).dmg"),
+        FilePath(
+            "/home/ann/Downloads/a very long folder name that goes on/and on and on/installer-final-v2 (copy).dmg"),
         now.addDays(-3)));
     some.exclusions.add(ExclusionRule::fileExtension("<b>iso</b>", now.addDays(-1)));
     some.exclusions.add(ExclusionRule::fileExtension("tar.gz", now));
@@ -118,8 +120,8 @@ TEST_F(SettingsGalleryTest, History)
     some.history.recordManualTrash(4'200'000'000, 1, "Large Files", now.addDays(-20));
     some.history.recordManualTrash(350'000'000, 2, "Apps", now.addDays(-2));
     some.history.recordManualTrash(12'000, 14, "Old Installers", now.addSecs(-3600));
-    gallery.row("History", {window("no cleanups yet", empty, Pane::history),
-                            window("three events", some, Pane::history)});
+    gallery.row("History",
+                {window("no cleanups yet", empty, Pane::history), window("three events", some, Pane::history)});
     savePage(gallery, "settings-history");
 }
 
@@ -132,10 +134,9 @@ TEST_F(SettingsGalleryTest, PrivacyAndAbout)
                                          QUrl("https://kuvro.example/privacy"), QUrl("https://kuvro.example/releases"));
     Stores& website = stores();
     website.configuration = AppConfiguration(QUrl("https://kuvro.example/"), std::nullopt, std::nullopt, std::nullopt);
-    gallery.row("Privacy", {window("no policy configured", none, Pane::privacy),
-                            window("policy configured", all, Pane::privacy)});
-    gallery.row("About", {window("nothing configured", none, Pane::about),
-                          window("website only", website, Pane::about),
+    gallery.row("Privacy",
+                {window("no policy configured", none, Pane::privacy), window("policy configured", all, Pane::privacy)});
+    gallery.row("About", {window("nothing configured", none, Pane::about), window("website only", website, Pane::about),
                           window("every link", all, Pane::about)});
     savePage(gallery, "settings-privacy-about");
 }

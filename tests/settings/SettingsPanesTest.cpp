@@ -89,8 +89,9 @@ TEST_F(SettingsPanesTest, GeneralSwitchesStartOnAndWriteTheirPreferences)
 {
     AppSettings settings(preferences);
     GeneralSettingsPane pane(settings);
-    EXPECT_EQ(labelStartingWith(&pane, "Sums your "), "Sums your " + StorageCategory::folderList() +
-                                                           " folders in the background. Results are cached for an hour.");
+    EXPECT_EQ(labelStartingWith(&pane, "Sums your "),
+              "Sums your " + StorageCategory::folderList()
+                  + " folders in the background. Results are cached for an hour.");
     EXPECT_TRUE(pane.measureSwitch()->isChecked());
     EXPECT_TRUE(pane.largeFilesSwitch()->isChecked());
     EXPECT_TRUE(preferences.values().isEmpty()) << "showing the pane writes nothing";
@@ -120,8 +121,7 @@ TEST_F(SettingsPanesTest, CleanupShowsTheDefaultsAndTheFixedRows)
 {
     AppSettings settings(preferences);
     CleanupSettingsPane pane(settings);
-    EXPECT_EQ(itemTexts(pane.downloadsPicker()),
-              (QStringList{"14 days", "30 days", "60 days", "90 days", "180 days"}));
+    EXPECT_EQ(itemTexts(pane.downloadsPicker()), (QStringList{"14 days", "30 days", "60 days", "90 days", "180 days"}));
     EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "3 days", "7 days", "14 days", "30 days"}));
     EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("30 days"));
     EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("7 days"));
@@ -163,7 +163,8 @@ TEST_F(SettingsPanesTest, CleanupShowsAStoredValueOutsideTheListAsARowOfItsOwn)
     EXPECT_EQ(itemTexts(pane.downloadsPicker()),
               (QStringList{"14 days", "30 days", "45 days", "60 days", "90 days", "180 days"}));
     EXPECT_EQ(pane.downloadsPicker()->currentText(), QStringLiteral("45 days"));
-    EXPECT_EQ(itemTexts(pane.installersPicker()), (QStringList{"1 day", "2 days", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(itemTexts(pane.installersPicker()),
+              (QStringList{"1 day", "2 days", "3 days", "7 days", "14 days", "30 days"}));
     EXPECT_EQ(pane.installersPicker()->currentText(), QStringLiteral("2 days"));
 
     // Values beyond either end, set elsewhere: each replaces the earlier one.
@@ -211,10 +212,7 @@ TEST_F(SettingsPanesTest, CleanupSwitchesMayAllBeTurnedOff)
 
 class ExclusionsPaneTest : public SettingsPanesTest {
 protected:
-    ExclusionsPaneTest()
-    {
-        pane.extensionField()->setFocus();
-    }
+    ExclusionsPaneTest() { pane.extensionField()->setFocus(); }
 
     void choose(QList<FilePath> paths) { nextChoice = std::move(paths); }
 
@@ -608,8 +606,8 @@ TEST_F(SettingsPanesTest, HistoryCategoriesLineIsOneLineAcrossTheRow)
         EXPECT_EQ(lineBox.left(), 0) << text.toStdString();
         EXPECT_LT(lineBox.right(), row->itemsLabel()->geometry().left()) << text.toStdString();
         const int figures = std::max(row->itemsLabel()->width(), row->freedLabel()->width());
-        EXPECT_GE(lineBox.width(), row->width() - figures - 12) << text.toStdString()
-            << ": the row's width beside the figures";
+        EXPECT_GE(lineBox.width(), row->width() - figures - 12)
+            << text.toStdString() << ": the row's width beside the figures";
         EXPECT_LE(lineBox.bottom(), row->rect().bottom()) << text.toStdString();
         const QString shown = line->shownText(lineBox.width());
         if (QFontMetrics(line->font()).horizontalAdvance(text) <= lineBox.width())
@@ -619,7 +617,8 @@ TEST_F(SettingsPanesTest, HistoryCategoriesLineIsOneLineAcrossTheRow)
     }
     EXPECT_EQ(static_cast<HistoryEventRow*>(rows[1])->categoriesLabel()->shownText(
                   static_cast<HistoryEventRow*>(rows[1])->categoriesLabel()->width()),
-              all) << "four categories fit the pane's width";
+              all)
+        << "four categories fit the pane's width";
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QRect above(rows[i - 1]->mapTo(&pane, QPoint()), rows[i - 1]->size());
         const QRect below(rows[i]->mapTo(&pane, QPoint()), rows[i]->size());

@@ -22,7 +22,8 @@ TEST(SettingsTextsTest, ExclusionRowsNameTheKindAndTheAge)
     const ExclusionRule folder = ExclusionRule::folder(FilePath("/tmp/b"), now.addDays(-1));
     const ExclusionRule extension = ExclusionRule::fileExtension(QStringLiteral("iso"), now.addDays(-40));
     EXPECT_EQ(SettingsTexts::exclusionSubtitle(file, now), QStringLiteral("File \u00b7 added today"));
-    EXPECT_EQ(SettingsTexts::exclusionSubtitle(folder, now), QStringLiteral("Folder and contents \u00b7 added yesterday"));
+    EXPECT_EQ(SettingsTexts::exclusionSubtitle(folder, now),
+              QStringLiteral("Folder and contents \u00b7 added yesterday"));
     EXPECT_EQ(SettingsTexts::exclusionSubtitle(extension, now), QStringLiteral("Extension \u00b7 added 1 month ago"));
     EXPECT_EQ(SettingsTexts::exclusionSymbol(Kind::file), QStringLiteral("doc"));
     EXPECT_EQ(SettingsTexts::exclusionSymbol(Kind::folder), QStringLiteral("folder"));
@@ -32,8 +33,8 @@ TEST(SettingsTextsTest, ExclusionRowsNameTheKindAndTheAge)
 TEST(SettingsTextsTest, AnExtensionCanBeAddedOnceSomethingBesidesDotsAndSpacesIsTyped)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"", false}, {".", false}, {" . .. ", false}, {"png", true}, {" .PNG ", true},
-        {"tar.gz", true}, {"\t", true}, {".\n", true},
+        {"", false},      {".", false},     {" . .. ", false}, {"png", true},
+        {" .PNG ", true}, {"tar.gz", true}, {"\t", true},      {".\n", true},
     };
     for (const auto& [text, addable] : cases)
         EXPECT_EQ(SettingsTexts::canAddExtension(QString::fromUtf8(text)), addable) << text;
@@ -49,7 +50,8 @@ TEST(SettingsTextsTest, HistoryTexts)
     EXPECT_EQ(SettingsTexts::historyItemCount(0), QStringLiteral("0 items"));
     EXPECT_EQ(SettingsTexts::historyItemCount(12), QStringLiteral("12 items"));
     EXPECT_EQ(SettingsTexts::historyFreed(1'500'000), QStringLiteral("1.5 MB freed"));
-    EXPECT_EQ(SettingsTexts::historyFooter(0), QStringLiteral("Reclaimed in total: 0 B. Stored only on this computer."));
+    EXPECT_EQ(SettingsTexts::historyFooter(0),
+              QStringLiteral("Reclaimed in total: 0 B. Stored only on this computer."));
     EXPECT_EQ(SettingsTexts::historyFooter(2'340'000'000),
               QStringLiteral("Reclaimed in total: 2.34 GB. Stored only on this computer."));
 }

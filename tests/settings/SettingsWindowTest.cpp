@@ -127,7 +127,8 @@ TEST_F(SettingsWindowTest, OffersNoMaximizeAndOpensCentredOnTheScreen)
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(area.contains(frame));
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 2);
-    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20) << "a frame's title bar is assumed until it is known";
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20)
+        << "a frame's title bar is assumed until it is known";
     EXPECT_EQ(window.size(), QSize(556, 472));
 
     // Asked to maximise all the same (a frame that draws Maximize whatever the
@@ -253,8 +254,8 @@ TEST_F(SettingsWindowTest, CtrlPageDownAndPageUpChangePaneLikeCtrlTab)
         widget->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), widget);
     };
-    for (QWidget* start : {static_cast<QWidget*>(pane->extensionField()), static_cast<QWidget*>(pane->addFolderButton()),
-                           static_cast<QWidget*>(tabs->tabBar())}) {
+    for (QWidget* start : {static_cast<QWidget*>(pane->extensionField()),
+                           static_cast<QWidget*>(pane->addFolderButton()), static_cast<QWidget*>(tabs->tabBar())}) {
         SCOPED_TRACE(start->metaObject()->className());
         focusOn(start);
         sendKeyWith(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
@@ -266,8 +267,8 @@ TEST_F(SettingsWindowTest, CtrlPageDownAndPageUpChangePaneLikeCtrlTab)
 
     // The same steps as Ctrl+Tab and Ctrl+Shift+Tab between the ends.
     for (int index = 1; index + 1 < tabs->count(); ++index) {
-        for (const auto& [page, tab] : {std::pair{Qt::Key_PageDown, Qt::NoModifier},
-                                        std::pair{Qt::Key_PageUp, Qt::ShiftModifier}}) {
+        for (const auto& [page, tab] :
+             {std::pair{Qt::Key_PageDown, Qt::NoModifier}, std::pair{Qt::Key_PageUp, Qt::ShiftModifier}}) {
             tabs->setCurrentIndex(index);
             tabs->tabBar()->setFocus(Qt::TabFocusReason);
             sendKeyWith(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier | tab);

@@ -115,7 +115,8 @@ TEST(AppEnvironment, ARestoredMeasurementIsReadyAndABrokenOneIdle)
 
         AppEnvironment environment(preferences);
 
-        EXPECT_EQ(std::holds_alternative<StorageBreakdownStore::Ready>(environment.storageBreakdown().phase()), c.ready);
+        EXPECT_EQ(std::holds_alternative<StorageBreakdownStore::Ready>(environment.storageBreakdown().phase()),
+                  c.ready);
         EXPECT_EQ(environment.storageBreakdown().sizes().size(), c.ready ? 1u : 0u);
         EXPECT_FALSE(environment.storageBreakdown().hasPendingRun());
     }

@@ -81,7 +81,7 @@ TEST_F(AppRootViewTest, MeasuresAtLaunchOnlyWhenOnAndTheFiguresAreStale)
         bool measures;
     };
     const QList<Case> cases = {
-        {true, 10 * 60, false}, {true, 2 * 3600, true}, {true, 3600, true},
+        {true, 10 * 60, false},     {true, 2 * 3600, true},   {true, 3600, true},
         {true, std::nullopt, true}, {false, 2 * 3600, false}, {false, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -514,7 +514,8 @@ TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendStandsStillAsStorag
     click(KVNavTab::storage);
     auto* storage = qobject_cast<StorageView*>(view->currentScreen());
     ASSERT_NE(storage, nullptr);
-    const QStringList storageRolling = rolling(storage->findChild<KVSegmentedStorageBar*>()->legend()->findChildren<KVNumericText*>());
+    const QStringList storageRolling =
+        rolling(storage->findChild<KVSegmentedStorageBar*>()->legend()->findChildren<KVNumericText*>());
     KVMotion::setAnimationsEnabled(false);
 
     ASSERT_TRUE(watch.atShow.has_value());
@@ -653,14 +654,16 @@ TEST_F(AppRootViewTest, TheShownScreenIsFedTheStoresValuesInPlace)
     open(KVNavTab::largeFiles);
     auto* screen = qobject_cast<LargeFilesView*>(view->currentScreen());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) >= 0; }));
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) >= 0; }));
     ModelSignalLog log(screen->listModel());
 
     // The selection the screen asks for is the store's; an exclusion from it updates the list in place.
     emit screen->selectionChangeRequested({env.largeFilesService->files.first().id_});
     EXPECT_EQ(env.environment->largeFiles().selection().size(), 1);
     emit screen->excludeRequested(env.largeFilesService->files.first());
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) < 0; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return screen->listModel()->rowOf(env.largeFilesService->files.first().id_) < 0; }));
 
     EXPECT_EQ(view->currentScreen(), screen);
     EXPECT_EQ(screen->listModel()->rowOf(env.largeFilesService->files.last().id_), 0);
@@ -870,9 +873,8 @@ TEST_F(CleanupTriggerTest, WhatACleanupMovesLeavesEveryOtherListAtOnce)
 {
     const FilePath inside(env.home.file("Library/Caches/GeoServices/tiles.db"));
     const FilePath kept(env.home.makeFile("Downloads/keep.iso", 10));
-    env.largeFilesService->files = {
-        LargeFile(inside, std::nullopt, 900'000'000, std::nullopt, LargeFileKind::other),
-        LargeFile(kept, std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
+    env.largeFilesService->files = {LargeFile(inside, std::nullopt, 900'000'000, std::nullopt, LargeFileKind::other),
+                                    LargeFile(kept, std::nullopt, 800'000'000, std::nullopt, LargeFileKind::diskImage)};
     AppRootView other(*env.environment, KVNavTab::largeFiles);
     other.handleAppear();
     auto* screen = qobject_cast<LargeFilesView*>(other.currentScreen());
@@ -905,8 +907,8 @@ TEST_F(CleanupTriggerTest, WhatACleanupMovesLeavesEveryOtherListAtOnce)
     const QList<CleanItem>& offered = otherModel.state().as<CleaningState::Results>()->result.items;
     EXPECT_FALSE(std::any_of(offered.cbegin(), offered.cend(), isMoved)) << "a moved item is still offered";
     ASSERT_TRUE(otherModel.lastScanResult().has_value());
-    EXPECT_FALSE(std::any_of(otherModel.lastScanResult()->items.cbegin(), otherModel.lastScanResult()->items.cend(),
-                             isMoved));
+    EXPECT_FALSE(
+        std::any_of(otherModel.lastScanResult()->items.cbegin(), otherModel.lastScanResult()->items.cend(), isMoved));
 }
 
 TEST_F(CleanupTriggerTest, AWindowClosedDuringACleanupStillRecordsIt)

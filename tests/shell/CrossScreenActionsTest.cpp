@@ -22,7 +22,8 @@ protected:
 
     LargeFile largeFile(const QByteArray& name, qint64 size, bool create = true)
     {
-        const QByteArray path = create ? env.home.makeFile("Downloads/" + name, 16) : env.home.file("Downloads/" + name);
+        const QByteArray path =
+            create ? env.home.makeFile("Downloads/" + name, 16) : env.home.file("Downloads/" + name);
         return LargeFile(FilePath(path), std::nullopt, size, std::nullopt, LargeFileKind::other);
     }
 
@@ -40,8 +41,8 @@ protected:
 
     InstalledApp app(const QByteArray& name, std::optional<qint64> size, bool create = true)
     {
-        const QByteArray path = create ? env.home.makeDir("Applications/" + name + ".app")
-                                       : env.home.file("Applications/" + name + ".app");
+        const QByteArray path =
+            create ? env.home.makeDir("Applications/" + name + ".app") : env.home.file("Applications/" + name + ".app");
         InstalledApp app;
         app.id_ = FilePath(path);
         app.name = QString::fromUtf8(name);
@@ -89,7 +90,9 @@ TEST_F(CrossScreenActionsTest, OnlyTheMovedFilesLeaveTheListAndCountInOneEvent)
     listLargeFiles({a, gone, c});
     const int readings = env.disk->readings;
 
-    const auto outcome = await([&](QObject* receiver, auto done) { actions().trashLargeFiles({a, gone, c}, receiver, done); });
+    const auto outcome = await([&](QObject* receiver, auto done) {
+        actions().trashLargeFiles({a, gone, c}, receiver, done);
+    });
 
     EXPECT_EQ(outcome.moved, (QList<FilePath>{a.id_, c.id_}));
     ASSERT_EQ(outcome.failures.size(), 1);
@@ -114,7 +117,8 @@ TEST_F(CrossScreenActionsTest, NothingMovedLeavesListAndHistoryButRefreshesTheDi
     listLargeFiles({gone});
     const int readings = env.disk->readings;
 
-    const auto outcome = await([&](QObject* receiver, auto done) { actions().trashLargeFiles({gone}, receiver, done); });
+    const auto outcome =
+        await([&](QObject* receiver, auto done) { actions().trashLargeFiles({gone}, receiver, done); });
 
     EXPECT_TRUE(outcome.moved.isEmpty());
     EXPECT_EQ(outcome.failures.size(), 1);
@@ -128,7 +132,8 @@ TEST_F(CrossScreenActionsTest, MovedFilesOfNoSizeRecordNothing)
     const LargeFile empty = largeFile("empty.bin", 0);
     listLargeFiles({empty});
 
-    const auto outcome = await([&](QObject* receiver, auto done) { actions().trashLargeFiles({empty}, receiver, done); });
+    const auto outcome =
+        await([&](QObject* receiver, auto done) { actions().trashLargeFiles({empty}, receiver, done); });
 
     EXPECT_EQ(outcome.moved, QList<FilePath>{empty.id_});
     EXPECT_TRUE(listedPaths().isEmpty());
@@ -167,7 +172,8 @@ TEST_F(CrossScreenActionsTest, FinishingPendingMovesRecordsThem)
 TEST_F(CrossScreenActionsTest, TheNewestEventIsFirstAndTheOldestBeyondTheCapGoes)
 {
     for (int day = 0; day < CleanupHistoryStore::maximumEvents; ++day)
-        history().recordManualTrash(1, 1, QStringLiteral("Apps"), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(12, 0), Qt::UTC));
+        history().recordManualTrash(1, 1, QStringLiteral("Apps"),
+                                    QDateTime(QDate(2025, 1, 1).addDays(day), QTime(12, 0), Qt::UTC));
     const QDateTime secondOldest = history().events().at(CleanupHistoryStore::maximumEvents - 2).id_;
     const LargeFile a = largeFile("a.mov", 7);
     listLargeFiles({a});
@@ -189,7 +195,8 @@ TEST_F(CrossScreenActionsTest, AnUnmeasuredAppLeavesTheListWithoutAnEvent)
     unmeasured.sizeBytes.reset();
     const int readings = env.disk->readings;
 
-    const auto outcome = await([&](QObject* receiver, auto done) { actions().uninstallApp(unmeasured, receiver, done); });
+    const auto outcome =
+        await([&](QObject* receiver, auto done) { actions().uninstallApp(unmeasured, receiver, done); });
 
     EXPECT_EQ(outcome.moved, QList<FilePath>{first.id_});
     ASSERT_EQ(env.environment->installedApps().apps().size(), 1);

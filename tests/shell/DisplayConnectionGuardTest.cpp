@@ -24,14 +24,18 @@ TEST(DisplayConnectionGuard, TheLineSaysWhichDisplayWasMissingOrWouldNotOpen)
     const QString wayland = QStringLiteral("WAYLAND_DISPLAY");
     const QString x11 = QStringLiteral("DISPLAY");
     const Case cases[] = {
-        {{}, "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set).\n"},
+        {{},
+         "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is "
+         "set).\n"},
         // An empty variable names no display.
         {{{x11, QString()}, {wayland, QString()}},
-         "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set).\n"},
+         "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is "
+         "set).\n"},
         {{{platform, QStringLiteral("xcb")}},
          "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set; "
          "QT_QPA_PLATFORM=xcb).\n"},
-        {{{x11, QStringLiteral(":99")}}, "Kuvro can't start: its window could not be opened on the display (DISPLAY=:99).\n"},
+        {{{x11, QStringLiteral(":99")}},
+         "Kuvro can't start: its window could not be opened on the display (DISPLAY=:99).\n"},
         {{{x11, QStringLiteral(":0")}, {wayland, QStringLiteral("wayland-1")}, {platform, QStringLiteral("wayland")}},
          "Kuvro can't start: its window could not be opened on the display (QT_QPA_PLATFORM=wayland, "
          "WAYLAND_DISPLAY=wayland-1, DISPLAY=:0).\n"},

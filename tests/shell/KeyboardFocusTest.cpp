@@ -237,7 +237,8 @@ TEST_F(KeyboardFocusTest, ExcludingFromARowKeepsTheFocusOnTheList)
         const int row = list->currentIndex().row();
         ASSERT_GE(row, 0);
         const bool last = rows->rowCount() == 2;
-        const QString next = last ? QString() : rows->index(row + 1 < rows->rowCount() ? row + 1 : row - 1).data().toString();
+        const QString next =
+            last ? QString() : rows->index(row + 1 < rows->rowCount() ? row + 1 : row - 1).data().toString();
         press(Qt::Key_Menu);
         QMenu* menu = list->openMenu();
         ASSERT_NE(menu, nullptr);

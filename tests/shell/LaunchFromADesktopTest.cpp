@@ -154,7 +154,8 @@ TEST_F(LaunchFromADesktop, WithoutADisplayTheLaunchEndsWithStatusOneAndOneLine)
     };
     const Case cases[] = {
         {nullptr, nullptr, nullptr,
-         "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set).\n"},
+         "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is "
+         "set).\n"},
         {"xcb", nullptr, nullptr,
          "Kuvro can't start: there is no display to open its window on (neither WAYLAND_DISPLAY nor DISPLAY is set; "
          "QT_QPA_PLATFORM=xcb).\n"},

@@ -189,7 +189,8 @@ TEST(MainWindow, IsAnAccessibleWindowTitledKuvroWithNamedTabs)
         EXPECT_EQ(bool(button->state().selected), tab == KVNavTab::overview) << tab.rawValue().toStdString();
     }
     window.rootView()->select(KVNavTab::apps);
-    QAccessibleInterface* apps = QAccessible::queryAccessibleInterface(window.rootView()->navBar()->button(KVNavTab::apps));
+    QAccessibleInterface* apps =
+        QAccessible::queryAccessibleInterface(window.rootView()->navBar()->button(KVNavTab::apps));
     EXPECT_TRUE(apps->state().selected);
 }
 

@@ -95,9 +95,8 @@ protected:
     // Whether the running copy has opened the socket a later launch reaches it by.
     ::testing::AssertionResult listening()
     {
-        return waitFor("the running copy's socket", [&] {
-            return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket")));
-        });
+        return waitFor("the running copy's socket",
+                       [&] { return QFile::exists(QString::fromUtf8(home.file("run/com.solvantrek.kuvro.socket"))); });
     }
 
     // Asked to end as at logout, `process` quits with status 0.
@@ -124,8 +123,8 @@ protected:
         if (windows)
             *windows = mapped;
         if (!shown)
-            return ::testing::AssertionFailure() << shown.message() << " (" << count << " wanted, " << mapped.size()
-                                                 << " mapped)";
+            return ::testing::AssertionFailure()
+                   << shown.message() << " (" << count << " wanted, " << mapped.size() << " mapped)";
         return shown;
     }
 
@@ -230,7 +229,9 @@ TEST_F(ProgramSmokeTest, TheCommandLineIsAnsweredWithoutADisplay)
         {{QStringLiteral("-h")}, 0, "Usage: kuvro [options]\n", ""},
         {{QStringLiteral("--frobnicate")}, 2, "", "kuvro: Unknown option 'frobnicate'.\nUsage: kuvro [options]\n"},
         // A path is not used; with no display the launch ends there.
-        {{QStringLiteral("/tmp")}, 1, "",
+        {{QStringLiteral("/tmp")},
+         1,
+         "",
          "kuvro: the file or folder named is not used; Kuvro always looks at your home folder.\n"
          "Kuvro can't start: there is no display"},
     };

@@ -24,8 +24,7 @@ struct Ending {
 
     QuitSignals::Options options(std::chrono::milliseconds answerTime)
     {
-        return {[this] { ++lastWords; },
-                answerTime,
+        return {[this] { ++lastWords; }, answerTime,
                 [this](int number) {
                     wordsFirst = lastWords > 0;
                     signal = number;

@@ -41,9 +41,8 @@ public:
         const bool said = EventLoop::spinUntil(
             [&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, readyLimit);
         if (!process.canReadLine()) {
-            return ::testing::AssertionFailure()
-                   << name << (said ? " ended" : " still ran") << " without saying its line within "
-                   << readyLimit.count() << " s";
+            return ::testing::AssertionFailure() << name << (said ? " ended" : " still ran")
+                                                 << " without saying its line within " << readyLimit.count() << " s";
         }
         line_ = process.readLine().trimmed();
         return ::testing::AssertionSuccess();

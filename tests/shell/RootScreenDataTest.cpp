@@ -29,12 +29,19 @@ TEST(RootScreenData, LastScanLine)
         {{}, {}, {}, {}, QStringLiteral("Last scan: Never")},
         {today, 0, {}, {}, QStringLiteral("Last scan: today · 0 B found")},
         {today, {}, {}, {}, QStringLiteral("Last scan: today")},
-        {{}, {}, twoDaysAgo, 1'500'000,
+        {{},
+         {},
+         twoDaysAgo,
+         1'500'000,
          QStringLiteral("Last scan: Never   Last cleaned: 2 days ago · freed ") + ByteFormatter::format(1'500'000)},
         {today, 2'000'000'000, twoDaysAgo, 1'500'000,
          QStringLiteral("Last scan: today · ") + ByteFormatter::format(2'000'000'000)
              + QStringLiteral(" found   Last cleaned: 2 days ago · freed ") + ByteFormatter::format(1'500'000)},
-        {today, 5, twoDaysAgo, {}, QStringLiteral("Last scan: today · ") + ByteFormatter::format(5) + QStringLiteral(" found")},
+        {today,
+         5,
+         twoDaysAgo,
+         {},
+         QStringLiteral("Last scan: today · ") + ByteFormatter::format(5) + QStringLiteral(" found")},
         {today, 5, {}, 9, QStringLiteral("Last scan: today · ") + ByteFormatter::format(5) + QStringLiteral(" found")},
     };
     for (const Case& c : cases)
@@ -52,13 +59,20 @@ TEST(RootScreenData, BreakdownNote)
     };
     const QList<Case> cases = {
         {StorageBreakdownStore::Idle{}, true, {}, std::nullopt},
-        {StorageBreakdownStore::Idle{}, false, {}, QStringLiteral("Open Storage and press Refresh to measure categories")},
+        {StorageBreakdownStore::Idle{},
+         false,
+         {},
+         QStringLiteral("Open Storage and press Refresh to measure categories")},
         {StorageBreakdownStore::Ready{}, true, {}, std::nullopt},
         {StorageBreakdownStore::Ready{}, false, now.addDays(-1), QStringLiteral("Measured yesterday")},
         {StorageBreakdownStore::Ready{}, true, now.addDays(-1), QStringLiteral("Measured yesterday")},
         {StorageBreakdownStore::Measuring{StorageCategory::media}, true, now, QStringLiteral("Measuring Media…")},
-        {StorageBreakdownStore::Measuring{StorageCategory::caches}, true, now, QStringLiteral("Measuring Caches & logs…")},
-        {StorageBreakdownStore::Measuring{StorageCategory::applications}, false, {}, QStringLiteral("Measuring Applications…")},
+        {StorageBreakdownStore::Measuring{StorageCategory::caches}, true, now,
+         QStringLiteral("Measuring Caches & logs…")},
+        {StorageBreakdownStore::Measuring{StorageCategory::applications},
+         false,
+         {},
+         QStringLiteral("Measuring Applications…")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RootScreenData::breakdownNote(c.phase, c.atLaunch, c.measuredAt, now), c.expected);
@@ -111,7 +125,8 @@ TEST(RootScreenData, ReclaimableSaturatesHugeSums)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     ScanResult result;
-    result.items = {item(CleanCategory::heavyFiles, max, std::nullopt), item(CleanCategory::heavyFiles, max, std::nullopt)};
+    result.items = {item(CleanCategory::heavyFiles, max, std::nullopt),
+                    item(CleanCategory::heavyFiles, max, std::nullopt)};
     EXPECT_EQ(RootScreenData::reclaimable(result).totalBytes, max);
 }
 
@@ -125,7 +140,8 @@ TEST(RootScreenData, FreeSpaceHistoryKeepsTheStoredOrder)
 TEST(RootScreenData, TheCompositionMarksTheCategoryBeingMeasured)
 {
     const DiskSpaceInfo disk{100, 1000, std::nullopt};
-    const std::map<StorageCategory, qint64> sizes = {{StorageCategory::applications, 200}, {StorageCategory::downloads, 50}};
+    const std::map<StorageCategory, qint64> sizes = {{StorageCategory::applications, 200},
+                                                     {StorageCategory::downloads, 50}};
     const std::set<StorageCategory> completed = {StorageCategory::applications};
 
     const StorageComposition measuring = RootScreenData::storageComposition(

@@ -69,7 +69,8 @@ TEST_F(SaveProblemNoticeTest, ShowsAProblemOnceUntilItEndsOrIsDismissed)
 
     state.report(Problem{ENOSPC, false, folder});
     EXPECT_TRUE(notice.isVisible());
-    EXPECT_EQ(notice.notice()->titleLabel()->text(), QStringLiteral("Kuvro can't save your settings: the disk is full."));
+    EXPECT_EQ(notice.notice()->titleLabel()->text(),
+              QStringLiteral("Kuvro can't save your settings: the disk is full."));
     EXPECT_EQ(notice.notice()->lineLabels().first()->text(), QStringLiteral("Folder: ~/.config/solvantrek"));
 
     QPushButton* dismiss = notice.notice()->findChild<QPushButton*>();
@@ -100,9 +101,9 @@ TEST_F(SaveProblemNoticeTest, TheWindowShowsItAboveTheScreen)
     EXPECT_EQ(withoutSaves.findChild<SaveProblemNotice*>(), nullptr);
 
     FailingPreferences preferences;
-    AppEnvironment environment(preferences, AppEnvironment::Injected{.diskSpaceService = env.disk,
-                                                                     .desktop = DesktopActions(),
-                                                                     .clock = &env.clock});
+    AppEnvironment environment(
+        preferences,
+        AppEnvironment::Injected{.diskSpaceService = env.disk, .desktop = DesktopActions(), .clock = &env.clock});
     AppRootView view(environment);
     auto* notice = view.findChild<SaveProblemNotice*>();
     ASSERT_NE(notice, nullptr);

@@ -73,9 +73,9 @@ TEST(SingleInstance, ASecondLaunchOpensAWindowInTheFirstForThatLaunch)
     QList<QByteArray> startupIds;
     // And the window for the later launch takes the X server's time as its user time.
     int userTimesTaken = 0;
-    app.setLaunchFeedback(LaunchFeedback({QStringLiteral("xcb"),
-                                          [&](QWidget&, const QByteArray& id) { startupIds.append(id); },
-                                          [&] { ++userTimesTaken; }, [](QWidget&) {}}));
+    app.setLaunchFeedback(
+        LaunchFeedback({QStringLiteral("xcb"), [&](QWidget&, const QByteArray& id) { startupIds.append(id); },
+                        [&] { ++userTimesTaken; }, [](QWidget&) {}}));
     app.openWindow(KVNavTab::overview, LaunchActivation("first_TIME1", ""));
     SingleInstance first(lockFileOptions(runtime));
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
@@ -328,7 +328,8 @@ protected:
                          [this](const LaunchActivation& launch) { requests.append(launch); });
     }
 
-    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch, const QByteArray& display = {})
+    std::optional<SingleInstance::Role> launchAnotherCopy(const LaunchActivation& launch,
+                                                          const QByteArray& display = {})
     {
         std::optional<SingleInstance::Role> role;
         SingleInstance::Options copyOptions = options(display);
@@ -414,9 +415,10 @@ TEST_P(HandOver, TheRunningCopyDropsValuesThatAreNotPlain)
             EXPECT_EQ(askOverSocket("startup-id launcher_TIME1 NAME=other\nactivation-token token-1\nnew-window\n"),
                       "ok\n");
         } else {
-            EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
-                                 {QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("launcher_TIME1 NAME=other")},
-                                              {QStringLiteral("activation-token"), QStringLiteral("token-1")}}}));
+            EXPECT_TRUE(askOnBus(
+                QStringLiteral("OpenWindow"),
+                {QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("launcher_TIME1 NAME=other")},
+                             {QStringLiteral("activation-token"), QStringLiteral("token-1")}}}));
             // A value of another type is no value.
             EXPECT_TRUE(askOnBus(QStringLiteral("OpenWindow"),
                                  {QVariantMap{{QStringLiteral("desktop-startup-id"), 42},
@@ -482,7 +484,8 @@ TEST_P(HandOver, ARunningCopyFromBeforeTheHandOverStillOpensAWindow)
     } else {
         connection = bus.connect(QStringLiteral("old"));
         ASSERT_TRUE(connection->registerService(testName));
-        ASSERT_TRUE(connection->registerObject(SingleInstance::objectPath, &oldCopy, QDBusConnection::ExportScriptableSlots));
+        ASSERT_TRUE(
+            connection->registerObject(SingleInstance::objectPath, &oldCopy, QDBusConnection::ExportScriptableSlots));
     }
 
     EXPECT_EQ(launchAnotherCopy(LaunchActivation("launcher_TIME1", "token-1")), SingleInstance::Role::secondary);

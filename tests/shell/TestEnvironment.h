@@ -16,9 +16,8 @@
 class TestEnvironment {
 public:
     TestEnvironment()
-        : homeVariable("HOME", home.path())
-        , data("XDG_DATA_HOME", home.path() + "/.local/share")
-        , config("XDG_CONFIG_HOME", home.path() + "/.config")
+        : homeVariable("HOME", home.path()), data("XDG_DATA_HOME", home.path() + "/.local/share"),
+          config("XDG_CONFIG_HOME", home.path() + "/.config")
     {
     }
 

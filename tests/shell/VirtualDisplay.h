@@ -20,10 +20,10 @@ public:
     {
         // With -displayfd the server picks a free display and writes its
         // number once it accepts connections.
-        ::testing::AssertionResult started = server.start(
-            program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
+        ::testing::AssertionResult started =
+            server.start(program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                     QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
         if (started)
             name_ = ':' + server.line();
         return started;

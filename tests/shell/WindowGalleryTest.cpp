@@ -23,9 +23,12 @@ TEST_F(WindowGallery, RendersEveryTab)
     TestEnvironment env;
     const QByteArray downloads = env.home.makeDir("Downloads");
     env.largeFilesService->files = {
-        LargeFile(FilePath(downloads + "/Holiday 2024.mov"), std::nullopt, 8'400'000'000, QDateTime(QDate(2025, 6, 2), QTime(9, 0)), LargeFileKind::video),
-        LargeFile(FilePath(downloads + "/ubuntu-24.04.iso"), std::nullopt, 5'700'000'000, QDateTime(QDate(2025, 2, 11), QTime(9, 0)), LargeFileKind::diskImage),
-        LargeFile(FilePath(downloads + "/backup.tar.gz"), std::nullopt, 1'200'000'000, std::nullopt, LargeFileKind::archive),
+        LargeFile(FilePath(downloads + "/Holiday 2024.mov"), std::nullopt, 8'400'000'000,
+                  QDateTime(QDate(2025, 6, 2), QTime(9, 0)), LargeFileKind::video),
+        LargeFile(FilePath(downloads + "/ubuntu-24.04.iso"), std::nullopt, 5'700'000'000,
+                  QDateTime(QDate(2025, 2, 11), QTime(9, 0)), LargeFileKind::diskImage),
+        LargeFile(FilePath(downloads + "/backup.tar.gz"), std::nullopt, 1'200'000'000, std::nullopt,
+                  LargeFileKind::archive),
     };
     InstalledApp editor;
     editor.id_ = FilePath(env.home.path() + "/Applications/Editor.app");
@@ -46,9 +49,8 @@ TEST_F(WindowGallery, RendersEveryTab)
     window.show();
     for (KVNavTab tab : KVNavTab::allCases()) {
         window.rootView()->select(tab);
-        EventLoop::spinUntil([&] {
-            return !environment.largeFiles().hasTask() && !environment.installedApps().hasTask();
-        });
+        EventLoop::spinUntil(
+            [&] { return !environment.largeFiles().hasTask() && !environment.installedApps().hasTask(); });
         // Let the fed values and the layouts settle.
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();

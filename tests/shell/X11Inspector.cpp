@@ -57,7 +57,8 @@ void X11Inspector::announceWorkArea(const QRect& workArea)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, ownWindow, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
                         uint32_t(name.size()), name.constData());
     const quint32 supported[] = {atom("_NET_WORKAREA"), atom("_NET_SUPPORTING_WM_CHECK")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 2, supported);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 2,
+                        supported);
     const quint32 area[] = {quint32(workArea.x()), quint32(workArea.y()), quint32(workArea.width()),
                             quint32(workArea.height())};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32, 4, area);

@@ -47,7 +47,8 @@ QByteArray TempDir::makeFile(const QByteArray& relative, qint64 size) const
     makeParents(path);
     const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     if (fd >= 0) {
-        if (size > 0 && ::ftruncate(fd, size) != 0) { }
+        if (size > 0 && ::ftruncate(fd, size) != 0) {
+        }
         ::close(fd);
     }
     return path;

@@ -19,7 +19,8 @@ void PrintTo(const QColor& color, std::ostream* os);
 // A case of an enumeration type with a table of cases (CleanCategory,
 // StorageCategory, LargeFileKind, ...): its raw value.
 template <typename Case>
-concept CaseOfTable = requires(const Case& value) {
+concept CaseOfTable = requires(const Case& value)
+{
     Case::allCases();
     value.rawValue();
 };

@@ -24,8 +24,8 @@ QByteArray urlElement(const char* type, const std::optional<QUrl>& link)
 {
     if (!link)
         return {};
-    return QByteArray("  <url type=\"") + type + "\">"
-        + link->toString(QUrl::FullyEncoded).toHtmlEscaped().toUtf8() + "</url>\n";
+    return QByteArray("  <url type=\"") + type + "\">" + link->toString(QUrl::FullyEncoded).toHtmlEscaped().toUtf8()
+           + "</url>\n";
 }
 
 } // namespace

@@ -18,8 +18,7 @@ CleanerService::CleanerService(PolicySource policyForRun, const FileManager& fil
 {
 }
 
-CleanerService::CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
-                               const FileManager& fileManager)
+CleanerService::CleanerService(std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, const FileManager& fileManager)
     : CleanerService(PolicySource([safetyPolicy] { return safetyPolicy; }), fileManager)
 {
 }

@@ -8,8 +8,8 @@ namespace FileActions {
 
 QString humanMessage(const PlatformError& error)
 {
-    static const QString permission = QStringLiteral(
-        "The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
+    static const QString permission =
+        QStringLiteral("The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
     static const QString readOnly = QStringLiteral("The disk it lives on is read-only.");
     static const QString full = QStringLiteral("The disk is too full to complete the move.");
     static const QString busy = QStringLiteral("It is in use by another app. Quit that app and try again.");
@@ -80,11 +80,11 @@ TrashOutcome trashItems(const QList<FilePath>& urls, const FileManager& fileMana
 BackgroundTask moveToTrash(QList<FilePath> urls, QObject* context, std::function<void(TrashOutcome)> done,
                            const FileManager& fileManager)
 {
-    return BackgroundTask::start([urls = std::move(urls), context, done = std::move(done),
-                                  &fileManager](std::stop_token) {
-        TrashOutcome outcome = trashItems(urls, fileManager);
-        MainThread::post(context, [done, outcome = std::move(outcome)] { done(outcome); });
-    });
+    return BackgroundTask::start(
+        [urls = std::move(urls), context, done = std::move(done), &fileManager](std::stop_token) {
+            TrashOutcome outcome = trashItems(urls, fileManager);
+            MainThread::post(context, [done, outcome = std::move(outcome)] { done(outcome); });
+        });
 }
 
 } // namespace FileActions

@@ -23,16 +23,14 @@ QString humanMessage(const PlatformError& error);
 // standardized (symbolic links kept) before it is looked at; one where
 // nothing exists (a link whose target is gone included) fails with
 // missingItemMessage without a move being tried. Blocks until done.
-TrashOutcome trashItems(const QList<FilePath>& urls,
-                        const FileManager& fileManager = FileManager::defaultManager());
+TrashOutcome trashItems(const QList<FilePath>& urls, const FileManager& fileManager = FileManager::defaultManager());
 
 // Runs trashItems on a thread of its own and hands the outcome to `done` on
 // the thread of `context` (the main thread). The moves always run to the end:
 // destroying the returned task waits for them rather than cutting them short.
 // `context` must outlive the task (hold the task in it), and an outcome that
 // arrives after `context` started to go away is dropped.
-[[nodiscard]] BackgroundTask moveToTrash(QList<FilePath> urls, QObject* context,
-                                         std::function<void(TrashOutcome)> done,
+[[nodiscard]] BackgroundTask moveToTrash(QList<FilePath> urls, QObject* context, std::function<void(TrashOutcome)> done,
                                          const FileManager& fileManager = FileManager::defaultManager());
 
 } // namespace FileActions

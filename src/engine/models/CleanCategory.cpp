@@ -59,13 +59,14 @@ constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
         .findNoun = "old installers",
         .checkNoun = "installers",
         .noMatchNoun = "old installers",
-        .ageRule = AgeRuleRecipe{
-            .folders = downloadsFolder,
-            .accepts = &FileNameTests::isInstaller,
-            .ageSetting = &ScanRuleInputs::installerDays,
-            .reason = "{EXTENSION} installer downloaded {age}",
-            .selectedByDefault = true,
-        },
+        .ageRule =
+            AgeRuleRecipe{
+                .folders = downloadsFolder,
+                .accepts = &FileNameTests::isInstaller,
+                .ageSetting = &ScanRuleInputs::installerDays,
+                .reason = "{EXTENSION} installer downloaded {age}",
+                .selectedByDefault = true,
+            },
     },
     {
         .value = CleanCategory::oldDownloads,
@@ -83,13 +84,14 @@ constexpr std::array<CategoryFacts, CleanCategory::caseCount> facts{{
         .findNoun = "downloads",
         .checkNoun = "downloads",
         .noMatchNoun = "stale downloads",
-        .ageRule = AgeRuleRecipe{
-            .folders = downloadsFolder,
-            .accepts = &FileNameTests::isNotInstaller,
-            .ageSetting = &ScanRuleInputs::downloadsDays,
-            .reason = "Downloaded {age}",
-            .selectedByDefault = true,
-        },
+        .ageRule =
+            AgeRuleRecipe{
+                .folders = downloadsFolder,
+                .accepts = &FileNameTests::isNotInstaller,
+                .ageSetting = &ScanRuleInputs::downloadsDays,
+                .reason = "Downloaded {age}",
+                .selectedByDefault = true,
+            },
     },
     {
         .value = CleanCategory::heavyFiles,
@@ -132,16 +134,18 @@ static_assert(CaseTable::followsCaseOrder(facts), "one row per case, in declarat
 
 constexpr bool givesEveryFact(const CategoryFacts& row)
 {
-    for (const char* text : {row.rawValue, row.shortTitle, row.iconName, row.colorToken, row.explanation,
-                             row.restoreLine, row.singularNoun, row.pluralNoun, row.scanStartText,
-                             row.singularFoundNoun, row.pluralFoundNoun, row.findNoun, row.checkNoun, row.noMatchNoun}) {
+    for (const char* text :
+         {row.rawValue, row.shortTitle, row.iconName, row.colorToken, row.explanation, row.restoreLine,
+          row.singularNoun, row.pluralNoun, row.scanStartText, row.singularFoundNoun, row.pluralFoundNoun, row.findNoun,
+          row.checkNoun, row.noMatchNoun}) {
         if (!text || !*text)
             return false;
     }
     // An age recipe walks some folder, for an age, and says why it offers a file.
     if (row.ageRule) {
         const AgeRuleRecipe& recipe = *row.ageRule;
-        if (recipe.folders.empty() || !recipe.reason || !*recipe.reason || (!recipe.ageSetting && recipe.fixedAgeDays < 1))
+        if (recipe.folders.empty() || !recipe.reason || !*recipe.reason
+            || (!recipe.ageSetting && recipe.fixedAgeDays < 1))
             return false;
     }
     // makeRule and the recipe's name test are not compared here: a

@@ -3,19 +3,12 @@
 #include "engine/util/SaturatingMath.h"
 
 CleanItem::CleanItem(QUuid id, FilePath url, std::optional<QString> name, qint64 logicalSize,
-                     std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt,
-                     CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
-                     bool isSelected)
-    : id_(id)
-    , url_(std::move(url))
-    , name_(name ? std::move(*name) : url_.fileName())
-    , logicalSize_(logicalSize)
-    , allocatedSize_(allocatedSize)
-    , modifiedAt_(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt)
-    , category_(category)
-    , reason_(std::move(reason))
-    , cleanupStrategy_(cleanupStrategy)
-    , isSelected_(isSelected)
+                     std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt, CleanCategory category,
+                     QString reason, CleanupStrategy cleanupStrategy, bool isSelected)
+    : id_(id), url_(std::move(url)), name_(name ? std::move(*name) : url_.fileName()), logicalSize_(logicalSize),
+      allocatedSize_(allocatedSize),
+      modifiedAt_(modifiedAt ? std::optional<QDateTime>(modifiedAt->toUTC()) : std::nullopt), category_(category),
+      reason_(std::move(reason)), cleanupStrategy_(cleanupStrategy), isSelected_(isSelected)
 {
 }
 
@@ -43,8 +36,8 @@ QList<CleanCategory> categoriesPresent(const QList<CleanItem>& items)
 {
     QList<CleanCategory> present;
     for (const CleanCategory category : CleanCategory::allCases()) {
-        const bool found = std::any_of(items.begin(), items.end(),
-                                       [&](const CleanItem& item) { return item.category() == category; });
+        const bool found =
+            std::any_of(items.begin(), items.end(), [&](const CleanItem& item) { return item.category() == category; });
         if (found)
             present.append(category);
     }

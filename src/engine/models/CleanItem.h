@@ -17,9 +17,8 @@ class CleanItem {
 public:
     // Without a name, the item is named after the last component of `url`.
     CleanItem(QUuid id, FilePath url, std::optional<QString> name, qint64 logicalSize,
-              std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt,
-              CleanCategory category, QString reason, CleanupStrategy cleanupStrategy,
-              bool isSelected);
+              std::optional<qint64> allocatedSize, std::optional<QDateTime> modifiedAt, CleanCategory category,
+              QString reason, CleanupStrategy cleanupStrategy, bool isSelected);
 
     const QUuid& id() const { return id_; }
     const FilePath& url() const { return url_; }
@@ -37,10 +36,7 @@ public:
     // at least 1, else the logical size.
     qint64 recoverableSize() const;
 
-    friend bool operator==(const CleanItem& a, const CleanItem& b)
-    {
-        return a.id_ == b.id_ && a.url_ == b.url_;
-    }
+    friend bool operator==(const CleanItem& a, const CleanItem& b) { return a.id_ == b.id_ && a.url_ == b.url_; }
 
 private:
     QUuid id_;

@@ -13,7 +13,6 @@ const QString kindKey = QStringLiteral("kind");
 const QString valueKey = QStringLiteral("value");
 const QString addedAtKey = QStringLiteral("addedAt");
 
-
 } // namespace
 
 QString ExclusionRule::rawValue(Kind kind)
@@ -39,11 +38,8 @@ std::optional<ExclusionRule::Kind> ExclusionRule::kindFromRawValue(QStringView t
 }
 
 ExclusionRule::ExclusionRule(QUuid id, Kind kind, QString value, QDateTime addedAt)
-    : id_(id),
-      kind_(kind),
-      value_(std::move(value)),
-      path_(kind == Kind::fileExtension ? FilePath() : FilePath::fromString(value_)),
-      addedAt_(std::move(addedAt))
+    : id_(id), kind_(kind), value_(std::move(value)),
+      path_(kind == Kind::fileExtension ? FilePath() : FilePath::fromString(value_)), addedAt_(std::move(addedAt))
 {
 }
 

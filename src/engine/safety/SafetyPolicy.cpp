@@ -33,9 +33,8 @@ SafetyPolicy::SafetyPolicy(const FilePath& homeDirectory, const std::optional<QL
 bool SafetyPolicy::passesFolderRules(const FilePath& path, CleanCategory category) const
 {
     if (customAllowedRoots_) {
-        return std::any_of(customAllowedRoots_->cbegin(), customAllowedRoots_->cend(), [&](const FilePath& root) {
-            return isUsableFolder(root) && path.isInside(root);
-        });
+        return std::any_of(customAllowedRoots_->cbegin(), customAllowedRoots_->cend(),
+                           [&](const FilePath& root) { return isUsableFolder(root) && path.isInside(root); });
     }
     // Inside the home folder the home rules judge, wherever the home lives
     // (homes under /var, with /home a link to /var/home): the system folders
@@ -78,5 +77,6 @@ bool SafetyPolicy::admitsCanonical(const FilePath& path, CleanCategory category)
 
 bool SafetyPolicy::mayClean(const CleanItem& item) const
 {
-    return item.isSelected() && mayRecommend(item.url(), item.category()) && FileChecks::isDeletable(item.url().canonical());
+    return item.isSelected() && mayRecommend(item.url(), item.category())
+           && FileChecks::isDeletable(item.url().canonical());
 }

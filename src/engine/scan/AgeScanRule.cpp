@@ -19,12 +19,9 @@ QString reasonFor(const AgeRuleRecipe& recipe, const ListedFile& file, const QSt
 AgeScanRule::AgeScanRule(CleanCategory category, QList<FilePath> searchDirectories, int thresholdDays,
                          std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                          std::optional<QDateTime> referenceDate, ScanEnvironment environment)
-    : category_(category)
-    , searchDirectories_(std::move(searchDirectories))
-    , thresholdDays_(thresholdDays)
-    , safetyPolicy_(std::move(safetyPolicy))
-    , referenceDate_(std::move(referenceDate))
-    , scanEnvironment(std::move(environment))
+    : category_(category), searchDirectories_(std::move(searchDirectories)), thresholdDays_(thresholdDays),
+      safetyPolicy_(std::move(safetyPolicy)), referenceDate_(std::move(referenceDate)),
+      scanEnvironment(std::move(environment))
 {
     FileRuleWalk::announce(scanEnvironment, searchDirectories_);
 }
@@ -39,8 +36,8 @@ std::shared_ptr<const ScanRule> AgeScanRule::make(CleanCategory category, const 
     ScanEnvironment environment;
     environment.sharedWalks = inputs.sharedWalks;
     return std::make_shared<const AgeScanRule>(
-        category, inputs.home ? StandardFolders::folders(kinds, *inputs.home) : QList<FilePath>(), days,
-        inputs.policy, std::nullopt, std::move(environment));
+        category, inputs.home ? StandardFolders::folders(kinds, *inputs.home) : QList<FilePath>(), days, inputs.policy,
+        std::nullopt, std::move(environment));
 }
 
 RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop_token stop) const
@@ -56,8 +53,9 @@ RuleScanOutput AgeScanRule::scan(const ScanProgressCallback& progress, std::stop
         if (!date || !ages.isOlder(*date))
             return std::nullopt;
         return CleanItem(ItemIds::next(), file.path(), std::nullopt, info.logicalSize, info.allocatedSize, date,
-                         category_, reasonFor(*recipe, file, ages.description(*date)),
-                         CleanupStrategy::moveToTrash, recipe->selectedByDefault);
+                         category_, reasonFor(*recipe, file, ages.description(*date)), CleanupStrategy::moveToTrash,
+                         recipe->selectedByDefault);
     };
-    return FileRuleWalk(category_, safetyPolicy_, scanEnvironment).run(searchDirectories_, nameTest, judge, progress, stop);
+    return FileRuleWalk(category_, safetyPolicy_, scanEnvironment)
+        .run(searchDirectories_, nameTest, judge, progress, stop);
 }

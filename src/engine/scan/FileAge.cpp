@@ -18,7 +18,7 @@ bool isInstallerExtension(const QString& lowercasedExtension)
     // Disk images and packages of both platforms: once installed they are not needed.
     static constexpr std::array<QStringView, 4> installerExtensions{u"dmg", u"pkg", u"deb", u"rpm"};
     return std::find(installerExtensions.begin(), installerExtensions.end(), lowercasedExtension)
-        != installerExtensions.end();
+           != installerExtensions.end();
 }
 
 }

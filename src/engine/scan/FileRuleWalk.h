@@ -34,7 +34,9 @@ public:
 
     FileRuleWalk(CleanCategory category, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                  ScanEnvironment environment)
-        : ruleCategory(category), policy(std::move(safetyPolicy)), scanEnvironment(std::move(environment)) {}
+        : ruleCategory(category), policy(std::move(safetyPolicy)), scanEnvironment(std::move(environment))
+    {
+    }
 
     // The options every rule walk lists its folders with.
     static DirectoryWalker::Options walkOptions();

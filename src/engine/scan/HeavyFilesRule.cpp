@@ -5,13 +5,10 @@
 #include "engine/util/ItemIds.h"
 #include "platform/StandardFolders.h"
 
-
 HeavyFilesRule::HeavyFilesRule(std::optional<QList<FilePath>> searchDirectories, qint64 minSizeBytes,
                                std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy, ScanEnvironment environment)
-    : searchDirectories_(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories())
-    , minSizeBytes_(minSizeBytes)
-    , safetyPolicy_(std::move(safetyPolicy))
-    , scanEnvironment(std::move(environment))
+    : searchDirectories_(searchDirectories ? std::move(*searchDirectories) : defaultSearchDirectories()),
+      minSizeBytes_(minSizeBytes), safetyPolicy_(std::move(safetyPolicy)), scanEnvironment(std::move(environment))
 {
     FileRuleWalk::announce(scanEnvironment, searchDirectories_);
 }
@@ -43,6 +40,5 @@ RuleScanOutput HeavyFilesRule::scan(const ScanProgressCallback& progress, std::s
                          info.modifiedAt, category(), QStringLiteral("Large file using ") + ByteFormatter::format(size),
                          CleanupStrategy::moveToTrash, false);
     };
-    return FileRuleWalk(category(), safetyPolicy_, scanEnvironment)
-        .run(searchDirectories_, {}, judge, progress, stop);
+    return FileRuleWalk(category(), safetyPolicy_, scanEnvironment).run(searchDirectories_, {}, judge, progress, stop);
 }

@@ -9,6 +9,8 @@ public:
     OldDownloadsRule(FilePath searchDirectory, int thresholdDays,
                      std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                      std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
-        : AgeScanRule(CleanCategory::oldDownloads, {std::move(searchDirectory)}, thresholdDays,
-                      std::move(safetyPolicy), std::move(referenceDate), std::move(environment)) {}
+        : AgeScanRule(CleanCategory::oldDownloads, {std::move(searchDirectory)}, thresholdDays, std::move(safetyPolicy),
+                      std::move(referenceDate), std::move(environment))
+    {
+    }
 };

@@ -11,5 +11,7 @@ public:
                      std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                      std::optional<QDateTime> referenceDate = std::nullopt, ScanEnvironment environment = {})
         : AgeScanRule(CleanCategory::oldInstallers, {std::move(searchDirectory)}, thresholdDays,
-                      std::move(safetyPolicy), std::move(referenceDate), std::move(environment)) {}
+                      std::move(safetyPolicy), std::move(referenceDate), std::move(environment))
+    {
+    }
 };

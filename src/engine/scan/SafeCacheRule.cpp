@@ -57,8 +57,10 @@ constexpr std::array<RootFacts, 2> cacheRootFacts{{
 std::optional<FilePath> rootFolder(const RootFacts& facts, const FilePath& home)
 {
     switch (facts.base) {
-    case RootBase::home: return home.appending(facts.pathBelowHome);
-    case RootBase::userCacheFolder: return StandardFolders::cacheFolder(home);
+    case RootBase::home:
+        return home.appending(facts.pathBelowHome);
+    case RootBase::userCacheFolder:
+        return StandardFolders::cacheFolder(home);
     }
     return std::nullopt;
 }
@@ -66,9 +68,8 @@ std::optional<FilePath> rootFolder(const RootFacts& facts, const FilePath& home)
 
 SafeCacheRule::SafeCacheRule(QList<CacheRoot> cacheRoots, std::shared_ptr<const SafetyPolicyProtocol> safetyPolicy,
                              ScanEnvironment environment)
-    : cacheRoots_(std::move(cacheRoots))
-    , safetyPolicy_(std::move(safetyPolicy))
-    , scanEnvironment(std::move(environment))
+    : cacheRoots_(std::move(cacheRoots)), safetyPolicy_(std::move(safetyPolicy)),
+      scanEnvironment(std::move(environment))
 {
 }
 
@@ -116,9 +117,8 @@ RuleScanOutput SafeCacheRule::scan(const ScanProgressCallback& progress, std::st
     return RuleScanOutput{items, log.folders()};
 }
 
-void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& progress,
-                             const std::stop_token& stop, SkippedFolderLog& log, QList<CleanItem>& items,
-                             qint64& bytes) const
+void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& progress, const std::stop_token& stop,
+                             SkippedFolderLog& log, QList<CleanItem>& items, qint64& bytes) const
 {
     if (!FileManager::defaultManager().fileExists(root.directory))
         return;
@@ -139,8 +139,8 @@ void SafeCacheRule::scanRoot(const CacheRoot& root, const ScanProgressCallback& 
         const qint64 size = folderSize(entry, log);
         if (size < 1 || !safetyPolicy_->mayRecommend(entry, category()))
             continue;
-        items.append(CleanItem(ItemIds::next(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size,
-                               size, info.modifiedAt, category(),
+        items.append(CleanItem(ItemIds::next(), entry, QString::fromUtf8(name) + QStringLiteral(" Cache"), size, size,
+                               info.modifiedAt, category(),
                                QStringLiteral("Disposable system cache using ") + ByteFormatter::format(size),
                                CleanupStrategy::moveToTrash, true));
         bytes = SaturatingMath::add(bytes, size);

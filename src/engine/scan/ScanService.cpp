@@ -102,10 +102,9 @@ ScanResult ScanService::scan(const ScanProgressCallback& progress, std::stop_tok
         const qsizetype itemsBefore = kept.items.size();
         const qint64 bytesBefore = kept.bytes;
         const auto forward = [&](const ScanProgress& report) {
-            progress(ScanProgress{report.statusMessage, report.currentCategory.value_or(category),
-                                  itemsBefore + report.itemsFoundCount,
-                                  SaturatingMath::add(bytesBefore, report.bytesFoundCount), fraction,
-                                  report.currentPath});
+            progress(ScanProgress{
+                report.statusMessage, report.currentCategory.value_or(category), itemsBefore + report.itemsFoundCount,
+                SaturatingMath::add(bytesBefore, report.bytesFoundCount), fraction, report.currentPath});
         };
         RuleScanOutput output;
         try {

@@ -3,7 +3,7 @@
 SharedFolderWalks::Key SharedFolderWalks::keyOf(const FilePath& folder, DirectoryWalker::Options options)
 {
     const int flags = (options.skipsHiddenFiles ? 1 : 0) | (options.skipsPackageDescendants ? 2 : 0)
-        | (options.followsStartLink ? 4 : 0);
+                      | (options.followsStartLink ? 4 : 0);
     return {folder.native(), flags};
 }
 

@@ -63,10 +63,10 @@ private:
             qsizetype nameLength = 0;
             DirectoryEntry::Kind kind = DirectoryEntry::Kind::other;
             int depth = 1;
-            std::optional<FileFacts> facts;   // read for regular files only
+            std::optional<FileFacts> facts; // read for regular files only
         };
         struct Failure {
-            std::size_t beforeEntry = 0;      // the number of entries met before it
+            std::size_t beforeEntry = 0; // the number of entries met before it
             FilePath folder;
             PlatformError error;
         };
@@ -82,9 +82,9 @@ private:
     };
 
     static Key keyOf(const FilePath& folder, DirectoryWalker::Options options);
-    static bool recordingWalk(const FilePath& folder, DirectoryWalker::Options options,
-                              const DirectoryWalker& walker, const FileFactsSource& factsSource,
-                              const Visitor& visit, const DirectoryWalker::ErrorHandler& onError, Record& record);
+    static bool recordingWalk(const FilePath& folder, DirectoryWalker::Options options, const DirectoryWalker& walker,
+                              const FileFactsSource& factsSource, const Visitor& visit,
+                              const DirectoryWalker::ErrorHandler& onError, Record& record);
     static bool replay(const Record& record, const Visitor& visit, const DirectoryWalker::ErrorHandler& onError);
 
     mutable std::mutex lock;

@@ -24,9 +24,8 @@ int thresholdOrDefault(std::optional<qint64> stored, int fallback)
 // list of those it knew: a list stored without it knew these.
 const QStringList& categoriesBeforeTheKnownList()
 {
-    static const QStringList rawValues = {
-        QStringLiteral("Old Installers"), QStringLiteral("Old Downloads"), QStringLiteral("Heavy Files"),
-        QStringLiteral("Safe Cache")};
+    static const QStringList rawValues = {QStringLiteral("Old Installers"), QStringLiteral("Old Downloads"),
+                                          QStringLiteral("Heavy Files"), QStringLiteral("Safe Cache")};
     return rawValues;
 }
 
@@ -72,16 +71,14 @@ const QList<int>& AppSettings::installerChoices()
 }
 
 AppSettings::AppSettings(Preferences& defaults, std::optional<FilePath> homeDirectory, QObject* parent)
-    : QObject(parent)
-    , preferenceStore(defaults)
-    , homeFolder(std::move(homeDirectory))
-    , oldDownloadsThresholdDays_(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays))
-    , installerThresholdDays_(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays))
-    , enabledCategories_(readEnabledCategories(defaults))
-    , measuresStorageAtLaunch_(defaults.boolean(measureAtLaunchKey).value_or(true))
-    , scansLargeFilesAutomatically_(defaults.boolean(largeFilesAutoKey).value_or(true))
-    , storedEnabledCategories(defaults.stringArray(enabledCategoriesKey).value_or(QStringList()))
-    , storedKnownCategories(defaults.stringArray(knownCategoriesKey).value_or(QStringList()))
+    : QObject(parent), preferenceStore(defaults), homeFolder(std::move(homeDirectory)),
+      oldDownloadsThresholdDays_(thresholdOrDefault(defaults.integer(oldDownloadsDaysKey), defaultOldDownloadsDays)),
+      installerThresholdDays_(thresholdOrDefault(defaults.integer(installerDaysKey), defaultInstallerDays)),
+      enabledCategories_(readEnabledCategories(defaults)),
+      measuresStorageAtLaunch_(defaults.boolean(measureAtLaunchKey).value_or(true)),
+      scansLargeFilesAutomatically_(defaults.boolean(largeFilesAutoKey).value_or(true)),
+      storedEnabledCategories(defaults.stringArray(enabledCategoriesKey).value_or(QStringList())),
+      storedKnownCategories(defaults.stringArray(knownCategoriesKey).value_or(QStringList()))
 {
     // Nothing stored reads as every category on, and as a list that knew
     // the first four.
@@ -89,10 +86,7 @@ AppSettings::AppSettings(Preferences& defaults, std::optional<FilePath> homeDire
     defaults.setMerge(knownCategoriesKey, CategoryLists::merge(categoriesBeforeTheKnownList()));
 }
 
-AppSettings::AppSettings(Preferences& defaults, QObject* parent)
-    : AppSettings(defaults, HomeFolder::path(), parent)
-{
-}
+AppSettings::AppSettings(Preferences& defaults, QObject* parent) : AppSettings(defaults, HomeFolder::path(), parent) {}
 
 void AppSettings::setOldDownloadsThresholdDays(int days)
 {

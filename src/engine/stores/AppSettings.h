@@ -23,7 +23,8 @@ class AppSettings : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString oldDownloadsDaysKey = QStringLiteral("com.solvantrek.kuvro.settings.old-downloads-days");
+    static inline const QString oldDownloadsDaysKey =
+        QStringLiteral("com.solvantrek.kuvro.settings.old-downloads-days");
     static inline const QString installerDaysKey = QStringLiteral("com.solvantrek.kuvro.settings.installer-days");
     static inline const QString enabledCategoriesKey =
         QStringLiteral("com.solvantrek.kuvro.settings.enabled-categories");

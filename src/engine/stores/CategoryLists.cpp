@@ -35,10 +35,9 @@ QStringList keepingUnknown(const QStringList& stored, const QStringList& current
 
 PreferenceMerge merge(QStringList whenAbsent)
 {
-    return [whenAbsent = std::move(whenAbsent)](const std::optional<PreferenceValue>& base,
-                                                const std::optional<PreferenceValue>& mine,
-                                                const std::optional<PreferenceValue>& theirs)
-               -> std::optional<PreferenceValue> {
+    return [whenAbsent = std::move(whenAbsent)](
+               const std::optional<PreferenceValue>& base, const std::optional<PreferenceValue>& mine,
+               const std::optional<PreferenceValue>& theirs) -> std::optional<PreferenceValue> {
         const QStringList* mineNames = namesIn(mine);
         const QStringList* theirNames = namesIn(theirs);
         if (!mineNames || !theirNames)

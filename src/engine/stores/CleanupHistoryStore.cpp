@@ -26,8 +26,7 @@ quint64 distance(qint64 a, qint64 b)
 
 } // namespace
 
-CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults)
+CleanupHistoryStore::CleanupHistoryStore(Preferences& defaults, QObject* parent) : QObject(parent), defaults_(defaults)
 {
     defaults_.setMerge(storageKey, &CleanupHistoryStore::merge);
     if (!defaults_.contains(storageKey))
@@ -171,12 +170,18 @@ std::optional<CleanupHistoryStore::History> CleanupHistoryStore::decode(const QJ
     read(totalReclaimedBytesKey, StoredJson::toWholeNumber, history.totalReclaimedBytes);
     read(lastScanDateKey, StoredJson::toDate, history.lastScanDate);
     read(lastCleanableBytesKey, StoredJson::toWholeNumber, history.lastCleanableBytes);
-    read(storageSnapshotsKey, [&cut](const QJsonValue& value) {
-        return StoredEntries<StorageSnapshot>::read(value, maximumSnapshots, StoredJson::Keep::last, &cut);
-    }, history.storageSnapshots);
-    read(eventsKey, [&cut](const QJsonValue& value) {
-        return StoredEntries<CleanupEvent>::read(value, maximumEvents, StoredJson::Keep::first, &cut);
-    }, history.events);
+    read(
+        storageSnapshotsKey,
+        [&cut](const QJsonValue& value) {
+            return StoredEntries<StorageSnapshot>::read(value, maximumSnapshots, StoredJson::Keep::last, &cut);
+        },
+        history.storageSnapshots);
+    read(
+        eventsKey,
+        [&cut](const QJsonValue& value) {
+            return StoredEntries<CleanupEvent>::read(value, maximumEvents, StoredJson::Keep::first, &cut);
+        },
+        history.events);
     return history;
 }
 
@@ -290,10 +295,9 @@ std::optional<PreferenceValue> CleanupHistoryStore::merge(const std::optional<Pr
         else
             joined.insert(totalReclaimedBytesKey, ownTotal);
     }
-    joined.insert(eventsKey, joinedList(before->value(eventsKey), own->value(eventsKey), other->value(eventsKey),
-                                        true, maximumEvents));
-    joined.insert(storageSnapshotsKey,
-                  joinedList(before->value(storageSnapshotsKey), own->value(storageSnapshotsKey),
-                             other->value(storageSnapshotsKey), false, maximumSnapshots));
+    joined.insert(eventsKey, joinedList(before->value(eventsKey), own->value(eventsKey), other->value(eventsKey), true,
+                                        maximumEvents));
+    joined.insert(storageSnapshotsKey, joinedList(before->value(storageSnapshotsKey), own->value(storageSnapshotsKey),
+                                                  other->value(storageSnapshotsKey), false, maximumSnapshots));
     return PreferenceValue(QJsonValue(joined));
 }

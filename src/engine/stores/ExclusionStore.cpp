@@ -96,9 +96,9 @@ void ExclusionStore::load()
     if (!defaults_.contains(key))
         return;
     const std::optional<QJsonValue> json = StoredJson::read(defaults_, key);
-    auto read = json ? StoredEntries<ExclusionRule>::read(*json, std::numeric_limits<qsizetype>::max(),
-                                                          StoredJson::Keep::first)
-                     : std::nullopt;
+    auto read =
+        json ? StoredEntries<ExclusionRule>::read(*json, std::numeric_limits<qsizetype>::max(), StoredJson::Keep::first)
+             : std::nullopt;
     if (!read) {
         // Something of another type (or unreadable) is kept before it goes.
         keepStoredAside = true;

@@ -144,8 +144,7 @@ QString abbreviatedDateTime(const QDateTime& date, const QLocale& locale)
     QString time = locale.timeFormat(QLocale::ShortFormat);
     // Some locales' short form still shows seconds.
     time.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
-    return abbreviatedDate(date, locale) + QStringLiteral(", ")
-           + locale.toString(date.toLocalTime().time(), time);
+    return abbreviatedDate(date, locale) + QStringLiteral(", ") + locale.toString(date.toLocalTime().time(), time);
 }
 
 } // namespace DateHelpers

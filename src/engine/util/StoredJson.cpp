@@ -25,8 +25,11 @@ const QString percentEncodedKey = QStringLiteral("percentEncoded");
 qsizetype validSequenceLength(QByteArrayView bytes)
 {
     const auto lead = static_cast<unsigned char>(bytes.front());
-    const qsizetype length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const qsizetype length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
     if (length == 0 || length > bytes.size())
         return 0;
     return QUtf8StringView(bytes.first(length)).isValidUtf8() ? length : 0;

@@ -40,8 +40,7 @@ QRect usableArea(const QRect& available, bool reported)
 QRect usableArea(const QScreen& screen)
 {
     const QRect available = screen.availableGeometry();
-    const bool reported = available != screen.geometry()
-        || !QtPlatform::isWayland(QGuiApplication::platformName());
+    const bool reported = available != screen.geometry() || !QtPlatform::isWayland(QGuiApplication::platformName());
     return usableArea(available, reported);
 }
 

@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions, const std::optional<FilePath>& home,
-                               QWidget* parent)
+AppDetailSheet::AppDetailSheet(const InstalledApp& app, DesktopActions desktopActions,
+                               const std::optional<FilePath>& home, QWidget* parent)
     : KVSheetCard(sheetWidth, nullptr, parent), app_(app), desktop(std::move(desktopActions))
 {
     auto* content = new QWidget;

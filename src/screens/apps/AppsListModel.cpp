@@ -11,8 +11,8 @@ void AppsListModel::setApps(const QList<InstalledApp>& apps, const QList<qsizety
                             bool showsLastOpened, const QDateTime& time)
 {
     setItems(apps, shown);
-    const bool sameMinute = now.isValid() && time.isValid() && now.secsTo(time) >= 0 && now.secsTo(time) < 60
-                            && now.date() == time.date();
+    const bool sameMinute =
+        now.isValid() && time.isValid() && now.secsTo(time) >= 0 && now.secsTo(time) < 60 && now.date() == time.date();
     if (largestBytes == largest && showsLastOpened == lastOpened && sameMinute)
         return;
     largest = largestBytes;

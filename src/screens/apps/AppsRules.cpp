@@ -60,7 +60,8 @@ qsizetype recentCount(const QList<InstalledApp>& apps, const QDateTime& now)
 
 bool hasLastOpenedData(const QList<InstalledApp>& apps)
 {
-    return std::any_of(apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.lastOpenedAt.has_value(); });
+    return std::any_of(apps.cbegin(), apps.cend(),
+                       [](const InstalledApp& app) { return app.lastOpenedAt.has_value(); });
 }
 
 QString trimmedQuery(const QString& query)
@@ -168,20 +169,35 @@ std::array<MetricTile, 4> tiles(const QList<InstalledApp>& apps, const QDateTime
     const ByteFormatter::Parts total = ByteFormatter::headlineParts(totalBytes(apps));
     const std::optional<InstalledApp> largest = largestApp(apps);
 
-    MetricTile count{QStringLiteral("Applications"), QStringLiteral("app"), QString::number(apps.size()),
-                     std::nullopt, KVColor::textPrimary, QStringLiteral("In /Applications and ~/Applications")};
-    MetricTile size{QStringLiteral("Total size"), QStringLiteral("internaldrive"), total.value, total.unit,
-                    KVColor::categoryApplications, std::nullopt};
-    MetricTile biggest{QStringLiteral("Largest"), QStringLiteral("arrow.up.right"),
-                       largest ? ByteFormatter::format(*largest->sizeBytes) : QStringLiteral("\u2014"), std::nullopt,
-                       KVColor::textPrimary, largest ? largest->name : QStringLiteral("Measuring\u2026")};
-    MetricTile opened{QStringLiteral("Last opened"), QStringLiteral("clock"), QStringLiteral("\u2014"), std::nullopt,
-                      KVColor::textPrimary, QStringLiteral("This system doesn't record when apps were last opened."),
+    MetricTile count{QStringLiteral("Applications"), QStringLiteral("app"),
+                     QString::number(apps.size()),   std::nullopt,
+                     KVColor::textPrimary,           QStringLiteral("In /Applications and ~/Applications")};
+    MetricTile size{QStringLiteral("Total size"),
+                    QStringLiteral("internaldrive"),
+                    total.value,
+                    total.unit,
+                    KVColor::categoryApplications,
+                    std::nullopt};
+    MetricTile biggest{QStringLiteral("Largest"),
+                       QStringLiteral("arrow.up.right"),
+                       largest ? ByteFormatter::format(*largest->sizeBytes) : QStringLiteral("\u2014"),
+                       std::nullopt,
+                       KVColor::textPrimary,
+                       largest ? largest->name : QStringLiteral("Measuring\u2026")};
+    MetricTile opened{QStringLiteral("Last opened"),
+                      QStringLiteral("clock"),
+                      QStringLiteral("\u2014"),
+                      std::nullopt,
+                      KVColor::textPrimary,
+                      QStringLiteral("This system doesn't record when apps were last opened."),
                       2};
     if (hasLastOpenedData(apps) || apps.isEmpty()) {
-        opened = {QStringLiteral("Opened in the last 30 days"), QStringLiteral("clock"),
-                  QString::number(recentCount(apps, now)), QStringLiteral("of ") + QString::number(apps.size()),
-                  KVColor::textPrimary, std::nullopt};
+        opened = {QStringLiteral("Opened in the last 30 days"),
+                  QStringLiteral("clock"),
+                  QString::number(recentCount(apps, now)),
+                  QStringLiteral("of ") + QString::number(apps.size()),
+                  KVColor::textPrimary,
+                  std::nullopt};
     }
     return {count, size, biggest, opened};
 }
@@ -243,12 +259,13 @@ double barFraction(const InstalledApp& app, qint64 largestBytes)
 QString rowAccessibilityLabel(const InstalledApp& app, bool showsLastOpened, const QDateTime& now,
                               const std::optional<FilePath>& home)
 {
-    const QString size = app.sizeBytes ? ByteFormatter::format(*app.sizeBytes) : QStringLiteral("size not measured yet");
+    const QString size =
+        app.sizeBytes ? ByteFormatter::format(*app.sizeBytes) : QStringLiteral("size not measured yet");
     return QStringList{app.name, size, rowSubtitle(app, showsLastOpened, now, home)}.join(QStringLiteral(", "));
 }
 
 QList<std::pair<QString, QString>> detailRows(const InstalledApp& app, const std::optional<FilePath>& home,
-                                               const QLocale& locale)
+                                              const QLocale& locale)
 {
     QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Version"), app.version.value_or(QStringLiteral("Unknown"))},
@@ -275,7 +292,8 @@ QString uninstallMessage()
 
 QString uninstallNote(const InstalledApp& app)
 {
-    return QStringLiteral("Quit ") + app.name + QStringLiteral(" first if it is running. You can restore it from the Trash.");
+    return QStringLiteral("Quit ") + app.name
+           + QStringLiteral(" first if it is running. You can restore it from the Trash.");
 }
 
 QString uninstallButtonTitle()

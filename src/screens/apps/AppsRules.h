@@ -78,7 +78,7 @@ QString rowAccessibilityLabel(const InstalledApp& app, bool showsLastOpened, con
 // The facts of the detail sheet, label and value, in order; "Bundle ID" only
 // when the application has one.
 QList<std::pair<QString, QString>> detailRows(const InstalledApp& app, const std::optional<FilePath>& home,
-                                               const QLocale& locale = QLocale());
+                                              const QLocale& locale = QLocale());
 
 // The uninstall confirmation.
 QString uninstallTitle(const InstalledApp& app);

@@ -54,9 +54,8 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
     ScreenParts::fillBackground(this);
     QScrollArea* scroll = ScreenParts::scrollingColumn(buildColumn());
 
-    detailPresenter_ = new KVSheetPresenter<InstalledApp>(scroll, [this](const InstalledApp& app) {
-        return buildDetailSheet(app);
-    });
+    detailPresenter_ =
+        new KVSheetPresenter<InstalledApp>(scroll, [this](const InstalledApp& app) { return buildDetailSheet(app); });
     detailPresenter_->onItemChange = [this](const std::optional<InstalledApp>& app) {
         if (!app)
             uninstallFlow_.closeDetail();
@@ -72,8 +71,9 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
     layout->addWidget(confirmPresenter_);
     // The focus stays on the screen as applications go and the search
     // changes: on the list, else on "Refresh", else in the search field.
-    focusKeeper =
-        new FocusKeeper(this, [this] { return QList<QWidget*>{list_, refreshButton_, searchField_->lineEdit()}; });
+    focusKeeper = new FocusKeeper(this, [this] {
+        return QList<QWidget*>{list_, refreshButton_, searchField_->lineEdit()};
+    });
 
     refreshNotices();
     render();
@@ -157,7 +157,9 @@ QWidget* AppsView::buildListSection()
     listPanel = new ListPanel(list_, 0);
 
     return ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({measuringPill_, shownLabel_}, 8)), listPanel}, 8);
+        {new KVSectionHeader(QStringLiteral("Installed"), ScreenParts::row({measuringPill_, shownLabel_}, 8)),
+         listPanel},
+        8);
 }
 
 QWidget* AppsView::buildDetailSheet(const InstalledApp& app)
@@ -178,8 +180,7 @@ QWidget* AppsView::buildConfirmSheet(const InstalledApp& app)
 {
     auto* sheet = new KVTrashConfirmSheet(AppsRules::uninstallTitle(app), AppsRules::uninstallMessage(),
                                           KVTrashConfirmSheet::Lines::of({AppsRules::uninstallLine(app, home)}),
-                                          AppsRules::uninstallNote(app),
-                                          AppsRules::uninstallButtonTitle());
+                                          AppsRules::uninstallNote(app), AppsRules::uninstallButtonTitle());
     connect(sheet, &KVTrashConfirmSheet::cancelRequested, this, [this] {
         uninstallFlow_.cancel();
         refreshSheets();
@@ -216,7 +217,8 @@ void AppsView::refreshNotices()
         moved = TrashNoticeArea::Notice{AppsRules::movedTitle(*app), {AppsRules::movedLine(*app)}};
     std::optional<TrashNoticeArea::Notice> failed;
     if (!uninstallFlow_.failures().isEmpty())
-        failed = TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(uninstallFlow_.failures())};
+        failed =
+            TrashNoticeArea::Notice{AppsRules::failureTitle(), TrashNotices::failureLines(uninstallFlow_.failures())};
     noticesArea_->setNotices(moved, failed);
 }
 

@@ -64,10 +64,9 @@ InstalledAppRowDelegate::Geometry InstalledAppRowDelegate::geometry(const QRect&
     const QFontMetrics chevronMetrics(chevronFont());
     const int chevronWidth = chevronMetrics.horizontalAdvance(KVSymbol::glyph(QStringLiteral("chevron.right")));
     parts.chevron = QRect(inner.right() + 1 - chevronWidth, inner.top(), chevronWidth, line);
-    const RowTextColumns columns =
-        RowTextColumns::place(QRect(inner.left(), inner.top(), inner.width(), line), parts.icon.right() + 1 + spacing,
-                              parts.chevron.left() - spacing - 1, sizeWidth, KVFont::body(), KVFont::caption(),
-                              KVFont::body());
+    const RowTextColumns columns = RowTextColumns::place(
+        QRect(inner.left(), inner.top(), inner.width(), line), parts.icon.right() + 1 + spacing,
+        parts.chevron.left() - spacing - 1, sizeWidth, KVFont::body(), KVFont::caption(), KVFont::body());
     parts.name = columns.top;
     parts.subtitle = columns.bottom;
     parts.size = columns.size;
@@ -108,8 +107,8 @@ void InstalledAppRowDelegate::paintContent(QPainter& painter, const QRect& rect,
         KVNumericText::paintRoll(painter, parts.size, moving.previousText, size, moving.roll, sizeFont,
                                  KVColor::textPrimary, Qt::AlignRight);
     else
-        RowText::draw(painter, parts.size, shownSize, sizeFont,
-                      measured ? KVColor::textPrimary : KVColor::textTertiary, Qt::ElideRight);
+        RowText::draw(painter, parts.size, shownSize, sizeFont, measured ? KVColor::textPrimary : KVColor::textTertiary,
+                      Qt::ElideRight);
     painter.setFont(chevronFont());
     painter.setPen(KVColor::textTertiary);
     painter.drawText(parts.chevron, Qt::AlignCenter, KVSymbol::glyph(QStringLiteral("chevron.right")));

@@ -4,8 +4,7 @@
 
 #include <QFontMetrics>
 
-SelectableValueLabel::SelectableValueLabel(const QString& text, const QFont& font, const QColor& color,
-                                           QWidget* parent)
+SelectableValueLabel::SelectableValueLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
     : QLabel(parent)
 {
     KVText::style(this, font, color);

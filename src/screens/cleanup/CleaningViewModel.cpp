@@ -13,14 +13,9 @@ CleaningViewModel::CleaningViewModel(ScanServiceProvider scanServiceProvider,
                                      std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
                                      CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
                                      const Clock& clock, QObject* parent)
-    : QObject(parent),
-      makeScanService(std::move(scanServiceProvider)),
-      cleanupService(std::move(cleanerService)),
-      spaceService(std::move(diskSpaceService)),
-      cleanupHistory_(cleanupHistory),
-      exclusionStore(exclusions),
-      timeSource(clock),
-      diskSpace_(spaceService->getDiskSpace())
+    : QObject(parent), makeScanService(std::move(scanServiceProvider)), cleanupService(std::move(cleanerService)),
+      spaceService(std::move(diskSpaceService)), cleanupHistory_(cleanupHistory), exclusionStore(exclusions),
+      timeSource(clock), diskSpace_(spaceService->getDiskSpace())
 {
     scans.whenRunEnds([this] { workerEnded(); });
     cleanups.whenRunEnds([this] { workerEnded(); });
@@ -76,8 +71,7 @@ void CleaningViewModel::startScan()
         [this](ScanOutcome outcome) { applyScanOutcome(std::move(outcome)); });
 }
 
-void CleaningViewModel::prepareFindings(ScanOutcome& outcome, ScanResult found,
-                                        const QList<ExclusionRule>& exclusions)
+void CleaningViewModel::prepareFindings(ScanOutcome& outcome, ScanResult found, const QList<ExclusionRule>& exclusions)
 {
     outcome.found = found.items;
     outcome.exclusions = exclusions;
@@ -219,8 +213,8 @@ void CleaningViewModel::performClean()
     // A clean-up is never asked to stop; the cleaner does not look at the token.
     cleanups.start(
         this,
-        [this, slot, plan = std::move(plan), cleaner = cleanupService, diskSpace = spaceService](
-            const RunReporter& reporter, std::stop_token) {
+        [this, slot, plan = std::move(plan), cleaner = cleanupService,
+         diskSpace = spaceService](const RunReporter& reporter, std::stop_token) {
             // The results that arrive before the main thread takes the last
             // ones join them: one state change for a burst, not one per item.
             const auto reportResult = reporter.reportBatched<ItemCleanupResult>(
@@ -340,8 +334,7 @@ void CleaningViewModel::applyScanOutcome(ScanOutcome outcome)
             // Exclusions added or removed while the scan ran: the findings
             // are filtered again, here.
             if (exclusionStore && exclusionStore->rules() != outcome.exclusions) {
-                result.items =
-                    exclusionStore->filter(outcome.found, [](const CleanItem& item) { return item.url(); });
+                result.items = exclusionStore->filter(outcome.found, [](const CleanItem& item) { return item.url(); });
                 totalBytes = result.totalBytes();
                 resultsList.reset();
             }

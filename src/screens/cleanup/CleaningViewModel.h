@@ -60,8 +60,8 @@ public:
     CleaningViewModel(ScanServiceProvider scanServiceProvider,
                       std::shared_ptr<const CleanerServiceProtocol> cleanerService,
                       std::shared_ptr<const DiskSpaceServiceProtocol> diskSpaceService,
-                      CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions,
-                      const Clock& clock, QObject* parent = nullptr);
+                      CleanupHistoryStore& cleanupHistory, ExclusionStore* exclusions, const Clock& clock,
+                      QObject* parent = nullptr);
     ~CleaningViewModel() override;
 
     const CleaningState& state() const { return state_; }

@@ -46,8 +46,7 @@ QList<CleanupCategoryCard*> CleanupCategoryCard::allCategories(std::optional<Sta
 }
 
 CleanupCategoryCard::CleanupCategoryCard(CleanCategory category, std::optional<Status> status, QWidget* parent)
-    : KVPanel(true, padding, nullptr, parent),
-      category_(category),
+    : KVPanel(true, padding, nullptr, parent), category_(category),
       titleLabel_(KVText::label(category.displayName(), KVFont::headline(), KVColor::textPrimary)),
       descriptionLabel_(new KVWrappingLabel(category.explanation(), KVFont::body(), KVColor::textSecondary)),
       restoreLabel_(new KVWrappingLabel(category.restoreLine(), KVFont::caption(), KVColor::textTertiary)),

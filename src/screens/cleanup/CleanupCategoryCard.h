@@ -58,7 +58,6 @@ public:
     KVStatusPill* statusPill() const { return statusPill_; }
 
 private:
-
     CleanCategory category_;
     std::optional<Status> status_;
     QLabel* titleLabel_;

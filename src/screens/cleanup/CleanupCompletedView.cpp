@@ -87,9 +87,8 @@ QList<ItemCleanupResult> CleanupCompletedView::failedResults(const CleanupSummar
 
 QString CleanupCompletedView::subtitle(const CleanupSummary& summary)
 {
-    return summary.successfulCount() > 0
-               ? QStringLiteral("Done. Items are in the Trash until you empty it.")
-               : QStringLiteral("Done. Nothing was moved to the Trash.");
+    return summary.successfulCount() > 0 ? QStringLiteral("Done. Items are in the Trash until you empty it.")
+                                         : QStringLiteral("Done. Nothing was moved to the Trash.");
 }
 
 QString CleanupCompletedView::itemsMovedText(const CleanupSummary& summary)
@@ -100,12 +99,10 @@ QString CleanupCompletedView::itemsMovedText(const CleanupSummary& summary)
 
 QString CleanupCompletedView::itemCountText(qsizetype count)
 {
-    return QString::number(count) + QLatin1Char(' ')
-           + (count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
 }
 
-std::optional<double> CleanupCompletedView::freeFraction(const CleanupSummary& summary,
-                                                         qint64 diskTotalBytes)
+std::optional<double> CleanupCompletedView::freeFraction(const CleanupSummary& summary, qint64 diskTotalBytes)
 {
     if (diskTotalBytes < 1)
         return std::nullopt;
@@ -141,8 +138,8 @@ CleanupCompletedView::CleanupCompletedView(const CleanupSummary& summary, qint64
     const ByteFormatter::Parts figure = ByteFormatter::headlineParts(summary.totalBytesFreed());
     const std::optional<double> fraction = freeFraction(summary, diskTotalBytes);
     freedBlock_ = new KVMetricBlock(QStringLiteral("Freed"), QStringLiteral("checkmark.circle"), figure.value,
-                              figure.unit, KVColor::safe, KVMetricBlock::Size::large,
-                              summaryDetails(summary), fraction ? freeSpaceChart(*fraction) : nullptr);
+                                    figure.unit, KVColor::safe, KVMetricBlock::Size::large, summaryDetails(summary),
+                                    fraction ? freeSpaceChart(*fraction) : nullptr);
     auto* card = new QWidget;
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +197,7 @@ void CleanupCompletedView::keepCardWhole()
     const int width = summaryCard->width();
     QLayout* cardLayout = summaryCard->layout();
     const int whole = cardLayout && cardLayout->hasHeightForWidth() ? cardLayout->totalHeightForWidth(width)
-                                                                      : summaryCard->sizeHint().height();
+                                                                    : summaryCard->sizeHint().height();
     summaryCard->setMinimumHeight(whole);
 }
 
@@ -258,8 +255,8 @@ QWidget* CleanupCompletedView::buildFailedSection()
 {
     const QList<ItemCleanupResult> failed = failedResults(shownSummary);
     auto* pill = new KVStatusPill(itemCountText(failed.size()), KVStatusPill::Tone::danger);
-    return section(new KVSectionHeader(QStringLiteral("Couldn't remove"), pill),
-                   new KVPanel(false, listPadding,
-                               outcomeList(CleanupOutcomeListModel::Kind::failed, failed,
-                                           QStringLiteral("Couldn't remove"))));
+    return section(
+        new KVSectionHeader(QStringLiteral("Couldn't remove"), pill),
+        new KVPanel(false, listPadding,
+                    outcomeList(CleanupOutcomeListModel::Kind::failed, failed, QStringLiteral("Couldn't remove"))));
 }

@@ -31,8 +31,8 @@ constexpr double noteSymbolSize = 11.0;
 QString CleanupConfirmSheet::Line::text() const
 {
     return QString::number(count) + QLatin1Char(' ') + category.itemNoun(count) + QLatin1Char(' ')
-           + (movesToTrash ? QStringLiteral("moved to Trash") : QStringLiteral("deleted"))
-           + QStringLiteral(". ") + category.restoreLine();
+           + (movesToTrash ? QStringLiteral("moved to Trash") : QStringLiteral("deleted")) + QStringLiteral(". ")
+           + category.restoreLine();
 }
 
 QList<CleanupConfirmSheet::Line> CleanupConfirmSheet::makeLines(const QList<CleanItem>& items)
@@ -108,8 +108,7 @@ QString CleanupConfirmSheet::noteText(const QList<Line>& lines)
 
 QString CleanupConfirmSheet::noteSymbol(const QList<Line>& lines)
 {
-    return everyLineMovesToTrash(lines) ? QStringLiteral("trash")
-                                        : QStringLiteral("exclamationmark.triangle");
+    return everyLineMovesToTrash(lines) ? QStringLiteral("trash") : QStringLiteral("exclamationmark.triangle");
 }
 
 CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget* parent)
@@ -142,9 +141,9 @@ CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget*
     const bool toTrash = everyLineMovesToTrash(lines_);
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(noteSpacing);
-    noteRow->addWidget(KVText::symbol(noteSymbol(lines_), noteSymbolSize,
-                                      toTrash ? KVColor::textSecondary : KVColor::warning),
-                       0, Qt::AlignVCenter);
+    noteRow->addWidget(
+        KVText::symbol(noteSymbol(lines_), noteSymbolSize, toTrash ? KVColor::textSecondary : KVColor::warning), 0,
+        Qt::AlignVCenter);
     noteLabel_ = new KVWrappingLabel(noteText(lines_), KVFont::caption(), KVColor::textSecondary);
     noteRow->addWidget(noteLabel_, 1, Qt::AlignVCenter);
     column->addLayout(noteRow);
@@ -152,7 +151,8 @@ CleanupConfirmSheet::CleanupConfirmSheet(const QList<CleanItem>& items, QWidget*
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(buttonSpacing);
     cancelButton_ = KVSheetActions::makeCancelButton(QStringLiteral("Cancel"), [this] { emit cancelRequested(); });
-    confirmButton_ = KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), [this] { emit confirmRequested(); });
+    confirmButton_ =
+        KVSheetActions::makeDefaultButton(QStringLiteral("Move to Trash"), [this] { emit confirmRequested(); });
     confirmButton_->setEnabled(totalCount(lines_) > 0);
     buttons->addStretch(1);
     buttons->addWidget(cancelButton_, 0, Qt::AlignVCenter);
@@ -168,14 +168,12 @@ QWidget* CleanupConfirmSheet::buildLine(const Line& line)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, linePadding, 0, linePadding);
     layout->setSpacing(lineSpacing);
-    layout->addWidget(new KVIconBadge(line.category.iconName(), cleanCategoryTint(line.category)),
-                      0, Qt::AlignTop);
+    layout->addWidget(new KVIconBadge(line.category.iconName(), cleanCategoryTint(line.category)), 0, Qt::AlignTop);
     auto* text = new KVWrappingLabel(line.text(), KVFont::body(), KVColor::textPrimary);
     lineLabels_.append(text);
     layout->addWidget(text, 1, Qt::AlignTop);
     layout->addSpacing(lineSpacing);
-    layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(),
-                                    KVColor::textSecondary),
-                      0, Qt::AlignTop);
+    layout->addWidget(KVText::label(ByteFormatter::format(line.bytes), KVFont::body(), KVColor::textSecondary), 0,
+                      Qt::AlignTop);
     return row;
 }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-
 class QLabel;
 class QPushButton;
 

@@ -34,8 +34,8 @@ CleanupIdleView::CleanupIdleView(QWidget* parent)
     ScreenKey::defaultAction(startButton_, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
-    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Find files you don't need anymore."),
-                                         startButton_));
+    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
+                                         QStringLiteral("Find files you don't need anymore."), startButton_));
     column->addWidget(makeIntroduction());
     column->addWidget(makeChecks());
     column->addWidget(makeHistory());
@@ -53,16 +53,16 @@ QWidget* CleanupIdleView::makeIntroduction()
     row->addWidget(new KVIconBadge(QStringLiteral("sparkles"), KVColor::accent), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(KVText::label(QStringLiteral("A read-only scan, then your call"), KVFont::headline(),
-                                   KVColor::textPrimary));
-    texts->addWidget(new KVWrappingLabel(
-        QStringLiteral("Kuvro checks %1, then lists everything it found. "
-                       "Nothing moves to the Trash until you review the list and confirm.")
-            .arg(CleanCategory::checkList()),
-        KVFont::body(), KVColor::textSecondary));
-    texts->addWidget(new KVWrappingLabel(
-        QStringLiteral("Takes under a minute · Trash can be restored · Caches rebuild themselves"), KVFont::caption(),
-        KVColor::textTertiary));
+    texts->addWidget(
+        KVText::label(QStringLiteral("A read-only scan, then your call"), KVFont::headline(), KVColor::textPrimary));
+    texts->addWidget(
+        new KVWrappingLabel(QStringLiteral("Kuvro checks %1, then lists everything it found. "
+                                           "Nothing moves to the Trash until you review the list and confirm.")
+                                .arg(CleanCategory::checkList()),
+                            KVFont::body(), KVColor::textSecondary));
+    texts->addWidget(
+        new KVWrappingLabel(QStringLiteral("Takes under a minute · Trash can be restored · Caches rebuild themselves"),
+                            KVFont::caption(), KVColor::textTertiary));
     row->addLayout(texts, 1);
     return new KVPanel(false, panelPadding, body);
 }
@@ -81,11 +81,11 @@ QWidget* CleanupIdleView::makeChecks()
 QWidget* CleanupIdleView::makeHistory()
 {
     emptyState_ = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
-                                 QStringLiteral("No scans yet on this computer"),
-                                 QStringLiteral("Your last scan and what it found will appear here."));
+                                   QStringLiteral("No scans yet on this computer"),
+                                   QStringLiteral("Your last scan and what it found will appear here."));
     for (const CleanupIdleRules::Metric& metric : CleanupIdleRules::metrics({}, QDateTime()))
         metricBlocks_.append(new KVMetricBlock(metric.label, metric.symbol, metric.value, std::nullopt, metric.tint,
-                                            KVMetricBlock::Size::medium));
+                                               KVMetricBlock::Size::medium));
     metricGrid_ = new ColumnGrid(ScreenLayout::cells(metricBlocks_));
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("History")),
                                  new KVPanel(false, panelPadding, ScreenLayout::column({emptyState_, metricGrid_}, 0))},

@@ -23,20 +23,17 @@ constexpr int cardSpacing = 12;
 } // namespace
 
 CleanupProgressView::CleanupProgressView(const CleaningProgress& progress, QWidget* parent)
-    : QWidget(parent),
-      countLabel_(new KVNumericText(QString(), KVFont::headline(), KVColor::textPrimary)),
+    : QWidget(parent), countLabel_(new KVNumericText(QString(), KVFont::headline(), KVColor::textPrimary)),
       percentLabel_(new KVNumericText(QString(), KVFont::headline(), KVColor::accent)),
       bar_(new KVProgressBar(0, KVColor::accent)),
       lastItemLabel_(new KVElidedLabel(QString(), KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle)),
       freedBlock_(new KVMetricBlock(QStringLiteral("Freed so far"), QStringLiteral("checkmark.circle"),
-                              ByteFormatter::format(0), std::nullopt, KVColor::safe,
-                              KVMetricBlock::Size::medium))
+                                    ByteFormatter::format(0), std::nullopt, KVColor::safe, KVMetricBlock::Size::medium))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionSpacing);
-    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
-                                         QStringLiteral("Moving items to the Trash…")));
+    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"), QStringLiteral("Moving items to the Trash…")));
 
     auto* card = new QWidget;
     auto* cardColumn = new QVBoxLayout(card);
@@ -94,8 +91,8 @@ void CleanupProgressView::countFreed(const QList<ItemCleanupResult>& results)
 
 QString CleanupProgressView::countText(const CleaningProgress& progress)
 {
-    return QString::number(progress.completedCount()) + QStringLiteral(" of ")
-           + QString::number(progress.totalCount()) + QStringLiteral(" items");
+    return QString::number(progress.completedCount()) + QStringLiteral(" of ") + QString::number(progress.totalCount())
+           + QStringLiteral(" items");
 }
 
 double CleanupProgressView::fraction(const CleaningProgress& progress)

@@ -146,9 +146,9 @@ QVariant CleanupResultsListModel::rowData(const CleanupListRow& row, int role) c
         case Qt::DisplayRole:
             return CleanupRowTexts::titleLine(row.category, row.count);
         case Qt::AccessibleTextRole:
-            return CleanupRowTexts::categoryAccessibleText(row.category, row.count,
-                                                           CleanupRowTexts::categorySizeText(
-                                                               row.selectedCount, row.selectedBytes, row.totalBytes));
+            return CleanupRowTexts::categoryAccessibleText(
+                row.category, row.count,
+                CleanupRowTexts::categorySizeText(row.selectedCount, row.selectedBytes, row.totalBytes));
         case Qt::AccessibleDescriptionRole:
             return row.category.explanation();
         case RowRoles::pressHint:

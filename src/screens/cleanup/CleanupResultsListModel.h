@@ -45,8 +45,7 @@ public:
 
     void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded);
     // The same with the selection figures of `items` the caller keeps.
-    void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded,
-                   const SelectionSummary& figures);
+    void setInputs(const QList<CleanItem>& items, const QSet<CleanCategory>& expanded, const SelectionSummary& figures);
     // The content made for the items (on another thread, say), taken as it is.
     void setInputs(CleanupListContent content);
     // The same items with other categories expanded.

@@ -53,8 +53,7 @@ QWidget* skippedRow(const SkippedFolder& folder, const std::optional<FilePath>& 
                                         KVColor::textPrimary, Qt::ElideMiddle),
                       1, Qt::AlignVCenter);
     layout->addSpacing(skippedGap);
-    layout->addWidget(KVText::label(folder.reason, KVFont::caption(), KVColor::textTertiary), 0,
-                      Qt::AlignVCenter);
+    layout->addWidget(KVText::label(folder.reason, KVFont::caption(), KVColor::textTertiary), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -73,8 +72,9 @@ QString CleanupResultsView::subtitle(const std::optional<double>& duration, bool
     const double limit = static_cast<double>(std::numeric_limits<qint64>::max() / 2);
     const qint64 whole = static_cast<qint64>(std::llround(std::min(seconds, limit)));
     const QString scanned = QStringLiteral("Scanned ") + QString::number(whole) + QStringLiteral(" s · ");
-    return scanned + (hasItems ? QStringLiteral("read-only · nothing has changed yet")
-                               : QStringLiteral("nothing worth cleaning right now"));
+    return scanned
+           + (hasItems ? QStringLiteral("read-only · nothing has changed yet")
+                       : QStringLiteral("nothing worth cleaning right now"));
 }
 
 CleanupResultsView::CleanButton CleanupResultsView::cleanButton(const ScanResult& result, bool isConfirming)
@@ -89,14 +89,12 @@ CleanupResultsView::CleanButton CleanupResultsView::cleanButton(const SelectionS
     const qint64 selected = selection.selectedBytes();
     if (selected < 1)
         return {true, QStringLiteral("Select items"), false, !isConfirming};
-    return {true, QStringLiteral("Clean ") + ByteFormatter::formatHeadline(selected), !isConfirming,
-            !isConfirming};
+    return {true, QStringLiteral("Clean ") + ByteFormatter::formatHeadline(selected), !isConfirming, !isConfirming};
 }
 
 QString CleanupResultsView::skippedLine(qsizetype count)
 {
-    return QString::number(count)
-           + (count == 1 ? QStringLiteral(" folder was") : QStringLiteral(" folders were"))
+    return QString::number(count) + (count == 1 ? QStringLiteral(" folder was") : QStringLiteral(" folders were"))
            + QStringLiteral(" skipped. Folders your account can't read are not checked.");
 }
 
@@ -121,17 +119,16 @@ std::vector<KVMetricBlock::Detail> CleanupResultsView::summaryDetails(const Sele
     };
 }
 
-CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming,
-                                       const DesktopActions& actions, std::optional<FilePath> homeFolder,
-                                       QWidget* parent)
+CleanupResultsView::CleanupResultsView(const ScanResult& result, bool isConfirming, const DesktopActions& actions,
+                                       std::optional<FilePath> homeFolder, QWidget* parent)
     : CleanupResultsView(result, SelectionSummary::of(result.items), isConfirming, actions, std::move(homeFolder),
                          parent)
 {
 }
 
-CleanupResultsView::CleanupResultsView(const ScanResult& result, const SelectionSummary& selection,
-                                       bool isConfirming, const DesktopActions& actions,
-                                       std::optional<FilePath> homeFolder, QWidget* parent)
+CleanupResultsView::CleanupResultsView(const ScanResult& result, const SelectionSummary& selection, bool isConfirming,
+                                       const DesktopActions& actions, std::optional<FilePath> homeFolder,
+                                       QWidget* parent)
     : CleanupResultsView(result, selection, std::nullopt, isConfirming, actions, std::move(homeFolder), parent)
 {
 }
@@ -140,12 +137,8 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, const Selection
                                        std::optional<CleanupListContent> list, bool isConfirming,
                                        const DesktopActions& actions, std::optional<FilePath> homeFolder,
                                        QWidget* parent)
-    : QWidget(parent),
-      shownResult{{}, result.duration, result.skippedFolders},
-      shownSelection(selection),
-      confirming(isConfirming),
-      desktop(actions),
-      home(std::move(homeFolder))
+    : QWidget(parent), shownResult{{}, result.duration, result.skippedFolders}, shownSelection(selection),
+      confirming(isConfirming), desktop(actions), home(std::move(homeFolder))
 {
     column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +169,7 @@ CleanupResultsView::CleanupResultsView(const ScanResult& result, const Selection
 
     const ByteFormatter::Parts parts = ByteFormatter::headlineParts(0);
     summaryBlock_ = new KVMetricBlock(QStringLiteral("Selected to remove"), QStringLiteral("sparkles"), parts.value,
-                                parts.unit, KVColor::textSecondary, KVMetricBlock::Size::large);
+                                      parts.unit, KVColor::textSecondary, KVMetricBlock::Size::large);
     summaryPanel = new KVPanel(false, summaryPadding, summaryBlock_);
     column->addWidget(summaryPanel);
     foundSection_ = buildFound();
@@ -202,8 +195,7 @@ QWidget* CleanupResultsView::buildFound()
     blockColumn->setSpacing(foundSpacing);
     blockColumn->addWidget(new KVSectionHeader(
         QStringLiteral("What was found"),
-        KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(),
-                      KVColor::textTertiary)));
+        KVText::label(QStringLiteral("Everything goes to the Trash first"), KVFont::caption(), KVColor::textTertiary)));
     listModel_ = new CleanupResultsListModel(home, this);
     list_ = new RowListView;
     list_->setAccessibleName(QStringLiteral("What was found"));
@@ -216,9 +208,8 @@ QWidget* CleanupResultsView::buildFound()
         if (const auto& item = listModel_->rowAt(row).item)
             desktop.callOpen(item->url());
     });
-    connect(list_, &RowListView::expansionRequested, this, [this](int row, bool expand) {
-        setCategoryExpanded(listModel_->rowAt(row).category, expand);
-    });
+    connect(list_, &RowListView::expansionRequested, this,
+            [this](int row, bool expand) { setCategoryExpanded(listModel_->rowAt(row).category, expand); });
     list_->setMenuBuilder([this](QMenu& menu, const QModelIndex& row) { buildMenu(menu, row.row()); });
     blockColumn->addWidget(new KVPanel(false, 0, list_));
     return block;
@@ -226,11 +217,10 @@ QWidget* CleanupResultsView::buildFound()
 
 QWidget* CleanupResultsView::buildNothingToClean()
 {
-    return new KVPanel(false, summaryPadding,
-                       new KVEmptyState(QStringLiteral("checkmark.circle"), KVColor::safe,
-                                        QStringLiteral("Nothing to clean"),
-                                        QStringLiteral("No %1 matched. Scan again any time.")
-                                            .arg(CleanCategory::noMatchList())));
+    return new KVPanel(
+        false, summaryPadding,
+        new KVEmptyState(QStringLiteral("checkmark.circle"), KVColor::safe, QStringLiteral("Nothing to clean"),
+                         QStringLiteral("No %1 matched. Scan again any time.").arg(CleanCategory::noMatchList())));
 }
 
 void CleanupResultsView::setInputs(const ScanResult& result, bool isConfirming)
@@ -372,8 +362,8 @@ void CleanupResultsView::updateSkipped()
         return;
     }
     if (!skippedNotice_) {
-        skippedNotice_ = new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be scanned"),
-                              {});
+        skippedNotice_ =
+            new KVNotice(KVStatusPill::Tone::warning, QStringLiteral("Some folders couldn't be scanned"), {});
         skippedToggle_ = new QPushButton;
         KVSecondaryButtonStyle::apply(skippedToggle_);
         skippedNotice_->addAction(skippedToggle_);

@@ -5,7 +5,6 @@
 #include "engine/util/PathFormatter.h"
 #include "screens/common/ColumnGrid.h"
 
-
 namespace CleanupScanningRules {
 
 QString percentText(std::optional<double> fraction)

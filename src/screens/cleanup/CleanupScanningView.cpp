@@ -38,9 +38,9 @@ CleanupScanningView::CleanupScanningView(const ScanProgress& progress, std::opti
     ScreenKey::cancel(cancelButton_, this);
 
     QVBoxLayout* column = ScreenLayout::columnLayout(this, blockSpacing);
-    column->addWidget(new KVScreenHeader(QStringLiteral("Cleanup"),
-                                         QStringLiteral("Scanning your home folders. Nothing is changed while this runs."),
-                                         cancelButton_));
+    column->addWidget(new KVScreenHeader(
+        QStringLiteral("Cleanup"), QStringLiteral("Scanning your home folders. Nothing is changed while this runs."),
+        cancelButton_));
     column->addWidget(makeProgressPanel());
     column->addWidget(makeChecks());
     column->addStretch(1);
@@ -65,10 +65,11 @@ QWidget* CleanupScanningView::makeProgressPanel()
                                         std::pair{QStringLiteral("Potential space"), QStringLiteral("sparkles")},
                                         std::pair{QStringLiteral("Checking"), QStringLiteral("magnifyingglass")}})
         figures_.append(new KVMetricBlock(label, symbol, QString(), std::nullopt, KVColor::textPrimary,
-                                            KVMetricBlock::Size::medium));
+                                          KVMetricBlock::Size::medium));
     figureGrid_ = new ColumnGrid(ScreenLayout::cells(figures_));
-    return new KVPanel(false, panelPadding,
-                       ScreenLayout::column({statusRow, progressBar_, pathLabel_, new KVRowDivider, figureGrid_}, panelSpacing));
+    return new KVPanel(
+        false, panelPadding,
+        ScreenLayout::column({statusRow, progressBar_, pathLabel_, new KVRowDivider, figureGrid_}, panelSpacing));
 }
 
 QWidget* CleanupScanningView::makeChecks()
@@ -84,8 +85,9 @@ void CleanupScanningView::setProgress(const ScanProgress& progress)
     // found; setting them restyles the figure, so they are set only then.
     const bool first = !shown;
     const bool categoryChanged = first || progress.currentCategory != progress_.currentCategory;
-    const bool tintChanged = first || Rules::potentialSpaceTint(progress.bytesFoundCount)
-                                          != Rules::potentialSpaceTint(progress_.bytesFoundCount);
+    const bool tintChanged =
+        first
+        || Rules::potentialSpaceTint(progress.bytesFoundCount) != Rules::potentialSpaceTint(progress_.bytesFoundCount);
     shown = true;
     progress_ = progress;
     statusLabel_->setText(progress.statusMessage);

@@ -36,14 +36,8 @@ int CleanupView::contentWidth(int available)
 CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& history, ExclusionStore& exclusions,
                          DesktopActions actions, const Clock& wallClock, std::optional<FilePath> homeFolder,
                          QWidget* parent)
-    : QWidget(parent),
-      model(viewModel),
-      historyStore(history),
-      exclusionStore(exclusions),
-      desktop(std::move(actions)),
-      clock(wallClock),
-      home(std::move(homeFolder)),
-      shownKind(kindOf(viewModel.state()))
+    : QWidget(parent), model(viewModel), historyStore(history), exclusionStore(exclusions), desktop(std::move(actions)),
+      clock(wallClock), home(std::move(homeFolder)), shownKind(kindOf(viewModel.state()))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -77,8 +77,7 @@ QIcon themeIcon(const QStringList& names)
 QMimeType typeOf(const FilePath& path)
 {
     static const QMimeDatabase database;
-    return database.mimeTypeForFile(QString::fromLocal8Bit(path.lastComponent()),
-                                    QMimeDatabase::MatchExtension);
+    return database.mimeTypeForFile(QString::fromLocal8Bit(path.lastComponent()), QMimeDatabase::MatchExtension);
 }
 
 } // namespace

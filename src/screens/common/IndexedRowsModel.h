@@ -222,7 +222,8 @@ private:
             resetTo(std::move(next));
             return;
         }
-        Runs removed = runsOf(shownPositions_.size(), [&](qsizetype row) { return newRow[size_t(shownPositions_.at(row))] < 0; });
+        Runs removed =
+            runsOf(shownPositions_.size(), [&](qsizetype row) { return newRow[size_t(shownPositions_.at(row))] < 0; });
         const Runs inserted = runsOf(next.size(), [&](qsizetype row) { return oldRow[size_t(next.at(row))] < 0; });
         editRows(std::move(next), std::move(removed), inserted);
     }

@@ -75,8 +75,8 @@ MetricTileGrid::Cell MetricTileGrid::makeCell(const MetricTile& tile)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* block = new KVMetricBlock(tile.label, tile.systemImage, tile.value, tile.unit, tile.tint,
-                                    KVMetricBlock::Size::medium);
+    auto* block =
+        new KVMetricBlock(tile.label, tile.systemImage, tile.value, tile.unit, tile.tint, KVMetricBlock::Size::medium);
     column->addWidget(block);
     QWidget* caption = makeCaption(tile);
     if (caption)
@@ -94,7 +94,8 @@ void MetricTileGrid::updateCell(Cell& cell, const MetricTile& tile)
     cell.block->setValue(tile.value);
     cell.block->setUnit(tile.unit);
     cell.block->setTint(tile.tint);
-    const bool sameKind = (cell.caption != nullptr) == tile.caption.has_value() && cell.captionLines == tile.captionLines;
+    const bool sameKind =
+        (cell.caption != nullptr) == tile.caption.has_value() && cell.captionLines == tile.captionLines;
     if (sameKind && cell.caption) {
         if (auto* elided = qobject_cast<KVElidedLabel*>(cell.caption))
             elided->setText(*tile.caption);

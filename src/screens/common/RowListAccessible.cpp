@@ -20,7 +20,10 @@ public:
     bool isValid() const override { return view && view->model() && row < view->model()->rowCount(view->rootIndex()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view ? view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return view ? QAccessible::queryAccessibleInterface(view) : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -130,8 +133,8 @@ private:
 class ListInterface : public QAccessibleWidget {
 public:
     explicit ListInterface(RowListView* view)
-        : QAccessibleWidget(view, view->accessibleRowRole() == QAccessible::TreeItem ? QAccessible::Tree
-                                                                                       : QAccessible::List)
+        : QAccessibleWidget(view,
+                            view->accessibleRowRole() == QAccessible::TreeItem ? QAccessible::Tree : QAccessible::List)
     {
     }
 
@@ -146,10 +149,7 @@ public:
         return list()->accessibleRowRole() == QAccessible::TreeItem ? QAccessible::Tree : QAccessible::List;
     }
 
-    int childCount() const override
-    {
-        return list()->model() ? list()->model()->rowCount(list()->rootIndex()) : 0;
-    }
+    int childCount() const override { return list()->model() ? list()->model()->rowCount(list()->rootIndex()) : 0; }
 
     QAccessibleInterface* child(int index) const override
     {

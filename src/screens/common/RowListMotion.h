@@ -30,8 +30,7 @@ public:
     // `before` (at the top when `start` is 0) showing `picture` (the part of
     // the rows that was on screen, `pictureTop` below the gap's top). Rows
     // still growing in go from where they had come.
-    void close(int start, int end, const QPersistentModelIndex& before, int height, QPixmap picture,
-               int pictureTop);
+    void close(int start, int end, const QPersistentModelIndex& before, int height, QPixmap picture, int pictureTop);
     // The row's expansion turns towards `expanded`.
     void turn(const QPersistentModelIndex& row, bool expanded);
     // Ends every motion at once.

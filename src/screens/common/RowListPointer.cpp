@@ -97,7 +97,8 @@ void RowListPointer::doubleClick(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const QModelIndex row = hits.rowAt(point);
     const RowPart part = partAt(row, point);
-    const bool onPending = hasPendingClick() && row.isValid() && pendingClick.row() == row.row() && part == RowPart::body;
+    const bool onPending =
+        hasPendingClick() && row.isValid() && pendingClick.row() == row.row() && part == RowPart::body;
     if (!clicks->secondPress(onPending)) {
         startPress(row, part);
         return;

@@ -34,17 +34,13 @@ QScrollArea* enclosingScrollArea(const QWidget* widget)
 } // namespace
 
 RowListView::RowListView(QWidget* parent)
-    : QAbstractItemView(parent),
-      motion(new RowListMotion(this)),
-      pointer(new RowListPointer({[this](const QPoint& point) { return indexAt(point); },
-                                  [this](const QModelIndex& row, const QPoint& point) { return partAt(row, point); },
-                                  [](const QModelIndex& row) {
-                                      return row.data(RowRoles::opensOnDoubleClick).toBool();
-                                  }},
-                                 this)),
-      rowHover(new RowHoverMotion(this)),
-      boxHover(new RowHoverMotion(this)),
-      announcer(this)
+    : QAbstractItemView(parent), motion(new RowListMotion(this)),
+      pointer(
+          new RowListPointer({[this](const QPoint& point) { return indexAt(point); },
+                              [this](const QModelIndex& row, const QPoint& point) { return partAt(row, point); },
+                              [](const QModelIndex& row) { return row.data(RowRoles::opensOnDoubleClick).toBool(); }},
+                             this)),
+      rowHover(new RowHoverMotion(this)), boxHover(new RowHoverMotion(this)), announcer(this)
 {
     connect(motion, &RowListMotion::stepped, this, &RowListView::motionStepped);
     connect(motion, &RowListMotion::rowsSettled, this, &RowListView::showMovingRows);
@@ -153,7 +149,8 @@ QMenu* RowListView::popUpMenu(const QModelIndex& row, const QPoint& globalPositi
 {
     if (!buildMenu || !row.isValid())
         return nullptr;
-    return rowMenu.popUp(this, [&](QMenu& shown) { buildMenu(shown, row); }, globalPosition);
+    return rowMenu.popUp(
+        this, [&](QMenu& shown) { buildMenu(shown, row); }, globalPosition);
 }
 
 int RowListView::rowCount() const
@@ -479,8 +476,7 @@ QStyleOptionViewItem RowListView::rowOption(int row, bool plain) const
         if (row == pointer->pressedRow())
             option.state |= QStyle::State_Sunken;
     }
-    option.viewItemPosition =
-        row == rowCount() - 1 ? QStyleOptionViewItem::End : QStyleOptionViewItem::Middle;
+    option.viewItemPosition = row == rowCount() - 1 ? QStyleOptionViewItem::End : QStyleOptionViewItem::Middle;
     return option;
 }
 
@@ -528,7 +524,8 @@ QRect RowListView::checkboxArea(const QModelIndex& index) const
     if (!rowDelegate || !index.isValid())
         return {};
     const int row = index.row();
-    return rowDelegate->checkboxRect(QRect(0, rowLayout.top(row), viewport()->width(), rowLayout.naturalHeight(row)), index)
+    return rowDelegate
+        ->checkboxRect(QRect(0, rowLayout.top(row), viewport()->width(), rowLayout.naturalHeight(row)), index)
         .intersected(rowRect(row));
 }
 
@@ -673,8 +670,8 @@ void RowListView::focusInEvent(QFocusEvent* event)
     // first row and scrolls to it. Tab brings the focused row into sight.
     const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     const bool hadRow = currentIndex().isValid();
-    const bool rowOutOfSight = hadRow && !byTab && !partInSight().isEmpty()
-                               && !partInSight().intersects(rowRect(currentIndex().row()));
+    const bool rowOutOfSight =
+        hadRow && !byTab && !partInSight().isEmpty() && !partInSight().intersects(rowRect(currentIndex().row()));
     if ((!hadRow || rowOutOfSight) && model() && model()->rowCount(rootIndex()) > 0)
         selectionModel()->setCurrentIndex(model()->index(firstRowInSight(), 0, rootIndex()),
                                           QItemSelectionModel::NoUpdate);

@@ -28,8 +28,7 @@ void layOutNow(QWidget* root)
                 self(self, inner, depth + 1);
     };
     collect(collect, root, 0);
-    std::stable_sort(layouts.begin(), layouts.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, layout] : layouts)
         layout->activate();
 }

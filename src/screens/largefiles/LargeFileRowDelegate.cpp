@@ -68,8 +68,8 @@ void LargeFileRowDelegate::paintContent(QPainter& painter, const QRect& rect, co
                   index);
     FileIcons::icon(file.id_, FileIcons::Kind::file).paint(&painter, parts.icon);
     RowText::draw(painter, parts.name, file.name, KVFont::body(), KVColor::textPrimary, Qt::ElideMiddle);
-    RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(),
-                  KVFont::caption(), KVColor::textTertiary, Qt::ElideMiddle);
+    RowText::draw(painter, parts.subtitle, index.data(LargeFilesListModel::subtitleRole).toString(), KVFont::caption(),
+                  KVColor::textTertiary, Qt::ElideMiddle);
     RowText::draw(painter, parts.size, size, KVFont::body(), ticked ? KVColor::safe : KVColor::textPrimary,
                   Qt::ElideRight);
 }

@@ -32,10 +32,7 @@ public:
     qint64 minimumBytes() const;
     bool passes(qint64 sizeBytes) const { return sizeBytes >= minimumBytes(); }
 
-    friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b)
-    {
-        return a.value_ == b.value_;
-    }
+    friend constexpr bool operator==(LargeFileSizeFilter a, LargeFileSizeFilter b) { return a.value_ == b.value_; }
 
 private:
     Value value_;

@@ -50,8 +50,7 @@ void LargeFilesListModel::setTicks(const QSet<FilePath>& selection)
 
 void LargeFilesListModel::setNow(const QDateTime& time)
 {
-    if (now.isValid() && time.isValid() && now.secsTo(time) >= 0 && now.secsTo(time) < 60
-        && now.date() == time.date())
+    if (now.isValid() && time.isValid() && now.secsTo(time) >= 0 && now.secsTo(time) < 60 && now.date() == time.date())
         return;
     now = time;
     allRowsChanged();

@@ -101,17 +101,25 @@ std::array<MetricTile, 4> summaryTiles(const Phase& phase, const QList<LargeFile
     const bool scanning = std::holds_alternative<LargeFilesStore::Scanning>(phase);
     const ByteFormatter::Parts total = ByteFormatter::headlineParts(summary.totalBytes());
 
-    MetricTile found{QStringLiteral("Files found"), QStringLiteral("doc"), QString::number(files.size()),
-                     scanning ? std::optional<QString>(QStringLiteral("so far")) : std::nullopt,
-                     KVColor::textPrimary, std::nullopt};
-    MetricTile size{QStringLiteral("Total size"), QStringLiteral("internaldrive"), total.value, total.unit,
-                    KVColor::warning, std::nullopt};
-    MetricTile largest{QStringLiteral("Largest"), QStringLiteral("arrow.up.right"),
+    MetricTile found{
+        QStringLiteral("Files found"), QStringLiteral("doc"),
+        QString::number(files.size()), scanning ? std::optional<QString>(QStringLiteral("so far")) : std::nullopt,
+        KVColor::textPrimary,          std::nullopt};
+    MetricTile size{QStringLiteral("Total size"),
+                    QStringLiteral("internaldrive"),
+                    total.value,
+                    total.unit,
+                    KVColor::warning,
+                    std::nullopt};
+    MetricTile largest{QStringLiteral("Largest"),
+                       QStringLiteral("arrow.up.right"),
                        files.isEmpty() ? QStringLiteral("\u2014") : ByteFormatter::format(files.first().sizeBytes),
-                       std::nullopt, KVColor::textPrimary,
+                       std::nullopt,
+                       KVColor::textPrimary,
                        files.isEmpty() ? QStringLiteral("No files yet") : files.first().name};
-    MetricTile selected{QStringLiteral("Selected"), QStringLiteral("checkmark.circle"), QStringLiteral("0"),
-                        QStringLiteral("files"), KVColor::textPrimary, std::nullopt};
+    MetricTile selected{QStringLiteral("Selected"), QStringLiteral("checkmark.circle"),
+                        QStringLiteral("0"),        QStringLiteral("files"),
+                        KVColor::textPrimary,       std::nullopt};
     if (summary.selectedCount() > 0) {
         const ByteFormatter::Parts parts = ByteFormatter::headlineParts(summary.selectedBytes());
         selected.value = parts.value;

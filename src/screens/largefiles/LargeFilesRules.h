@@ -43,8 +43,7 @@ QString headerSubtitle(const Phase& phase, const QDateTime& now, const std::opti
 HeaderButton headerButton(const Phase& phase);
 
 // Files found, Total size, Largest, Selected.
-std::array<MetricTile, 4> tiles(const Phase& phase, const QList<LargeFile>& files,
-                                const QSet<FilePath>& selection);
+std::array<MetricTile, 4> tiles(const Phase& phase, const QList<LargeFile>& files, const QSet<FilePath>& selection);
 // The same from the figures `summary` keeps over `files` and the selection.
 std::array<MetricTile, 4> summaryTiles(const Phase& phase, const QList<LargeFile>& files,
                                        const LargeFilesSelectionSummary& summary);

@@ -8,8 +8,8 @@ void LargeFilesSelectionSummary::setInputs(const QList<LargeFile>& newFiles, con
     // The store hands out shares of its own list, so the same list is the
     // same data; while this summary holds a share, the list cannot change
     // under it.
-    const bool sameList = files.isSharedWith(newFiles) && files.constData() == newFiles.constData()
-                          && files.size() == newFiles.size();
+    const bool sameList =
+        files.isSharedWith(newFiles) && files.constData() == newFiles.constData() && files.size() == newFiles.size();
     if (!sameList) {
         files = newFiles;
         positionsByPath.reset();

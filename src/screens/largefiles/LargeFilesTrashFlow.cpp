@@ -36,7 +36,7 @@ void LargeFilesTrashFlow::finish(const QList<LargeFile>& files, const FileAction
 }
 
 std::optional<LargeFilesTrashFlow::Moved> LargeFilesTrashFlow::movedSummary(const QList<LargeFile>& files,
-                                                                          const FileActions::TrashOutcome& outcome)
+                                                                            const FileActions::TrashOutcome& outcome)
 {
     if (outcome.moved.isEmpty())
         return std::nullopt;
@@ -82,7 +82,8 @@ KVTrashConfirmSheet::Lines LargeFilesTrashFlow::confirmLines(const QList<LargeFi
         const LargeFile& file = files.at(i);
         lines.bytes = SaturatingMath::add(lines.bytes, file.sizeBytes);
         if (i < shown)
-            lines.shown.push_back({file.id_, file.name, PathFormatter::abbreviatedParent(file.id_, home), file.sizeBytes});
+            lines.shown.push_back(
+                {file.id_, file.name, PathFormatter::abbreviatedParent(file.id_, home), file.sizeBytes});
     }
     return lines;
 }
@@ -103,4 +104,3 @@ QString LargeFilesTrashFlow::failureTitle(qsizetype count)
     return QString::number(count) + QLatin1Char(' ') + LargeFilesRules::fileNoun(count)
            + QStringLiteral(" couldn't be moved");
 }
-

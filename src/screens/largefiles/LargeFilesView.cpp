@@ -185,7 +185,8 @@ QWidget* LargeFilesView::buildFilesSection()
     listPanel = new ListPanel(list_, 8);
 
     return ScreenLayout::column(
-        {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadableLabel_, shownLabel_}, 8)), listPanel}, 8);
+        {new KVSectionHeader(QStringLiteral("Files"), ScreenParts::row({unreadableLabel_, shownLabel_}, 8)), listPanel},
+        8);
 }
 
 void LargeFilesView::buildSelectionBar(QWidget* screen)
@@ -202,8 +203,7 @@ void LargeFilesView::buildSelectionBar(QWidget* screen)
             desktop.callReveal(paths);
     });
     moveToTrashButton_ = ScreenParts::primaryButton(QStringLiteral("Move to Trash"));
-    connect(moveToTrashButton_, &QPushButton::clicked, this,
-            [this] { requestTrash(selectedFiles()); });
+    connect(moveToTrashButton_, &QPushButton::clicked, this, [this] { requestTrash(selectedFiles()); });
     selectionBar_->addAction(deselectAllButton_);
     selectionBar_->addAction(showInFolderButton_);
     selectionBar_->addAction(moveToTrashButton_);
@@ -410,7 +410,8 @@ void LargeFilesView::keepRowAboveBar(const FilePath& path)
             const int barTop = viewport->mapFrom(screen, QPoint(0, screen->height() - height + barArea.top())).y();
             const int covered = rowBottom + 1 - barTop;
             if (covered > 0)
-                self->scrollArea_->verticalScrollBar()->setValue(self->scrollArea_->verticalScrollBar()->value() + covered);
+                self->scrollArea_->verticalScrollBar()->setValue(self->scrollArea_->verticalScrollBar()->value()
+                                                                 + covered);
         },
         Qt::QueuedConnection);
 }

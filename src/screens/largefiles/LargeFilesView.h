@@ -55,8 +55,7 @@ public:
     using Phase = LargeFilesStore::Phase;
 
     // The clock dates the files and the header; `home` is written as "~".
-    LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home,
-                   QWidget* parent = nullptr);
+    LargeFilesView(DesktopActions desktop, const Clock& clock, std::optional<FilePath> home, QWidget* parent = nullptr);
     ~LargeFilesView() override;
 
     // The store's values: its phase, its files (largest first), the number of

@@ -17,7 +17,8 @@ const QString placeholderValue = QStringLiteral("—");
 
 Tile placeholder(const QString& label, const QString& symbol, const QColor& tint)
 {
-    return Tile{label, symbol, placeholderValue, std::nullopt, tint, {{QStringLiteral("Sampling"), QStringLiteral("…"), {}}}};
+    return Tile{label,        symbol, placeholderValue,
+                std::nullopt, tint,   {{QStringLiteral("Sampling"), QStringLiteral("…"), {}}}};
 }
 
 } // namespace
@@ -54,8 +55,8 @@ QString volumeLabel(const DiskSpaceInfo& disk)
 
 QString usageLine(const DiskSpaceInfo& disk)
 {
-    return ByteFormatter::formatHeadline(disk.usedBytes()) + QStringLiteral(" of ") +
-           ByteFormatter::formatHeadline(disk.totalBytes) + QStringLiteral(" used");
+    return ByteFormatter::formatHeadline(disk.usedBytes()) + QStringLiteral(" of ")
+           + ByteFormatter::formatHeadline(disk.totalBytes) + QStringLiteral(" used");
 }
 
 double usedFraction(const DiskSpaceInfo& disk)
@@ -129,8 +130,8 @@ Tile diskTile(const std::optional<SystemMonitor::DiskSample>& disk)
 
 QString reclaimableSentence(qsizetype itemCount)
 {
-    return QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) +
-           QStringLiteral(" can be reviewed before anything moves to the Trash.");
+    return QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" item") : QStringLiteral(" items"))
+           + QStringLiteral(" can be reviewed before anything moves to the Trash.");
 }
 
 std::optional<QString> rowForSegment(const QList<StorageComposition::Row>& rows, const QString& segmentLabel)

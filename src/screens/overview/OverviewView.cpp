@@ -107,7 +107,8 @@ QWidget* OverviewView::makeStorageSection()
     auto* volumeRow = new QHBoxLayout(volume);
     volumeRow->setContentsMargins(0, 4, 0, 0);
     volumeRow->setSpacing(6);
-    volumeRow->addWidget(KVText::symbol(QStringLiteral("internaldrive"), 11, KVColor::textTertiary), 0, Qt::AlignVCenter);
+    volumeRow->addWidget(KVText::symbol(QStringLiteral("internaldrive"), 11, KVColor::textTertiary), 0,
+                         Qt::AlignVCenter);
     volumeRow->addWidget(volumeLabel_, 0, Qt::AlignVCenter);
 
     auto* top = new QWidget;
@@ -221,8 +222,8 @@ QWidget* OverviewView::makeSpacePanel()
     rowList = new StorageRowList(true);
     connect(rowList, &StorageRowList::rowSelected, this, &OverviewView::selectRow);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Where your space goes"), breakdownHeaderNote_),
-                     new KVPanel(false, 8, rowList)},
-                    8);
+                                 new KVPanel(false, 8, rowList)},
+                                8);
 }
 
 QWidget* OverviewView::makePotentialPanel()
@@ -248,14 +249,14 @@ QWidget* OverviewView::makePotentialPanel()
     KVSecondaryButtonStyle::apply(startScanButton_);
     connect(startScanButton_, &QPushButton::clicked, this, &OverviewView::scanRequested);
     notScannedView_ = new KVEmptyState(QStringLiteral("sparkles"), KVColor::accent, QStringLiteral("Not scanned yet"),
-                                  QStringLiteral("Run Kuvro's scan to find %1 that are safe to remove. "
-                                                 "The scan is read-only.")
-                                      .arg(CleanCategory::findList()),
-                                    startScanButton_);
+                                       QStringLiteral("Run Kuvro's scan to find %1 that are safe to remove. "
+                                                      "The scan is read-only.")
+                                           .arg(CleanCategory::findList()),
+                                       startScanButton_);
 
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Cleanup potential"), potentialPill_),
-                     new KVPanel(false, 16, ScreenLayout::column({reclaimableView_, notScannedView_}, 0))},
-                    8);
+                                 new KVPanel(false, 16, ScreenLayout::column({reclaimableView_, notScannedView_}, 0))},
+                                8);
 }
 
 void OverviewView::setData(const OverviewData& data)
@@ -351,7 +352,7 @@ void OverviewView::updateTiles()
     applyTile(1, Rules::memoryTile(data_.memory));
     memoryChart->setValues(data_.memory ? values(data_.memoryHistory) : std::vector<double>{});
     memoryChart->setAccessibilityLabel(data_.memory ? std::optional(QStringLiteral("Memory used history"))
-                                                        : std::nullopt);
+                                                    : std::nullopt);
 
     applyTile(2, Rules::cpuTile(data_.cpu));
     cpuChart->setValues(data_.cpu ? values(data_.cpuHistory) : std::vector<double>{});

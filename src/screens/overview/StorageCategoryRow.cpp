@@ -20,11 +20,9 @@ constexpr int minimumGap = 12;
 constexpr double chevronSize = 11;
 } // namespace
 
-StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool compact,
-                                       bool selectable, QWidget* parent)
-    : ClickableRow(nullptr, parent),
-      row_(row),
-      isCompact_(compact),
+StorageCategoryRow::StorageCategoryRow(const StorageComposition::Row& row, bool compact, bool selectable,
+                                       QWidget* parent)
+    : ClickableRow(nullptr, parent), row_(row), isCompact_(compact),
       badge(new KVIconBadge(row.systemImage, KVColor::named(row.color))),
       titleLabel_(KVText::label(row.title, KVFont::body(), KVColor::textPrimary)),
       detailLabel_(KVText::label(row.detail.value_or(QString()), KVFont::caption(), KVColor::textTertiary)),
@@ -112,8 +110,8 @@ void StorageCategoryRow::setSelectable(bool selectable)
 
 QString StorageCategoryRow::accessibilityLabel(const StorageComposition::Row& row)
 {
-    return row.title + QStringLiteral(", ") + ByteFormatter::format(row.bytes) + QStringLiteral(", ") +
-           ByteFormatter::percent(row.fraction) + QStringLiteral(" of the disk");
+    return row.title + QStringLiteral(", ") + ByteFormatter::format(row.bytes) + QStringLiteral(", ")
+           + ByteFormatter::percent(row.fraction) + QStringLiteral(" of the disk");
 }
 
 QString StorageCategoryRow::accessibilityHint(bool selectable)

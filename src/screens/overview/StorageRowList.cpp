@@ -22,7 +22,6 @@ QWidget* insetDivider()
     return holder;
 }
 
-
 } // namespace
 
 StorageRowList::StorageRowList(bool compact, QWidget* parent)

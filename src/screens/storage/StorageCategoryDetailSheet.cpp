@@ -65,9 +65,7 @@ StorageCategoryDetailSheet::StorageCategoryDetailSheet(StorageCategory category,
                                                        const std::optional<StorageCategoryDetail>& detail,
                                                        bool isMeasuring, DesktopActions desktopActions,
                                                        std::optional<FilePath> homeFolder, QWidget* parent)
-    : KVSheetCard(sheetWidth, nullptr, parent),
-      category_(category),
-      itemActions(std::move(desktopActions)),
+    : KVSheetCard(sheetWidth, nullptr, parent), category_(category), itemActions(std::move(desktopActions)),
       home(std::move(homeFolder))
 {
     QVBoxLayout* layout = nullptr;
@@ -196,8 +194,8 @@ void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVB
     // Rows are kept while their item and its place stay the same.
     bool same = visible.size() == rows.size();
     for (qsizetype i = 0; same && i < visible.size(); ++i)
-        same = rows[i]->property("kvItem").value<QString>() == visible[i].id_.toString() + QLatin1Char('|')
-                                                                    + QString::number(visible[i].bytes);
+        same = rows[i]->property("kvItem").value<QString>()
+               == visible[i].id_.toString() + QLatin1Char('|') + QString::number(visible[i].bytes);
     if (!same) {
         while (list->count() > 0) {
             QLayoutItem* entry = list->takeAt(0);
@@ -210,7 +208,8 @@ void StorageCategoryDetailSheet::showItems(const QList<MeasuredItem>& items, QVB
         rows.clear();
         for (qsizetype i = 0; i < visible.size(); ++i) {
             ClickableRow* row = makeItemRow(visible[i]);
-            row->setProperty("kvItem", visible[i].id_.toString() + QLatin1Char('|') + QString::number(visible[i].bytes));
+            row->setProperty("kvItem",
+                             visible[i].id_.toString() + QLatin1Char('|') + QString::number(visible[i].bytes));
             rows << row;
             list->addWidget(row);
             if (i + 1 < visible.size())
@@ -231,13 +230,13 @@ void StorageCategoryDetailSheet::setInputs(qint64 bytes, const std::optional<Sto
         showItems(detail->largestChildren, folderList, emptyFoldersText_, folderRows_);
         showItems(detail->largestFiles, fileList, emptyFilesText_, fileRows_);
     } else if (!placeholder_ || emptyForMeasuring != isMeasuring) {
-        placeholder_ = isMeasuring ? new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary,
-                                               QStringLiteral("Still measuring"),
-                                               QStringLiteral("Largest items appear once this category finishes."))
-                            : new KVEmptyState(QStringLiteral("folder"), KVColor::textSecondary,
-                                               QStringLiteral("No details yet"),
-                                               QStringLiteral("Refresh the Storage tab to collect the largest "
-                                                              "folders and files."));
+        placeholder_ =
+            isMeasuring
+                ? new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Still measuring"),
+                                   QStringLiteral("Largest items appear once this category finishes."))
+                : new KVEmptyState(QStringLiteral("folder"), KVColor::textSecondary, QStringLiteral("No details yet"),
+                                   QStringLiteral("Refresh the Storage tab to collect the largest "
+                                                  "folders and files."));
         emptyForMeasuring = isMeasuring;
         placeholderView_->setContent(placeholder_);
     }

@@ -34,9 +34,9 @@ public:
     static constexpr int shownItems = 8;
     static inline const QString hint = QStringLiteral("Double-click an item to show it in its folder.");
 
-    StorageCategoryDetailSheet(StorageCategory category, qint64 bytes, const std::optional<StorageCategoryDetail>& detail,
-                               bool isMeasuring, DesktopActions actions, std::optional<FilePath> home,
-                               QWidget* parent = nullptr);
+    StorageCategoryDetailSheet(StorageCategory category, qint64 bytes,
+                               const std::optional<StorageCategoryDetail>& detail, bool isMeasuring,
+                               DesktopActions actions, std::optional<FilePath> home, QWidget* parent = nullptr);
 
     void setInputs(qint64 bytes, const std::optional<StorageCategoryDetail>& detail, bool isMeasuring);
 
@@ -71,8 +71,7 @@ private:
     QWidget* makeLocations();
     QWidget* makeItemColumn(const QString& heading, QVBoxLayout*& list, QLabel*& emptyText);
     ClickableRow* makeItemRow(const MeasuredItem& item);
-    void showItems(const QList<MeasuredItem>& items, QVBoxLayout* list, QLabel* emptyText,
-                   QList<ClickableRow*>& rows);
+    void showItems(const QList<MeasuredItem>& items, QVBoxLayout* list, QLabel* emptyText, QList<ClickableRow*>& rows);
 
     StorageCategory category_;
     DesktopActions itemActions;

@@ -186,21 +186,22 @@ QWidget* StorageView::makeLower()
 QWidget* StorageView::makeLargest()
 {
     largestPlaceholder_ = new KVEmptyState(QStringLiteral("clock"), KVColor::textSecondary, QStringLiteral("Measuring"),
-                                    QStringLiteral("Folder sizes appear here as each category finishes."));
+                                           QStringLiteral("Folder sizes appear here as each category finishes."));
     auto* lines = new QWidget;
     lineList = ScreenLayout::columnLayout(lines, 0);
     return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Largest categories")),
-                     new KVPanel(false, 16, ScreenLayout::column({largestPlaceholder_, lines}, 0))},
-                    8);
+                                 new KVPanel(false, 16, ScreenLayout::column({largestPlaceholder_, lines}, 0))},
+                                8);
 }
 
 QWidget* StorageView::makeHistory()
 {
     historyPanel = new KVPanel(false, 16);
-    return ScreenLayout::column({new KVSectionHeader(QStringLiteral("Free space over time"),
-                                         new KVStatusPill(QStringLiteral("Live"), KVStatusPill::Tone::accent)),
-                     historyPanel},
-                    8);
+    return ScreenLayout::column(
+        {new KVSectionHeader(QStringLiteral("Free space over time"),
+                             new KVStatusPill(QStringLiteral("Live"), KVStatusPill::Tone::accent)),
+         historyPanel},
+        8);
 }
 
 void StorageView::setData(const StorageData& data)
@@ -412,8 +413,8 @@ QWidget* StorageView::buildSheet(StorageCategory category)
     auto found = data_.details.find(category);
     const std::optional<StorageCategoryDetail> detail =
         found == data_.details.end() ? std::nullopt : std::optional(found->second);
-    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(data_.composition, category),
-                                                 detail, data_.isMeasuring, desktopActions, homeFolder);
+    auto* sheet = new StorageCategoryDetailSheet(category, Rules::categoryBytes(data_.composition, category), detail,
+                                                 data_.isMeasuring, desktopActions, homeFolder);
     connect(sheet, &StorageCategoryDetailSheet::closeRequested, this, [this] { changeFocus(std::nullopt); });
     connect(sheet, &StorageCategoryDetailSheet::openAppsRequested, this, [this] {
         changeFocus(std::nullopt);
@@ -430,6 +431,6 @@ void StorageView::updateSheet()
     const StorageCategory category = detailSheet_->category();
     auto found = data_.details.find(category);
     detailSheet_->setInputs(Rules::categoryBytes(data_.composition, category),
-                         found == data_.details.end() ? std::nullopt : std::optional(found->second),
-                         data_.isMeasuring);
+                            found == data_.details.end() ? std::nullopt : std::optional(found->second),
+                            data_.isMeasuring);
 }

@@ -67,9 +67,10 @@ class CleanerServiceTest : public ::testing::Test {
 protected:
     CleanupSummary clean(const QList<CleanItem>& items)
     {
-        return cleaner.clean(items, diskSpace, [this](const ItemCleanupResult& result, qsizetype done, qsizetype total) {
-            progress.append({result.item.id(), done, total});
-        });
+        return cleaner.clean(items, diskSpace,
+                             [this](const ItemCleanupResult& result, qsizetype done, qsizetype total) {
+                                 progress.append({result.item.id(), done, total});
+                             });
     }
 
     std::shared_ptr<FakePolicy> policy = std::make_shared<FakePolicy>();
@@ -187,12 +188,13 @@ TEST_F(CleanerServiceTest, RemovesSafeDeleteItemsAndReportsFailures)
     ASSERT_EQ(summary.results.size(), 3);
     EXPECT_EQ(summary.results[0], (ItemCleanupResult{removable, CleanupItemStatus::success(), 8192}));
     EXPECT_EQ(summary.results[1],
-              (ItemCleanupResult{locked, CleanupItemStatus::failure(QStringLiteral(
-                                             "The system didn't allow Kuvro to touch it. Check that you own it "
-                                             "and can write to its folder.")),
+              (ItemCleanupResult{locked,
+                                 CleanupItemStatus::failure(
+                                     QStringLiteral("The system didn't allow Kuvro to touch it. Check that you own it "
+                                                    "and can write to its folder.")),
                                  0}));
-    EXPECT_EQ(summary.results[2].status, CleanupItemStatus::failure(QStringLiteral(
-                                             "It is in use by another app. Quit that app and try again.")));
+    EXPECT_EQ(summary.results[2].status,
+              CleanupItemStatus::failure(QStringLiteral("It is in use by another app. Quit that app and try again.")));
     EXPECT_EQ(summary.successfulCount(), 1);
     EXPECT_EQ(summary.failureCount(), 2);
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString permission = QStringLiteral(
-    "The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
+const QString permission =
+    QStringLiteral("The system didn't allow Kuvro to touch it. Check that you own it and can write to its folder.");
 
 } // namespace
 
@@ -29,7 +29,11 @@ TEST(HumanMessage, ChoosesTheSentenceByDomainAndCode)
     const QString unavailable = QStringLiteral("The disk became unavailable.");
     const QString cocoa = PlatformError::cocoaDomain;
     const QString posix = PlatformError::posixDomain;
-    const struct { QString domain; int code; QString text; } cases[] = {
+    const struct {
+        QString domain;
+        int code;
+        QString text;
+    } cases[] = {
         {cocoa, 4, gone},
         {cocoa, 260, gone},
         {posix, ENOENT, gone},
@@ -74,13 +78,14 @@ TEST(TrashItems, ReportsEachPathAsGivenInOrder)
                       FilePath("/home/ada/locked.iso")};
     files.trashErrors.insert(FilePath("/home/ada/locked.iso"), PlatformError::posix(EACCES));
 
-    const FileActions::TrashOutcome outcome = FileActions::trashItems(
-        {kept, FilePath("/home/ada/gone.iso"), FilePath("/home/ada/locked.iso"), FilePath("/home/ada/a.iso"),
-         FilePath("/home/ada/a.iso")},
-        files);
+    const FileActions::TrashOutcome outcome =
+        FileActions::trashItems({kept, FilePath("/home/ada/gone.iso"), FilePath("/home/ada/locked.iso"),
+                                 FilePath("/home/ada/a.iso"), FilePath("/home/ada/a.iso")},
+                                files);
 
     EXPECT_EQ(outcome.moved, (QList<FilePath>{kept, FilePath("/home/ada/a.iso")}));
-    EXPECT_EQ(outcome.trashedURLs, (QList<FilePath>{FilePath("/trash/files/clip.mov"), FilePath("/trash/files/a.iso")}));
+    EXPECT_EQ(outcome.trashedURLs,
+              (QList<FilePath>{FilePath("/trash/files/clip.mov"), FilePath("/trash/files/a.iso")}));
     const QList<FileActions::TrashOutcome::Failure> failures{
         {FilePath("/home/ada/gone.iso"), FileActions::missingItemMessage},
         {FilePath("/home/ada/locked.iso"), permission},
@@ -120,12 +125,13 @@ TEST(MoveToTrash, HandsTheOutcomeToTheMainThread)
     std::optional<FileActions::TrashOutcome> received;
     QThread* receivedOn = nullptr;
 
-    BackgroundTask task = FileActions::moveToTrash({FilePath("/a/one"), FilePath("/a/two")}, &receiver,
-                                                   [&](FileActions::TrashOutcome outcome) {
-                                                       received = std::move(outcome);
-                                                       receivedOn = QThread::currentThread();
-                                                   },
-                                                   files);
+    BackgroundTask task = FileActions::moveToTrash(
+        {FilePath("/a/one"), FilePath("/a/two")}, &receiver,
+        [&](FileActions::TrashOutcome outcome) {
+            received = std::move(outcome);
+            receivedOn = QThread::currentThread();
+        },
+        files);
     const QDeadlineTimer deadline(10000);
     while (!received && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -7,9 +7,9 @@ TEST(CleanItemTest, EqualityAndHashUseOnlyIdAndPath)
 {
     const QUuid id = QUuid::createUuid();
     const CleanItem a = TestItem{.logicalSize = 10, .isSelected = true, .id = id}.make();
-    const CleanItem b = CleanItem(id, a.url(), QStringLiteral("Other"), 99, 4096, QDateTime::currentDateTimeUtc(),
-                                  CleanCategory::safeCache, QStringLiteral("other"),
-                                  CleanupStrategy::safeDelete, false);
+    const CleanItem b =
+        CleanItem(id, a.url(), QStringLiteral("Other"), 99, 4096, QDateTime::currentDateTimeUtc(),
+                  CleanCategory::safeCache, QStringLiteral("other"), CleanupStrategy::safeDelete, false);
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
 
@@ -26,9 +26,8 @@ TEST(CleanItemTest, NameDefaultsToLastPathComponent)
                             std::nullopt, CleanCategory::oldInstallers, {}, CleanupStrategy::moveToTrash, true);
     EXPECT_EQ(unnamed.name(), "setup.dmg");
 
-    const CleanItem named(QUuid::createUuid(), FilePath("/tmp/setup.dmg"), QStringLiteral("Setup"), 1,
-                          std::nullopt, std::nullopt, CleanCategory::oldInstallers, {},
-                          CleanupStrategy::moveToTrash, true);
+    const CleanItem named(QUuid::createUuid(), FilePath("/tmp/setup.dmg"), QStringLiteral("Setup"), 1, std::nullopt,
+                          std::nullopt, CleanCategory::oldInstallers, {}, CleanupStrategy::moveToTrash, true);
     EXPECT_EQ(named.name(), "Setup");
 }
 

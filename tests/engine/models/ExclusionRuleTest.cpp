@@ -21,7 +21,12 @@ ExclusionRule rule(Kind kind, const QString& value)
 
 TEST(ExclusionRule, MatchesByKind)
 {
-    const struct { Kind kind; const char* value; QByteArray path; bool matches; } cases[] = {
+    const struct {
+        Kind kind;
+        const char* value;
+        QByteArray path;
+        bool matches;
+    } cases[] = {
         {Kind::folder, "/Users/ann/Movies", "/Users/ann/Movies/x.mov", true},
         {Kind::folder, "/Users/ann/Movies", "/Users/ann/Movies", true},
         {Kind::folder, "/Users/ann/Movies", "/Users/ann/Movies/deep/er/x", true},
@@ -61,7 +66,10 @@ TEST(ExclusionRule, FactoriesStandardizePathsAndCleanExtensions)
     EXPECT_EQ(folder.value(), QStringLiteral("/Users/ann/Movies"));
     EXPECT_NE(file.id(), folder.id());
 
-    const struct { const char* typed; const char* value; } extensions[] = {
+    const struct {
+        const char* typed;
+        const char* value;
+    } extensions[] = {
         {" .MOV ", "mov"}, {".TAR.GZ", "tar.gz"}, {"...", ""}, {"\tDMG", "\tdmg"}, {"Zip.", "zip"},
     };
     for (const auto& e : extensions) {
@@ -91,14 +99,18 @@ TEST(ExclusionRule, StoredFormRoundTrips)
 
     const QJsonObject json = original.toJson();
 
-    EXPECT_EQ(QJsonDocument(json).toJson(QJsonDocument::Compact),
-              R"({"addedAt":86400.5,"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"fileExtension","value":"iso"})");
+    EXPECT_EQ(
+        QJsonDocument(json).toJson(QJsonDocument::Compact),
+        R"({"addedAt":86400.5,"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"fileExtension","value":"iso"})");
     EXPECT_EQ(ExclusionRule::fromJson(json), original);
 }
 
 TEST(ExclusionRule, StoredFormsThatDoNotDecode)
 {
-    const struct { const char* json; bool decodes; } cases[] = {
+    const struct {
+        const char* json;
+        bool decodes;
+    } cases[] = {
         {R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"file","value":"/a","addedAt":0})", true},
         {R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c8","kind":"file","value":"/a","addedAt":-5.25,"x":1})", true},
         {R"({"kind":"file","value":"/a","addedAt":0})", false},
@@ -147,7 +159,8 @@ TEST(ExclusionRule, PathsRoundTripByteForByte)
         EXPECT_EQ(StoredJson::toPath(reread), path);
 
         const ExclusionRule rule = ExclusionRule::file(path, added);
-        const auto decoded = ExclusionRule::fromJson(QJsonDocument::fromJson(QJsonDocument(rule.toJson()).toJson()).object());
+        const auto decoded =
+            ExclusionRule::fromJson(QJsonDocument::fromJson(QJsonDocument(rule.toJson()).toJson()).object());
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(*decoded, rule);
         EXPECT_TRUE(decoded->matches(path));

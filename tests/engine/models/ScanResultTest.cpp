@@ -102,9 +102,8 @@ TEST(ScanResultTest, SetCategorySelectedTouchesOnlyThatCategory)
 TEST(ScanResultTest, SetItemSelectedChangesOnlyTheFirstItemWithTheId)
 {
     const QUuid shared = QUuid::createUuid();
-    ScanResult result{make({{.id = shared, .url = FilePath("/a")},
-                            {.id = shared, .url = FilePath("/b")},
-                            {.url = FilePath("/c")}})};
+    ScanResult result{
+        make({{.id = shared, .url = FilePath("/a")}, {.id = shared, .url = FilePath("/b")}, {.url = FilePath("/c")}})};
     result.setItemSelected(shared, true);
     EXPECT_TRUE(result.items[0].isSelected());
     EXPECT_FALSE(result.items[1].isSelected());
@@ -117,7 +116,8 @@ TEST(ScanResultTest, SetItemSelectedChangesOnlyTheFirstItemWithTheId)
 
 TEST(ScanResultTest, EqualityIgnoresSelectionButNotDurationOrSkippedFolders)
 {
-    ScanResult a{make({{.logicalSize = 5}, {.logicalSize = 6}}), 1.5,
+    ScanResult a{make({{.logicalSize = 5}, {.logicalSize = 6}}),
+                 1.5,
                  {SkippedFolder{FilePath("/home/ann/Movies"), QStringLiteral("no permission")}}};
     ScanResult b = a;
     b.setItemSelected(b.items[1].id(), true);

@@ -57,28 +57,30 @@ TEST(SelectionSummary, KeptFiguresEqualAFullCountAfterEveryStep)
 {
     using Step = std::function<void(Kept&)>;
     const QList<CleanItem> start = {
-        made(CleanCategory::oldDownloads, 10, true),
-        made(CleanCategory::oldDownloads, 20, false),
-        made(CleanCategory::heavyFiles, 300, true, 4096),
-        made(CleanCategory::safeCache, 0, true),
+        made(CleanCategory::oldDownloads, 10, true),      made(CleanCategory::oldDownloads, 20, false),
+        made(CleanCategory::heavyFiles, 300, true, 4096), made(CleanCategory::safeCache, 0, true),
         made(CleanCategory::oldInstallers, 7, false, 0), // allocated 0: the logical size counts
     };
     const struct {
         const char* name;
         std::vector<Step> steps;
     } cases[] = {
-        {"toggles there and back", {[](Kept& k) { k.toggle(0); }, [](Kept& k) { k.toggle(1); },
-                                    [](Kept& k) { k.toggle(0); }, [](Kept& k) { k.toggle(1); }}},
-        {"a category off and on", {[](Kept& k) { k.setCategory(CleanCategory::oldDownloads, false); },
-                                   [](Kept& k) { k.setCategory(CleanCategory::oldDownloads, true); },
-                                   [](Kept& k) { k.setCategory(CleanCategory::oldDownloads, true); }}},
-        {"exclusions of selected and unselected", {[](Kept& k) { k.removeAt(2); }, [](Kept& k) { k.removeAt(1); },
-                                                  [](Kept& k) { k.toggle(0); }, [](Kept& k) { k.removeAt(0); }}},
-        {"everything removed, then one found", {[](Kept& k) {
-                                                    while (!k.items.isEmpty())
-                                                        k.removeAt(0);
-                                                },
-                                                [](Kept& k) { k.append(made(CleanCategory::safeCache, 5, true)); }}},
+        {"toggles there and back",
+         {[](Kept& k) { k.toggle(0); }, [](Kept& k) { k.toggle(1); }, [](Kept& k) { k.toggle(0); },
+          [](Kept& k) { k.toggle(1); }}},
+        {"a category off and on",
+         {[](Kept& k) { k.setCategory(CleanCategory::oldDownloads, false); },
+          [](Kept& k) { k.setCategory(CleanCategory::oldDownloads, true); },
+          [](Kept& k) { k.setCategory(CleanCategory::oldDownloads, true); }}},
+        {"exclusions of selected and unselected",
+         {[](Kept& k) { k.removeAt(2); }, [](Kept& k) { k.removeAt(1); }, [](Kept& k) { k.toggle(0); },
+          [](Kept& k) { k.removeAt(0); }}},
+        {"everything removed, then one found",
+         {[](Kept& k) {
+              while (!k.items.isEmpty())
+                  k.removeAt(0);
+          },
+          [](Kept& k) { k.append(made(CleanCategory::safeCache, 5, true)); }}},
         {"a zero-byte item toggled", {[](Kept& k) { k.toggle(3); }, [](Kept& k) { k.toggle(3); }}},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,6 @@ struct TestItem {
     CleanItem make() const
     {
         return CleanItem(id, url, std::nullopt, logicalSize, allocatedSize, std::nullopt, category,
-                         QStringLiteral("Downloaded 40 days ago"), CleanupStrategy::moveToTrash,
-                         isSelected);
+                         QStringLiteral("Downloaded 40 days ago"), CleanupStrategy::moveToTrash, isSelected);
     }
 };

@@ -6,7 +6,6 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 
-
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,12 +15,12 @@ class SafetyPolicyTest : public ::testing::Test {
 protected:
     SafetyPolicyTest() : home(FilePath(tmp.makeDir("home")).canonical())
     {
-        for (const char* file : {"Downloads/archive.zip", "Downloads/.env", "Downloads/Notes.PY", "Downloads/id_rsa",
-                                 "Downloads/id_ed25519", "Downloads/key.ID_RSA", "Downloads/id_rsa.pub",
-                                 "Documents/report.pdf", "Documents2/file", "Library/Caches/x",
-                                 "Library/Application Support/App/data", ".ssh/config", ".config/app.conf",
-                                 "Desktop/.gitignore", "Desktop/backup.sqlite3", "Desktop/setup.dmg",
-                                 "Downloads/id_ed25519_sk", "Downloads/id_ecdsa_sk", "Downloads/id_ed25519_sk.pub"})
+        for (const char* file :
+             {"Downloads/archive.zip", "Downloads/.env", "Downloads/Notes.PY", "Downloads/id_rsa",
+              "Downloads/id_ed25519", "Downloads/key.ID_RSA", "Downloads/id_rsa.pub", "Documents/report.pdf",
+              "Documents2/file", "Library/Caches/x", "Library/Application Support/App/data", ".ssh/config",
+              ".config/app.conf", "Desktop/.gitignore", "Desktop/backup.sqlite3", "Desktop/setup.dmg",
+              "Downloads/id_ed25519_sk", "Downloads/id_ecdsa_sk", "Downloads/id_ed25519_sk.pub"})
             tmp.makeFile("home/" + QByteArray(file), 10);
     }
 
@@ -49,21 +48,21 @@ struct ListedAnswers {
 ListedAnswers expectListedFilesJudgedAsByTheFullCheck(const SafetyPolicy& policy, const FilePath& root)
 {
     ListedAnswers answers;
-    DirectoryWalker::system()->walk(
-        root, {},
-        [&](const DirectoryEntry& entry) {
-            if (entry.kind != DirectoryEntry::Kind::regularFile)
-                return DirectoryWalker::Step::proceed;
-            const FilePath folder = entry.path.parent().canonical();
-            for (const CleanCategory category : CleanCategory::allCases()) {
-                const bool full = policy.mayRecommend(entry.path, category);
-                EXPECT_EQ(policy.mayRecommendListedFile(folder, entry.name, category), full)
-                    << entry.path.native().constData() << " as " << category.rawValue().toStdString();
-                ++(full ? answers.admitted : answers.refused);
-            }
-            return DirectoryWalker::Step::proceed;
-        },
-        {});
+    DirectoryWalker::system()->walk(root, {},
+                                    [&](const DirectoryEntry& entry) {
+                                        if (entry.kind != DirectoryEntry::Kind::regularFile)
+                                            return DirectoryWalker::Step::proceed;
+                                        const FilePath folder = entry.path.parent().canonical();
+                                        for (const CleanCategory category : CleanCategory::allCases()) {
+                                            const bool full = policy.mayRecommend(entry.path, category);
+                                            EXPECT_EQ(policy.mayRecommendListedFile(folder, entry.name, category), full)
+                                                << entry.path.native().constData() << " as "
+                                                << category.rawValue().toStdString();
+                                            ++(full ? answers.admitted : answers.refused);
+                                        }
+                                        return DirectoryWalker::Step::proceed;
+                                    },
+                                    {});
     return answers;
 }
 
@@ -80,7 +79,11 @@ TEST_F(SafetyPolicyTest, StandardRules)
               0);
     ASSERT_EQ(::symlink(inHome("Downloads/archive.zip").c_str(), inHome("Desktop/zip-link").c_str()), 0);
     const SafetyPolicy policy(home);
-    const struct { FilePath path; bool allowed; const char* why; } cases[] = {
+    const struct {
+        FilePath path;
+        bool allowed;
+        const char* why;
+    } cases[] = {
         {FilePath(""), false, "empty"},
         {FilePath("/"), false, "root"},
         {inHome("Downloads/archive.zip"), true, "ordinary download"},
@@ -186,7 +189,10 @@ TEST_F(SafetyPolicyTest, TheUsersOwnDocumentsPicturesAndMusicFoldersAreProtected
         tmp.makeFile("home/" + QByteArray(file), 10);
 
     const SafetyPolicy policy(home);
-    const struct { const char* path; bool allowed; } cases[] = {
+    const struct {
+        const char* path;
+        bool allowed;
+    } cases[] = {
         {"Dokumente/Steuer/2019.pdf", false},
         {"Bilder/urlaub.jpg", false},
         {"Musik/album.flac", false},
@@ -273,7 +279,10 @@ TEST_F(SafetyPolicyTest, UnlistableNamesTakeTheFullCheck)
 {
     const SafetyPolicy policy(home);
     const FilePath downloads = inHome("Downloads");
-    const struct { FilePath folder; QByteArray name; } cases[] = {
+    const struct {
+        FilePath folder;
+        QByteArray name;
+    } cases[] = {
         {downloads, "archive.zip"},
         {downloads, ""},
         {downloads, "."},

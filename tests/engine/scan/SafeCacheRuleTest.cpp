@@ -30,7 +30,10 @@ protected:
     QByteArray homeFile(const QByteArray& relative, qint64 allocated)
     {
         const QByteArray path = tmp.makeFile("home/" + relative, 1);
-        facts->set(path, [=](FileFacts& f) { f.allocatedSize = allocated; f.logicalSize = allocated; });
+        facts->set(path, [=](FileFacts& f) {
+            f.allocatedSize = allocated;
+            f.logicalSize = allocated;
+        });
         return path;
     }
     QByteArray cacheFile(const char* relative, qint64 allocated)
@@ -66,14 +69,14 @@ TEST_F(SafeCacheRuleTest, OffersAllowListedFoldersWithBytes)
 {
     cacheFile("GeoServices/tiles/a", 4096);
     cacheFile("GeoServices/.hidden", 1'000'000);               // hidden files do not count
-    cacheFile("GeoServices/Map.bundle/Contents/data", 50'000);  // nor package contents
-    cacheFile("Quick Look/empty", 0);                           // nothing in it: not offered
-    cacheFile("quick look/thumb", 4096);                        // other letter case: not considered
-    cacheFile("com.example.app/data", 4096);                    // not on the list
+    cacheFile("GeoServices/Map.bundle/Contents/data", 50'000); // nor package contents
+    cacheFile("Quick Look/empty", 0);                          // nothing in it: not offered
+    cacheFile("quick look/thumb", 4096);                       // other letter case: not considered
+    cacheFile("com.example.app/data", 4096);                   // not on the list
     cacheFile("elsewhere/com.apple.helpd/data", 4096);
     ASSERT_EQ(::symlink(tmp.file("home/Library/Caches/elsewhere/com.apple.helpd").constData(),
                         caches.appending("com.apple.helpd").c_str()),
-              0);                                               // a link with a listed name: not offered
+              0); // a link with a listed name: not offered
 
     const RuleScanOutput output = run();
     ASSERT_EQ(output.items.size(), 1);
@@ -114,7 +117,7 @@ TEST_F(SafeCacheRuleTest, MissingOrUnlistableRootGivesNothing)
     walker->failures[caches.native()] = EACCES;
     RuleScanOutput output = run();
     EXPECT_TRUE(output.items.isEmpty());
-    EXPECT_TRUE(output.skippedFolders.isEmpty());   // the failed listing is not recorded
+    EXPECT_TRUE(output.skippedFolders.isEmpty()); // the failed listing is not recorded
     EXPECT_EQ(reports.size(), 1);
 
     reports.clear();
@@ -152,7 +155,8 @@ TEST_F(SafeCacheRuleTest, DefaultRootsAreLibraryCachesThenTheUserCacheFolder)
         QList<Root> expected;
     } cases[] = {
         {"unset", std::nullopt, {{caches, library}, {home.appending(".cache"), cacheFolder}}},
-        {"inside home", home.appending("var/cache").native(),
+        {"inside home",
+         home.appending("var/cache").native(),
          {{caches, library}, {home.appending("var/cache"), cacheFolder}}},
         {"outside home", QByteArray("/var/cache/ann"), {{caches, library}, {home.appending(".cache"), cacheFolder}}},
         {"relative", QByteArray("cache"), {{caches, library}, {home.appending(".cache"), cacheFolder}}},
@@ -170,11 +174,11 @@ TEST_F(SafeCacheRuleTest, DefaultRootsAreLibraryCachesThenTheUserCacheFolder)
 TEST_F(SafeCacheRuleTest, OffersOnlyTheDisposableCachesOfTheUserCacheFolder)
 {
     const ScopedEnvironment cacheHome("XDG_CACHE_HOME", std::nullopt);
-    ASSERT_EQ(::rmdir(tmp.file("home/Library/Caches").constData()), 0);   // a Linux home: no ~/Library/Caches
+    ASSERT_EQ(::rmdir(tmp.file("home/Library/Caches").constData()), 0); // a Linux home: no ~/Library/Caches
     homeFile(".cache/fontconfig/a-le64.cache-8", 4096);
     homeFile(".cache/mesa_shader_cache/index", 8192);
-    homeFile(".cache/pip/http/wheel", 1'000'000);          // not disposable: never offered
-    homeFile(".cache/Thumbnails/normal/b.png", 4096);     // other letter case: not considered
+    homeFile(".cache/pip/http/wheel", 1'000'000);     // not disposable: never offered
+    homeFile(".cache/Thumbnails/normal/b.png", 4096); // other letter case: not considered
     homeFile("Pictures/.thumbs/normal/a.png", 4096);
 
     const struct {
@@ -194,8 +198,8 @@ TEST_F(SafeCacheRuleTest, OffersOnlyTheDisposableCachesOfTheUserCacheFolder)
             homeFile(".cache/thumbnails/normal/a.png", 4096);
         reports.clear();
 
-        const RuleScanOutput output = run(SafeCacheRule(SafeCacheRule::defaultCacheRoots(home),
-                                                        std::make_shared<SafetyPolicy>(home), environment));
+        const RuleScanOutput output = run(
+            SafeCacheRule(SafeCacheRule::defaultCacheRoots(home), std::make_shared<SafetyPolicy>(home), environment));
         EXPECT_EQ(sortedItemNames(output), c.offered) << c.name;
         for (const CleanItem& item : output.items) {
             EXPECT_EQ(item.url().parent(), home.appending(".cache"));
@@ -223,8 +227,8 @@ TEST_F(SafeCacheRuleTest, ACacheFolderSetToLibraryCachesIsExaminedOnce)
     cacheFile("GeoServices/tiles", 4096);
     cacheFile("thumbnails/large/a.png", 4096);
     cacheFile("pip/http/wheel", 4096);
-    const RuleScanOutput output = run(SafeCacheRule(SafeCacheRule::defaultCacheRoots(home),
-                                                    std::make_shared<SafetyPolicy>(home), environment));
+    const RuleScanOutput output =
+        run(SafeCacheRule(SafeCacheRule::defaultCacheRoots(home), std::make_shared<SafetyPolicy>(home), environment));
     EXPECT_EQ(sortedItemNames(output), (QStringList{"GeoServices Cache", "thumbnails Cache"}));
-    EXPECT_EQ(reports.size(), 4);   // the start, then each of the three entries once
+    EXPECT_EQ(reports.size(), 4); // the start, then each of the three entries once
 }

@@ -74,7 +74,10 @@ protected:
         environment.clock = &clock;
     }
 
-    QByteArray file(const char* relative, qint64 size = 1) { return tmp.makeFile("home/" + QByteArray(relative), size); }
+    QByteArray file(const char* relative, qint64 size = 1)
+    {
+        return tmp.makeFile("home/" + QByteArray(relative), size);
+    }
     QByteArray path(const char* relative) const { return home.appending(relative).native(); }
     FilePath folder(const char* relative) const { return home.appending(relative); }
 
@@ -180,11 +183,12 @@ TEST_F(ScanRulesTest, AgeRulesUseTheLaterDateAgainstCalendarDays)
     const RuleScanOutput found = run(installers);
     ASSERT_EQ(sortedItemNames(found), (QStringList{"report.DMG", "tool.pkg"}));
     for (const CleanItem& installer : found.items) {
-        const QString expected = installer.name() == "report.DMG" ? QStringLiteral("DMG installer downloaded 3 days ago")
-                                                                  : QStringLiteral("PKG installer downloaded yesterday");
+        const QString expected = installer.name() == "report.DMG"
+                                     ? QStringLiteral("DMG installer downloaded 3 days ago")
+                                     : QStringLiteral("PKG installer downloaded yesterday");
         EXPECT_EQ(installer.reason(), expected);
     }
-    EXPECT_EQ(facts->reads(path("Downloads/old.zip")), 1);   // read once, by the old-downloads rule
+    EXPECT_EQ(facts->reads(path("Downloads/old.zip")), 1); // read once, by the old-downloads rule
     EXPECT_EQ(reports.last().statusMessage, QStringLiteral("Found 2 old installers…"));
 }
 
@@ -194,7 +198,11 @@ TEST_F(ScanRulesTest, LinuxPackagesAreInstallersAndOnlyInstallers)
     const QDateTime threeDaysAgo = local(2024, 3, 28, 12, 0);
     const QDateTime longAgo = local(2024, 1, 2, 12, 0);
     // Each file old enough for both rules: which rule offers it is down to its extension alone.
-    const struct { const char* name; QDateTime date; const char* installerReason; } cases[] = {
+    const struct {
+        const char* name;
+        QDateTime date;
+        const char* installerReason;
+    } cases[] = {
         {"tool_1.2_amd64.deb", threeDaysAgo, "DEB installer downloaded 3 days ago"},
         {"tool-1.2.x86_64.rpm", threeDaysAgo, "RPM installer downloaded 3 days ago"},
         {"OLD.DEB", longAgo, "DEB installer downloaded 2 months ago"},
@@ -311,7 +319,8 @@ TEST_F(ScanRulesTest, FoundItemsAreToldWithTheThrottledReports)
     for (qsizetype i = 1; i < reports.size(); ++i) {
         counts.append(reports[i].itemsFoundCount);
         if (reports[i].itemsFoundCount > 0) {
-            EXPECT_EQ(reports[i].statusMessage, QStringLiteral("Found %1 heavy files…").arg(reports[i].itemsFoundCount));
+            EXPECT_EQ(reports[i].statusMessage,
+                      QStringLiteral("Found %1 heavy files…").arg(reports[i].itemsFoundCount));
             EXPECT_EQ(reports[i].bytesFoundCount, heavy * reports[i].itemsFoundCount);
         }
     }
@@ -483,8 +492,9 @@ TEST_F(SharedWalksTest, EachScanSharesItsOwnWalks)
 {
     const auto walks = std::make_shared<SharedFolderWalks>();
     const auto built = rules(walks);
-    const ScanService service(QList<std::shared_ptr<const ScanRule>>(built.begin(), built.end()), walks,
-                              [](std::chrono::milliseconds, std::stop_token) {}, clock);
+    const ScanService service(
+        QList<std::shared_ptr<const ScanRule>>(built.begin(), built.end()), walks,
+        [](std::chrono::milliseconds, std::stop_token) {}, clock);
     QStringList firstNames;
     for (int scan = 0; scan < 2; ++scan) {
         const int opensBefore = countingWalker->opens(folder("Downloads"));
@@ -493,7 +503,7 @@ TEST_F(SharedWalksTest, EachScanSharesItsOwnWalks)
         QStringList names;
         for (const CleanItem& item : result.items)
             names.append(item.category().rawValue() + QLatin1Char(' ') + item.name());
-        EXPECT_EQ(names.size(), 5);   // old.zip, notes.txt, film.mkv, setup.deb, clip.mov
+        EXPECT_EQ(names.size(), 5); // old.zip, notes.txt, film.mkv, setup.deb, clip.mov
         EXPECT_EQ(result.skippedFolders.size(), 1);
         if (scan == 0)
             firstNames = names;

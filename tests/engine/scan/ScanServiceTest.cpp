@@ -19,7 +19,9 @@ namespace {
 class FakeRule : public ScanRule {
 public:
     FakeRule(CleanCategory category, RuleScanOutput output = {}, QList<ScanProgress> reports = {})
-        : category_(category), ruleOutput(std::move(output)), scriptedReports(std::move(reports)) {}
+        : category_(category), ruleOutput(std::move(output)), scriptedReports(std::move(reports))
+    {
+    }
 
     bool fails = false;
     mutable int runs = 0;
@@ -107,9 +109,9 @@ TEST_F(ScanServiceTest, ReportSequenceAndForwarding)
     const auto first = std::make_shared<FakeRule>(
         CleanCategory::oldInstallers, RuleScanOutput{{item(a, CleanCategory::oldInstallers, 100)}, {}},
         QList<ScanProgress>{{"Found 1 old installer…", CleanCategory::oldInstallers, 1, 100, 0.9, {}}});
-    const auto second = std::make_shared<FakeRule>(
-        CleanCategory::heavyFiles, RuleScanOutput{{item(b, CleanCategory::heavyFiles, 50)}, {}},
-        QList<ScanProgress>{{"Checking Heavy Files…", {}, 0, 0, {}, b}});
+    const auto second = std::make_shared<FakeRule>(CleanCategory::heavyFiles,
+                                                   RuleScanOutput{{item(b, CleanCategory::heavyFiles, 50)}, {}},
+                                                   QList<ScanProgress>{{"Checking Heavy Files…", {}, 0, 0, {}, b}});
     const ScanResult result = run({first, second});
 
     const QList<ScanProgress> expected = {
@@ -140,8 +142,8 @@ TEST_F(ScanServiceTest, FirstItemPerFileWinsAcrossAndWithinRules)
     const CleanItem sameFileAgain = item(FilePath(file.native() + "/../big.dmg"), CleanCategory::oldInstallers, 10);
     const CleanItem throughLink = item(link, CleanCategory::heavyFiles, 10);
     const CleanItem otherItem = item(other, CleanCategory::heavyFiles, 20);
-    const auto first = std::make_shared<FakeRule>(CleanCategory::oldInstallers,
-                                                  RuleScanOutput{{installer, sameFileAgain}, {}});
+    const auto first =
+        std::make_shared<FakeRule>(CleanCategory::oldInstallers, RuleScanOutput{{installer, sameFileAgain}, {}});
     const auto second = std::make_shared<FakeRule>(
         CleanCategory::heavyFiles, RuleScanOutput{{throughLink, otherItem}, {}},
         QList<ScanProgress>{{"Found 2 heavy files…", CleanCategory::heavyFiles, 2, 30, {}, {}}});
@@ -166,10 +168,9 @@ TEST_F(ScanServiceTest, ItemsAreToldApartByThePathsTheirRuleResolved)
     const CleanItem walked = item(FilePath(tmp.file("walked/big.dmg")), CleanCategory::oldInstallers, 10);
     const CleanItem throughLink = item(link, CleanCategory::heavyFiles, 10);
     const CleanItem elsewhere = item(FilePath(tmp.file("walked/other.zip")), CleanCategory::heavyFiles, 20);
-    const auto first = std::make_shared<FakeRule>(CleanCategory::oldInstallers,
-                                                  RuleScanOutput{{walked}, {}, {file}});
-    const auto second = std::make_shared<FakeRule>(CleanCategory::heavyFiles,
-                                                   RuleScanOutput{{throughLink, elsewhere}, {}, {}});
+    const auto first = std::make_shared<FakeRule>(CleanCategory::oldInstallers, RuleScanOutput{{walked}, {}, {file}});
+    const auto second =
+        std::make_shared<FakeRule>(CleanCategory::heavyFiles, RuleScanOutput{{throughLink, elsewhere}, {}, {}});
     const ScanResult result = run({first, second});
     EXPECT_EQ(result.items, (QList<CleanItem>{walked, elsewhere}));
 }
@@ -199,7 +200,8 @@ TEST_F(ScanServiceTest, RulesSharingAFolderOfferEachFileOnce)
     QStringList offered;
     for (const CleanItem& found : result.items)
         offered.append(found.category().rawValue() + u' ' + QString::fromLocal8Bit(found.url().lastComponent()));
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("Old Installers setup.dmg"), QStringLiteral("Old Downloads film.mkv")}));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("Old Installers setup.dmg"), QStringLiteral("Old Downloads film.mkv")}));
 }
 
 TEST_F(ScanServiceTest, AFailedRuleBecomesASkippedFolder)
@@ -223,7 +225,7 @@ TEST_F(ScanServiceTest, CancellingDuringAPauseStopsBeforeTheNextRule)
 {
     const auto first = std::make_shared<FakeRule>(CleanCategory::oldInstallers);
     const auto second = std::make_shared<FakeRule>(CleanCategory::oldDownloads);
-    stopAtPause = 2;   // the pause after the first rule
+    stopAtPause = 2; // the pause after the first rule
     EXPECT_THROW(run({first, second, std::make_shared<FakeRule>(CleanCategory::heavyFiles)}), ScanCancelled);
     EXPECT_EQ(first->runs, 1);
     EXPECT_EQ(second->runs, 0);

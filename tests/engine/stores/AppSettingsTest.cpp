@@ -76,8 +76,14 @@ TEST(AppSettings, EmptyStoreGivesDefaultsAndWritesNothing)
 
 TEST(AppSettings, StoredValuesAndTheirFallbacks)
 {
-    const struct { PreferenceValue downloads; int expected; } thresholds[] = {
-        {qint64(0), 30}, {qint64(-5), 30}, {qint64(45), 45}, {QByteArray("45"), 30},
+    const struct {
+        PreferenceValue downloads;
+        int expected;
+    } thresholds[] = {
+        {qint64(0), 30},
+        {qint64(-5), 30},
+        {qint64(45), 45},
+        {QByteArray("45"), 30},
         {qint64(1) << 40, std::numeric_limits<int>::max()},
     };
     for (const auto& c : thresholds) {
@@ -94,7 +100,8 @@ TEST(AppSettings, StoredValuesAndTheirFallbacks)
     preferences.setBoolean(AppSettings::largeFilesAutoKey, false);
     preferences.setInteger(AppSettings::installerDaysKey, 3);
     const AppSettings settings(preferences, home);
-    const QSet<CleanCategory> heavyFilesOnly = QSet<CleanCategory>{CleanCategory::heavyFiles} + addedSinceTheFirstFour();
+    const QSet<CleanCategory> heavyFilesOnly =
+        QSet<CleanCategory>{CleanCategory::heavyFiles} + addedSinceTheFirstFour();
     EXPECT_EQ(settings.enabledCategories(), heavyFilesOnly);
     EXPECT_EQ(ruleOrder(settings), inCategoryOrder(heavyFilesOnly));
     EXPECT_TRUE(settings.measuresStorageAtLaunch());
@@ -124,13 +131,18 @@ TEST(AppSettings, ACategoryTheStoredChecksDidNotKnowIsOn)
     } cases[] = {
         {"old format: exactly the stored list", {"Heavy Files"}, std::nullopt, {C::heavyFiles}},
         {"old format: none ticked", {}, std::nullopt, {}},
-        {"all known, some off", {"Old Downloads"}, QStringList{"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"},
+        {"all known, some off",
+         {"Old Downloads"},
+         QStringList{"Old Installers", "Old Downloads", "Heavy Files", "Safe Cache"},
          {C::oldDownloads}},
         {"written when two existed: the others are new and on",
          {"Old Installers"},
          QStringList{"Old Installers", "Old Downloads"},
          {C::oldInstallers, C::heavyFiles, C::safeCache}},
-        {"a known list that names nothing: everything is new", {}, QStringList{}, {C::oldInstallers, C::oldDownloads, C::heavyFiles, C::safeCache}},
+        {"a known list that names nothing: everything is new",
+         {},
+         QStringList{},
+         {C::oldInstallers, C::oldDownloads, C::heavyFiles, C::safeCache}},
     };
     // Every category added after the four is new to each of these lists.
     const QSet<CleanCategory> added = addedSinceTheFirstFour();
@@ -248,7 +260,7 @@ TEST(AppSettings, ThresholdsBelowOneReachTheRulesAsTheDefault)
     AppSettings settings(preferences, home);
     settings.setOldDownloadsThresholdDays(0);
     settings.setInstallerThresholdDays(-3);
-    EXPECT_EQ(settings.oldDownloadsThresholdDays(), 0);     // kept as set, and stored
+    EXPECT_EQ(settings.oldDownloadsThresholdDays(), 0); // kept as set, and stored
     EXPECT_EQ(preferences.integer(AppSettings::installerDaysKey), -3);
     EXPECT_EQ(ruleOf<AgeScanRule>(settings, CleanCategory::oldDownloads)->thresholdDays(), 30);
     EXPECT_EQ(ruleOf<AgeScanRule>(settings, CleanCategory::oldInstallers)->thresholdDays(), 7);

@@ -81,8 +81,9 @@ TEST_F(CleanupHistoryStoreTest, RecordsACleanupWithItsSuccessfulCategoriesInOrde
     EXPECT_EQ(store.lastReclaimedBytes(), 1000);
     EXPECT_EQ(store.totalReclaimedBytes(), 1000);
     ASSERT_EQ(store.events().size(), 1);
-    EXPECT_EQ(store.events()[0],
-              (CleanupEvent{start, 1000, 3, QStringList{QStringLiteral("Old Installers"), QStringLiteral("Heavy Files")}}));
+    EXPECT_EQ(
+        store.events()[0],
+        (CleanupEvent{start, 1000, 3, QStringList{QStringLiteral("Old Installers"), QStringLiteral("Heavy Files")}}));
 }
 
 TEST_F(CleanupHistoryStoreTest, ACleanupThatFreedNothingLeavesTheHistoryAlone)
@@ -168,8 +169,9 @@ TEST_F(CleanupHistoryStoreTest, KeepsTheLatestThirtySixReadings)
 TEST_F(CleanupHistoryStoreTest, StoresEveryValueAndReadsItBack)
 {
     store.recordScan(123, start);
-    store.recordCleanup(summaryOf({result(CleanCategory::safeCache, CleanupItemStatus::success(), 9'000'000'000'000'000'001)}),
-                        QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1, 250), Qt::UTC));
+    store.recordCleanup(
+        summaryOf({result(CleanCategory::safeCache, CleanupItemStatus::success(), 9'000'000'000'000'000'001)}),
+        QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1, 250), Qt::UTC));
     store.recordStorageSnapshot(42, start);
 
     const QJsonObject stored = storedObject(preferences);
@@ -211,12 +213,16 @@ TEST(CleanupHistoryLoading, WhatDoesNotDecodeIsKeptWhileTheRestLoads)
         qint64 total;
         int events;
     } cases[] = {
-        {"an event with a text for a number", QJsonObject{{"totalReclaimedBytes", 20'000}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 20'000, 19},
-        {"a total too large", QJsonObject{{"totalReclaimedBytes", 1e308}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 0, 19},
+        {"an event with a text for a number",
+         QJsonObject{{"totalReclaimedBytes", 20'000}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 20'000,
+         19},
+        {"a total too large",
+         QJsonObject{{"totalReclaimedBytes", 1e308}, {"storageSnapshots", QJsonArray()}, {"events", events}}, 0, 19},
         {"a total with a fraction", QJsonObject{{"totalReclaimedBytes", 5.5}, {"events", events}}, 0, 19},
         {"a date of text", QJsonObject{{"totalReclaimedBytes", 5}, {"lastScanDate", "yesterday"}}, 5, 0},
         {"events not a list", QJsonObject{{"totalReclaimedBytes", 5}, {"events", QJsonObject()}}, 5, 0},
-        {"keys not known here", QJsonObject{{"totalReclaimedBytes", 5}, {"events", events}, {"newer", QJsonArray{1, 2}}}, 5, 19},
+        {"keys not known here",
+         QJsonObject{{"totalReclaimedBytes", 5}, {"events", events}, {"newer", QJsonArray{1, 2}}}, 5, 19},
         {"required ones missing", QJsonObject{{"events", events}}, 0, 19},
     };
     for (const auto& c : cases) {
@@ -320,8 +326,9 @@ TEST(CleanupHistoryMerge, KeepsWhatBothCopiesRecorded)
     theirs.recordScan(70, start.addSecs(90));
     theirs.recordStorageSnapshot(30, start.addSecs(650));
 
-    const auto joined = CleanupHistoryStore::merge(PreferenceValue(baseValue), one.json(CleanupHistoryStore::storageKey).value(),
-                                                   two.json(CleanupHistoryStore::storageKey).value());
+    const auto joined =
+        CleanupHistoryStore::merge(PreferenceValue(baseValue), one.json(CleanupHistoryStore::storageKey).value(),
+                                   two.json(CleanupHistoryStore::storageKey).value());
     ASSERT_TRUE(joined);
     EXPECT_TRUE(std::holds_alternative<QJsonValue>(*joined)) << "the plain form";
     MemoryPreferences result;
@@ -406,8 +413,9 @@ TEST(CleanupHistoryLoading, ListsWithinTheBoundsAreNotWrittenBack)
     QJsonArray events;
     for (int i = 0; i < 100; ++i)
         events.append(CleanupEvent{start.addSecs(i), 1, 1, {}}.toJson());
-    const QByteArray json = QJsonDocument(QJsonObject{
-        {"totalReclaimedBytes", 100}, {"storageSnapshots", QJsonArray()}, {"events", events}}).toJson();
+    const QByteArray json =
+        QJsonDocument(QJsonObject{{"totalReclaimedBytes", 100}, {"storageSnapshots", QJsonArray()}, {"events", events}})
+            .toJson();
     MemoryPreferences preferences;
     preferences.setData(CleanupHistoryStore::storageKey, json);
     const CleanupHistoryStore store(preferences);

@@ -25,7 +25,10 @@ QJsonArray storedArray(const MemoryPreferences& preferences)
 
 class ExclusionStoreTest : public ::testing::Test {
 protected:
-    ExclusionStoreTest() { QObject::connect(&store, &ExclusionStore::rulesChanged, [this] { ++notifications; }); }
+    ExclusionStoreTest()
+    {
+        QObject::connect(&store, &ExclusionStore::rulesChanged, [this] { ++notifications; });
+    }
 
     MemoryPreferences preferences;
     ExclusionStore store{preferences};
@@ -93,8 +96,10 @@ TEST_F(ExclusionStoreTest, RemovesByIdentifierAndAlwaysRewrites)
 TEST(ExclusionStoreLoading, RulesThatDoNotDecodeAreKeptInTheirPlace)
 {
     const QByteArray good = R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","kind":"file","value":"/a","addedAt":0})";
-    const QByteArray unknownKind = R"({"id":"6BA7B811-9DAD-11D1-80B4-00C04FD430C8","kind":"glob","value":"*","addedAt":0})";
-    const QByteArray other = R"({"id":"6BA7B812-9DAD-11D1-80B4-00C04FD430C8","kind":"folder","value":"/b","addedAt":0})";
+    const QByteArray unknownKind =
+        R"({"id":"6BA7B811-9DAD-11D1-80B4-00C04FD430C8","kind":"glob","value":"*","addedAt":0})";
+    const QByteArray other =
+        R"({"id":"6BA7B812-9DAD-11D1-80B4-00C04FD430C8","kind":"folder","value":"/b","addedAt":0})";
     const struct {
         QByteArray stored;
         int readable;
@@ -249,8 +254,9 @@ TEST(ExclusionStoreLoading, ADamagedFileKeepsTheExclusionsItHolds)
 {
     QJsonArray rules;
     for (int i = 0; i < 40; ++i)
-        rules.append(ExclusionRule::file(FilePath(QByteArray("/home/ann/Downloads/kept-") + QByteArray::number(i)), added)
-                         .toJson());
+        rules.append(
+            ExclusionRule::file(FilePath(QByteArray("/home/ann/Downloads/kept-") + QByteArray::number(i)), added)
+                .toJson());
     const FilePath excluded("/home/ann/Downloads/kept-17");
     QHash<QString, PreferenceValue> values{
         {ExclusionStore::key, QJsonValue(rules)},

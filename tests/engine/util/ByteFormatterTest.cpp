@@ -123,8 +123,8 @@ TEST(ByteFormatterTest, PercentClampsToWholePercentages)
         const char* text;
     };
     const Case cases[] = {
-        {0.456, "46%"}, {1.0, "100%"}, {0.0, "0%"},      {0.005, "1%"},        {0.994, "99%"},
-        {-0.2, "0%"},   {1.7, "100%"}, {notANumber, "0%"},      {infinity, "100%"},   {-infinity, "0%"},
+        {0.456, "46%"}, {1.0, "100%"}, {0.0, "0%"},        {0.005, "1%"},      {0.994, "99%"},
+        {-0.2, "0%"},   {1.7, "100%"}, {notANumber, "0%"}, {infinity, "100%"}, {-infinity, "0%"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ByteFormatter::percent(c.fraction, english), c.text) << c.fraction;
@@ -137,7 +137,8 @@ TEST(ByteFormatterTest, PercentUnclampedKeepsSharesBeyondTheWhole)
         const char* text;
     };
     const Case cases[] = {
-        {0.456, "46%"},   {3.0, "300%"},          {-0.5, "-50%"},   {notANumber, "0%"},
+        {0.456, "46%"},           {3.0, "300%"},
+        {-0.5, "-50%"},           {notANumber, "0%"},
         {12'345.0, "1,234,500%"}, {infinity, "9,223,372,036,854,775,807%"},
     };
     for (const Case& c : cases)

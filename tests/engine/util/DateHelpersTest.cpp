@@ -24,9 +24,9 @@ TEST(DateHelpersTest, RelativeAgeAtEachBoundary)
         const char* text;
     };
     const Case cases[] = {
-        {0, "today"},        {1, "yesterday"},     {2, "2 days ago"},      {29, "29 days ago"},
-        {30, "1 month ago"}, {59, "1 month ago"},  {60, "2 months ago"},   {364, "12 months ago"},
-        {365, "1 year ago"}, {729, "1 year ago"},  {730, "2 years ago"},   {3'650, "10 years ago"},
+        {0, "today"},        {1, "yesterday"},    {2, "2 days ago"},    {29, "29 days ago"},
+        {30, "1 month ago"}, {59, "1 month ago"}, {60, "2 months ago"}, {364, "12 months ago"},
+        {365, "1 year ago"}, {729, "1 year ago"}, {730, "2 years ago"}, {3'650, "10 years ago"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateHelpers::relativeAgeDescription(now.addDays(-c.days), now), c.text) << c.days;

@@ -13,13 +13,11 @@ TEST(DateTexts, RelativeAgeTitleCapitalisesEveryWord)
         const char* text;
     };
     const Case cases[] = {
-        {0, "Today"},          {1, "Yesterday"},     {3, "3 Days Ago"},
-        {30, "1 Month Ago"},   {90, "3 Months Ago"}, {365, "1 Year Ago"},
-        {800, "2 Years Ago"},
+        {0, "Today"},         {1, "Yesterday"},    {3, "3 Days Ago"},    {30, "1 Month Ago"},
+        {90, "3 Months Ago"}, {365, "1 Year Ago"}, {800, "2 Years Ago"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DateHelpers::relativeAgeTitle(now.addDays(-c.days), now), QString::fromUtf8(c.text))
-            << c.days;
+        EXPECT_EQ(DateHelpers::relativeAgeTitle(now.addDays(-c.days), now), QString::fromUtf8(c.text)) << c.days;
     // A date on a later day is shown as that day, as the locale writes it.
     EXPECT_EQ(DateHelpers::relativeAgeTitle(now.addDays(2), now), DateHelpers::abbreviatedDate(now.addDays(2)));
 }
@@ -33,18 +31,14 @@ TEST(DateTexts, AbbreviatedDateInEachLocale)
         const char* dateTime;
     };
     const Case cases[] = {
-        {"en_US", "Mar 4, 2025", "Mar 4, 2025, 3:07 PM"},
-        {"en_GB", "4 Mar 2025", "4 Mar 2025, 15:07"},
-        {"de_DE", "4. März 2025", "4. März 2025, 15:07"},
-        {"fr_FR", "4 mars 2025", "4 mars 2025, 15:07"},
-        {"ja_JP", "2025年3月4日", "2025年3月4日, 15:07"},
-        {"C", "4 Mar 2025", "4 Mar 2025, 15:07"},
+        {"en_US", "Mar 4, 2025", "Mar 4, 2025, 3:07 PM"}, {"en_GB", "4 Mar 2025", "4 Mar 2025, 15:07"},
+        {"de_DE", "4. März 2025", "4. März 2025, 15:07"}, {"fr_FR", "4 mars 2025", "4 mars 2025, 15:07"},
+        {"ja_JP", "2025年3月4日", "2025年3月4日, 15:07"}, {"C", "4 Mar 2025", "4 Mar 2025, 15:07"},
     };
     for (const Case& c : cases) {
         const QLocale locale(QString::fromLatin1(c.locale));
         EXPECT_EQ(DateHelpers::abbreviatedDate(date, locale), QString::fromUtf8(c.date)) << c.locale;
-        EXPECT_EQ(DateHelpers::abbreviatedDateTime(date, locale), QString::fromUtf8(c.dateTime))
-            << c.locale;
+        EXPECT_EQ(DateHelpers::abbreviatedDateTime(date, locale), QString::fromUtf8(c.dateTime)) << c.locale;
     }
 }
 

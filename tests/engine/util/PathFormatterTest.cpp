@@ -29,9 +29,8 @@ TEST(PathFormatterTest, AbbreviatesOnlyHomeAndWhatIsInsideIt)
 TEST(PathFormatterTest, LeavesPathsAloneWithoutAUsableHome)
 {
     const FilePath path("/home/ann/a");
-    for (const std::optional<FilePath>& home :
-         {std::optional<FilePath>(), std::optional(FilePath("/")), std::optional(FilePath("home/ann")),
-          std::optional(FilePath())}) {
+    for (const std::optional<FilePath>& home : {std::optional<FilePath>(), std::optional(FilePath("/")),
+                                                std::optional(FilePath("home/ann")), std::optional(FilePath())}) {
         EXPECT_EQ(PathFormatter::abbreviated(path, home), "/home/ann/a");
     }
 }

@@ -13,7 +13,9 @@ TEST(ProseList, JoinsWithCommasAndTheConjunctionBeforeTheLast)
         {{"caches"}, "and", "caches"},
         {{"installers", "caches"}, "or", "installers or caches"},
         {{"a", "b", "c"}, "and", "a, b and c"},
-        {{"old installers", "downloads", "heavy files", "caches"}, "and", "old installers, downloads, heavy files and caches"},
+        {{"old installers", "downloads", "heavy files", "caches"},
+         "and",
+         "old installers, downloads, heavy files and caches"},
         {{"", "b"}, "and", " and b"},
     };
     for (const auto& c : cases)

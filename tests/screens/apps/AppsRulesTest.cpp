@@ -63,9 +63,8 @@ TEST(AppsRulesTest, FiguresLookAtKnownSizesOnly)
 
 TEST(AppsRulesTest, RecentCountUsesAStrictThirtyDayWindow)
 {
-    const QList<InstalledApp> apps = {
-        app("Exact", 1, now.addSecs(-2'592'000)), app("Inside", 1, now.addSecs(-2'591'999)),
-        app("Now", 1, now), app("Undated", 1)};
+    const QList<InstalledApp> apps = {app("Exact", 1, now.addSecs(-2'592'000)),
+                                      app("Inside", 1, now.addSecs(-2'591'999)), app("Now", 1, now), app("Undated", 1)};
     EXPECT_EQ(recentCount(apps, now), 2);
     EXPECT_TRUE(hasLastOpenedData(apps));
     EXPECT_FALSE(hasLastOpenedData({app("Undated")}));
@@ -95,9 +94,12 @@ TEST(AppsRulesTest, SearchTrimsBlanksAndIgnoresCase)
 
 TEST(AppsRulesTest, OrdersAreStableAndPutUnknownsLast)
 {
-    const QList<InstalledApp> apps = {
-        app("A", std::nullopt, now.addDays(-1)), app("B", 5), app("C", 0, now.addDays(-40)),
-        app("D", 5, now.addDays(-1)), app("E"), app("F", 9)};
+    const QList<InstalledApp> apps = {app("A", std::nullopt, now.addDays(-1)),
+                                      app("B", 5),
+                                      app("C", 0, now.addDays(-40)),
+                                      app("D", 5, now.addDays(-1)),
+                                      app("E"),
+                                      app("F", 9)};
     EXPECT_EQ(names(visibleApps(apps, "", AppsSort::all)), (QStringList{"A", "B", "C", "D", "E", "F"}));
     EXPECT_EQ(names(visibleApps(apps, "", AppsSort::largest)), (QStringList{"F", "B", "D", "C", "A", "E"}));
     EXPECT_EQ(names(visibleApps(apps, "", AppsSort::recentlyUsed)), (QStringList{"A", "D", "C", "B", "E", "F"}));
@@ -143,29 +145,36 @@ TEST(AppsRulesTest, FourTiles)
         QList<InstalledApp> apps;
         std::array<MetricTile, 4> expected;
     };
-    const MetricTile emptyCount{"Applications", "app", "0", std::nullopt, KVColor::textPrimary,
-                                QString("In /Applications and ~/Applications")};
+    const MetricTile emptyCount{
+        "Applications", "app", "0", std::nullopt, KVColor::textPrimary, QString("In /Applications and ~/Applications")};
     const MetricTile zeroSize{"Total size", "internaldrive", "0", QString("GB"), KVColor::categoryApplications,
                               std::nullopt};
-    const MetricTile noLargest{"Largest", "arrow.up.right", QString::fromUtf8("\u2014"), std::nullopt,
-                               KVColor::textPrimary, QString::fromUtf8("Measuring\u2026")};
-    const MetricTile noDates{"Last opened", "clock", QString::fromUtf8("\u2014"), std::nullopt, KVColor::textPrimary,
-                             QString("This system doesn't record when apps were last opened."), 2};
+    const MetricTile noLargest{"Largest",    "arrow.up.right",     QString::fromUtf8("\u2014"),
+                               std::nullopt, KVColor::textPrimary, QString::fromUtf8("Measuring\u2026")};
+    const MetricTile noDates{"Last opened",
+                             "clock",
+                             QString::fromUtf8("\u2014"),
+                             std::nullopt,
+                             KVColor::textPrimary,
+                             QString("This system doesn't record when apps were last opened."),
+                             2};
     MetricTile twoCount = emptyCount;
     twoCount.value = "2";
     const Case cases[] = {
-        {"empty", {}, {emptyCount, zeroSize, noLargest,
-                       MetricTile{"Opened in the last 30 days", "clock", "0", QString("of 0"), KVColor::textPrimary,
-                                  std::nullopt}}},
-        {"undated", {app("A", 2'500'000'000), app("B")},
+        {"empty",
+         {},
+         {emptyCount, zeroSize, noLargest,
+          MetricTile{"Opened in the last 30 days", "clock", "0", QString("of 0"), KVColor::textPrimary, std::nullopt}}},
+        {"undated",
+         {app("A", 2'500'000'000), app("B")},
          {twoCount,
           MetricTile{"Total size", "internaldrive", "2.5", QString("GB"), KVColor::categoryApplications, std::nullopt},
           MetricTile{"Largest", "arrow.up.right", "2.5 GB", std::nullopt, KVColor::textPrimary, QString("A")},
           noDates}},
-        {"dated", {app("A", std::nullopt, now.addDays(-2)), app("B", std::nullopt, now.addDays(-90))},
+        {"dated",
+         {app("A", std::nullopt, now.addDays(-2)), app("B", std::nullopt, now.addDays(-90))},
          {twoCount, zeroSize, noLargest,
-          MetricTile{"Opened in the last 30 days", "clock", "1", QString("of 2"), KVColor::textPrimary,
-                     std::nullopt}}},
+          MetricTile{"Opened in the last 30 days", "clock", "1", QString("of 2"), KVColor::textPrimary, std::nullopt}}},
     };
     for (const Case& c : cases) {
         const auto tiles = AppsRules::tiles(c.apps, now);

@@ -219,8 +219,7 @@ TEST_F(AppsViewTest, TilesAndTheMissingRecentlyUsedChip)
     EXPECT_EQ(view->tiles()->block(2)->value(), "2 GB");
     EXPECT_EQ(view->tiles()->tiles().at(2).caption, QString("Blender"));
     EXPECT_EQ(view->tiles()->tiles().at(3).label, "Last opened");
-    EXPECT_EQ(view->tiles()->tiles().at(3).caption,
-              QString("This system doesn't record when apps were last opened."));
+    EXPECT_EQ(view->tiles()->tiles().at(3).caption, QString("This system doesn't record when apps were last opened."));
     ASSERT_EQ(view->sortChips()->chipCount(), 2) << "no dates: no \"Recently used\"";
 
     apps[1].lastOpenedAt = clock.now().addDays(-2);

@@ -361,21 +361,34 @@ TEST_F(CleaningViewModelTest, SelectionTable)
         std::vector<bool> selectedAfter;
     };
     const std::vector<Case> cases = {
-        {"item flips", {true, true, true}, [](auto& model, auto& items) { model.toggleItemSelection(items[1].id()); },
+        {"item flips",
+         {true, true, true},
+         [](auto& model, auto& items) { model.toggleItemSelection(items[1].id()); },
          {true, false, true}},
-        {"item flips back", {true, false, true},
+        {"item flips back",
+         {true, false, true},
          [](auto& model, auto& items) { model.toggleItemSelection(items[1].id()); },
          {true, true, true}},
-        {"unknown id", {true, false, true}, [](auto& model, auto&) { model.toggleItemSelection(QUuid::createUuid()); },
+        {"unknown id",
+         {true, false, true},
+         [](auto& model, auto&) { model.toggleItemSelection(QUuid::createUuid()); },
          {true, false, true}},
-        {"full category deselects", {true, true, false},
-         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {false, false, false}},
-        {"partial category selects all", {false, true, false},
-         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, false}},
-        {"empty category selects all", {false, false, true},
-         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); }, {true, true, true}},
-        {"category without items", {false, true, false},
-         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::safeCache); }, {false, true, false}},
+        {"full category deselects",
+         {true, true, false},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); },
+         {false, false, false}},
+        {"partial category selects all",
+         {false, true, false},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); },
+         {true, true, false}},
+        {"empty category selects all",
+         {false, false, true},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::oldDownloads); },
+         {true, true, true}},
+        {"category without items",
+         {false, true, false},
+         [](auto& model, auto&) { model.toggleCategorySelection(CleanCategory::safeCache); },
+         {false, true, false}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -412,21 +425,24 @@ TEST_F(CleaningViewModelTest, TheSelectionFiguresFollowEveryChangeAndEqualAFullC
         const char* name;
         std::vector<Step> steps;
     } cases[] = {
-        {"toggles", {[](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
-                     [](auto& m, auto& i) { m.toggleItemSelection(i[2].id()); },
-                     [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); }}},
-        {"categories", {[](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); },
-                        [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::oldDownloads); },
-                        [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); }}},
-        {"exclusions between toggles", {[](auto& m, auto& i) { m.excludeItem(i[0].id()); },
-                                        [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); },
-                                        [](auto& m, auto& i) { m.excludeItem(i[3].id()); },
-                                        [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
-                                        [](auto& m, auto& i) { m.excludeItem(i[1].id()); }}},
-        {"through the confirmation", {[](auto& m, auto& i) { m.toggleItemSelection(i[0].id()); },
-                                      [](auto& m, auto&) { m.requestCleanConfirmation(); },
-                                      [](auto& m, auto&) { m.dismissConfirmation(); },
-                                      [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); }}},
+        {"toggles",
+         {[](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
+          [](auto& m, auto& i) { m.toggleItemSelection(i[2].id()); },
+          [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); }}},
+        {"categories",
+         {[](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); },
+          [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::oldDownloads); },
+          [](auto& m, auto&) { m.toggleCategorySelection(CleanCategory::heavyFiles); }}},
+        {"exclusions between toggles",
+         {[](auto& m, auto& i) { m.excludeItem(i[0].id()); },
+          [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); },
+          [](auto& m, auto& i) { m.excludeItem(i[3].id()); },
+          [](auto& m, auto& i) { m.toggleItemSelection(i[1].id()); },
+          [](auto& m, auto& i) { m.excludeItem(i[1].id()); }}},
+        {"through the confirmation",
+         {[](auto& m, auto& i) { m.toggleItemSelection(i[0].id()); },
+          [](auto& m, auto&) { m.requestCleanConfirmation(); }, [](auto& m, auto&) { m.dismissConfirmation(); },
+          [](auto& m, auto& i) { m.toggleItemSelection(i[3].id()); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -551,7 +567,7 @@ TEST_F(CleaningViewModelTest, DuplicateForeignAndLateItemResultsAreDropped)
     vm->performClean();
     SteppedCleaner::Call& call = cleaner->call(0);
     call.item(succeeded(a));
-    call.item(failed(a));          // duplicate
+    call.item(failed(a));           // duplicate
     call.item(succeeded(stranger)); // not in the plan
     call.item(succeeded(b));
     deliver();
@@ -630,8 +646,8 @@ TEST_F(CleaningViewModelTest, AnOlderCleanupsResultsNeverJoinANewerOne)
     vm->performClean();
     SteppedCleaner::Call& second = cleaner->call(1);
     EXPECT_EQ(second.items, QList<CleanItem>{c});
-    first.item(succeeded(b));   // stale: C1 is no longer the current clean-up
-    first.item(succeeded(c));   // stale, and an item of C2's plan
+    first.item(succeeded(b)); // stale: C1 is no longer the current clean-up
+    first.item(succeeded(c)); // stale, and an item of C2's plan
     deliver();
     EXPECT_EQ(vm->state(), CleaningState(Cleaning{CleaningProgress{{c}, {}}}));
     second.item(succeeded(c));
@@ -710,12 +726,10 @@ TEST_F(CleaningViewModelTest, ResetReadsTheDiskSpaceBeforeGoingReady)
 {
     scanInto({});
     std::vector<std::string> order;
-    QObject::connect(vm.get(), &CleaningViewModel::diskSpaceWritten, [&] {
-        order.push_back("disk " + std::to_string(vm->diskSpace().freeBytes));
-    });
-    QObject::connect(vm.get(), &CleaningViewModel::stateChanged, [&] {
-        order.push_back(vm->state().is<Ready>() ? "ready" : "other");
-    });
+    QObject::connect(vm.get(), &CleaningViewModel::diskSpaceWritten,
+                     [&] { order.push_back("disk " + std::to_string(vm->diskSpace().freeBytes)); });
+    QObject::connect(vm.get(), &CleaningViewModel::stateChanged,
+                     [&] { order.push_back(vm->state().is<Ready>() ? "ready" : "other"); });
     disk->set(42);
     vm->resetToReady();
     EXPECT_EQ(order, (std::vector<std::string>{"disk 42", "ready"}));
@@ -806,8 +820,8 @@ TEST_F(CleaningViewModelTest, ACleanerThatThrowsStillEndsWithWhatItDid)
 
 TEST_F(CleaningViewModelTest, AScanWithoutAServiceEndsAsAFailedScan)
 {
-    vm = std::make_unique<CleaningViewModel>([] { return std::shared_ptr<const ScanServiceProtocol>(); }, cleaner,
-                                             disk, history, &exclusions, clock);
+    vm = std::make_unique<CleaningViewModel>([] { return std::shared_ptr<const ScanServiceProtocol>(); }, cleaner, disk,
+                                             history, &exclusions, clock);
     vm->startScan();
     EXPECT_TRUE(vm->state().is<Scanning>());
     waitForWorkers(0);

@@ -28,8 +28,8 @@ namespace {
 
 CleanItem item(const char* name, qint64 bytes, CleanCategory category = CleanCategory::oldDownloads)
 {
-    return CleanupTestItem{.name = QString::fromUtf8(name), .category = category, .logicalSize = bytes,
-                           .isSelected = true}
+    return CleanupTestItem{
+        .name = QString::fromUtf8(name), .category = category, .logicalSize = bytes, .isSelected = true}
         .make();
 }
 
@@ -52,8 +52,8 @@ QString detail(const KVMetricBlock* block, const QString& label)
 
 TEST(CleanupCompletedRulesTest, ListsAndFiguresFollowTheStatuses)
 {
-    const CleanupSummary summary = summaryOf({succeeded(item("a", 100)), failed(item("b", 200)),
-                                              skipped(item("c", 300)), succeeded(item("d", 400))});
+    const CleanupSummary summary = summaryOf(
+        {succeeded(item("a", 100)), failed(item("b", 200)), skipped(item("c", 300)), succeeded(item("d", 400))});
     const QList<ItemCleanupResult> removed = CleanupCompletedView::removedResults(summary);
     ASSERT_EQ(removed.size(), 2);
     EXPECT_EQ(removed.at(0).item.name(), "a");
@@ -128,8 +128,9 @@ TEST_F(CleanupCompletedViewTest, OnlySkippedItemsShowNoList)
 
 TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)),
-                                         succeeded(item("c", 10)), succeeded(item("d", 10))}), 1000, std::nullopt);
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), skipped(item("b", 10)), succeeded(item("c", 10)),
+                                         succeeded(item("d", 10))}),
+                              1000, std::nullopt);
     view.resize(712, 800);
     view.show();
     EXPECT_EQ(view.removedSection(), nullptr);
@@ -151,8 +152,8 @@ TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithItsButton)
 // (the failed list moving down), and fades out as it closes.
 TEST_F(CleanupCompletedViewTest, TheRemovedListComesAndGoesWithTheStateMotion)
 {
-    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), succeeded(item("b", 10)),
-                                         succeeded(item("c", 10)), failed(item("d", 10))}),
+    CleanupCompletedView view(summaryOf({succeeded(item("a", 10)), succeeded(item("b", 10)), succeeded(item("c", 10)),
+                                         failed(item("d", 10))}),
                               1000, std::nullopt);
     DesignTestSupport::render(&view, QSize(712, 900));
     const int failedAtRest = view.failedSection()->y();

@@ -19,8 +19,8 @@ TEST(CleanupConfirmLinesTest, OneLinePerCategoryWithSelectedItemsInCategoryOrder
         CleanupTestItem{.category = CleanCategory::safeCache, .logicalSize = 300, .isSelected = true}.make(),
         CleanupTestItem{.category = CleanCategory::oldDownloads, .logicalSize = 999, .isSelected = false}.make(),
         CleanupTestItem{.category = CleanCategory::oldInstallers, .logicalSize = 100, .isSelected = true}.make(),
-        CleanupTestItem{.category = CleanCategory::oldInstallers, .logicalSize = 50, .allocatedSize = 4096,
-                        .isSelected = true}
+        CleanupTestItem{
+            .category = CleanCategory::oldInstallers, .logicalSize = 50, .allocatedSize = 4096, .isSelected = true}
             .make(),
     };
     const QList<Line> lines = CleanupConfirmSheet::makeLines(items);
@@ -57,7 +57,9 @@ TEST(CleanupConfirmLinesTest, OneSafeDeleteItemMakesItsLineDeletedAndTheNoteAWar
 {
     const QList<CleanItem> items{
         CleanupTestItem{.category = CleanCategory::safeCache, .logicalSize = 10, .isSelected = true}.make(),
-        CleanupTestItem{.category = CleanCategory::safeCache, .logicalSize = 10, .isSelected = true,
+        CleanupTestItem{.category = CleanCategory::safeCache,
+                        .logicalSize = 10,
+                        .isSelected = true,
                         .strategy = CleanupStrategy::safeDelete}
             .make(),
         CleanupTestItem{.category = CleanCategory::heavyFiles, .logicalSize = 10, .isSelected = true}.make(),
@@ -90,8 +92,7 @@ TEST(CleanupConfirmLinesTest, TitleAndAmountCountOnlySelectedItems)
     EXPECT_EQ(CleanupConfirmSheet::title(none), "Clean 0 items?");
     EXPECT_EQ(CleanupConfirmSheet::amount(none), "0 GB will be freed.");
     EXPECT_TRUE(CleanupConfirmSheet::everyLineMovesToTrash(none));
-    EXPECT_EQ(CleanupConfirmSheet::noteText(none),
-              "Everything goes to the Trash. Empty it yourself when you're sure.");
+    EXPECT_EQ(CleanupConfirmSheet::noteText(none), "Everything goes to the Trash. Empty it yourself when you're sure.");
 }
 
 class CleanupConfirmSheetTest : public DesignTest {

@@ -97,8 +97,8 @@ TEST_F(CleanupEndToEndTest, OldDownloadsGoToTheTrashAndTheCleanupIsRecorded)
 
     // Return again presses "Move to Trash".
     sendKey(screen.confirmSheet(), Qt::Key_Return);
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen.currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen.currentView()) != nullptr; }));
     auto* completed = qobject_cast<CleanupCompletedView*>(screen.currentView());
     EXPECT_EQ(completed->subtitleLabel()->text(), "Done. Items are in the Trash until you empty it.");
 
@@ -110,8 +110,8 @@ TEST_F(CleanupEndToEndTest, OldDownloadsGoToTheTrashAndTheCleanupIsRecorded)
         ASSERT_TRUE(info.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray text = info.readAll();
         EXPECT_TRUE(text.startsWith("[Trash Info]\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Path=" + QByteArray(home.path()) + "/Downloads/"
-                                  + QUrl::toPercentEncoding(name, "/")))
+        EXPECT_TRUE(
+            text.contains("Path=" + QByteArray(home.path()) + "/Downloads/" + QUrl::toPercentEncoding(name, "/")))
             << text.toStdString();
         EXPECT_TRUE(text.contains("DeletionDate=")) << text.toStdString();
     }
@@ -122,6 +122,5 @@ TEST_F(CleanupEndToEndTest, OldDownloadsGoToTheTrashAndTheCleanupIsRecorded)
 
     // Done (Return) goes back to the idle screen.
     sendKey(&screen, Qt::Key_Return);
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupIdleView*>(screen.currentView()) != nullptr; }));
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return qobject_cast<CleanupIdleView*>(screen.currentView()) != nullptr; }));
 }

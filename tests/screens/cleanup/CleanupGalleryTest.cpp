@@ -25,19 +25,30 @@ const QDateTime modified(QDate(2025, 3, 4), QTime(9, 30), QTimeZone::utc());
 QList<CleanItem> sampleItems()
 {
     return {
-        CleanupTestItem{.name = "Xcode_15.2.xip", .category = CleanCategory::oldInstallers,
-                        .logicalSize = 3'400'000'000, .isSelected = true, .modifiedAt = modified,
+        CleanupTestItem{.name = "Xcode_15.2.xip",
+                        .category = CleanCategory::oldInstallers,
+                        .logicalSize = 3'400'000'000,
+                        .isSelected = true,
+                        .modifiedAt = modified,
                         .reason = "Installer, 120 days old"}
             .make(),
-        CleanupTestItem{.name = "GoogleChrome.dmg", .category = CleanCategory::oldInstallers,
-                        .logicalSize = 220'000'000, .modifiedAt = modified, .reason = "Installer, 45 days old"}
+        CleanupTestItem{.name = "GoogleChrome.dmg",
+                        .category = CleanCategory::oldInstallers,
+                        .logicalSize = 220'000'000,
+                        .modifiedAt = modified,
+                        .reason = "Installer, 45 days old"}
             .make(),
         CleanupTestItem{.name = "holiday photos (final) very long name that keeps going and going.zip",
-                        .category = CleanCategory::oldDownloads, .logicalSize = 880'000'000, .isSelected = true,
+                        .category = CleanCategory::oldDownloads,
+                        .logicalSize = 880'000'000,
+                        .isSelected = true,
                         .reason = "Not opened in 62 days"}
             .make(),
-        CleanupTestItem{.name = "com.example.cache", .category = CleanCategory::safeCache,
-                        .logicalSize = 41'000'000, .isSelected = true, .reason = "Cache folder",
+        CleanupTestItem{.name = "com.example.cache",
+                        .category = CleanCategory::safeCache,
+                        .logicalSize = 41'000'000,
+                        .isSelected = true,
+                        .reason = "Cache folder",
                         .folder = "/home/ann/.cache"}
             .make(),
     };
@@ -112,10 +123,9 @@ TEST_F(CleanupGalleryTest, Results)
                             {"nothing selected", results(nothingSelected, false), QSize(760, 0)}});
     auto* open = results(sampleResult(true), true);
     open->setShowsSkipped(true);
-    gallery.row("Results",
-                {{"confirming, skipped listed", open, QSize(760, 0)},
-                 {"nothing to clean", results(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false),
-                  QSize(760, 0)}});
+    gallery.row("Results", {{"confirming, skipped listed", open, QSize(760, 0)},
+                            {"nothing to clean", results(ScanResult{{}, 3.0, sampleResult(true).skippedFolders}, false),
+                             QSize(760, 0)}});
     save(gallery, "cleanup-results");
 }
 
@@ -123,8 +133,10 @@ TEST_F(CleanupGalleryTest, ConfirmationSheet)
 {
     Gallery gallery;
     QList<CleanItem> deleting = sampleItems();
-    deleting.append(CleanupTestItem{.name = "old.cache", .category = CleanCategory::safeCache,
-                                    .logicalSize = 10'000, .isSelected = true,
+    deleting.append(CleanupTestItem{.name = "old.cache",
+                                    .category = CleanCategory::safeCache,
+                                    .logicalSize = 10'000,
+                                    .isSelected = true,
                                     .strategy = CleanupStrategy::safeDelete}
                         .make());
     gallery.row("Confirmation", {{"to the Trash", new CleanupConfirmSheet(sampleItems())},
@@ -151,12 +163,14 @@ TEST_F(CleanupGalleryTest, Completed)
     const QList<CleanItem> items = sampleItems();
     auto* mixed = new CleanupCompletedView(
         CleanupSummary{{succeeded(items.at(0)), succeeded(items.at(3)), skipped(items.at(1)), failed(items.at(2))},
-                       38'000'000'000, 41'700'000'000},
+                       38'000'000'000,
+                       41'700'000'000},
         500'000'000'000, std::nullopt);
     mixed->setShowsRemoved(true);
     auto* allFailed = new CleanupCompletedView(
         CleanupSummary{{failed(items.at(0)), failed(items.at(2), "The disk is too full to complete the move.")},
-                       38'000'000'000, 38'000'000'000},
+                       38'000'000'000,
+                       38'000'000'000},
         0, std::nullopt);
     gallery.row("Completed", {{"removed list shown", mixed, QSize(760, 0)}, {"all failed", allFailed, QSize(760, 0)}});
     save(gallery, "cleanup-completed");

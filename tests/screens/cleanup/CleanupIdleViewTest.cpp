@@ -59,16 +59,31 @@ TEST(CleanupIdleRules, HistoryTable)
     };
     const std::vector<Case> cases = {
         {"nothing stored", History{}, true, {"Never", "—", "Never", "0 B"}, {primary, primary, primary, primary}},
-        {"one scan", History{now.addSecs(-3600), 1'234'000'000, std::nullopt, 0}, false,
-         {"Today", "1.23 GB", "Never", "0 B"}, {primary, safe, primary, primary}},
-        {"moves to the Trash only", History{std::nullopt, std::nullopt, std::nullopt, 5'000'000}, true,
-         {"Never", "—", "Never", "5 MB"}, {primary, primary, primary, safe}},
-        {"a scan that found nothing", History{now, 0, std::nullopt, 0}, false, {"Today", "0 B", "Never", "0 B"},
+        {"one scan",
+         History{now.addSecs(-3600), 1'234'000'000, std::nullopt, 0},
+         false,
+         {"Today", "1.23 GB", "Never", "0 B"},
          {primary, safe, primary, primary}},
-        {"three days ago", History{now.addDays(-3), 42'000, now.addDays(-1), 1'500}, false,
-         {"3 Days Ago", "42 KB", "Yesterday", "2 KB"}, {primary, safe, primary, safe}},
-        {"cleaned without a scan on record", History{std::nullopt, std::nullopt, now.addDays(-45), 9}, false,
-         {"Never", "—", "1 Month Ago", "9 bytes"}, {primary, primary, primary, safe}},
+        {"moves to the Trash only",
+         History{std::nullopt, std::nullopt, std::nullopt, 5'000'000},
+         true,
+         {"Never", "—", "Never", "5 MB"},
+         {primary, primary, primary, safe}},
+        {"a scan that found nothing",
+         History{now, 0, std::nullopt, 0},
+         false,
+         {"Today", "0 B", "Never", "0 B"},
+         {primary, safe, primary, primary}},
+        {"three days ago",
+         History{now.addDays(-3), 42'000, now.addDays(-1), 1'500},
+         false,
+         {"3 Days Ago", "42 KB", "Yesterday", "2 KB"},
+         {primary, safe, primary, safe}},
+        {"cleaned without a scan on record",
+         History{std::nullopt, std::nullopt, now.addDays(-45), 9},
+         false,
+         {"Never", "—", "1 Month Ago", "9 bytes"},
+         {primary, primary, primary, safe}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -93,7 +108,7 @@ TEST(CleanupIdleRules, ColumnRules)
         int metrics;
     };
     const Case cases[] = {{712, 2, 2}, {1072, 2, 4}, {776, 2, 4}, {775, 2, 2}, {388, 1, 2}, {387, 1, 1},
-                          {320, 1, 1}, {319, 1, 1}, {194, 1, 1}, {193, 1, 1}, {0, 1, 1}, {-5, 1, 1}};
+                          {320, 1, 1}, {319, 1, 1},  {194, 1, 1}, {193, 1, 1}, {0, 1, 1},   {-5, 1, 1}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.width);
         EXPECT_EQ(CleanupCategoryCard::gridColumns(test.width), test.cards);
@@ -155,9 +170,9 @@ TEST_F(CleanupIdleViewTest, ListsEveryCheckWithoutStatusInTwoColumns)
         EXPECT_FALSE(view->cards()[i]->statusPill()->isVisible());
     }
     EXPECT_EQ(labelStartingWith(view, "Kuvro checks "),
-              "Kuvro checks " + CleanCategory::checkList() +
-                  ", then lists everything it found. Nothing moves to the Trash until you review the list and "
-                  "confirm.");
+              "Kuvro checks " + CleanCategory::checkList()
+                  + ", then lists everything it found. Nothing moves to the Trash until you review the list and "
+                    "confirm.");
     EXPECT_EQ(view->width(), 712);
     EXPECT_EQ(view->cardGrid()->columns(), 2);
     EXPECT_EQ(view->metricGrid()->columns(), 2);

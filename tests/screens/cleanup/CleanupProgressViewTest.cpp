@@ -23,10 +23,9 @@ CleaningProgress planOf(int count)
 {
     CleaningProgress progress;
     for (int i = 0; i < count; ++i)
-        progress.plan.append(CleanupTestItem{.name = QStringLiteral("item-%1.dmg").arg(i),
-                                             .logicalSize = 1'000'000,
-                                             .isSelected = true}
-                                 .make());
+        progress.plan.append(
+            CleanupTestItem{.name = QStringLiteral("item-%1.dmg").arg(i), .logicalSize = 1'000'000, .isSelected = true}
+                .make());
     return progress;
 }
 
@@ -41,8 +40,8 @@ TEST(CleanupProgressRulesTest, CountAndFractionFollowTheResults)
         double fraction;
     };
     const Case cases[] = {
-        {0, 0, "0 of 0 items", 0.0},  {12, 0, "0 of 12 items", 0.0}, {12, 3, "3 of 12 items", 0.25},
-        {1, 1, "1 of 1 items", 1.0},  {4, 4, "4 of 4 items", 1.0},
+        {0, 0, "0 of 0 items", 0.0}, {12, 0, "0 of 12 items", 0.0}, {12, 3, "3 of 12 items", 0.25},
+        {1, 1, "1 of 1 items", 1.0}, {4, 4, "4 of 4 items", 1.0},
     };
     for (const Case& c : cases) {
         CleaningProgress progress = planOf(c.planned);

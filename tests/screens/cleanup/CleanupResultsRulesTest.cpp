@@ -25,8 +25,9 @@ TEST(CleanupResultsRulesTest, SubtitleRoundsTheDurationHalfAwayFromZero)
         std::optional<double> duration;
         const char* seconds;
     };
-    const Case cases[] = {{std::nullopt, "0"}, {4.5, "5"}, {4.4, "4"}, {2.5, "3"}, {0.49, "0"},
-                          {std::numeric_limits<double>::quiet_NaN(), "0"}, {-3.0, "0"}};
+    const Case cases[] = {{std::nullopt, "0"}, {4.5, "5"},  {4.4, "4"},
+                          {2.5, "3"},          {0.49, "0"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
+                          {-3.0, "0"}};
     for (const Case& c : cases) {
         EXPECT_EQ(CleanupResultsView::subtitle(resultOf(some, c.duration)),
                   QStringLiteral("Scanned %1 s · read-only · nothing has changed yet").arg(c.seconds));

@@ -91,7 +91,8 @@ TEST_F(CleanupResultsViewTest, ReturnCleansOnlyWhileNotConfirmingAndCtrlRAlwaysS
 
 TEST_F(CleanupResultsViewTest, SkippedFoldersNoticeAndItsList)
 {
-    ScanResult result{{CleanupTestItem{.logicalSize = 3}.make()}, 1.0, {{FilePath("/home/ann/Private"), "no permission"}}};
+    ScanResult result{
+        {CleanupTestItem{.logicalSize = 3}.make()}, 1.0, {{FilePath("/home/ann/Private"), "no permission"}}};
     auto view = show(result);
     ASSERT_NE(view->skippedNotice(), nullptr);
     ASSERT_EQ(view->skippedNotice()->lineLabels().size(), 1);

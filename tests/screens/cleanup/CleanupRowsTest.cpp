@@ -69,12 +69,13 @@ TEST(CleanupRowRulesTest, CategorySizeIsTheSelectionsOrElseEverythings)
 TEST(CleanupRowRulesTest, DetailLineJoinsFolderDateAndReason)
 {
     const QDateTime modified(QDate(2025, 3, 4), QTime(12, 0), QTimeZone("Europe/Berlin"));
-    CleanupTestItem item{.name = "setup.dmg", .modifiedAt = modified, .reason = "Not opened in 45 days",
+    CleanupTestItem item{.name = "setup.dmg",
+                         .modifiedAt = modified,
+                         .reason = "Not opened in 45 days",
                          .folder = "/home/ann/Downloads"};
     EXPECT_EQ(CleanupRowTexts::detailLine(item.make(), home),
               "~/Downloads · Modified " + DateHelpers::abbreviatedDate(modified) + " · Not opened in 45 days");
-    EXPECT_EQ(DateHelpers::abbreviatedDate(modified, QLocale(QLocale::English, QLocale::UnitedStates)),
-              "Mar 4, 2025");
+    EXPECT_EQ(DateHelpers::abbreviatedDate(modified, QLocale(QLocale::English, QLocale::UnitedStates)), "Mar 4, 2025");
 
     item.modifiedAt.reset();
     EXPECT_EQ(CleanupRowTexts::detailLine(item.make(), home), "~/Downloads · Not opened in 45 days");
@@ -128,8 +129,10 @@ TEST_F(CleanupRowsTest, RowsOfTheListForGivenItems)
     using Row = CleanupListRow;
     const QList<CleanItem> items{
         CleanupTestItem{.name = "a", .category = CleanCategory::safeCache, .logicalSize = 1000}.make(),
-        CleanupTestItem{.name = "b", .category = CleanCategory::oldInstallers, .logicalSize = 2000, .isSelected = true}.make(),
-        CleanupTestItem{.name = "c", .category = CleanCategory::safeCache, .logicalSize = 3000, .isSelected = true}.make(),
+        CleanupTestItem{.name = "b", .category = CleanCategory::oldInstallers, .logicalSize = 2000, .isSelected = true}
+            .make(),
+        CleanupTestItem{.name = "c", .category = CleanCategory::safeCache, .logicalSize = 3000, .isSelected = true}
+            .make(),
         CleanupTestItem{.name = "d", .category = CleanCategory::oldInstallers, .logicalSize = 4000}.make(),
     };
     // Expanded safe cache, collapsed installers: headers in category order,
@@ -228,8 +231,8 @@ TEST_F(CleanupRowsTest, ItemMenuActsOnTheItemItWasOpenedFor)
 
 TEST_F(CleanupRowsTest, ItemTooltipIsTheFullPathAndTheAccessibleRowReadsNameSizeAndDetail)
 {
-    show({CleanupTestItem{.name = "<b>a.zip</b>", .logicalSize = 2000, .isSelected = true,
-                          .folder = "/home/ann/Downloads"}
+    show({CleanupTestItem{
+        .name = "<b>a.zip</b>", .logicalSize = 2000, .isSelected = true, .folder = "/home/ann/Downloads"}
               .make()});
     const CleanItem& item = result.items[0];
     const int row = rowOf(item);
@@ -237,8 +240,7 @@ TEST_F(CleanupRowsTest, ItemTooltipIsTheFullPathAndTheAccessibleRowReadsNameSize
     QAccessibleInterface* element = RowListDriver::rowInterface(list(), row);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->role(), QAccessible::TreeItem);
-    EXPECT_EQ(element->text(QAccessible::Name),
-              "<b>a.zip</b>, 2 KB, " + CleanupRowTexts::detailLine(item, home));
+    EXPECT_EQ(element->text(QAccessible::Name), "<b>a.zip</b>, 2 KB, " + CleanupRowTexts::detailLine(item, home));
     EXPECT_TRUE(element->state().selected);
     EXPECT_TRUE(element->state().checked);
     ASSERT_NE(element->actionInterface(), nullptr);
@@ -255,7 +257,8 @@ TEST_F(CleanupRowsTest, CategoryHeaderFollowsTheSelection)
         Qt::CheckState state;
         const char* size;
     };
-    const Step steps[] = {{{}, Qt::Unchecked, "6 KB"}, {{1}, Qt::PartiallyChecked, "2 KB"}, {{0, 1, 2}, Qt::Checked, "6 KB"}};
+    const Step steps[] = {
+        {{}, Qt::Unchecked, "6 KB"}, {{1}, Qt::PartiallyChecked, "2 KB"}, {{0, 1, 2}, Qt::Checked, "6 KB"}};
     for (const Step& step : steps) {
         for (int i = 0; i < 3; ++i)
             result.items[i].setSelected(step.selected.contains(i));
@@ -383,7 +386,8 @@ TEST_F(CleanupRowsTest, EveryItemIsInTheListAndTheAccessibleTree)
     EXPECT_EQ(tree->text(QAccessible::Name), "What was found");
     ASSERT_EQ(tree->childCount(), 2001);
     EXPECT_TRUE(tree->child(2000)->text(QAccessible::Name).startsWith("item-1999, "));
-    EXPECT_EQ(list()->rowRect(2000).top(), CleanupResultRowDelegate::headerHeight() + 1999 * CleanupResultRowDelegate::itemHeight());
+    EXPECT_EQ(list()->rowRect(2000).top(),
+              CleanupResultRowDelegate::headerHeight() + 1999 * CleanupResultRowDelegate::itemHeight());
     // The list is as tall as its rows (the screen's column scrolls it).
     EXPECT_EQ(list()->sizeHint().height(), list()->rowRect(2000).bottom() + 1);
 }

@@ -31,21 +31,86 @@ TEST(CleanupScanningRules, ReportTable)
         Rules::Checking checking;
     };
     const Case cases[] = {
-        {"starting", std::nullopt, std::nullopt, 0, 0, std::nullopt, "Starting", 0, "Preparing…", "0", "0 B",
-         KVColor::textPrimary, {"Preparing", "magnifyingglass"}},
-        {"old downloads running", 0.25, FilePath("/home/ann/Downloads/setup.dmg"), 1234, 2'500'000'000,
-         CleanCategory::oldDownloads, "25%", 0.25, "~/Downloads/setup.dmg", "1234", "2.5 GB", KVColor::safe,
+        {"starting",
+         std::nullopt,
+         std::nullopt,
+         0,
+         0,
+         std::nullopt,
+         "Starting",
+         0,
+         "Preparing…",
+         "0",
+         "0 B",
+         KVColor::textPrimary,
+         {"Preparing", "magnifyingglass"}},
+        {"old downloads running",
+         0.25,
+         FilePath("/home/ann/Downloads/setup.dmg"),
+         1234,
+         2'500'000'000,
+         CleanCategory::oldDownloads,
+         "25%",
+         0.25,
+         "~/Downloads/setup.dmg",
+         "1234",
+         "2.5 GB",
+         KVColor::safe,
          {"Old Downloads", "arrow.down.circle.fill"}},
-        {"safe cache running", 0.9, FilePath("/var/cache/x"), 7, 1, CleanCategory::safeCache, "90%", 0.9,
-         "/var/cache/x", "7", "1 byte", KVColor::safe, {"Caches", "internaldrive.fill"}},
+        {"safe cache running",
+         0.9,
+         FilePath("/var/cache/x"),
+         7,
+         1,
+         CleanCategory::safeCache,
+         "90%",
+         0.9,
+         "/var/cache/x",
+         "7",
+         "1 byte",
+         KVColor::safe,
+         {"Caches", "internaldrive.fill"}},
         // The last report of a scan: every rule has run; the last one still
         // counts as checking until the results replace the view.
-        {"done", 1.0, std::nullopt, 40, 9'100'000'000, CleanCategory::safeCache, "100%", 1.0, "Preparing…", "40",
-         "9.1 GB", KVColor::safe, {"Caches", "internaldrive.fill"}},
-        {"installers running", 0.0, std::nullopt, 0, 0, CleanCategory::oldInstallers, "0%", 0.0, "Preparing…", "0",
-         "0 B", KVColor::textPrimary, {"Installers", "shippingbox.fill"}},
-        {"heavy files, fraction past the end", 1.4, FilePath("/home/ann"), 2, -5, CleanCategory::heavyFiles, "100%",
-         1.4, "~", "2", "0 B", KVColor::textPrimary, {"Heavy Files", "scalemass.fill"}},
+        {"done",
+         1.0,
+         std::nullopt,
+         40,
+         9'100'000'000,
+         CleanCategory::safeCache,
+         "100%",
+         1.0,
+         "Preparing…",
+         "40",
+         "9.1 GB",
+         KVColor::safe,
+         {"Caches", "internaldrive.fill"}},
+        {"installers running",
+         0.0,
+         std::nullopt,
+         0,
+         0,
+         CleanCategory::oldInstallers,
+         "0%",
+         0.0,
+         "Preparing…",
+         "0",
+         "0 B",
+         KVColor::textPrimary,
+         {"Installers", "shippingbox.fill"}},
+        {"heavy files, fraction past the end",
+         1.4,
+         FilePath("/home/ann"),
+         2,
+         -5,
+         CleanCategory::heavyFiles,
+         "100%",
+         1.4,
+         "~",
+         "2",
+         "0 B",
+         KVColor::textPrimary,
+         {"Heavy Files", "scalemass.fill"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -70,7 +135,8 @@ TEST(CleanupScanningRules, CardsBeforeTheRunningCategoryAreDoneAndAfterItWaiting
     for (qsizetype running = 0; running < all.size(); ++running) {
         for (qsizetype i = 0; i < all.size(); ++i) {
             const Status expected = i < running ? Status::done : i == running ? Status::checking : Status::waiting;
-            EXPECT_EQ(Rules::cardStatus(all[i], all[running]), expected) << all[i] << " while " << all[running] << " runs";
+            EXPECT_EQ(Rules::cardStatus(all[i], all[running]), expected)
+                << all[i] << " while " << all[running] << " runs";
         }
     }
 }
@@ -83,9 +149,20 @@ TEST(CleanupScanningRules, ColumnRules)
         int cards;
     };
     const Case cases[] = {
-        {712, 3, 2}, {1072, 3, 2}, {510, 3, 1}, {509, 2, 1}, {340, 2, 1}, {339, 1, 1},
-        {320, 1, 1}, {319, 1, 1}, {640, 3, 2}, {639, 3, 1}, {0, 1, 1}, {-20, 1, 1},
-        {std::numeric_limits<double>::quiet_NaN(), 1, 1}, {std::numeric_limits<double>::infinity(), 3, 2},
+        {712, 3, 2},
+        {1072, 3, 2},
+        {510, 3, 1},
+        {509, 2, 1},
+        {340, 2, 1},
+        {339, 1, 1},
+        {320, 1, 1},
+        {319, 1, 1},
+        {640, 3, 2},
+        {639, 3, 1},
+        {0, 1, 1},
+        {-20, 1, 1},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 1},
+        {std::numeric_limits<double>::infinity(), 3, 2},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.width);

@@ -103,10 +103,10 @@ TEST_F(CleanupScanningViewTest, ReportsUpdateTheViewInPlace)
 
 TEST_F(CleanupScanningViewTest, ALongPathStaysOnOneLineElidedInTheMiddle)
 {
-    const QString deep = QStringLiteral("/srv/") + QString(40, 'a') + QStringLiteral("/middle/") + QString(40, 'b') +
-                         QStringLiteral("/") + QString(60, 'c') + QStringLiteral("/end-of-path.bin");
-    view->setProgress(ScanProgress{QStringLiteral("Checking"), CleanCategory::heavyFiles, 0, 0, 0.5,
-                                   FilePath(deep.toUtf8())});
+    const QString deep = QStringLiteral("/srv/") + QString(40, 'a') + QStringLiteral("/middle/") + QString(40, 'b')
+                         + QStringLiteral("/") + QString(60, 'c') + QStringLiteral("/end-of-path.bin");
+    view->setProgress(
+        ScanProgress{QStringLiteral("Checking"), CleanCategory::heavyFiles, 0, 0, 0.5, FilePath(deep.toUtf8())});
     QApplication::processEvents();
     KVElidedLabel* path = view->pathLabel();
     EXPECT_EQ(path->text(), deep);
@@ -151,13 +151,15 @@ TEST_F(CleanupScanningViewTest, AccessibleTree)
     // A button's Press clicks it after its brief pressed look.
     EXPECT_TRUE(EventLoop::spinUntil([&] { return cancels == 1; }));
 
-    view->setProgress(ScanProgress{QStringLiteral("Checking Downloads…"), CleanCategory::oldDownloads, 3, 3000,
-                                   0.3, std::nullopt});
+    view->setProgress(
+        ScanProgress{QStringLiteral("Checking Downloads…"), CleanCategory::oldDownloads, 3, 3000, 0.3, std::nullopt});
     const std::vector<AccessibleNode> tree = accessibleTree(window.get());
     EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
     EXPECT_EQ(accessibleNames(tree, QAccessible::Button), QStringList{"Cancel"});
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view->cards()[1]);
-    EXPECT_TRUE(card->text(QAccessible::Name).startsWith("Old Downloads, Checking")) << card->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(card->text(QAccessible::Name).startsWith("Old Downloads, Checking"))
+        << card->text(QAccessible::Name).toStdString();
     QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(view->figures()[0]);
-    EXPECT_TRUE(figure->text(QAccessible::Name).contains("Items found")) << figure->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(figure->text(QAccessible::Name).contains("Items found"))
+        << figure->text(QAccessible::Name).toStdString();
 }

@@ -24,8 +24,8 @@ struct CleanupTestItem {
 
     CleanItem make() const
     {
-        return CleanItem(id, FilePath(folder + '/' + name.toUtf8()), name, logicalSize, allocatedSize,
-                         modifiedAt, category, reason, strategy, isSelected);
+        return CleanItem(id, FilePath(folder + '/' + name.toUtf8()), name, logicalSize, allocatedSize, modifiedAt,
+                         category, reason, strategy, isSelected);
     }
 };
 

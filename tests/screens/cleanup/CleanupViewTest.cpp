@@ -71,8 +71,8 @@ protected:
     {
         DesignTest::SetUp();
         disk->set(40'000'000'000, 500'000'000'000);
-        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions,
-                                                        Clock::system());
+        viewModel =
+            std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions, Clock::system());
         screen = std::make_unique<CleanupView>(*viewModel, history, exclusions, desktop.actions(), Clock::system(),
                                                std::nullopt);
         render(screen.get(), QSize(1000, 700));
@@ -94,7 +94,6 @@ protected:
         ASSERT_TRUE(EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; }));
     }
 
-
     // A clean-up of `count` items that all went to the Trash, on screen as
     // its summary.
     CleanupCompletedView* cleanAll(int count)
@@ -114,8 +113,10 @@ protected:
     {
         QList<CleanItem> items;
         for (int i = 0; i < count; ++i)
-            items.append(CleanupTestItem{.name = QStringLiteral("file-%1.zip").arg(i), .category = category,
-                                         .logicalSize = 1'000'000, .isSelected = true}
+            items.append(CleanupTestItem{.name = QStringLiteral("file-%1.zip").arg(i),
+                                         .category = category,
+                                         .logicalSize = 1'000'000,
+                                         .isSelected = true}
                              .make());
         return items;
     }
@@ -152,8 +153,8 @@ TEST_F(CleanupViewTest, EachStateShowsItsView)
     EXPECT_EQ(screen->currentView(), progress) << "a report updates the view in place";
     call.item(failed(call.items.at(1)));
     call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
 }
 
 // Reports reach the progress view at most once a frame, but the one that
@@ -179,8 +180,8 @@ TEST_F(CleanupViewTest, TheLastReportShowsAtOnceWhateverTheFrame)
     EXPECT_EQ(progress->countLabel()->text(), "4 of 4 items");
     EXPECT_EQ(progress->bar()->shownFraction(), 1.0);
     call.finish(CleanupSummary{});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
 }
 
 // A scan's reports reach the scanning view at most once a frame too: the
@@ -192,8 +193,12 @@ TEST_F(CleanupViewTest, ScanReportsShowTheFirstAtOnceAndTheNewestAtTheFramesEnd)
     ASSERT_NE(scanning, nullptr);
     SteppedScan& scan = *scans.scans.back();
     const auto found = [](qsizetype count) {
-        return ScanProgress{QStringLiteral("Found %1 old downloads…").arg(count), CleanCategory::oldDownloads, count,
-                            count * 1000, 0.25, std::nullopt};
+        return ScanProgress{QStringLiteral("Found %1 old downloads…").arg(count),
+                            CleanCategory::oldDownloads,
+                            count,
+                            count * 1000,
+                            0.25,
+                            std::nullopt};
     };
     scan.report(found(1));
     QCoreApplication::processEvents();
@@ -231,8 +236,8 @@ TEST_F(CleanupViewTest, AFastCleanupShowsTheWholeProgressCardBeforeTheSummary)
     bool summaryShown = false;
     PaintWatch watch(progress, [&] {
         if (!summaryShown)
-            frames.append({!frame->isFading() && !screen->sheetPresenter()->isMoving(),
-                           progress->countLabel()->text()});
+            frames.append(
+                {!frame->isFading() && !screen->sheetPresenter()->isMoving(), progress->countLabel()->text()});
     });
     SteppedCleaner::Call& call = cleaner->call(0);
     QList<ItemCleanupResult> results;
@@ -457,8 +462,8 @@ TEST_F(CleanupViewTest, DoneShowsTheIdleViewWithTheDiskSpaceReadThen)
     viewModel->performClean();
     SteppedCleaner::Call& call = cleaner->call(0);
     call.finish(CleanupSummary{{succeeded(call.items.at(0))}, 1, 2});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
     disk->set(55'000'000'000, 500'000'000'000);
     click(qobject_cast<CleanupCompletedView*>(screen->currentView())->doneButton());
     EXPECT_NE(qobject_cast<CleanupIdleView*>(screen->currentView()), nullptr);
@@ -487,8 +492,8 @@ TEST_F(CleanupViewTest, ReturnOnAFocusedRowIsTheScreensDefaultActionAndSpaceTick
     click(screen->confirmSheet()->confirmButton());
     SteppedCleaner::Call& call = cleaner->call(0);
     call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
     auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
     auto* failedList = completed->failedSection()->findChild<RowListView*>();
     ASSERT_NE(failedList, nullptr);
@@ -559,10 +564,8 @@ TEST_F(CleanupViewTest, SheetProgressAndCompletedAccessibleTrees)
         EXPECT_FALSE(element->state().disabled);
         EXPECT_TRUE(element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->confirmButton())->text(QAccessible::Name),
-              "Move to Trash");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->titleLabel())->text(QAccessible::Name),
-              "Clean 2 items?");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->confirmButton())->text(QAccessible::Name), "Move to Trash");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->titleLabel())->text(QAccessible::Name), "Clean 2 items?");
 
     QAccessible::queryAccessibleInterface(sheet->confirmButton())
         ->actionInterface()
@@ -577,8 +580,8 @@ TEST_F(CleanupViewTest, SheetProgressAndCompletedAccessibleTrees)
 
     SteppedCleaner::Call& call = cleaner->call(0);
     call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1))}, 1, 2});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
     auto* completed = qobject_cast<CleanupCompletedView*>(screen->currentView());
     QAccessibleInterface* done = QAccessible::queryAccessibleInterface(completed->doneButton());
     EXPECT_EQ(done->role(), QAccessible::Button);
@@ -623,10 +626,11 @@ TEST_F(CleanupViewTest, GalleryOfEveryState)
         return progress && progress->countLabel()->text() == "2 of 4 items";
     }));
     shoot("cleanup-screen-5-cleaning");
-    call.finish(CleanupSummary{{succeeded(call.items.at(0)), failed(call.items.at(1)), succeeded(call.items.at(2)),
-                                skipped(call.items.at(3))},
-                               40'000'000'000, 40'003'000'000});
-    ASSERT_TRUE(EventLoop::spinUntil(
-        [&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
+    call.finish(CleanupSummary{
+        {succeeded(call.items.at(0)), failed(call.items.at(1)), succeeded(call.items.at(2)), skipped(call.items.at(3))},
+        40'000'000'000,
+        40'003'000'000});
+    ASSERT_TRUE(
+        EventLoop::spinUntil([&] { return qobject_cast<CleanupCompletedView*>(screen->currentView()) != nullptr; }));
     shoot("cleanup-screen-6-completed");
 }

@@ -108,8 +108,7 @@ TEST_F(AccessibleScreenTest, TheTreeNamesEveryControlWithARoleAStateAndAnAction)
 
     const std::vector<AccessibleNode> tree = accessibleTree(window.get());
     EXPECT_TRUE(everyControlIsNamedAndPressable(tree));
-    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem),
-              QStringList({"clip.mov, 1 GB", "backup.zip, 1 GB"}));
+    EXPECT_EQ(accessibleNames(tree, QAccessible::ListItem), QStringList({"clip.mov, 1 GB", "backup.zip, 1 GB"}));
     EXPECT_EQ(accessibleNames(tree, QAccessible::CheckBox), QStringList({"clip.mov", "backup.zip"}));
     EXPECT_TRUE(accessibleNames(tree, QAccessible::Button).contains("Move to Trash"));
     EXPECT_TRUE(accessibleNames(tree, QAccessible::Button).contains("Large Files"));
@@ -190,7 +189,9 @@ QString rowLine(QAccessibleInterface* row)
     line += row->role() == QAccessible::TreeItem ? QStringLiteral(" tree item") : QStringLiteral(" list item");
     QString marks;
     if (state.checkable)
-        marks += state.checkStateMixed ? QStringLiteral("m") : state.checked ? QStringLiteral("C") : QStringLiteral("c");
+        marks += state.checkStateMixed ? QStringLiteral("m")
+                 : state.checked       ? QStringLiteral("C")
+                                       : QStringLiteral("c");
     if (state.selectable)
         marks += state.selected ? QStringLiteral("S") : QStringLiteral("s");
     if (state.expandable)
@@ -265,17 +266,21 @@ TEST_F(AccessibleListsTest, LargeFilesRowsFollowTheFiltersWithTheirTicks)
         QStringList rows;
     };
     const Step steps[] = {
-        {"all files, largest first", [] {},
+        {"all files, largest first",
+         [] {},
          {"trip.mov" + row + "cs Press Toggle", "backup.zip" + row + "CS Press Toggle",
           "talk.mp4" + row + "cs Press Toggle"}},
-        {"videos", [&] { view->setKindFilter(LargeFileKind::video); },
+        {"videos",
+         [&] { view->setKindFilter(LargeFileKind::video); },
          {"trip.mov" + row + "cs Press Toggle", "talk.mp4" + row + "cs Press Toggle"}},
-        {"a tick from the store", [&] {
+        {"a tick from the store",
+         [&] {
              selection.insert(files.at(2).id_);
              view->setInputs(LargeFilesStore::Ready{listsClock.now()}, files, 0, selection);
          },
          {"trip.mov" + row + "cs Press Toggle", "talk.mp4" + row + "CS Press Toggle"}},
-        {"all types again", [&] { view->setKindFilter(std::nullopt); },
+        {"all types again",
+         [&] { view->setKindFilter(std::nullopt); },
          {"trip.mov" + row + "cs Press Toggle", "backup.zip" + row + "CS Press Toggle",
           "talk.mp4" + row + "CS Press Toggle"}},
     };
@@ -291,9 +296,8 @@ TEST_F(AccessibleListsTest, LargeFilesRowsFollowTheFiltersWithTheirTicks)
 TEST_F(AccessibleListsTest, AppsRowsFollowTheSortAndSayWhatAPressDoes)
 {
     auto* view = new AppsView(desktop.actions(), listsClock, listsHome);
-    view->setInputs(InstalledAppsStore::Ready{},
-                    {installedApp("Atlas", 200'000'000), installedApp("Beam", 900'000'000),
-                     installedApp("Cairn", 500'000'000)});
+    view->setInputs(InstalledAppsStore::Ready{}, {installedApp("Atlas", 200'000'000), installedApp("Beam", 900'000'000),
+                                                  installedApp("Cairn", 500'000'000)});
     show(view);
     const QString row = QStringLiteral(" | list item Press");
     EXPECT_EQ(factsOf(view->list()).rows, (QStringList{"Atlas" + row, "Beam" + row, "Cairn" + row}));
@@ -323,10 +327,11 @@ TEST_F(AccessibleListsTest, CleanupResultsAreATreeOfCategoriesAndTheirItems)
     const ListFacts facts = factsOf(view->list());
     EXPECT_EQ(facts.role, QAccessible::Tree);
     EXPECT_EQ(facts.name, "What was found");
-    EXPECT_EQ(facts.rows, (QStringList{QString::fromUtf8("Old Installers \u00B7 1 installer") + item + "CE Press Toggle",
-                                       "a.dmg" + item + "CS Press Toggle",
-                                       QString::fromUtf8("Old Downloads \u00B7 2 downloads") + item + "mE Press Toggle",
-                                       "b.zip" + item + "CS Press Toggle", "c.zip" + item + "cs Press Toggle"}));
+    EXPECT_EQ(facts.rows,
+              (QStringList{QString::fromUtf8("Old Installers \u00B7 1 installer") + item + "CE Press Toggle",
+                           "a.dmg" + item + "CS Press Toggle",
+                           QString::fromUtf8("Old Downloads \u00B7 2 downloads") + item + "mE Press Toggle",
+                           "b.zip" + item + "CS Press Toggle", "c.zip" + item + "cs Press Toggle"}));
     // The header's rule is read after its name.
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(view->list());
     EXPECT_EQ(tree->child(2)->text(QAccessible::Description), CleanCategory(CleanCategory::oldDownloads).explanation());
@@ -345,7 +350,8 @@ TEST_F(AccessibleListsTest, CompletedListsTellWhatHappenedAndOfferNoActions)
     auto* view = new CleanupCompletedView(
         CleanupSummary{{{moved, CleanupItemStatus::success(), 1000},
                         {kept, CleanupItemStatus::failure(QStringLiteral("The disk is full.")), 0}},
-                       1000, 2000},
+                       1000,
+                       2000},
         0, listsHome);
     view->setShowsRemoved(true);
     show(view);

@@ -48,12 +48,10 @@ QList<double> wave(int count, double middle, double swing)
 
 StorageComposition measuredDisk(bool measuring)
 {
-    std::map<StorageCategory, qint64> sizes = {{StorageCategory::applications, 38 * gb},
-                                               {StorageCategory::downloads, 61 * gb},
-                                               {StorageCategory::documents, 124 * gb},
-                                               {StorageCategory::media, 212 * gb},
-                                               {StorageCategory::developer, 47 * gb},
-                                               {StorageCategory::caches, 19 * gb}};
+    std::map<StorageCategory, qint64> sizes = {
+        {StorageCategory::applications, 38 * gb}, {StorageCategory::downloads, 61 * gb},
+        {StorageCategory::documents, 124 * gb},   {StorageCategory::media, 212 * gb},
+        {StorageCategory::developer, 47 * gb},    {StorageCategory::caches, 19 * gb}};
     std::set<StorageCategory> done;
     for (const auto& [category, bytes] : sizes)
         done.insert(category);
@@ -117,7 +115,10 @@ TEST_F(CleanupOverviewGalleryTest, CleanupScanning)
 {
     save(inColumn(new CleanupScanningView(CleaningViewModel::startingProgress(), std::nullopt)), QSize(760, 900),
          "cleanup-scanning-start");
-    const ScanProgress running{QStringLiteral("Checking Heavy Files…"), CleanCategory::heavyFiles, 27, 6'830'000'000,
+    const ScanProgress running{QStringLiteral("Checking Heavy Files…"),
+                               CleanCategory::heavyFiles,
+                               27,
+                               6'830'000'000,
                                0.62,
                                FilePath("/home/ada/Downloads/Projects/2019/archive/very-long-folder-name-that-keeps-"
                                         "going/render-final-final-v3.mov")};
@@ -135,15 +136,26 @@ TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
                  {"checking", new CleanupCategoryCard(CleanCategory::heavyFiles, Status::checking), QSize(340, 0)},
                  {"done, hovered", hovered, QSize(340, 0)}});
 
-    const Row documents{QStringLiteral("documents"), QStringLiteral("Documents"),
-                        QStringLiteral("~/Documents and ~/Desktop"), QStringLiteral("doc"), 124 * gb,
-                        QStringLiteral("categoryDocuments"), 0.124, false};
+    const Row documents{QStringLiteral("documents"),
+                        QStringLiteral("Documents"),
+                        QStringLiteral("~/Documents and ~/Desktop"),
+                        QStringLiteral("doc"),
+                        124 * gb,
+                        QStringLiteral("categoryDocuments"),
+                        0.124,
+                        false};
     Row measuring = documents;
     measuring.bytes = 3'250'000'000;
     measuring.isMeasuring = true;
     measuring.fraction = 0.00325;
-    const Row free{StorageComposition::freeId, QStringLiteral("Free"), std::nullopt, QStringLiteral("checkmark.circle"),
-                   268 * gb, QStringLiteral("safe"), 0.268, false};
+    const Row free{StorageComposition::freeId,
+                   QStringLiteral("Free"),
+                   std::nullopt,
+                   QStringLiteral("checkmark.circle"),
+                   268 * gb,
+                   QStringLiteral("safe"),
+                   0.268,
+                   false};
     auto* hoveredRow = new StorageCategoryRow(documents, false, true);
     DesignTestSupport::enter(hoveredRow);
     auto* focusedRow = new StorageCategoryRow(documents, true, true);
@@ -156,9 +168,10 @@ TEST_F(CleanupOverviewGalleryTest, CategoryCardsAndStorageRows)
                 {{"with detail", new StorageCategoryRow(documents, false, true), QSize(360, 0)},
                  {"hovered", hoveredRow, QSize(360, 0)},
                  {"free space", new StorageCategoryRow(free, false), QSize(360, 0)},
-                 {"0 bytes", new StorageCategoryRow(Row{documents.id, documents.title, documents.detail,
-                                                        documents.systemImage, 0, documents.color, 0, false},
-                                                    false),
+                 {"0 bytes",
+                  new StorageCategoryRow(Row{documents.id, documents.title, documents.detail, documents.systemImage, 0,
+                                             documents.color, 0, false},
+                                         false),
                   QSize(360, 0)}});
     const QImage image = gallery.render();
     EXPECT_TRUE(isSaneRendering(image));

@@ -129,12 +129,12 @@ TEST_F(ClickableRowTest, WithoutADoubleClickActionBothClicksCount)
 
 TEST_F(ClickableRowTest, ARightClickOrAPressThatEndsOutsideIsNoClick)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(row, &press);
     const QPointF outside(row->width() + 20, 5);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, row->mapToGlobal(outside), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, row->mapToGlobal(outside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(row, &release);
     EXPECT_EQ(toggles, 0);
 }

@@ -75,8 +75,7 @@ TEST_F(FileIconsTest, WithoutAnIconThemeTheDesignSymbolsStandIn)
         EXPECT_TRUE(FileIcons::isSymbol(icon)) << static_cast<int>(kind);
         EXPECT_TRUE(drawsSomething(icon)) << static_cast<int>(kind);
     }
-    EXPECT_NE(FileIcons::icon(FilePath("/a"), Kind::folder).name(),
-              FileIcons::icon(FilePath("/a"), Kind::file).name());
+    EXPECT_NE(FileIcons::icon(FilePath("/a"), Kind::folder).name(), FileIcons::icon(FilePath("/a"), Kind::file).name());
 }
 
 TEST_F(FileIconsTest, TheThemesIconForTheTypeIsFoundOnceAndShared)

@@ -13,15 +13,24 @@ namespace {
 const char* nameOf(Does does)
 {
     switch (does) {
-    case Does::passOn: return "passOn";
-    case Does::leave: return "leave";
-    case Does::nothing: return "nothing";
-    case Does::pressBody: return "pressBody";
-    case Does::pressCheckbox: return "pressCheckbox";
-    case Does::openMenu: return "openMenu";
-    case Does::collapse: return "collapse";
-    case Does::expand: return "expand";
-    case Does::focusFirstRow: return "focusFirstRow";
+    case Does::passOn:
+        return "passOn";
+    case Does::leave:
+        return "leave";
+    case Does::nothing:
+        return "nothing";
+    case Does::pressBody:
+        return "pressBody";
+    case Does::pressCheckbox:
+        return "pressCheckbox";
+    case Does::openMenu:
+        return "openMenu";
+    case Does::collapse:
+        return "collapse";
+    case Does::expand:
+        return "expand";
+    case Does::focusFirstRow:
+        return "focusFirstRow";
     }
     return "?";
 }
@@ -56,11 +65,14 @@ TEST(RowKeyAction, EachKeyActsOnTheFocusedRowAsItsFactsAllow)
     const Case cases[] = {
         {"Space ticks a row with a checkbox", key(Qt::Key_Space), tickableRow, {Does::pressCheckbox, true}},
         {"Space presses a row without one", key(Qt::Key_Space), plainRow, {Does::pressBody, true}},
-        {"Space presses even rows that are not pressable", key(Qt::Key_Space), unpressableRow,
-         {Does::pressBody, true}},
-        {"Space on the keypad is Space", key(Qt::Key_Space, Qt::KeypadModifier), tickableRow,
+        {"Space presses even rows that are not pressable", key(Qt::Key_Space), unpressableRow, {Does::pressBody, true}},
+        {"Space on the keypad is Space",
+         key(Qt::Key_Space, Qt::KeypadModifier),
+         tickableRow,
          {Does::pressCheckbox, true}},
-        {"Space with no focused row still ends the waiting click", key(Qt::Key_Space), noFocusedRow,
+        {"Space with no focused row still ends the waiting click",
+         key(Qt::Key_Space),
+         noFocusedRow,
          {Does::nothing, true}},
         {"Shift+Space is not Space", key(Qt::Key_Space, Qt::ShiftModifier), tickableRow, {Does::passOn}},
         {"Return presses a row without a checkbox", key(Qt::Key_Return), plainRow, {Does::pressBody}},

@@ -61,12 +61,15 @@ TEST(RowLayout, RowsAtRest)
     const Case cases[] = {
         {"empty", varying({}), {0}, {{-1, -1}, {0, -1}, {5, -1}}},
         {"empty, uniform", uniform(0, 40), {0}, {{0, -1}}},
-        {"uniform", uniform(3, 40), {0, 40, 80, 120},
+        {"uniform",
+         uniform(3, 40),
+         {0, 40, 80, 120},
          {{-1, -1}, {0, 0}, {39, 0}, {40, 1}, {79, 1}, {80, 2}, {119, 2}, {120, -1}, {1000, -1}}},
-        {"varying", varying({10, 30, 20}), {0, 10, 40, 60},
+        {"varying",
+         varying({10, 30, 20}),
+         {0, 10, 40, 60},
          {{-1, -1}, {0, 0}, {9, 0}, {10, 1}, {39, 1}, {40, 2}, {59, 2}, {60, -1}}},
-        {"an empty row among others", varying({10, 0, 20}), {0, 10, 10, 30},
-         {{9, 0}, {10, 2}, {29, 2}, {30, -1}}},
+        {"an empty row among others", varying({10, 0, 20}), {0, 10, 10, 30}, {{9, 0}, {10, 2}, {29, 2}, {30, -1}}},
         {"one row", varying({24}), {0, 24}, {{0, 0}, {23, 0}, {24, -1}}},
     };
     for (const Case& each : cases) {
@@ -135,14 +138,26 @@ TEST(RowLayout, RowsGrowingIn)
     const Case cases[] = {
         // Rows 1 and 2 (40 tall together) have grown 20: row 1 shows whole,
         // row 2 not at all, row 3 follows the edge.
-        {"half grown", varying({20, 20, 20, 20}), {1, 2, 0.5}, {0, 20, 40, 40, 60}, {20, 20, 0, 20},
+        {"half grown",
+         varying({20, 20, 20, 20}),
+         {1, 2, 0.5},
+         {0, 20, 40, 40, 60},
+         {20, 20, 0, 20},
          {{19, 0}, {20, 1}, {39, 1}, {40, 3}, {59, 3}, {60, -1}}},
         // Grown 10: row 1 shows its upper half.
-        {"a quarter grown", varying({20, 20, 20, 20}), {1, 2, 0.25}, {0, 20, 30, 30, 50}, {20, 10, 0, 20},
+        {"a quarter grown",
+         varying({20, 20, 20, 20}),
+         {1, 2, 0.25},
+         {0, 20, 30, 30, 50},
+         {20, 10, 0, 20},
          {{29, 1}, {30, 3}, {49, 3}, {50, -1}}},
         {"not yet grown", uniform(3, 20), {0, 0, 0.0}, {0, 0, 20, 40}, {0, 20, 20}, {{0, 1}, {39, 2}, {40, -1}}},
         {"fully grown", varying({10, 30}), {0, 1, 1.0}, {0, 10, 40}, {10, 30}, {{9, 0}, {10, 1}, {40, -1}}},
-        {"share past the end held at the end", varying({10, 30}), {1, 1, 1.4}, {0, 10, 40}, {10, 30},
+        {"share past the end held at the end",
+         varying({10, 30}),
+         {1, 1, 1.4},
+         {0, 10, 40},
+         {10, 30},
          {{39, 1}, {40, -1}}},
         {"the last rows", uniform(3, 20), {2, 2, 0.5}, {0, 20, 40, 50}, {20, 20, 10}, {{49, 2}, {50, -1}}},
     };
@@ -169,10 +184,16 @@ TEST(RowLayout, GapsOfRowsGoing)
         std::vector<Hit> hits;
     };
     const Case cases[] = {
-        {"between rows", varying({20, 20, 20}), {{1, 15}}, {0, 35, 55, 75},
+        {"between rows",
+         varying({20, 20, 20}),
+         {{1, 15}},
+         {0, 35, 55, 75},
          {{19, 0}, {20, -1}, {34, -1}, {35, 1}, {74, 2}, {75, -1}}},
         {"at the top", uniform(3, 20), {{0, 10}}, {10, 30, 50, 70}, {{0, -1}, {9, -1}, {10, 0}, {69, 2}}},
-        {"after the last row", varying({20, 20, 20}), {{3, 15}}, {0, 20, 40, 75},
+        {"after the last row",
+         varying({20, 20, 20}),
+         {{3, 15}},
+         {0, 20, 40, 75},
          {{59, 2}, {60, -1}, {74, -1}, {75, -1}}},
         {"two gaps", uniform(2, 20), {{0, 5}, {1, 10}}, {5, 35, 55}, {{4, -1}, {5, 0}, {24, 0}, {25, -1}, {35, 1}}},
         {"closed", varying({20, 20}), {{1, 0}}, {0, 20, 40}, {{19, 0}, {20, 1}}},

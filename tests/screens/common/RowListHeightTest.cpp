@@ -30,8 +30,8 @@ const FilePath home("/home/ann");
 
 CleanItem cleanItem(const char* name, CleanCategory category, qint64 size)
 {
-    return CleanupTestItem{.name = QString::fromUtf8(name), .category = category, .logicalSize = size,
-                           .isSelected = true}
+    return CleanupTestItem{
+        .name = QString::fromUtf8(name), .category = category, .logicalSize = size, .isSelected = true}
         .make();
 }
 

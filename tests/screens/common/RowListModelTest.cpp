@@ -8,7 +8,6 @@
 
 #include "ModelSignalLog.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,8 +154,8 @@ TEST(KeyedRowsModelTest, AReorderKeepsPersistentIndexesOnTheirRows)
     QList<Letter> sorted = letters("dcba");
     sorted[0].value = 5; // a value may change with the order
     model.setRows(sorted);
-    EXPECT_EQ(log.entries, (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::reordered},
-                                                          {ModelSignalLog::Kind::changed, 0, 0}}));
+    EXPECT_EQ(log.entries,
+              (QList<ModelSignalLog::Entry>{{ModelSignalLog::Kind::reordered}, {ModelSignalLog::Kind::changed, 0, 0}}));
     EXPECT_EQ(shown(model), (QStringList{"d5", "c0", "b0", "a0"}));
     EXPECT_EQ(onB.row(), 2) << "the index follows its row";
 

@@ -79,7 +79,8 @@ protected:
     void remove(int start, int count, const QPixmap& picture = {})
     {
         const int height = layout.naturalTop(start + count) - layout.naturalTop(start);
-        const QPersistentModelIndex before = start > 0 ? QPersistentModelIndex(model.index(start - 1, 0)) : QPersistentModelIndex();
+        const QPersistentModelIndex before =
+            start > 0 ? QPersistentModelIndex(model.index(start - 1, 0)) : QPersistentModelIndex();
         motion.close(start, start + count - 1, before, height, picture, 0);
         model.removeRows(start, count);
         relayout();

@@ -26,8 +26,7 @@ namespace {
 // given) as it comes.
 class PaintLog : public QObject {
 public:
-    explicit PaintLog(QWidget* watched, std::function<void(const QRegion&)> painted = {})
-        : callback(std::move(painted))
+    explicit PaintLog(QWidget* watched, std::function<void(const QRegion&)> painted = {}) : callback(std::move(painted))
     {
         watched->installEventFilter(this);
     }
@@ -94,8 +93,9 @@ protected:
     {
         const auto* delegate = static_cast<const LargeFileRowDelegate*>(list.itemDelegate());
         const QRect control = delegate->checkboxRect(list.rowRect(row), index(row));
-        const QPoint corner = control.topLeft() + QPoint((NativeCheckbox::side - NativeCheckbox::boxSide) / 2,
-                                                         (NativeCheckbox::side - NativeCheckbox::boxSide) / 2);
+        const QPoint corner = control.topLeft()
+                              + QPoint((NativeCheckbox::side - NativeCheckbox::boxSide) / 2,
+                                       (NativeCheckbox::side - NativeCheckbox::boxSide) / 2);
         return list.viewport()->grab().toImage().pixelColor(corner + offset);
     }
 
@@ -119,15 +119,15 @@ TEST_F(RowListPointerLooksTest, TheRowHighlightEasesInAndOutRepaintingOnlyTheRow
 
     moveTo(5, RowListView::Part::body);
     EXPECT_EQ(list.rowHighlight(index(2)), 1.0) << "the row left fades from where it was";
-    ASSERT_TRUE(driver.stepUntil(
-        [&] { return list.rowHighlight(index(5)) == 1.0 && list.rowHighlight(index(2)) == 0.0; }));
+    ASSERT_TRUE(
+        driver.stepUntil([&] { return list.rowHighlight(index(5)) == 1.0 && list.rowHighlight(index(2)) == 0.0; }));
     EXPECT_EQ(list.rowHighlight(index(3)), 0.0) << "rows the pointer never reached stay at rest";
 
     const QRegion moved = QRegion(list.rowRect(2)) + QRegion(list.rowRect(5));
     ASSERT_GT(log.regions.size(), 4) << "eased over several frames";
     for (const QRegion& painted : log.regions)
-        EXPECT_EQ(painted.subtracted(moved), QRegion()) << "painted beyond the two rows: " << painted.boundingRect().y()
-                                                       << "+" << painted.boundingRect().height();
+        EXPECT_EQ(painted.subtracted(moved), QRegion())
+            << "painted beyond the two rows: " << painted.boundingRect().y() << "+" << painted.boundingRect().height();
 }
 
 TEST_F(RowListPointerLooksTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesignsCheckbox)
@@ -151,8 +151,7 @@ TEST_F(RowListPointerLooksTest, TheCheckboxHasTheHoverAndPressedLooksOfTheDesign
         {"pressed", [&] { press(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surface},
         {"held, pointer moved off the box", [&] { moveTo(0, RowListView::Part::body); }, 0, middle,
          KVColor::surfaceRaised},
-        {"held, pointer back on the box", [&] { moveTo(0, RowListView::Part::checkbox); }, 0, middle,
-         KVColor::surface},
+        {"held, pointer back on the box", [&] { moveTo(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surface},
         {"released", [&] { release(0, RowListView::Part::checkbox); }, 0, middle, KVColor::surfaceHover},
         {"ticked at rest", [&] { moveTo(3, RowListView::Part::body); }, 1, belowMark, KVColor::accent},
         {"ticked, pressed", [&] { press(1, RowListView::Part::checkbox); }, 1, belowMark, KVColor::accentPressed},

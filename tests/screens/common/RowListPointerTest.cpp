@@ -53,10 +53,18 @@ protected:
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent event(type, point, point, button, held, Qt::NoModifier);
         switch (type) {
-        case QEvent::MouseButtonPress: pointer.press(&event); break;
-        case QEvent::MouseButtonRelease: pointer.release(&event); break;
-        case QEvent::MouseButtonDblClick: pointer.doubleClick(&event); break;
-        default: pointer.move(&event); break;
+        case QEvent::MouseButtonPress:
+            pointer.press(&event);
+            break;
+        case QEvent::MouseButtonRelease:
+            pointer.release(&event);
+            break;
+        case QEvent::MouseButtonDblClick:
+            pointer.doubleClick(&event);
+            break;
+        default:
+            pointer.move(&event);
+            break;
         }
         accepted = event.isAccepted();
     }
@@ -117,14 +125,15 @@ TEST_F(RowListPointerTest, ClicksAndDoubleClicksActOnTheRowAndPartTheyLandOn)
     const Case cases[] = {
         {"a click on a row that does not open acts at once", [this] { click(0); }, {"activated 0 body"}},
         {"a click on a checkbox acts at once, even on a row that opens",
-         [this] { click(1, RowPart::checkbox); }, {"activated 1 checkbox"}},
-        {"a click on a row that opens acts once no second click followed", [this] { click(2); },
-         {"activated 2 body"}},
-        {"a double click on a row that opens opens it and nothing else", [this] { doubleClick(1); },
-         {"opened 1"}},
-        {"a double click on a row that does not open is two clicks", [this] { doubleClick(3); },
+         [this] { click(1, RowPart::checkbox); },
+         {"activated 1 checkbox"}},
+        {"a click on a row that opens acts once no second click followed", [this] { click(2); }, {"activated 2 body"}},
+        {"a double click on a row that opens opens it and nothing else", [this] { doubleClick(1); }, {"opened 1"}},
+        {"a double click on a row that does not open is two clicks",
+         [this] { doubleClick(3); },
          {"activated 3 body", "activated 3 body"}},
-        {"a double click on a checkbox is two clicks", [this] { doubleClick(2, RowPart::checkbox); },
+        {"a double click on a checkbox is two clicks",
+         [this] { doubleClick(2, RowPart::checkbox); },
          {"activated 2 checkbox", "activated 2 checkbox"}},
         {"released on another row: nothing",
          [this] {

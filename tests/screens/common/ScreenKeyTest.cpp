@@ -52,10 +52,7 @@ protected:
         window->setFocus();
     }
 
-    QWidget* focus() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-    }
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
 
     std::unique_ptr<QMainWindow> window;
     QStackedWidget* stack = nullptr;

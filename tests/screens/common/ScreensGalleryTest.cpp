@@ -42,8 +42,8 @@ QWidget* iconStrip()
     auto* line = new QHBoxLayout(strip);
     line->setSpacing(16);
     using Kind = FileIcons::Kind;
-    for (const auto& [kind, size] : {std::pair{Kind::file, 18}, std::pair{Kind::folder, 22},
-                                     std::pair{Kind::app, 28}}) {
+    for (const auto& [kind, size] :
+         {std::pair{Kind::file, 18}, std::pair{Kind::folder, 22}, std::pair{Kind::app, 28}}) {
         auto* icon = new QLabel;
         icon->setPixmap(FileIcons::icon(FilePath("/home/ada/x"), kind).pixmap(size, size));
         line->addWidget(icon);
@@ -68,22 +68,19 @@ TEST_F(ScreensGalleryTest, RowsIconsAndCrossFade)
     auto* hovered = fileRow("Holiday 2023.mov", "24.1 GB", false);
     hovered->hover()->setHovered(true);
     auto* focused = fileRow("Backup-2024-03.zip", "11.8 GB", false);
-    gallery.row("Clickable row", {{"rest", fileRow("Holiday 2023.mov", "24.1 GB", false), rowSize},
-                                  {"hovered", hovered, rowSize}});
+    gallery.row("Clickable row",
+                {{"rest", fileRow("Holiday 2023.mov", "24.1 GB", false), rowSize}, {"hovered", hovered, rowSize}});
     gallery.row("", {{"selected", fileRow("Holiday 2023.mov", "24.1 GB", true), rowSize},
                      {"keyboard focus", focused, rowSize, focused}});
-    gallery.row("File icons without an icon theme: file 18, folder 22, app 28",
-                {{"", iconStrip(), {}}});
+    gallery.row("File icons without an icon theme: file 18, folder 22, app 28", {{"", iconStrip(), {}}});
 
     auto* frame = new StateCrossFade;
     frame->setChild(KVText::label("Idle: nothing scanned yet", KVFont::title(), KVColor::textPrimary));
     frame->resize(420, 60);
     frame->show();
     KVMotion::setAnimationsEnabled(true);
-    frame->setChild(KVText::label("Results: 12 items", KVFont::title(), KVColor::safe),
-                    KVMotion::state);
-    gallery.row("State cross-fade at its start (old picture over the new state)",
-                {{"", frame, QSize(420, 60)}});
+    frame->setChild(KVText::label("Results: 12 items", KVFont::title(), KVColor::safe), KVMotion::state);
+    gallery.row("State cross-fade at its start (old picture over the new state)", {{"", frame, QSize(420, 60)}});
     const QImage image = gallery.render();
     KVMotion::setAnimationsEnabled(false);
     EXPECT_TRUE(isSaneRendering(image));

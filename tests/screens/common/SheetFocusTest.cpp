@@ -213,10 +213,7 @@ public:
         }
     }
     KVSheetPresenterBase* presenter() const override { return view->sheetPresenter(); }
-    QWidget* opener() const override
-    {
-        return menu ? static_cast<QWidget*>(view->list()) : view->moveToTrashButton();
-    }
+    QWidget* opener() const override { return menu ? static_cast<QWidget*>(view->list()) : view->moveToTrashButton(); }
     QWidget* sheetFocus() const override
     {
         auto* sheet = qobject_cast<KVTrashConfirmSheet*>(presenter()->sheet());

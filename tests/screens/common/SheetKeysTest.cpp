@@ -72,16 +72,16 @@ public:
     CleanupScreen()
     {
         disk->set(40'000'000'000, 500'000'000'000);
-        viewModel = std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions,
-                                                        Clock::system());
+        viewModel =
+            std::make_unique<CleaningViewModel>(std::ref(scans), cleaner, disk, history, &exclusions, Clock::system());
         screen = new CleanupView(*viewModel, history, exclusions, desktop.actions(), Clock::system(), std::nullopt);
         show(screen);
         viewModel->startScan();
-        scans.scans.back()->finish(ScanResult{
-            {CleanupTestItem{.name = "a.zip", .logicalSize = 1'000'000, .isSelected = true}.make(),
-             CleanupTestItem{.name = "b.zip", .logicalSize = 2'000'000, .isSelected = true}.make()},
-            1.0,
-            {}});
+        scans.scans.back()->finish(
+            ScanResult{{CleanupTestItem{.name = "a.zip", .logicalSize = 1'000'000, .isSelected = true}.make(),
+                        CleanupTestItem{.name = "b.zip", .logicalSize = 2'000'000, .isSelected = true}.make()},
+                       1.0,
+                       {}});
         EventLoop::spinUntil([&] { return screen->resultsView() != nullptr; });
     }
 
@@ -122,11 +122,11 @@ public:
     LargeFilesScreen()
     {
         view = new LargeFilesView(desktop.actions(), clock, FilePath("/home/ann"));
-        QObject::connect(view, &LargeFilesView::trashRequested, view, [this](const QList<LargeFile>&) { ++confirmed_; });
+        QObject::connect(view, &LargeFilesView::trashRequested, view,
+                         [this](const QList<LargeFile>&) { ++confirmed_; });
         const FilePath file("/home/ann/Videos/trip.mkv");
         view->setInputs(LargeFilesStore::Ready{clock.now()},
-                        {LargeFile(file, std::nullopt, 6'000'000'000, std::nullopt, LargeFileKind::video)}, 0,
-                        {file});
+                        {LargeFile(file, std::nullopt, 6'000'000'000, std::nullopt, LargeFileKind::video)}, 0, {file});
         show(view);
     }
     ~LargeFilesScreen() override { close(); }

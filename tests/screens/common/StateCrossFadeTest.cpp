@@ -93,7 +93,8 @@ TEST_F(StateCrossFadeTest, DuringTheFadeOnlyTheNewChildIsLive)
     EXPECT_EQ(resultsPresses, 1) << "one live default key, not two (which would fire neither)";
 
     // Clicks go through the picture to the new child.
-    QWidget* hit = window->childAt(window->mapFromGlobal(results->findChild<QPushButton*>()->mapToGlobal(QPoint(4, 4))));
+    QWidget* hit =
+        window->childAt(window->mapFromGlobal(results->findChild<QPushButton*>()->mapToGlobal(QPoint(4, 4))));
     EXPECT_EQ(hit, results->findChild<QPushButton*>());
 }
 
@@ -155,9 +156,8 @@ TEST_F(StateCrossFadeTest, AViewMayAskForTheNextStateFromItsOwnClickHandler)
     KVMotion::setAnimationsEnabled(true);
     auto* idle = new QWidget;
     auto* scan = new QPushButton("Scan", idle);
-    QObject::connect(scan, &QPushButton::clicked, [this] {
-        frame->setChild(view("Clean", resultsPresses), KVMotion::state);
-    });
+    QObject::connect(scan, &QPushButton::clicked,
+                     [this] { frame->setChild(view("Clean", resultsPresses), KVMotion::state); });
     frame->setChild(idle);
     QPointer<QPushButton> guard = scan;
     click(scan);

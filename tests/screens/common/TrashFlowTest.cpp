@@ -46,7 +46,8 @@ TEST(LargeFilesTrashFlowTest, PartialFailureCountsOnlyMovedFiles)
     EXPECT_FALSE(flow.pending());
     EXPECT_TRUE(flow.isTrashing());
 
-    flow.finish(files, Outcome{{FilePath("/home/ann/a"), FilePath("/home/ann/c")}, {},
+    flow.finish(files, Outcome{{FilePath("/home/ann/a"), FilePath("/home/ann/c")},
+                               {},
                                {{FilePath("/home/ann/b"), "It no longer exists at that location."}}});
     EXPECT_FALSE(flow.isTrashing());
     ASSERT_TRUE(flow.lastMoved());
@@ -89,8 +90,8 @@ TEST(LargeFilesTrashFlowTest, ConfirmationTexts)
     const auto lines = LargeFilesTrashFlow::confirmLines(
         {file("/home/ann/Videos/Trip.mov", 5), file("/home/ann/z.iso", 6), file("/srv/x.bin", 7)}, home);
     ASSERT_EQ(lines.shown.size(), 3u);
-    EXPECT_EQ(lines.shown[0], (KVTrashConfirmSheet::Line{FilePath("/home/ann/Videos/Trip.mov"), "Trip.mov",
-                                                         QString("~/Videos"), 5}));
+    EXPECT_EQ(lines.shown[0],
+              (KVTrashConfirmSheet::Line{FilePath("/home/ann/Videos/Trip.mov"), "Trip.mov", QString("~/Videos"), 5}));
     EXPECT_EQ(lines.shown[1].detail, QString("~"));
     EXPECT_EQ(lines.shown[2].detail, QString("/srv"));
     EXPECT_EQ(lines.count, 3);

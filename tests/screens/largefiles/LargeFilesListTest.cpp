@@ -131,7 +131,7 @@ TEST_F(LargeFilesListTest, TheListIsOneFocusStopWalkedWithTheArrowKeys)
         int key;
         int row;
     };
-    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},   {Qt::Key_End, 59},
+    const Step steps[] = {{Qt::Key_Down, 1},  {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 59},
                           {Qt::Key_Down, 59}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
     for (const Step& step : steps) {
         sendKey(list, step.key);

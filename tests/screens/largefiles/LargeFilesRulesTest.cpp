@@ -114,7 +114,8 @@ TEST(LargeFilesRulesTest, HeaderFollowsThePhase)
         {LargeFilesStore::Scanning{{FilePath("/home/ann/Videos"), 3, 0}},
          QString::fromUtf8("Scanning ~/Videos\u2026 3 found so far"),
          {"Rescan", false, false, "Scan your home folders again (Ctrl+R)"}},
-        {LargeFilesStore::Scanning{{FilePath("/mnt/data"), 0, 0}}, QString::fromUtf8("Scanning /mnt/data\u2026 0 found so far"),
+        {LargeFilesStore::Scanning{{FilePath("/mnt/data"), 0, 0}},
+         QString::fromUtf8("Scanning /mnt/data\u2026 0 found so far"),
          {"Rescan", false, false, "Scan your home folders again (Ctrl+R)"}},
         {LargeFilesStore::Ready{now.addDays(-1)},
          QString::fromUtf8("Files of 100 MB or more in your home folders \u00B7 scanned yesterday"),
@@ -130,11 +131,12 @@ TEST(LargeFilesRulesTest, TilesBeforeTheFirstScan)
 {
     const auto tiles = LargeFilesRules::tiles(LargeFilesStore::Idle{}, {}, {});
     EXPECT_EQ(tiles[0], (MetricTile{"Files found", "doc", "0", std::nullopt, KVColor::textPrimary, std::nullopt}));
-    EXPECT_EQ(tiles[1], (MetricTile{"Total size", "internaldrive", "0", QString("GB"), KVColor::warning, std::nullopt}));
+    EXPECT_EQ(tiles[1],
+              (MetricTile{"Total size", "internaldrive", "0", QString("GB"), KVColor::warning, std::nullopt}));
     EXPECT_EQ(tiles[2], (MetricTile{"Largest", "arrow.up.right", QString::fromUtf8("\u2014"), std::nullopt,
                                     KVColor::textPrimary, QString("No files yet")}));
-    EXPECT_EQ(tiles[3], (MetricTile{"Selected", "checkmark.circle", "0", QString("files"), KVColor::textPrimary,
-                                    std::nullopt}));
+    EXPECT_EQ(tiles[3],
+              (MetricTile{"Selected", "checkmark.circle", "0", QString("files"), KVColor::textPrimary, std::nullopt}));
 }
 
 TEST(LargeFilesRulesTest, TilesDuringARescanWithTickedFiles)

@@ -123,10 +123,7 @@ protected:
 
     QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
 
-    KVTrashConfirmSheet* sheet() const
-    {
-        return qobject_cast<KVTrashConfirmSheet*>(view->sheetPresenter()->sheet());
-    }
+    KVTrashConfirmSheet* sheet() const { return qobject_cast<KVTrashConfirmSheet*>(view->sheetPresenter()->sheet()); }
 
     QMenu* openMenu(const char* path)
     {
@@ -181,7 +178,7 @@ TEST_F(LargeFilesViewTest, HeaderButtonAndCtrlRFollowThePhase)
         push();
         EXPECT_EQ(view->scanButton()->text(), c.title);
         EXPECT_EQ(view->scanButton()->style(), c.primary ? static_cast<QStyle*>(KVPrimaryButtonStyle::shared())
-                                                          : static_cast<QStyle*>(KVSecondaryButtonStyle::shared()));
+                                                         : static_cast<QStyle*>(KVSecondaryButtonStyle::shared()));
         EXPECT_EQ(view->scanButton()->isEnabled(), c.enabled);
         EXPECT_EQ(view->tiles()->block(0)->value(), QString::number(c.files.size()));
         EXPECT_EQ(view->tiles()->tiles().at(0).unit.value_or(QString()), c.unit);
@@ -284,12 +281,8 @@ TEST_F(LargeFilesViewTest, FiltersThatLeaveNoRowsOneAfterAnother)
         QStringList rows;
     };
     const Step steps[] = {
-        {"> 5 GB", nullptr, {}},
-        {nullptr, "Archives", {}},
-        {nullptr, "Disk Images", {}},
-        {"> 1 GB", nullptr, {"disk.iso"}},
-        {"> 5 GB", nullptr, {}},
-        {"All", nullptr, {"disk.iso"}},
+        {"> 5 GB", nullptr, {}},           {nullptr, "Archives", {}}, {nullptr, "Disk Images", {}},
+        {"> 1 GB", nullptr, {"disk.iso"}}, {"> 5 GB", nullptr, {}},   {"All", nullptr, {"disk.iso"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.sizeChip ? step.sizeChip : step.kindChip);
@@ -315,8 +308,9 @@ TEST_F(LargeFilesViewTest, SelectionBarFiguresAndActions)
     EXPECT_TRUE(view->selectionBar()->isVisible());
     EXPECT_EQ(view->selectionBar()->title(), "1 file selected");
     EXPECT_EQ(view->selectionBar()->detail(), "2 GB");
-    EXPECT_EQ(view->listModel()->index(RowListDriver::rowTitled(view->list(), "backup.zip")).data(Qt::CheckStateRole).toInt(),
-              Qt::Checked);
+    EXPECT_EQ(
+        view->listModel()->index(RowListDriver::rowTitled(view->list(), "backup.zip")).data(Qt::CheckStateRole).toInt(),
+        Qt::Checked);
 
     RowListDriver::click(view->list(), "data.bin", RowListView::Part::checkbox);
     EXPECT_EQ(view->selectionBar()->title(), "2 files selected");
@@ -401,15 +395,16 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
     };
     const Case cases[] = {
         {"ticks and unticks", {clickRow(backup), clickRow(trip), clickRow(backup), clickRow(data), clickRow(trip)}},
-        {"filters keep hidden ticks", {clickRow(trip), clickRow(iso), filter(LargeFileSizeFilter::over5GB, anyKind),
-                                       clickRow(trip), filter(anySize, LargeFileKind::diskImage), clickRow(iso),
-                                       filter(anySize, anyKind), clickRow(data)}},
+        {"filters keep hidden ticks",
+         {clickRow(trip), clickRow(iso), filter(LargeFileSizeFilter::over5GB, anyKind), clickRow(trip),
+          filter(anySize, LargeFileKind::diskImage), clickRow(iso), filter(anySize, anyKind), clickRow(data)}},
         {"deselect all", {clickRow(trip), clickRow(backup), deselectAll, clickRow(iso)}},
         {"removed files", {clickRow(trip), clickRow(iso), exclude(iso), clickRow(data), exclude(trip), clickRow(data)}},
-        {"the store's own ticks", {clickRow(trip), storeTicks("/home/ann/gone.bin"), clickRow(backup),
-                                   storeTicks(data), clickRow(trip)}},
-        {"a new scan", {clickRow(trip), rescan({file("/home/ann/Videos/new.mkv", 3'000'000'000)}),
-                        clickRow("/home/ann/Videos/new.mkv")}},
+        {"the store's own ticks",
+         {clickRow(trip), storeTicks("/home/ann/gone.bin"), clickRow(backup), storeTicks(data), clickRow(trip)}},
+        {"a new scan",
+         {clickRow(trip), rescan({file("/home/ann/Videos/new.mkv", 3'000'000'000)}),
+          clickRow("/home/ann/Videos/new.mkv")}},
     };
     const QList<LargeFile> initialFiles = files;
     for (const Case& c : cases) {
@@ -431,9 +426,8 @@ TEST_F(LargeFilesViewTest, SelectionFiguresFollowEveryChangeAsAFullCountWould)
             // A bar going out keeps the texts it had; one that stays states the selection.
             if (!selection.isEmpty()) {
                 EXPECT_EQ(view->selectionBar()->title(), LargeFilesRules::selectionTitle(selection.size())) << where;
-                EXPECT_EQ(view->selectionBar()->detail(),
-                          LargeFilesRules::selectionDetail(
-                              LargeFilesRules::totalBytes(LargeFilesRules::selectedFiles(files, selection))))
+                EXPECT_EQ(view->selectionBar()->detail(), LargeFilesRules::selectionDetail(LargeFilesRules::totalBytes(
+                                                              LargeFilesRules::selectedFiles(files, selection))))
                     << where;
             }
             EXPECT_EQ(view->tiles()->tiles().at(1), (LargeFilesRules::tiles(phase, files, selection)[1])) << where;
@@ -449,8 +443,9 @@ TEST_F(LargeFilesViewTest, DoubleClickOpensAndLeavesTheSelection)
     for (const QString title : {"disk.iso", "trip.mkv"}) {
         RowListDriver::doubleClick(view->list(), title);
         EXPECT_EQ(selectionChanges, 0) << "the tick and the selection bar never flicker";
-        EXPECT_EQ(view->listModel()->index(RowListDriver::rowTitled(view->list(), title)).data(Qt::CheckStateRole).toInt(),
-                  title == "trip.mkv" ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(
+            view->listModel()->index(RowListDriver::rowTitled(view->list(), title)).data(Qt::CheckStateRole).toInt(),
+            title == "trip.mkv" ? Qt::Checked : Qt::Unchecked);
     }
     EXPECT_TRUE(EventLoop::spinUntil([&] { return !view->list()->hasPendingClick(); }));
     EXPECT_EQ(selectionChanges, 0) << "nor once the double-click interval has passed";
@@ -513,9 +508,10 @@ TEST_F(LargeFilesViewTest, PartialMoveShowsBothNoticesAndLeavesTheFailedFileTick
 
     // The root view drops what moved from the store before it completes.
     storeRemove({files[0].id_, files[3].id_});
-    completions.takeFirst()(Outcome{{FilePath("/home/ann/Videos/trip.mkv"), FilePath("/home/ann/Documents/data.bin")},
-                                    {},
-                                    {{FilePath("/home/ann/Downloads/backup.zip"), "It no longer exists at that location."}}});
+    completions.takeFirst()(
+        Outcome{{FilePath("/home/ann/Videos/trip.mkv"), FilePath("/home/ann/Documents/data.bin")},
+                {},
+                {{FilePath("/home/ann/Downloads/backup.zip"), "It no longer exists at that location."}}});
     EXPECT_TRUE(view->moveToTrashButton()->isEnabled());
     const QList<KVNotice*> notices = view->noticesArea()->findChildren<KVNotice*>();
     ASSERT_EQ(notices.size(), 2);
@@ -664,8 +660,8 @@ TEST_F(LargeFilesViewTest, TheAccessibleTreeNamesEveryRowAndControl)
     EXPECT_TRUE(groups.contains("Size")) << groups.join("/").toStdString();
     EXPECT_TRUE(groups.contains("Kind"));
     const QStringList chips = accessibleNames(tree, QAccessible::RadioButton);
-    for (const char* name : {"All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives", "Disk Images",
-                             "Other"})
+    for (const char* name :
+         {"All", "> 500 MB", "> 1 GB", "> 5 GB", "All types", "Videos", "Archives", "Disk Images", "Other"})
         EXPECT_TRUE(chips.contains(QString::fromUtf8(name))) << name;
 
     // Unticked, the selection bar leaves the tree.
@@ -682,8 +678,9 @@ TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInS
 {
     files.clear();
     for (int i = 0; i < 14; ++i)
-        files.append(file(QStringLiteral("/home/ann/Downloads/part-%1.bin").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
-                          2'300'000'000 - i * 1'000'000));
+        files.append(
+            file(QStringLiteral("/home/ann/Downloads/part-%1.bin").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
+                 2'300'000'000 - i * 1'000'000));
     push();
     window->resize(760, 470);
     QApplication::processEvents();
@@ -718,8 +715,7 @@ TEST_F(LargeFilesViewTest, TheSelectionBarShowsWholeTextsAndKeepsTheTickedRowInS
     ASSERT_TRUE(driver.stepUntil([&] { return sampled(bar->isVisible() && WidgetOpacity::of(bar) >= 1.0); }));
     QApplication::processEvents();
     const int row = rowOf(view, ticked);
-    const int rowBottom =
-        view->list()->viewport()->mapTo(view, view->list()->rowRect(row).bottomLeft()).y();
+    const int rowBottom = view->list()->viewport()->mapTo(view, view->list()->rowRect(row).bottomLeft()).y();
     const int barTop = bar->mapTo(view, KVActionBar::barRect(bar->size()).topLeft()).y();
     EXPECT_LT(rowBottom, barTop) << "the bar covers the row just ticked";
 

@@ -41,7 +41,8 @@ namespace {
 
 constexpr qint64 gb = 1'000'000'000;
 
-StorageComposition composition(qint64 freeBytes, qint64 totalBytes, std::optional<QString> volume = QStringLiteral("Data"))
+StorageComposition composition(qint64 freeBytes, qint64 totalBytes,
+                               std::optional<QString> volume = QStringLiteral("Data"))
 {
     return StorageComposition(DiskSpaceInfo{freeBytes, totalBytes, std::move(volume)},
                               {{StorageCategory::documents, 120 * gb}, {StorageCategory::media, 80 * gb}},
@@ -54,7 +55,8 @@ OverviewData fullData()
     data.composition = composition(250 * gb, 1000 * gb);
     data.breakdownNote = QStringLiteral("Measured today");
     data.lastScanLine = QStringLiteral("Last scan: today · 3.2 GB found");
-    data.reclaimable = OverviewData::Reclaimable{3'200'000'000, 14, {{"Downloads", "2.1 GB", {}}, {"Caches", "1.1 GB", {}}}};
+    data.reclaimable =
+        OverviewData::Reclaimable{3'200'000'000, 14, {{"Downloads", "2.1 GB", {}}, {"Caches", "1.1 GB", {}}}};
     data.cpu = SystemMonitor::CPUSample{0.12, 0.05};
     data.cpuHistory = {0.1, 0.2, 0.17};
     data.memory = SystemMonitor::MemorySample{6 * gb, 16 * gb};
@@ -109,8 +111,8 @@ TEST(OverviewRules, LiveTiles)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<Detail> sampling = {{"Sampling", "…", {}}};
-    for (const Rules::Tile& tile : {Rules::memoryTile(std::nullopt), Rules::cpuTile(std::nullopt),
-                                    Rules::diskTile(std::nullopt)}) {
+    for (const Rules::Tile& tile :
+         {Rules::memoryTile(std::nullopt), Rules::cpuTile(std::nullopt), Rules::diskTile(std::nullopt)}) {
         SCOPED_TRACE(tile.label.toStdString());
         EXPECT_EQ(tile.value, "—");
         EXPECT_FALSE(tile.unit);
@@ -381,9 +383,8 @@ TEST_F(OverviewViewTest, CleanupPotentialWithAndWithoutAScan)
     EXPECT_EQ(view->potentialPill()->tone(), KVStatusPill::Tone::neutral);
     EXPECT_FALSE(view->reclaimableView()->isVisible());
     EXPECT_TRUE(view->notScannedView()->isVisible());
-    EXPECT_EQ(view->notScannedView()->messageLabel()->text(),
-              "Run Kuvro's scan to find " + CleanCategory::findList() +
-                  " that are safe to remove. The scan is read-only.");
+    EXPECT_EQ(view->notScannedView()->messageLabel()->text(), "Run Kuvro's scan to find " + CleanCategory::findList()
+                                                                  + " that are safe to remove. The scan is read-only.");
     click(view->startScanButton());
     EXPECT_EQ(scans, 1);
 }
@@ -459,4 +460,3 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
         EXPECT_TRUE(sawTrend) << width;
     }
 }
-

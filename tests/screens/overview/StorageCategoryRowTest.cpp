@@ -16,8 +16,14 @@ namespace {
 
 Row documents(qint64 bytes = 12'400'000'000, double fraction = 0.031, bool measuring = false)
 {
-    return Row{QStringLiteral("documents"), QStringLiteral("Documents"), QStringLiteral("~/Documents and ~/Desktop"),
-               QStringLiteral("doc"), bytes, QStringLiteral("categoryDocuments"), fraction, measuring};
+    return Row{QStringLiteral("documents"),
+               QStringLiteral("Documents"),
+               QStringLiteral("~/Documents and ~/Desktop"),
+               QStringLiteral("doc"),
+               bytes,
+               QStringLiteral("categoryDocuments"),
+               fraction,
+               measuring};
 }
 
 } // namespace

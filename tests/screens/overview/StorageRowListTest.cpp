@@ -19,8 +19,14 @@ constexpr qint64 gb = 1'000'000'000;
 
 Row row(const QString& id, qint64 bytes)
 {
-    return Row{id, id, std::nullopt, QStringLiteral("doc"), bytes, QStringLiteral("categoryOther"),
-               double(bytes) / double(1000 * gb), false};
+    return Row{id,
+               id,
+               std::nullopt,
+               QStringLiteral("doc"),
+               bytes,
+               QStringLiteral("categoryOther"),
+               double(bytes) / double(1000 * gb),
+               false};
 }
 
 bool anySelectable(const Row&)
@@ -66,10 +72,14 @@ TEST_F(StorageRowListTest, RowsMadeAheadLookAndMoveAsRowsMadeAtTheUpdate)
     };
     const QList<Case> cases = {
         {"the figures made ahead arrive", coming, coming, 2},
-        {"a row made ahead changed", coming,
-         {row("documents", 130 * gb), row("free", 240 * gb), row("media", 81 * gb), row("apps", 20 * gb)}, 0},
-        {"the last row made ahead changed", coming,
-         {row("documents", 130 * gb), row("free", 240 * gb), row("media", 80 * gb), row("apps", 21 * gb)}, 1},
+        {"a row made ahead changed",
+         coming,
+         {row("documents", 130 * gb), row("free", 240 * gb), row("media", 81 * gb), row("apps", 20 * gb)},
+         0},
+        {"the last row made ahead changed",
+         coming,
+         {row("documents", 130 * gb), row("free", 240 * gb), row("media", 80 * gb), row("apps", 21 * gb)},
+         1},
         {"fewer rows arrive", coming, coming.first(3), 1},
         {"more rows arrive", coming, coming + QList<Row>{row("games", 5 * gb)}, 2},
         {"nothing to make ahead", shown, coming, 0},

@@ -17,9 +17,16 @@ namespace {
 QList<MeasuredItem> items(const char* folder, int count, bool directories)
 {
     QList<MeasuredItem> list;
-    const char* names[] = {"Family trip to the coast, summer of the long drive (final cut).mkv", "archive.zip",
-                           "Photos Library", "render-output.mov", "backup.dmg", "notes", "music.flac",
-                           "project.tar.gz", "ninth.iso", "tenth.bin"};
+    const char* names[] = {"Family trip to the coast, summer of the long drive (final cut).mkv",
+                           "archive.zip",
+                           "Photos Library",
+                           "render-output.mov",
+                           "backup.dmg",
+                           "notes",
+                           "music.flac",
+                           "project.tar.gz",
+                           "ninth.iso",
+                           "tenth.bin"};
     for (int i = 0; i < count; ++i)
         list << MeasuredItem{FilePath(QByteArray(folder) + "/" + names[i % 10]), (12 - i) * 700'000'000LL, directories};
     return list;
@@ -59,7 +66,8 @@ TEST_F(StorageGalleryTest, Screen)
     full.freeSpaceHistory = {10e9, 20e9};
 
     Gallery gallery;
-    gallery.row("Storage", {screen("idle, nothing measured", idle, 1100), screen("measuring downloads", measuring, 1100)});
+    gallery.row("Storage",
+                {screen("idle, nothing measured", idle, 1100), screen("measuring downloads", measuring, 1100)});
     gallery.row("Storage, measured", {screen("ready: notice, protected count, history", ready, 1100),
                                       screen("narrow: one column", full, 640)});
     const QImage page = gallery.render();

@@ -26,7 +26,7 @@ TEST(StorageRulesTest, ColumnRulesFollowTheContentWidth)
 {
     const std::tuple<double, int, int, bool> cases[] = {
         // width, summary columns, legend columns, two lower columns
-        {-5, 1, 1, false}, {0, 1, 1, false},  {339, 1, 1, false},  {340, 2, 1, false},
+        {-5, 1, 1, false},  {0, 1, 1, false},   {339, 1, 1, false}, {340, 2, 1, false},
         {510, 3, 2, false}, {639, 3, 3, false}, {640, 3, 3, true},  {1072, 3, 4, true},
     };
     for (const auto& [width, summary, legend, two] : cases) {

@@ -76,8 +76,7 @@ QColor over(const QColor& top, const QColor& bottom)
 bool near(const QColor& a, const QColor& b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance
-           && std::abs(a.alpha() - b.alpha()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 void enter(QWidget* widget)
@@ -108,8 +107,8 @@ QWidget* focusedOr(QWidget* widget)
     return QApplication::focusWidget() ? QApplication::focusWidget() : widget;
 }
 
-void deliver(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-             bool autoRepeat, ulong timestamp, const QString& text = QString())
+void deliver(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+             ulong timestamp, const QString& text = QString())
 {
     QKeyEvent event(type, key, modifiers, text, autoRepeat);
     event.setTimestamp(timestamp);
@@ -172,11 +171,9 @@ void click(QWidget* widget)
 void clickAt(QWidget* widget, QPointF position)
 {
     const QPointF global = widget->mapToGlobal(position);
-    QMouseEvent press(QEvent::MouseButtonPress, position, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, position, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 
@@ -185,18 +182,16 @@ void doubleClick(QWidget* widget)
     const QPointF position = QRectF(widget->rect()).center();
     const QPointF global = widget->mapToGlobal(position);
     clickAt(widget, position);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, position, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, position, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &twice);
-    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, position, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 
 void moveTo(QWidget* widget, QPointF position)
 {
-    QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -227,5 +222,3 @@ QStringList menuTitles(const QWidget* menu)
 }
 
 } // namespace DesignTestSupport
-
-

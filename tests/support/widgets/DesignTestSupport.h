@@ -32,7 +32,10 @@ QColor over(const QColor& top, const QColor& bottom);
 // Whether two colours match within `tolerance` per 0-255 channel.
 bool near(const QColor& a, const QColor& b, int tolerance = 2);
 // near() with the default tolerance, for EXPECT_PRED2 (which prints both).
-inline bool sameColour(const QColor& a, const QColor& b) { return near(a, b); }
+inline bool sameColour(const QColor& a, const QColor& b)
+{
+    return near(a, b);
+}
 
 // Sends the pointer's enter or leave event to `widget`.
 void enter(QWidget* widget);
@@ -69,8 +72,7 @@ void holdKey(QWidget* widget, int key, int repeats, Repeats how = Repeats::flagg
 // The parts of holdKey() on their own: the press (on `widget`), repeats while
 // the key stays down, the release (these two to the focus widget).
 void pressKeyDown(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void repeatKey(QWidget* widget, int key, int repeats, Repeats how,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void repeatKey(QWidget* widget, int key, int repeats, Repeats how, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void releaseKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Clicks the middle of `widget` with the left mouse button.
@@ -93,4 +95,3 @@ QAction* menuAction(const QWidget* menu, const QString& text);
 QStringList menuTitles(const QWidget* menu);
 
 } // namespace DesignTestSupport
-

@@ -128,10 +128,8 @@ QImage Gallery::render()
             painter.drawImage(QPoint(x, y), sample.image);
             painter.setFont(labelFont);
             painter.setPen(KVColor::textTertiary);
-            painter.drawText(QPoint(x, y + rowHeight + labelGap + labelMetrics.ascent()),
-                             sample.label);
-            x += std::max(sample.image.width(), labelMetrics.horizontalAdvance(sample.label))
-                 + sampleGap;
+            painter.drawText(QPoint(x, y + rowHeight + labelGap + labelMetrics.ascent()), sample.label);
+            x += std::max(sample.image.width(), labelMetrics.horizontalAdvance(sample.label)) + sampleGap;
         }
         y += rowHeight + labelGap + labelMetrics.height() + rowGap;
     }
@@ -153,8 +151,7 @@ QString Gallery::save(const QImage& image, const QString& name)
     if (image.isNull())
         return ::testing::AssertionFailure() << "nothing was rendered";
     if (image.width() < 40 || image.height() < 20 || image.width() > 4000 || image.height() > 4000)
-        return ::testing::AssertionFailure()
-               << "odd size " << image.width() << " x " << image.height();
+        return ::testing::AssertionFailure() << "odd size " << image.width() << " x " << image.height();
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); y += 2)
         for (int x = 0; x < image.width(); x += 2)

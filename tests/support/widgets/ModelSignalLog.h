@@ -18,12 +18,15 @@ public:
 
     explicit ModelSignalLog(const QAbstractItemModel* model) : QObject(nullptr)
     {
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& from, const QModelIndex& to) { entries.append({Kind::changed, from.row(), to.row()}); });
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { entries.append({Kind::inserted, first, last}); });
-        connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) { entries.append({Kind::removed, first, last}); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            entries.append({Kind::changed, from.row(), to.row()});
+        });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            entries.append({Kind::inserted, first, last});
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            entries.append({Kind::removed, first, last});
+        });
         connect(model, &QAbstractItemModel::layoutChanged, this, [this] { entries.append({Kind::reordered}); });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { entries.append({Kind::reset}); });
     }

@@ -78,7 +78,8 @@ inline void doubleClick(RowListView* list, int row, RowListView::Part part = Row
 
 inline QMenu* openMenu(RowListView* list, int row)
 {
-    return list->popUpMenu(list->model()->index(row, 0), list->viewport()->mapToGlobal(pointIn(list, row, RowListView::Part::body)));
+    return list->popUpMenu(list->model()->index(row, 0),
+                           list->viewport()->mapToGlobal(pointIn(list, row, RowListView::Part::body)));
 }
 
 // The row titled `title` (its display text); the test fails, naming the
@@ -87,8 +88,8 @@ inline int rowTitled(const RowListView* list, const QString& title)
 {
     const int row = rowNamed(list, title);
     if (row < 0)
-        ADD_FAILURE() << "no row titled \"" << title.toStdString() << "\" among: "
-                      << column(list).join(", ").toStdString();
+        ADD_FAILURE() << "no row titled \"" << title.toStdString()
+                      << "\" among: " << column(list).join(", ").toStdString();
     return row;
 }
 
