@@ -672,7 +672,8 @@ TEST_F(CleaningViewModelTest, ACleanupWithoutASuccessLeavesTheHistoryAsItWas)
 {
     const CleanItem a = item("/h/Downloads/a", 10);
     scanInto({a});
-    const QByteArray stored = *preferences.data(CleanupHistoryStore::storageKey);
+    const std::optional<QJsonValue> stored = preferences.json(CleanupHistoryStore::storageKey);
+    ASSERT_TRUE(stored) << "the scan was recorded";
     vm->performClean();
     const CleanupSummary summary{{failed(a)}, 100, 100};
     cleaner->call(0).finish(summary);
@@ -680,7 +681,7 @@ TEST_F(CleaningViewModelTest, ACleanupWithoutASuccessLeavesTheHistoryAsItWas)
     EXPECT_EQ(vm->state(), CleaningState(Completed{summary}));
     EXPECT_FALSE(history.lastCleanDate());
     EXPECT_EQ(history.totalReclaimedBytes(), 0);
-    EXPECT_EQ(*preferences.data(CleanupHistoryStore::storageKey), stored);
+    EXPECT_EQ(preferences.json(CleanupHistoryStore::storageKey), stored);
     EXPECT_EQ(vm->lastScanResult()->items, QList<CleanItem>{a});
 }
 
