@@ -1,32 +1,20 @@
 #pragma once
 
-#include "platform/FilePath.h"
-
-#include <QWidget>
-#include <optional>
-
-class KVNotice;
-class PreferencesSaveState;
+#include "settings/SettingsFileNotice.h"
 
 // The band that tells the user what the settings file held at launch that
-// was not read: a warning KVNotice (ReadProblemTexts) with "Dismiss". Shown
-// from the launch until the user dismisses it, in every window that has one
-// (the main windows and the settings window), so the user is told once.
-class ReadProblemNotice : public QWidget {
+// was not read (ReadProblemTexts). Shown from the launch until the user
+// dismisses it, in every window that has one (the main windows and the
+// settings window), so the user is told once.
+class ReadProblemNotice : public SettingsFileNotice {
     Q_OBJECT
 
 public:
     ReadProblemNotice(PreferencesSaveState& state, std::optional<FilePath> home, QWidget* parent = nullptr);
 
-    KVNotice* notice() const { return notice_; }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void follow();
-
-    PreferencesSaveState& saveState;
-    std::optional<FilePath> homeFolder;
-    KVNotice* notice_;
+    bool isShown() const override;
+    QString title() const override;
+    QStringList lines() const override;
+    void dismiss() override;
 };
