@@ -213,7 +213,12 @@ KVSheetPresenterBase::KVSheetPresenterBase(QWidget* content, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &KVSheetPresenterBase::focusMoved);
 }
 
-KVSheetPresenterBase::~KVSheetPresenterBase() = default;
+KVSheetPresenterBase::~KVSheetPresenterBase()
+{
+    // Closing a window moves the focus while its widgets are taken down: a
+    // presenter half destroyed must not be told.
+    disconnect(qApp, &QApplication::focusChanged, this, &KVSheetPresenterBase::focusMoved);
+}
 
 QWidget* KVSheetPresenterBase::overlay() const
 {
