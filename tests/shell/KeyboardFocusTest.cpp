@@ -179,7 +179,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-// The case of the issue: Tab to "Scan again" and Return presses "Scan
+// Tab to "Scan again" and Return presses "Scan
 // again" (no sheet); in the sheet, Return with the ring on Cancel cancels
 // and moves nothing.
 TEST_F(KeyboardFocusTest, ReturnPressesTheFocusedButtonNotTheDefaultAction)
