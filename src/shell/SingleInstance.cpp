@@ -21,7 +21,10 @@
 
 namespace {
 
-constexpr int requestTimeoutMilliseconds = 5000;
+// How long a later launch waits for the running copy to take its request:
+// the session bus's own default for a reply, so a running copy whose machine
+// is busy (a build beside it, a swap storm) still gets to answer.
+constexpr int requestTimeoutMilliseconds = 25'000;
 
 // Over the bus, a later copy calls OpenWindow(a{sv}) with the launch's values
 // under the keys org.freedesktop.Application uses for them; a copy from before

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -263,7 +264,9 @@ TEST(PreferencesFile, WhatIsNoSmallRegularFileIsKeptAsideAndTheLaunchGoesOn)
         {
             const auto started = std::chrono::steady_clock::now();
             JsonFilePreferences preferences(QFile::decodeName(file), {0, {}});
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+            // Not a timing: a read that blocks (a FIFO nobody writes) never
+            // ends, and a minute tells that from a slow runner.
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
             EXPECT_TRUE(preferences.wasUnreadable());
             // Told, with where it is kept: under a second name, as it is.
             const auto& problem = preferences.saveState()->readProblem();
@@ -491,14 +494,14 @@ TEST(PreferencesFile, ACopyWaitsForAnotherCopysSlowWriteAndKeepsBothChanges)
         return ::fsync(fd);
     };
     // Each pause stands for the usual wait between two tries: a hundred
-    // thousand of them are over half an hour.
+    // thousand of them are over half an hour. They only count, so the tries
+    // come as fast as the machine allows, however busy it is.
     std::atomic<int> lockTries = 0;
-    const auto countedPause = [&lockTries] {
-        ++lockTries;
-        std::this_thread::yield();
-    };
+    const auto countedPause = [&lockTries] { ++lockTries; };
     PreferencesFileWriter slow(file, {}, {}, {slowDisk, {}, {}, {}});
     PreferencesFileWriter other(file, {}, {}, {{}, {}, {}, countedPause});
+    // A failed check below must not leave the slow write waiting for ever.
+    const auto catchUpAtTheEnd = qScopeGuard([&diskCatchesUp] { diskCatchesUp.open(); });
 
     slow.submit({{"slow", {PreferenceValue(qint64(1)), std::nullopt}}});
     ASSERT_TRUE(eventually([&] { return slowWriteStarted.load(); }));

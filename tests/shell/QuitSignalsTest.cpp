@@ -35,7 +35,7 @@ struct Ending {
     // until the watchdog ended the program or a generous limit passed.
     bool awaitEnd() const
     {
-        const QDeadlineTimer limit(10'000);
+        const QDeadlineTimer limit(60'000);
         while (signal == 0 && !limit.hasExpired())
             std::this_thread::sleep_for(5ms);
         return signal != 0;

@@ -23,11 +23,12 @@ bool spinUntil(Predicate done, std::chrono::milliseconds limit)
     return done();
 }
 
-// The same, with a limit generous for what a test does in its own process.
+// The same, with a limit generous for what a test does in its own process,
+// even on a runner as busy as CI's.
 template <typename Predicate>
 bool spinUntil(Predicate done)
 {
-    return spinUntil(done, std::chrono::seconds(10));
+    return spinUntil(done, std::chrono::seconds(60));
 }
 
 } // namespace EventLoop

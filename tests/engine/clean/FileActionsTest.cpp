@@ -132,7 +132,7 @@ TEST(MoveToTrash, HandsTheOutcomeToTheMainThread)
             receivedOn = QThread::currentThread();
         },
         files);
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (!received && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
