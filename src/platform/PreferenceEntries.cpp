@@ -1,13 +1,34 @@
 #include "PreferenceEntries.h"
 
 namespace PreferenceEntries {
+namespace {
+const QString asideMark = QStringLiteral(".unreadable-");
+}
 
 QString asideKey(const QString& key, const QDateTime& localTime, int counter)
 {
-    QString name = key + QStringLiteral(".unreadable-") + localTime.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = key + asideMark + localTime.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     if (counter > 1)
         name += QLatin1Char('-') + QString::number(counter);
     return name;
+}
+
+std::optional<QString> keptAsideFrom(const QString& key)
+{
+    const qsizetype mark = key.lastIndexOf(asideMark);
+    if (mark <= 0)
+        return std::nullopt;
+    return key.left(mark);
+}
+
+bool keepsAside(const QHash<QString, PreferenceValue>& values, const QString& key, const PreferenceValue& value)
+{
+    const QString prefix = key + asideMark;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key().startsWith(prefix) && it.value() == value)
+            return true;
+    }
+    return false;
 }
 
 void keepAside(QHash<QString, PreferenceValue>& values, const QString& key, const QDateTime& localTime)
@@ -16,11 +37,8 @@ void keepAside(QHash<QString, PreferenceValue>& values, const QString& key, cons
     if (found == values.cend())
         return;
     const PreferenceValue value = *found;
-    const QString prefix = key + QStringLiteral(".unreadable-");
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key().startsWith(prefix) && it.value() == value)
-            return;
-    }
+    if (keepsAside(values, key, value))
+        return;
     for (int counter = 1;; ++counter) {
         const QString aside = asideKey(key, localTime, counter);
         if (!values.contains(aside)) {

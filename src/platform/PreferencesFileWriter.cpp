@@ -316,7 +316,17 @@ PreferencesFileWriter::Values PreferencesFileWriter::merged(const Values& theirs
     }
     const QDateTime now = QDateTime::currentDateTime();
     Values values = theirs;
+    // What the owner kept aside goes in first, and only when the file does
+    // not keep that value aside already: replacing the entry it came from
+    // then finds it kept, and nothing is kept twice under two times.
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const std::optional<QString> from = PreferenceEntries::keptAsideFrom(it.key());
+        if (from && it->value && !PreferenceEntries::keepsAside(values, *from, *it->value))
+            values.insert(it.key(), *it->value);
+    }
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        if (PreferenceEntries::keptAsideFrom(it.key()) && it->value)
+            continue;
         const auto found = values.constFind(it.key());
         const std::optional<PreferenceValue> stored =
             found == values.cend() ? std::nullopt : std::optional<PreferenceValue>(*found);

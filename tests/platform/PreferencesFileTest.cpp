@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -378,6 +379,45 @@ TEST(PreferencesFile, EntriesThatDoNotDecodeAreWrittenBackAsFound)
         kept += it.key().startsWith("bad.unreadable-")
                 && it.value() == PreferenceValue(UnreadablePreference{QJsonObject{{"integer", "x"}}});
     EXPECT_EQ(kept, 1);
+}
+
+// The owner kept an unreadable entry aside when it was replaced, and the
+// write comes a second later (a busy machine): each value is still kept
+// once, whichever order the changes come in.
+TEST(PreferencesFile, AnEntryTheOwnerKeptAsideIsKeptOnceWhenTheWriteComesLater)
+{
+    TempDir tmp;
+    const QByteArray file = tmp.file("kuvro.json");
+    const QStringList keys{"a", "b", "c", "d", "e", "f", "g", "h"};
+    QJsonObject stored;
+    for (const QString& key : keys)
+        stored.insert(key, QJsonObject{{"integer", "x" + key}});
+    ASSERT_TRUE(writeFile(file, QJsonDocument(stored).toJson()));
+
+    PreferencesFileWriter::Changes changes;
+    for (const QString& key : keys) {
+        const PreferenceValue unreadable(UnreadablePreference{QJsonObject{{"integer", "x" + key}}});
+        changes.insert(key, {PreferenceValue(qint64(2)), unreadable});
+        changes.insert(key + ".unreadable-2001-01-01-000000", {unreadable, std::nullopt});
+    }
+    {
+        PreferencesFileWriter writer(QFile::decodeName(file), {}, {}, {});
+        writer.submit(changes);
+        writer.finish();
+        EXPECT_EQ(writer.failureCount(), 0);
+    }
+
+    const auto after = JsonFilePreferences::decode(readFile(file));
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(after.value(key), PreferenceValue(qint64(2)));
+        QStringList kept;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (it.key().startsWith(key + ".unreadable-"))
+                kept << it.key();
+        }
+        EXPECT_EQ(kept, QStringList{key + ".unreadable-2001-01-01-000000"});
+    }
 }
 
 // Two copies of the program on one home (two logins): each write puts its
