@@ -111,7 +111,7 @@ void QuitSignals::watch()
             settings.lastWords();
         std::unique_lock lock(mutex);
         const int mine = ++seen;
-        if (answered.wait_for(lock, settings.answerTime, [this, mine] { return takenUp >= mine; }))
+        if (awaitAnswer(lock, mine))
             continue;
         lock.unlock();
         // The main thread did not answer: end without it, with what it
@@ -120,5 +120,25 @@ void QuitSignals::watch()
             settings.lastWords();
         settings.end(signal);
         return;
+    }
+}
+
+bool QuitSignals::awaitAnswer(std::unique_lock<std::mutex>& lock, int mine)
+{
+    const auto tookUp = [this, mine] { return takenUp >= mine; };
+    const auto latest = std::chrono::steady_clock::now() + settings.longestAnswerTime;
+    for (;;) {
+        const ThreadWork::Mark before = mainThreadWork.mark();
+        if (answered.wait_for(lock, settings.answerTime, tookUp))
+            return true;
+        // Working on (a long step on a busy machine) is given more time;
+        // waiting on what does not come is not. A thread that only wakes now
+        // and then to look uses far less than a hundredth of the time; one
+        // that works, even on a crowded machine, far more. When the time
+        // used cannot be read, the longest time applies.
+        const std::optional<std::chrono::nanoseconds> used = mainThreadWork.usedSince(before);
+        const bool working = !used || *used >= settings.answerTime / 100;
+        if (!working || std::chrono::steady_clock::now() >= latest)
+            return false;
     }
 }

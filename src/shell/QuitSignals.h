@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ThreadWork.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -17,10 +19,14 @@
 // A signal is also seen by a watchdog thread of its own, which at once runs
 // `lastWords` (what can be finished without the main thread, such as writing
 // the preferences), whatever the main thread is doing. When the main thread
-// has not taken the signal up within `answerTime` (it is stuck in a long
-// job), the watchdog runs `lastWords` again and then `end` with the signal,
-// whose default ends the process as the signal's own default action would. A signal taken up in time leaves the quit to
-// the main thread, however long it takes; each later signal starts the watch again. One instance per process.
+// has not taken the signal up within `answerTime` and did no work meanwhile
+// (it waits on something that does not come), or has not taken it up within
+// `longestAnswerTime` however much it works (it is stuck in a loop), the
+// watchdog runs `lastWords` again and then `end` with the signal, whose
+// default ends the process as the signal's own default action would. A
+// signal taken up in time leaves the quit to the main thread, however long it
+// takes; each later signal starts the watch again. One instance per process;
+// the thread that makes it is the main thread.
 class QuitSignals : public QObject {
     Q_OBJECT
 
@@ -29,6 +35,7 @@ public:
     // does, so the watch only ends a main thread that is really stuck, never
     // one a busy machine merely schedules late.
     static constexpr std::chrono::milliseconds defaultAnswerTime{5000};
+    static constexpr std::chrono::milliseconds defaultLongestAnswerTime{60000};
 
     struct Options {
         std::function<void()> lastWords;
@@ -36,6 +43,7 @@ public:
         // Ends the process for the signal; empty: the signal's default action
         // (tests give another).
         std::function<void(int signal)> end;
+        std::chrono::milliseconds longestAnswerTime = defaultLongestAnswerTime;
     };
 
     explicit QuitSignals(Options options, QObject* parent = nullptr);
@@ -50,8 +58,12 @@ signals:
 
 private:
     void watch();
+    // Whether the main thread has taken up the signal `mine` by the end of
+    // the watch: waits while it works, as long as the options allow.
+    bool awaitAnswer(std::unique_lock<std::mutex>& lock, int mine);
 
     Options settings;
+    ThreadWork mainThreadWork; // made on the main thread
     std::unique_ptr<QSocketNotifier> notifier;
     std::mutex mutex;
     std::condition_variable answered;

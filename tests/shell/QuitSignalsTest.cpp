@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -22,13 +23,15 @@ struct Ending {
     // lastWords ran before the end.
     std::atomic<bool> wordsFirst = false;
 
-    QuitSignals::Options options(std::chrono::milliseconds answerTime)
+    QuitSignals::Options options(std::chrono::milliseconds answerTime,
+                                 std::chrono::milliseconds longestAnswerTime = std::chrono::hours(1))
     {
         return {[this] { ++lastWords; }, answerTime,
                 [this](int number) {
                     wordsFirst = lastWords > 0;
                     signal = number;
-                }};
+                },
+                longestAnswerTime};
     }
 
     // Waits, as a main thread stuck in a long job would (no events handled),
@@ -88,6 +91,56 @@ TEST(QuitSignals, AnAnsweringMainThreadQuitsOnItsOwn)
     ASSERT_TRUE(ending.awaitEnd());
     EXPECT_EQ(ending.signal, SIGTERM);
     EXPECT_EQ(ending.lastWords, 3);
+}
+
+namespace {
+
+// The processor time the calling thread has used.
+std::chrono::nanoseconds usedByThisThread()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Keeps the calling thread computing, without handling an event, until it
+// has used `work` of processor time or `stop` holds.
+template <typename Stop>
+void computeFor(std::chrono::nanoseconds work, Stop stop)
+{
+    const auto until = usedByThisThread() + work;
+    volatile unsigned spin = 0;
+    while (usedByThisThread() < until && !stop())
+        spin = spin + 1;
+}
+
+} // namespace
+
+// A main thread that works on through several answer times (a long step on
+// a busy machine) is not ended: it gets to the signal and quits on its own.
+// One that only ever computes is ended once the longest time has passed.
+TEST(QuitSignals, AMainThreadThatWorksOnIsGivenTimeUpToTheLongest)
+{
+    {
+        Ending ending;
+        int quits = 0;
+        QuitSignals quitSignals(ending.options(200ms));
+        QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&quits] { ++quits; });
+        ::raise(SIGTERM);
+        computeFor(1s, [] { return false; });
+        EXPECT_EQ(ending.signal, 0) << "ended although it worked on";
+        EXPECT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
+        EXPECT_EQ(ending.signal, 0);
+    }
+    {
+        Ending ending;
+        QuitSignals quitSignals(ending.options(50ms, 300ms));
+        ::raise(SIGTERM);
+        computeFor(std::chrono::hours(1), [&ending] { return ending.signal != 0; });
+        ASSERT_TRUE(ending.awaitEnd());
+        EXPECT_EQ(ending.signal, SIGTERM);
+        EXPECT_EQ(ending.lastWords, 2);
+    }
 }
 
 // The last words come at once, before the main thread answers or the
