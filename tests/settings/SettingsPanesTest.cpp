@@ -37,6 +37,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QListView>
 #include <QComboBox>
 #include <QLabel>
@@ -80,6 +83,16 @@ CleanupSummary summaryOf(qint64 bytes, CleanCategory category)
 
 class SettingsPanesTest : public DesignTest {
 protected:
+    // Stores `count` extension rules, ".e0" to ".e<count - 1>", dated `date`,
+    // in the form older versions stored them (JSON text).
+    void storeExtensionRules(int count, const QDateTime& date)
+    {
+        QJsonArray stored;
+        for (int i = 0; i < count; ++i)
+            stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), date).toJson());
+        preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+    }
+
     MemoryPreferences preferences;
 };
 
@@ -397,10 +410,7 @@ TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 {
     constexpr int count = 5000;
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    QJsonArray stored;
-    for (int i = 0; i < count; ++i)
-        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
-    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+    storeExtensionRules(count, clock.now());
     ExclusionStore store(preferences);
     ExclusionsSettingsPane pane(store, {}, clock);
     render(&pane, QSize(556, 440));
@@ -458,10 +468,7 @@ TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
 {
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    QJsonArray stored;
-    for (int i = 0; i < 200; ++i)
-        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
-    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+    storeExtensionRules(200, clock.now());
     ExclusionStore store(preferences);
     ExclusionsSettingsPane pane(store, {}, clock);
     render(&pane, QSize(556, 440));
@@ -497,6 +504,44 @@ TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.first(), QStringLiteral(".new"));
     EXPECT_EQ(titles, titlesOf(list->orderedRows()));
+}
+
+// A screen reader reads a list from its rows, not from the screen: while
+// assistive technology is active, every one of 40 rules is a row of the
+// accessible tree, those out of sight too, in the order the list shows them.
+TEST_F(SettingsPanesTest, WithAssistiveTechnologyEveryRowIsInTheAccessibleTreeInVisualOrder)
+{
+    // As Qt's accessibility bridge does once a screen reader registers a
+    // listener (a focus listener, as every reader does).
+    QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(bridge);
+    bridge->setActive(true);
+    const auto inactive = qScopeGuard([bridge] { bridge->setActive(false); });
+    ASSERT_TRUE(QAccessible::isActive());
+    constexpr int count = 40;
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+    storeExtensionRules(count, clock.now());
+    ExclusionStore store(preferences);
+    ExclusionsSettingsPane pane(store, {}, clock);
+    render(&pane, QSize(556, 440));
+    QWidget* rowsView = pane.ruleList()->rowsView();
+    ASSERT_LT(pane.viewport()->height(), rowsView->height()) << "most rows out of sight";
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(rowsView);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->childCount(), count);
+    int previousTop = -1;
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface* child = view->child(i);
+        ASSERT_TRUE(child) << i;
+        const auto* row = qobject_cast<ExclusionRuleRow*>(child->object());
+        ASSERT_TRUE(row) << i;
+        EXPECT_EQ(row->title(), QStringLiteral(".e%1").arg(i));
+        EXPECT_EQ(view->indexOfChild(child), i);
+        const int top = row->mapTo(rowsView, QPoint(0, 0)).y();
+        EXPECT_GT(top, previousTop) << i << ": below the row before it";
+        previousTop = top;
+    }
 }
 
 // --- History -----------------------------------------------------------------
