@@ -83,14 +83,28 @@ CleanupSummary summaryOf(qint64 bytes, CleanCategory category)
 
 class SettingsPanesTest : public DesignTest {
 protected:
-    // Stores `count` extension rules, ".e0" to ".e<count - 1>", dated `date`,
-    // in the form older versions stored them (JSON text).
-    void storeExtensionRules(int count, const QDateTime& date)
+    // An exclusions pane over `count` stored extension rules, ".e0" to
+    // ".e<count - 1>" (in the form older versions stored them), shown at the
+    // size the settings window gives it.
+    struct RulesPane {
+        RulesPane(MemoryPreferences& preferences, int count)
+            : store(withExtensionRules(preferences, count, clock.now())), pane(store, {}, clock)
+        {
+            render(&pane, QSize(556, 440));
+        }
+
+        ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+        ExclusionStore store;
+        ExclusionsSettingsPane pane;
+    };
+
+    static MemoryPreferences& withExtensionRules(MemoryPreferences& preferences, int count, const QDateTime& date)
     {
         QJsonArray stored;
         for (int i = 0; i < count; ++i)
             stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), date).toJson());
         preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+        return preferences;
     }
 
     MemoryPreferences preferences;
@@ -409,11 +423,8 @@ TEST_F(ExclusionsPaneTest, AgesAreThoseOfTheDayThePaneIsShown)
 TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 {
     constexpr int count = 5000;
-    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    storeExtensionRules(count, clock.now());
-    ExclusionStore store(preferences);
-    ExclusionsSettingsPane pane(store, {}, clock);
-    render(&pane, QSize(556, 440));
+    RulesPane rules(preferences, count);
+    auto& [clock, store, pane] = rules;
     SettingsRowList* list = pane.ruleList();
     ASSERT_EQ(list->count(), count);
 
@@ -467,11 +478,8 @@ TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 // after the others; rows scrolled back into reach are made again).
 TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
 {
-    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    storeExtensionRules(200, clock.now());
-    ExclusionStore store(preferences);
-    ExclusionsSettingsPane pane(store, {}, clock);
-    render(&pane, QSize(556, 440));
+    RulesPane rules(preferences, 200);
+    auto& [clock, store, pane] = rules;
     SettingsRowList* list = pane.ruleList();
 
     const auto titlesOf = [](const QList<QWidget*>& rows) {
@@ -519,11 +527,8 @@ TEST_F(SettingsPanesTest, WithAssistiveTechnologyEveryRowIsInTheAccessibleTreeIn
     const auto inactive = qScopeGuard([bridge] { bridge->setActive(false); });
     ASSERT_TRUE(QAccessible::isActive());
     constexpr int count = 40;
-    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    storeExtensionRules(count, clock.now());
-    ExclusionStore store(preferences);
-    ExclusionsSettingsPane pane(store, {}, clock);
-    render(&pane, QSize(556, 440));
+    RulesPane rules(preferences, count);
+    auto& [clock, store, pane] = rules;
     QWidget* rowsView = pane.ruleList()->rowsView();
     ASSERT_LT(pane.viewport()->height(), rowsView->height()) << "most rows out of sight";
 
