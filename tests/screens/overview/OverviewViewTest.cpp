@@ -461,6 +461,7 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
         EXPECT_TRUE(sawTrend) << width;
     }
 }
+
 // A live tile under the pointer shows its hover surface all over, behind its
 // figures, details and chart too, at every step of the highlight's motion
 // there and back: what the window shows (its painted frames, not a fresh
