@@ -501,19 +501,25 @@ TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep
         const QRect content =
             area.adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius, -KVPanel::cornerRadius, -KVPanel::cornerRadius);
         const QRect figures(panel->content()->mapTo(window.get(), QPoint(0, 0)), panel->content()->size());
-        const QImage atRest = shown();
+        // The tile's content as the window shows it.
+        const auto shownContent = [&] {
+            return window->screen()
+                ->grabWindow(window->winId(), content.x(), content.y(), content.width(), content.height())
+                .toImage();
+        };
+        const QImage atRest = shownContent();
         const qreal ratio = atRest.devicePixelRatio();
         // The pixels of the surface at rest: the tile's own and those its
         // figures paint under themselves.
         QList<QPoint> surface;
         std::optional<QPoint> own;
-        for (int y = content.top(); y <= content.bottom(); ++y)
-            for (int x = content.left(); x <= content.right(); ++x) {
+        for (int y = 0; y < content.height(); ++y)
+            for (int x = 0; x < content.width(); ++x) {
                 const QPoint pixel = QPoint(x, y) * ratio;
                 if (atRest.pixelColor(pixel).rgb() != QColor(KVColor::surface).rgb())
                     continue;
                 surface << pixel;
-                if (!own && !figures.contains(QPoint(x, y)))
+                if (!own && !figures.contains(content.topLeft() + QPoint(x, y)))
                     own = pixel;
             }
         ASSERT_GT(surface.size(), 1000) << name;
@@ -529,7 +535,7 @@ TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep
                 const QRgb now = panel->surfaceColor().rgb();
                 QImage image;
                 ASSERT_TRUE(EventLoop::spinUntil([&] {
-                    image = shown();
+                    image = shownContent();
                     return image.pixel(*own) == now;
                 })) << name
                     << ": the step is painted";
