@@ -3,16 +3,11 @@
 #include "design/KVAccessibility.h"
 #include "design/KVAnimation.h"
 #include "design/KVColor.h"
-#include "design/KVElidedLabel.h"
-#include "design/KVEqualColumns.h"
-#include "design/KVFont.h"
-#include "design/KVNumericText.h"
 #include "design/KVPainter.h"
+#include "design/KVStorageLegend.h"
 #include "design/KVText.h"
 #include "engine/util/ByteFormatter.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,11 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr int dotSize = 8;
-constexpr int entrySpacing = 8;
-} // namespace
 
 // The bar itself: draws the segments, follows the pointer over them, shows
 // their tooltips and reports clicks. One element for screen readers.
@@ -134,85 +124,11 @@ private:
     int pressed = -1;
 };
 
-// One legend entry: the segment's dot, label and size. Pointing at it
-// highlights its segment; a click selects it.
-class KVStorageLegendEntry : public QWidget {
-public:
-    KVStorageLegendEntry(KVSegmentedStorageBar* ownerBar, const KVStorageSegment& segment)
-        : QWidget(nullptr), owner(ownerBar),
-          name(new KVElidedLabel(segment.label, KVFont::caption(), KVColor::textSecondary)),
-          sizeText(new KVNumericText(ByteFormatter::format(segment.bytes), KVFont::caption(), KVColor::textPrimary))
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        KVEqualColumns::makeCell(this);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(dotSize + entrySpacing, 0, 0, 0);
-        row->setSpacing(entrySpacing);
-        row->addWidget(name, 0, Qt::AlignVCenter);
-        row->addWidget(sizeText, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        sizeText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        KVAccessibility::combine(this);
-        present(segment);
-    }
-
-    QString label() const { return name->text(); }
-    const KVStorageSegment& presented() const { return presented_; }
-
-    void present(const KVStorageSegment& segment)
-    {
-        presented_ = segment;
-        dot = segment.color;
-        name->setText(segment.label);
-        sizeText->setText(ByteFormatter::format(segment.bytes));
-        KVText::setPlainToolTip(this, KVSegmentedStorageBar::toolTip(segment, owner->total_));
-        update();
-    }
-
-    void setPointedAt(bool on) { name->setColor(on ? KVColor::textPrimary : KVColor::textSecondary); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(dot);
-        painter.drawEllipse(QRectF(0, (height() - dotSize) / 2.0, dotSize, dotSize));
-    }
-
-    void enterEvent(QEnterEvent*) override { owner->pointerEntered(label()); }
-    void leaveEvent(QEvent*) override { owner->pointerLeft(label()); }
-
-    void mousePressEvent(QMouseEvent* event) override { pressed = event->button() == Qt::LeftButton; }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (std::exchange(pressed, false) && event->button() == Qt::LeftButton
-            && rect().contains(event->position().toPoint())) {
-            const auto& parts = owner->segments_;
-            const auto it =
-                std::find_if(parts.begin(), parts.end(), [&](const KVStorageSegment& s) { return s.label == label(); });
-            if (it != parts.end())
-                owner->select(static_cast<int>(it - parts.begin()));
-        }
-    }
-
-private:
-    KVSegmentedStorageBar* owner;
-    KVElidedLabel* name;
-    KVNumericText* sizeText;
-    QColor dot;
-    KVStorageSegment presented_;
-    bool pressed = false;
-};
-
 KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total, Height height,
                                              bool showsLegend, int legendColumns, QWidget* parent)
     : QWidget(parent), segments_(std::move(segments)), total_(total), previousWhole(total), thickness(height),
-      columns(legendColumns), bar_(new KVStorageBarTrack(this)), legend_(new QWidget),
-      legendGrid(new QGridLayout(legend_)), slide(new KVAnimation(KVMotion::fill, 1.0, this)),
-      highlight(new KVAnimation(KVMotion::hover, 1.0, this))
+      bar_(new KVStorageBarTrack(this)), legend_(new KVStorageLegend(segments_, total_, legendColumns)),
+      slide(new KVAnimation(KVMotion::fill, 1.0, this)), highlight(new KVAnimation(KVMotion::hover, 1.0, this))
 {
     previousParts = segments_;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -221,16 +137,15 @@ KVSegmentedStorageBar::KVSegmentedStorageBar(std::vector<KVStorageSegment> segme
     column->setSpacing(spacing);
     bar_->setFixedHeight(barHeight(thickness));
     column->addWidget(bar_);
-    legendGrid->setContentsMargins(0, 0, 0, 0);
-    legendGrid->setHorizontalSpacing(legendSpacing);
-    legendGrid->setVerticalSpacing(legendSpacing);
     column->addWidget(legend_);
     legend_->setVisible(showsLegend);
 
     connect(slide, &KVAnimation::valueChanged, bar_, qOverload<>(&QWidget::update));
     connect(highlight, &KVAnimation::valueChanged, bar_, qOverload<>(&QWidget::update));
+    connect(legend_, &KVStorageLegend::pointerEntered, this, &KVSegmentedStorageBar::pointerEntered);
+    connect(legend_, &KVStorageLegend::pointerLeft, this, &KVSegmentedStorageBar::pointerLeft);
+    connect(legend_, &KVStorageLegend::segmentClicked, this, &KVSegmentedStorageBar::select);
     bar_->setAccessibleName(accessibilityLabel(segments_));
-    rebuildLegend();
 }
 
 int KVSegmentedStorageBar::barHeight(Height height)
@@ -309,7 +224,7 @@ void KVSegmentedStorageBar::setSegments(std::vector<KVStorageSegment> segments)
     bar_->setAccessibleName(accessibilityLabel(segments_));
     slide->jumpTo(0.0);
     slide->setTarget(1.0);
-    rebuildLegend();
+    legend_->setSegments(segments_, total_);
     bar_->update();
 }
 
@@ -321,13 +236,7 @@ void KVSegmentedStorageBar::setTotal(qint64 total)
     previousWhole = std::exchange(total_, total);
     slide->jumpTo(0.0);
     slide->setTarget(1.0);
-    for (QWidget* entry : entries) {
-        auto* legendEntry = static_cast<KVStorageLegendEntry*>(entry);
-        const auto it = std::find_if(segments_.begin(), segments_.end(),
-                                     [&](const KVStorageSegment& s) { return s.label == legendEntry->label(); });
-        if (it != segments_.end())
-            legendEntry->present(*it);
-    }
+    legend_->setTotal(total_);
     bar_->update();
 }
 
@@ -344,8 +253,22 @@ void KVSegmentedStorageBar::setShowsLegend(bool shows)
 
 void KVSegmentedStorageBar::setLegendColumns(int legendColumns)
 {
-    columns = legendColumns;
-    placeLegend();
+    legend_->setColumns(legendColumns);
+}
+
+void KVSegmentedStorageBar::prepareLegend(const std::vector<KVStorageSegment>& segments)
+{
+    legend_->prepare(segments);
+}
+
+QWidget* KVSegmentedStorageBar::legend() const
+{
+    return legend_;
+}
+
+QWidget* KVSegmentedStorageBar::legendEntry(int index) const
+{
+    return legend_->entry(index);
 }
 
 void KVSegmentedStorageBar::pointerEntered(const QString& label)
@@ -355,9 +278,7 @@ void KVSegmentedStorageBar::pointerEntered(const QString& label)
     previousHovered = std::exchange(hoveredID_, label);
     highlight->jumpTo(0.0);
     highlight->setTarget(1.0);
-    for (QWidget* entry : entries)
-        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(static_cast<KVStorageLegendEntry*>(entry)->label()
-                                                                == label);
+    legend_->setPointedAt(hoveredID_);
     bar_->update();
 }
 
@@ -368,8 +289,7 @@ void KVSegmentedStorageBar::pointerLeft(const QString& label)
     previousHovered = std::exchange(hoveredID_, std::nullopt);
     highlight->jumpTo(0.0);
     highlight->setTarget(1.0);
-    for (QWidget* entry : entries)
-        static_cast<KVStorageLegendEntry*>(entry)->setPointedAt(false);
+    legend_->setPointedAt(hoveredID_);
     bar_->update();
 }
 
@@ -410,63 +330,4 @@ KVSegmentedStorageBar::Look KVSegmentedStorageBar::shownLook(const QString& labe
     const double t = std::clamp(highlight->value(), 0.0, 1.0);
     return {before.opacity + (target.opacity - before.opacity) * t,
             before.highlight + (target.highlight - before.highlight) * t};
-}
-
-KVSegmentedStorageBar::~KVSegmentedStorageBar()
-{
-    qDeleteAll(preparedEntries);
-}
-
-void KVSegmentedStorageBar::prepareLegend(const std::vector<KVStorageSegment>& segments)
-{
-    for (const KVStorageSegment& segment : segments) {
-        const auto hasLabel = [&](QWidget* entry) {
-            return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
-        };
-        if (std::none_of(entries.begin(), entries.end(), hasLabel)
-            && std::none_of(preparedEntries.begin(), preparedEntries.end(), hasLabel))
-            preparedEntries << new KVStorageLegendEntry(this, segment);
-    }
-}
-
-void KVSegmentedStorageBar::rebuildLegend()
-{
-    QList<QWidget*> next;
-    for (const KVStorageSegment& segment : segments_) {
-        const auto reused = std::find_if(entries.begin(), entries.end(), [&](QWidget* entry) {
-            return static_cast<KVStorageLegendEntry*>(entry)->label() == segment.label;
-        });
-        // An entry made ahead is taken only for the very segment it was made
-        // for, so that it looks as a new one would.
-        const auto prepared = std::find_if(preparedEntries.begin(), preparedEntries.end(), [&](QWidget* entry) {
-            return static_cast<KVStorageLegendEntry*>(entry)->presented() == segment;
-        });
-        if (reused == entries.end() && prepared != preparedEntries.end()) {
-            auto* entry = static_cast<KVStorageLegendEntry*>(*prepared);
-            preparedEntries.erase(prepared);
-            entry->present(segment);
-            entry->setPointedAt(hoveredID_ == segment.label);
-            next << entry;
-            continue;
-        }
-        if (reused == entries.end()) {
-            auto* entry = new KVStorageLegendEntry(this, segment);
-            entry->setPointedAt(hoveredID_ == segment.label);
-            next << entry;
-            continue;
-        }
-        auto* entry = static_cast<KVStorageLegendEntry*>(*reused);
-        entries.erase(reused);
-        entry->present(segment);
-        next << entry;
-    }
-    qDeleteAll(entries);
-    qDeleteAll(std::exchange(preparedEntries, {}));
-    entries = next;
-    placeLegend();
-}
-
-void KVSegmentedStorageBar::placeLegend()
-{
-    KVEqualColumns::fill(legendGrid, entries, columns);
 }

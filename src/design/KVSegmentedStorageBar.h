@@ -2,7 +2,6 @@
 
 #include "design/KVStorageSegment.h"
 
-#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -11,10 +10,11 @@
 #include <vector>
 
 class KVAnimation;
-class QGridLayout;
+class KVStorageLegend;
 
 // The disk as one rounded bar split into coloured segments, each as wide as
-// its share of `total`, with an optional legend grid under it (12 apart).
+// its share of `total`, with an optional legend under it (12 apart,
+// KVStorageLegend).
 //
 // Bar: 8 (regular) or 14 (large) points high, as wide as its place, on
 // KVColor::surfaceRaised, with fully round ends. Segments with more than 0
@@ -24,11 +24,6 @@ class QGridLayout;
 // segments slide to their widths with KVMotion::fill. Every segment and legend
 // entry has the tooltip "label · size · percent"; a click on either emits
 // segmentSelected with the segment.
-//
-// Legend: max(legendColumns, 1) equal columns, 8 apart (rows 8 apart); one
-// entry per segment, 0-byte ones included: a dot of the segment's colour, the
-// label (KVColor::textPrimary while its segment is pointed at, else
-// KVColor::textSecondary) and the size, in KVFont::caption.
 //
 // A screen reader reads the bar as one element naming every segment with its
 // size; the legend entries are elements of their own.
@@ -47,12 +42,10 @@ public:
     static constexpr double cornerRadius = 12.0;
     static constexpr double highlightOpacity = 0.28;
     static constexpr double dimmedOpacity = 0.55;
-    static constexpr int legendSpacing = 8;
     static constexpr int defaultLegendColumns = 2;
 
     KVSegmentedStorageBar(std::vector<KVStorageSegment> segments, qint64 total, Height height = Height::regular,
                           bool showsLegend = true, int legendColumns = defaultLegendColumns, QWidget* parent = nullptr);
-    ~KVSegmentedStorageBar() override;
 
     // Slides the segments to their new widths.
     void setSegments(std::vector<KVStorageSegment> segments);
@@ -79,8 +72,8 @@ public:
 
     // The parts, for layout and tests.
     QWidget* bar() const { return bar_; }
-    QWidget* legend() const { return legend_; }
-    QWidget* legendEntry(int index) const { return entries.value(index); }
+    QWidget* legend() const;
+    QWidget* legendEntry(int index) const;
 
     // The bar's thickness.
     static int barHeight(Height height);
@@ -123,11 +116,8 @@ signals:
 
 private:
     friend class KVStorageBarTrack;
-    friend class KVStorageLegendEntry;
 
     void select(int index);
-    void rebuildLegend();
-    void placeLegend();
     // The frame of every segment as drawn now, keyed by position in `parts`.
     std::vector<Frame> shownFrames(double width) const;
     Look shownLook(const QString& label) const;
@@ -137,15 +127,10 @@ private:
     qint64 total_;
     qint64 previousWhole;
     Height thickness;
-    int columns;
     std::optional<QString> hoveredID_;
     std::optional<QString> previousHovered;
     QWidget* bar_;
-    QWidget* legend_;
-    QGridLayout* legendGrid;
-    QList<QWidget*> entries;
-    // Made by prepareLegend, outside the legend until the next rebuild.
-    QList<QWidget*> preparedEntries;
+    KVStorageLegend* legend_;
     KVAnimation* slide;
     KVAnimation* highlight;
 };

@@ -37,6 +37,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QListView>
 #include <QComboBox>
 #include <QLabel>
@@ -80,6 +83,30 @@ CleanupSummary summaryOf(qint64 bytes, CleanCategory category)
 
 class SettingsPanesTest : public DesignTest {
 protected:
+    // An exclusions pane over `count` stored extension rules, ".e0" to
+    // ".e<count - 1>" (in the form older versions stored them), shown at the
+    // size the settings window gives it.
+    struct RulesPane {
+        RulesPane(MemoryPreferences& preferences, int count)
+            : store(withExtensionRules(preferences, count, clock.now())), pane(store, {}, clock)
+        {
+            render(&pane, QSize(556, 440));
+        }
+
+        ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
+        ExclusionStore store;
+        ExclusionsSettingsPane pane;
+    };
+
+    static MemoryPreferences& withExtensionRules(MemoryPreferences& preferences, int count, const QDateTime& date)
+    {
+        QJsonArray stored;
+        for (int i = 0; i < count; ++i)
+            stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), date).toJson());
+        preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
+        return preferences;
+    }
+
     MemoryPreferences preferences;
 };
 
@@ -396,14 +423,8 @@ TEST_F(ExclusionsPaneTest, AgesAreThoseOfTheDayThePaneIsShown)
 TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 {
     constexpr int count = 5000;
-    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    QJsonArray stored;
-    for (int i = 0; i < count; ++i)
-        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
-    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
-    ExclusionStore store(preferences);
-    ExclusionsSettingsPane pane(store, {}, clock);
-    render(&pane, QSize(556, 440));
+    RulesPane rules(preferences, count);
+    auto& [clock, store, pane] = rules;
     SettingsRowList* list = pane.ruleList();
     ASSERT_EQ(list->count(), count);
 
@@ -457,14 +478,8 @@ TEST_F(SettingsPanesTest, ALongExclusionListMakesOnlyTheRowsInReach)
 // after the others; rows scrolled back into reach are made again).
 TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
 {
-    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)};
-    QJsonArray stored;
-    for (int i = 0; i < 200; ++i)
-        stored.append(ExclusionRule::fileExtension(QStringLiteral("e%1").arg(i), clock.now()).toJson());
-    preferences.setData(ExclusionStore::key, QJsonDocument(stored).toJson());
-    ExclusionStore store(preferences);
-    ExclusionsSettingsPane pane(store, {}, clock);
-    render(&pane, QSize(556, 440));
+    RulesPane rules(preferences, 200);
+    auto& [clock, store, pane] = rules;
     SettingsRowList* list = pane.ruleList();
 
     const auto titlesOf = [](const QList<QWidget*>& rows) {
@@ -497,6 +512,41 @@ TEST_F(SettingsPanesTest, TheRowsAreInTheAccessibleTreeInListOrder)
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.first(), QStringLiteral(".new"));
     EXPECT_EQ(titles, titlesOf(list->orderedRows()));
+}
+
+// A screen reader reads a list from its rows, not from the screen: while
+// assistive technology is active, every one of 40 rules is a row of the
+// accessible tree, those out of sight too, in the order the list shows them.
+TEST_F(SettingsPanesTest, WithAssistiveTechnologyEveryRowIsInTheAccessibleTreeInVisualOrder)
+{
+    // As Qt's accessibility bridge does once a screen reader registers a
+    // listener (a focus listener, as every reader does).
+    QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(bridge);
+    bridge->setActive(true);
+    const auto inactive = qScopeGuard([bridge] { bridge->setActive(false); });
+    ASSERT_TRUE(QAccessible::isActive());
+    constexpr int count = 40;
+    RulesPane rules(preferences, count);
+    auto& [clock, store, pane] = rules;
+    QWidget* rowsView = pane.ruleList()->rowsView();
+    ASSERT_LT(pane.viewport()->height(), rowsView->height()) << "most rows out of sight";
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(rowsView);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->childCount(), count);
+    int previousTop = -1;
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface* child = view->child(i);
+        ASSERT_TRUE(child) << i;
+        const auto* row = qobject_cast<ExclusionRuleRow*>(child->object());
+        ASSERT_TRUE(row) << i;
+        EXPECT_EQ(row->title(), QStringLiteral(".e%1").arg(i));
+        EXPECT_EQ(view->indexOfChild(child), i);
+        const int top = row->mapTo(rowsView, QPoint(0, 0)).y();
+        EXPECT_GT(top, previousTop) << i << ": below the row before it";
+        previousTop = top;
+    }
 }
 
 // --- History -----------------------------------------------------------------

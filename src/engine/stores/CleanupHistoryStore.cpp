@@ -206,18 +206,6 @@ void CleanupHistoryStore::commit()
 
 namespace {
 
-// The stored history object in `value` (either form): empty for none, absent
-// for one that is no JSON object.
-std::optional<QJsonObject> storedObject(const std::optional<PreferenceValue>& value)
-{
-    if (!value)
-        return QJsonObject();
-    const std::optional<QJsonValue> stored = StoredJson::fromPreference(value);
-    if (!stored || !stored->isObject())
-        return std::nullopt;
-    return stored->toObject();
-}
-
 // `theirs` with the elements of `mine` that `base` does not have, ordered by
 // their "date" (newest first or oldest first) and cut to `limit` at the end
 // that is kept. An element whose date does not read counts as the oldest.
@@ -260,9 +248,9 @@ std::optional<PreferenceValue> CleanupHistoryStore::merge(const std::optional<Pr
                                                           const std::optional<PreferenceValue>& mine,
                                                           const std::optional<PreferenceValue>& theirs)
 {
-    const auto before = storedObject(base);
-    const auto own = storedObject(mine);
-    const auto other = storedObject(theirs);
+    const auto before = StoredJson::objectFromPreference(base);
+    const auto own = StoredJson::objectFromPreference(mine);
+    const auto other = StoredJson::objectFromPreference(theirs);
     if (!mine || !before || !own || !other)
         return mine;
     QJsonObject joined = *other;

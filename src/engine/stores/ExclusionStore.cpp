@@ -14,17 +14,6 @@ const QString idKey = QStringLiteral("id");
 const QString kindKey = QStringLiteral("kind");
 const QString valueKey = QStringLiteral("value");
 
-// The stored list in `value` (either form), or none when it holds no JSON array.
-std::optional<QJsonArray> storedArray(const std::optional<PreferenceValue>& value)
-{
-    if (!value)
-        return QJsonArray();
-    const std::optional<QJsonValue> stored = StoredJson::fromPreference(value);
-    if (!stored || !stored->isArray())
-        return std::nullopt;
-    return stored->toArray();
-}
-
 // What tells one stored rule from another: its identifier, or the whole
 // element for one without.
 QString identity(const QJsonValue& element)
@@ -114,9 +103,9 @@ std::optional<PreferenceValue> ExclusionStore::merge(const std::optional<Prefere
                                                      const std::optional<PreferenceValue>& mine,
                                                      const std::optional<PreferenceValue>& theirs)
 {
-    const auto baseList = storedArray(base);
-    const auto mineList = storedArray(mine);
-    const auto theirList = storedArray(theirs);
+    const auto baseList = StoredJson::arrayFromPreference(base);
+    const auto mineList = StoredJson::arrayFromPreference(mine);
+    const auto theirList = StoredJson::arrayFromPreference(theirs);
     if (!mine || !baseList || !mineList || !theirList)
         return mine;
     const QSet<QString> before = identities(*baseList);

@@ -46,6 +46,18 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// fromPreference of `value` when it is of `type`; an empty value of `type`
+// when nothing is stored.
+std::optional<QJsonValue> storedOfType(const std::optional<PreferenceValue>& value, QJsonValue::Type type)
+{
+    if (!value)
+        return QJsonValue(type);
+    std::optional<QJsonValue> stored = fromPreference(value);
+    if (!stored || stored->type() != type)
+        return std::nullopt;
+    return stored;
+}
+
 } // namespace
 
 QJsonValue fromDate(const QDateTime& date)
@@ -154,6 +166,22 @@ std::optional<QJsonValue> fromPreference(const std::optional<PreferenceValue>& v
             return document.object();
     }
     return std::nullopt;
+}
+
+std::optional<QJsonArray> arrayFromPreference(const std::optional<PreferenceValue>& value)
+{
+    const std::optional<QJsonValue> stored = storedOfType(value, QJsonValue::Array);
+    if (!stored)
+        return std::nullopt;
+    return stored->toArray();
+}
+
+std::optional<QJsonObject> objectFromPreference(const std::optional<PreferenceValue>& value)
+{
+    const std::optional<QJsonValue> stored = storedOfType(value, QJsonValue::Object);
+    if (!stored)
+        return std::nullopt;
+    return stored->toObject();
 }
 
 QJsonObject otherFields(const QJsonObject& object, std::initializer_list<QString> known)

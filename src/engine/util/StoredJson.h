@@ -44,6 +44,11 @@ std::optional<FilePath> toPath(const QJsonValue& value);
 // versions stored it) JSON text in a data value. Absent when the key holds
 // nothing, or something that is neither.
 std::optional<QJsonValue> fromPreference(const std::optional<PreferenceValue>& value);
+// A stored list or record as a merge of two copies reads it: `value` in
+// either form of fromPreference, as an array or an object; an empty one when
+// nothing is stored, absent when it holds anything else.
+std::optional<QJsonArray> arrayFromPreference(const std::optional<PreferenceValue>& value);
+std::optional<QJsonObject> objectFromPreference(const std::optional<PreferenceValue>& value);
 // The same of what `preferences` hold under `key`.
 std::optional<QJsonValue> read(const Preferences& preferences, const QString& key);
 

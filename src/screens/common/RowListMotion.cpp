@@ -60,6 +60,48 @@ void RowListMotion::close(int start, int end, const QPersistentModelIndex& befor
     closings.back().motion->setTarget(0.0);
 }
 
+RowListMotion::Snapshot RowListMotion::snapshot(const RowLayout& layout, int start, int end, const QRect& seen,
+                                                int width, qreal ratio, const RowPainter& paintRow)
+{
+    // The list may be many screens tall: only the part on screen is drawn.
+    const int top = layout.naturalTop(start);
+    const QRect block(0, layout.top(start), width, layout.naturalTop(end + 1) - top);
+    const QRect shown = seen.intersected(block);
+    if (shown.isEmpty())
+        return {};
+    Snapshot result{QPixmap(shown.size() * ratio), shown.top() - block.top()};
+    result.picture.setDevicePixelRatio(ratio);
+    result.picture.fill(Qt::transparent);
+    QPainter painter(&result.picture);
+    painter.translate(0, block.top() - shown.top());
+    // Only the rows in sight are drawn (of many thousands going, a screenful).
+    const int seenFrom = shown.top() - block.top() + top;
+    const int seenTo = shown.bottom() - block.top() + top;
+    for (int row = firstRowEndingBelow(layout, start, end, seenFrom); row <= end && layout.naturalTop(row) <= seenTo;
+         ++row) {
+        const QRect place(0, layout.naturalTop(row) - top, width, layout.naturalHeight(row));
+        if (place.translated(0, block.top()).intersects(shown))
+            paintRow(painter, row, place);
+    }
+    painter.end();
+    return result;
+}
+
+int RowListMotion::firstRowEndingBelow(const RowLayout& layout, int start, int end, int y)
+{
+    // The tops at rest grow with the row: a binary search.
+    int low = start;
+    int high = end + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (layout.naturalTop(middle + 1) > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 void RowListMotion::turn(const QPersistentModelIndex& row, bool expanded)
 {
     for (Turn& each : turns)

@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QPixmap>
 
+#include <functional>
 #include <vector>
 
 class KVAnimation;
@@ -31,6 +32,19 @@ public:
     // the rows that was on screen, `pictureTop` below the gap's top). Rows
     // still growing in go from where they had come.
     void close(int start, int end, const QPersistentModelIndex& before, int height, QPixmap picture, int pictureTop);
+    // A picture of rows `start` ... `end` as they are drawn at rest, for
+    // close(): the part of them inside `seen` (the part of the list on screen,
+    // in the list's coordinates) of a list `width` wide laid out by `layout`,
+    // at `ratio` device pixels a point; `top` is where it starts below the
+    // rows' top. Only the rows in sight are drawn, each by `paintRow` into
+    // its place in the picture; the picture is null when none is in sight.
+    struct Snapshot {
+        QPixmap picture;
+        int top = 0;
+    };
+    using RowPainter = std::function<void(QPainter& painter, int row, const QRect& place)>;
+    static Snapshot snapshot(const RowLayout& layout, int start, int end, const QRect& seen, int width, qreal ratio,
+                             const RowPainter& paintRow);
     // The row's expansion turns towards `expanded`.
     void turn(const QPersistentModelIndex& row, bool expanded);
     // Ends every motion at once.
@@ -83,6 +97,8 @@ private:
     void finished(KVAnimation* motion);
     static int gapAt(const Closing& closing);
     static int gapHeight(const Closing& closing);
+    // The first of the rows `start`...`end` whose bottom at rest lies below `y`.
+    static int firstRowEndingBelow(const RowLayout& layout, int start, int end, int y);
 
     std::vector<Reveal> reveals;
     std::vector<Closing> closings;

@@ -391,52 +391,18 @@ void RowListView::revealInserted(int start, int end)
 
 void RowListView::closeRemoved(int start, int end)
 {
-    const int top = rowLayout.naturalTop(start);
-    const int height = rowLayout.naturalTop(end + 1) - top;
-    QPixmap picture;
-    int pictureTop = 0;
-    // A picture of the part of the rows on screen (the list may be many
-    // screens tall), as they are drawn at rest.
-    const QRect block(0, rowLayout.top(start), viewport()->width(), height);
-    const QRect seen = viewport()->visibleRegion().boundingRect().intersected(block);
-    if (!seen.isEmpty()) {
-        const qreal ratio = devicePixelRatioF();
-        picture = QPixmap(seen.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.translate(0, block.top() - seen.top());
-        // Only the rows in sight are drawn (of many thousands going, a screenful).
-        const int seenFrom = seen.top() - block.top() + top;
-        const int seenTo = seen.bottom() - block.top() + top;
-        const int first = firstRowEndingBelow(start, end, seenFrom);
-        for (int row = first; row <= end && rowLayout.naturalTop(row) <= seenTo; ++row) {
-            QStyleOptionViewItem option = rowOption(row, true);
-            option.rect = QRect(0, rowLayout.naturalTop(row) - top, viewport()->width(), rowLayout.naturalHeight(row));
-            if (option.rect.translated(0, block.top()).intersects(seen))
-                itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
-        }
-        painter.end();
-        pictureTop = seen.top() - block.top();
-    }
+    const auto paintRow = [this](QPainter& painter, int row, const QRect& place) {
+        QStyleOptionViewItem option = rowOption(row, true);
+        option.rect = place;
+        itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
+    };
+    RowListMotion::Snapshot going =
+        RowListMotion::snapshot(rowLayout, start, end, viewport()->visibleRegion().boundingRect(), viewport()->width(),
+                                devicePixelRatioF(), paintRow);
     const QPersistentModelIndex before =
         start > 0 ? QPersistentModelIndex(model()->index(start - 1, 0, rootIndex())) : QPersistentModelIndex();
-    motion->close(start, end, before, height, std::move(picture), pictureTop);
-}
-
-int RowListView::firstRowEndingBelow(int start, int end, int y) const
-{
-    // The tops at rest grow with the row: a binary search.
-    int low = start;
-    int high = end + 1;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (rowLayout.naturalTop(middle + 1) > y)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+    motion->close(start, end, before, rowLayout.naturalTop(end + 1) - rowLayout.naturalTop(start),
+                  std::move(going.picture), going.top);
 }
 
 void RowListView::motionStepped()

@@ -208,8 +208,6 @@ private:
     QStyleOptionViewItem rowOption(int row, bool plain) const;
     void revealInserted(int start, int end);
     void closeRemoved(int start, int end);
-    // The first of the rows `start`...`end` whose bottom at rest lies below `y`.
-    int firstRowEndingBelow(int start, int end, int y) const;
     void startPress(int row);
     // The part of the list the enclosing scroll area shows (in the list's
     // coordinates), and the first row in it: where the focus starts when the

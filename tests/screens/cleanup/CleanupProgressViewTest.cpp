@@ -179,6 +179,61 @@ TEST_F(CleanupProgressViewTest, TheBarAndTheCountStateTheSameFractionInEveryFram
     }
 }
 
+// A large cleanup reports faster than a roll settles: the freed amount then
+// shows each report's figure at once, as crisp as the count beside it (never
+// a frame of a roll cut short by the next report); reports slower than a
+// roll roll it, to its end.
+TEST_F(CleanupProgressViewTest, TheFreedAmountRollsOnlyWhenReportsComeSlowerThanARoll)
+{
+    SteppedAnimationDriver driver;
+    KVMotion::setAnimationsEnabled(true);
+    const int roll = KVMotion::fade.durationMs();
+    struct Case {
+        int gapMs;
+        bool rolls;
+    };
+    const Case cases[] = {{16, false}, {roll / 2, false}, {roll - 10, false}, {roll + 10, true}, {1000, true}};
+    const int reports = 4;
+    // One item more than reported: the report that finishes a run shows it at once.
+    CleaningProgress progress = planOf(int(std::size(cases)) * reports + 1);
+    CleanupProgressView view(progress);
+    DesignTestSupport::render(&view, QSize(700, 400));
+    KVNumericText* freed = view.freedBlock()->valueText();
+    // A figure as it paints itself, on nothing.
+    const auto drawn = [](QWidget* figure) {
+        QImage image(figure->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        figure->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < reports; ++i) {
+            // The gap is one frame of the motions' clock (a busy main thread).
+            driver.stepFor(c.gapMs, c.gapMs);
+            const qsizetype done = progress.results.size();
+            progress.results.append(succeeded(progress.plan.at(done)));
+            view.setProgress(progress);
+            QCoreApplication::sendPostedEvents();
+            const std::string where = std::to_string(c.gapMs) + " ms apart, report " + std::to_string(i);
+            EXPECT_EQ(freed->text(), ByteFormatter::format(view.freedBytes())) << where;
+            // The first report of a run follows the gap of the run before.
+            if (i == 0)
+                continue;
+            EXPECT_EQ(freed->isRolling(), c.rolls) << where;
+            if (!c.rolls) {
+                KVNumericText still(freed->text(), freed->font(), KVColor::safe);
+                still.resize(freed->size());
+                EXPECT_EQ(drawn(freed), drawn(&still)) << where << ": the figure itself, not a frame on its way";
+            }
+        }
+        if (c.rolls) {
+            driver.stepFor(roll, roll);
+            EXPECT_FALSE(freed->isRolling()) << c.gapMs << " ms apart: the last roll ends";
+        }
+    }
+    KVMotion::setAnimationsEnabled(false);
+}
+
 TEST_F(CleanupProgressViewTest, FewerResultsThanBeforeCountAfresh)
 {
     CleaningProgress progress = planOf(2);

@@ -284,3 +284,39 @@ TEST_F(RowListMotionTest, ClearEndsEveryMotionAtOnce)
     EXPECT_TRUE(atRest());
     EXPECT_EQ(settled, 0);
 }
+
+// The picture of rows going holds the part of them on screen alone, each row
+// drawn once at its place in the picture: of rows 2 ... 6 (30 tall, from 60
+// to 210), a screen showing 100 ... 160 draws rows 3 ... 5 into a picture 60
+// tall that starts 40 below the rows' top.
+TEST(RowListMotionSnapshot, DrawsOnlyTheRowsInSightAtTheirPlaceInThePicture)
+{
+    RowLayout layout;
+    layout.setUniformRows(10, rowHeight);
+    struct Case {
+        const char* what;
+        QRect seen;
+        std::vector<std::pair<int, int>> drawn; // row, top in the picture
+        int top;
+        int height;
+    };
+    const Case cases[] = {
+        {"a part of them", QRect(0, 100, 200, 60), {{3, 30}, {4, 60}, {5, 90}}, 40, 60},
+        {"all of them", QRect(0, 0, 200, 400), {{2, 0}, {3, 30}, {4, 60}, {5, 90}, {6, 120}}, 0, 150},
+        {"their last point", QRect(0, 209, 200, 1), {{6, 120}}, 149, 1},
+        {"what lies above them", QRect(0, 0, 200, 60), {}, 0, 0},
+        {"what lies below them", QRect(0, 210, 200, 100), {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> drawn;
+        const auto paintRow = [&](QPainter&, int row, const QRect& place) {
+            EXPECT_EQ(place.size(), QSize(200, rowHeight)) << c.what;
+            drawn.emplace_back(row, place.top());
+        };
+        const RowListMotion::Snapshot snapshot = RowListMotion::snapshot(layout, 2, 6, c.seen, 200, 1.0, paintRow);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_EQ(snapshot.top, c.top) << c.what;
+        EXPECT_EQ(snapshot.picture.height(), c.height) << c.what;
+        EXPECT_EQ(snapshot.picture.isNull(), c.drawn.empty()) << c.what;
+    }
+}

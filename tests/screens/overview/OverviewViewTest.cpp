@@ -25,6 +25,7 @@
 
 #include <QAccessible>
 #include <algorithm>
+#include <optional>
 #include <QLocale>
 #include <QApplication>
 #include <QLabel>
@@ -458,5 +459,92 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
             EXPECT_LE(label->geometry().bottom(), label->parentWidget()->height()) << width;
         }
         EXPECT_TRUE(sawTrend) << width;
+    }
+}
+
+// A live tile under the pointer shows its hover surface all over, behind its
+// figures, details and chart too, at every step of the highlight's motion
+// there and back: what the window shows (its painted frames, not a fresh
+// rendering) keeps no patch of the surface it left.
+TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep)
+{
+    SteppedAnimationDriver driver;
+    const struct Motions {
+        Motions() { KVMotion::setAnimationsEnabled(true); }
+        ~Motions() { KVMotion::setAnimationsEnabled(false); }
+    } motions;
+    const auto shown = [&] { return window->screen()->grabWindow(window->winId()).toImage(); };
+    // The window painted as it is laid out now: what it shows is what it draws.
+    const auto painted = [&] {
+        return EventLoop::spinUntil([&] {
+            const QImage image = shown();
+            return image == window->grab().toImage().convertToFormat(image.format());
+        });
+    };
+    // Every motion to its end (those the new width starts, the last tile's
+    // highlight), and the window painted as it is laid out then.
+    const auto settled = [&] {
+        driver.stepFor(1000);
+        return painted();
+    };
+    window->resize(1100, 900);
+    const QStringList names = {"Storage", "Memory", "CPU", "Disk activity"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = names[i].toStdString();
+        auto* panel = qobject_cast<KVPanel*>(view->tiles()[i]->parentWidget());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(settled()) << name;
+        // Inside the outline and its corners: the tile's content, and a point
+        // of the panel's own surface (beside its content) that tells when a
+        // step has been painted.
+        const QRect area(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+        const QRect content =
+            area.adjusted(KVPanel::cornerRadius, KVPanel::cornerRadius, -KVPanel::cornerRadius, -KVPanel::cornerRadius);
+        const QRect figures(panel->content()->mapTo(window.get(), QPoint(0, 0)), panel->content()->size());
+        // The tile's content as the window shows it.
+        const auto shownContent = [&] {
+            return window->screen()
+                ->grabWindow(window->winId(), content.x(), content.y(), content.width(), content.height())
+                .toImage();
+        };
+        const QImage atRest = shownContent();
+        const qreal ratio = atRest.devicePixelRatio();
+        // The pixels of the surface at rest: the tile's own and those its
+        // figures paint under themselves.
+        QList<QPoint> surface;
+        std::optional<QPoint> own;
+        for (int y = 0; y < content.height(); ++y)
+            for (int x = 0; x < content.width(); ++x) {
+                const QPoint pixel = QPoint(x, y) * ratio;
+                if (atRest.pixelColor(pixel).rgb() != QColor(KVColor::surface).rgb())
+                    continue;
+                surface << pixel;
+                if (!own && !figures.contains(content.topLeft() + QPoint(x, y)))
+                    own = pixel;
+            }
+        ASSERT_GT(surface.size(), 1000) << name;
+        ASSERT_TRUE(own) << name;
+        // In, then out: at each step, once the window has painted it, every
+        // one of them shows the surface of the step.
+        for (const bool in : {true, false}) {
+            in ? enter(panel) : leave(panel);
+            int steps = 0;
+            do {
+                driver.stepFor(16);
+                ++steps;
+                const QRgb now = panel->surfaceColor().rgb();
+                QImage image;
+                ASSERT_TRUE(EventLoop::spinUntil([&] {
+                    image = shownContent();
+                    return image.pixel(*own) == now;
+                })) << name
+                    << ": the step is painted";
+                const qsizetype stale =
+                    std::count_if(surface.begin(), surface.end(), [&](QPoint p) { return image.pixel(p) != now; });
+                EXPECT_EQ(stale, 0) << name << (in ? " hovered" : " left") << " at " << panel->hover()->amount();
+            } while (panel->hover()->amount() != (in ? 1.0 : 0.0) && steps < 100);
+            EXPECT_EQ(panel->hover()->amount(), in ? 1.0 : 0.0) << name;
+            EXPECT_GT(steps, 2) << name << ": a motion, not a jump";
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QVariantAnimation>
 
 // Drives every motion from the test instead of from the real clock: Qt's
 // animations (every QVariantAnimation, so every KVAnimation that steps with
@@ -24,9 +25,20 @@ public:
     {
         install();
         KVFrameClock::setSteppedByHand(true);
+        // When an animation starts after a while with none running, Qt
+        // takes up its animation clock again from 0 while the driver's time
+        // has gone on: the new animation would leap by all the time stepped
+        // meanwhile (a hover that ends in one frame). One animation that runs
+        // as long as the driver keeps that clock going.
+        keepClock.setStartValue(0.0);
+        keepClock.setEndValue(1.0);
+        keepClock.setDuration(1000);
+        keepClock.setLoopCount(-1);
+        keepClock.start();
     }
     ~SteppedAnimationDriver() override
     {
+        keepClock.stop();
         KVFrameClock::setSteppedByHand(false);
         uninstall();
     }
@@ -77,4 +89,5 @@ protected:
 
 private:
     qint64 elapsed_ = 0;
+    QVariantAnimation keepClock;
 };
