@@ -24,6 +24,7 @@ constexpr char modeProperty[] = "kvAccessibleMode";
 constexpr char roleProperty[] = "kvAccessibleRole";
 constexpr char selectedProperty[] = "kvAccessibleSelected";
 constexpr char pressObjectName[] = "kvAccessiblePress";
+constexpr char nameObjectName[] = "kvAccessibleName";
 
 // Holds a widget's Press action (a child of the widget).
 class PressAction : public QObject {
@@ -41,6 +42,25 @@ PressAction* pressActionOf(const QWidget* widget)
         if (child->objectName() == QLatin1String(pressObjectName))
             if (auto* action = dynamic_cast<PressAction*>(child))
                 return action;
+    return nullptr;
+}
+
+// Holds where a widget's name comes from (a child of the widget).
+class NameSource : public QObject {
+public:
+    NameSource(QWidget* widget, std::function<QString()> name) : QObject(widget), read(std::move(name))
+    {
+        setObjectName(QString::fromLatin1(nameObjectName));
+    }
+    std::function<QString()> read;
+};
+
+NameSource* nameSourceOf(const QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (child->objectName() == QLatin1String(nameObjectName))
+            if (auto* source = dynamic_cast<NameSource*>(child))
+                return source;
     return nullptr;
 }
 
@@ -106,8 +126,8 @@ void collectTexts(const QWidget* widget, QStringList& out)
     for (QWidget* child : orderedChildren(widget)) {
         if (child->isHidden() || isHidden(child) || isInteractive(child))
             continue;
-        if (!child->accessibleName().isEmpty())
-            out << child->accessibleName();
+        if (const QString name = nameOf(child); !name.isEmpty())
+            out << name;
         else if (const auto* label = qobject_cast<const QLabel*>(child)) {
             if (!label->text().isEmpty())
                 out << label->text();
@@ -147,8 +167,8 @@ public:
         if (modeOf(widget()) == Mode::hidden)
             return QString();
         if (t == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty())
-                return widget()->accessibleName();
+            if (const QString name = nameOf(widget()); !name.isEmpty())
+                return name;
             if (modeOf(widget()) == Mode::combined)
                 return combinedText(widget());
             if (button()) {
@@ -363,6 +383,37 @@ void setPressAction(QWidget* widget, std::function<void()> press)
         action->run = std::move(press);
     else
         new PressAction(widget, std::move(press));
+}
+
+void setNameSource(QWidget* widget, std::function<QString()> name)
+{
+    mark(widget);
+    if (NameSource* source = nameSourceOf(widget))
+        source->read = std::move(name);
+    else
+        new NameSource(widget, std::move(name));
+}
+
+void announceName(QWidget* widget, const std::optional<QString>& value)
+{
+    // With no assistive technology listening, Qt would still make the
+    // widget's interface to send the event into the void.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent named(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    if (value) {
+        QAccessibleValueChangeEvent changed(widget, *value);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+QString nameOf(const QWidget* widget)
+{
+    if (QString name = widget->accessibleName(); !name.isEmpty())
+        return name;
+    const NameSource* source = nameSourceOf(widget);
+    return source && source->read ? source->read() : QString();
 }
 
 bool isHidden(const QWidget* widget)

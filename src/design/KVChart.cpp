@@ -21,6 +21,8 @@ KVChart::KVChart(std::vector<double> values, const QColor& color, const std::opt
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     motion->setFrameInterval(KVMotion::smallMotionFrameMs);
     connect(motion, &KVAnimation::valueChanged, this, &KVChart::motionStep);
+    KVAccessibility::setNameSource(
+        this, [this] { return label ? accessibilityText(*label, static_cast<qsizetype>(values_.size())) : QString(); });
     relabel();
 }
 
@@ -63,8 +65,11 @@ bool KVChart::takeValues(std::vector<double> values)
 {
     if (sameSamples(values, values_))
         return false;
+    const bool sameCount = values.size() == values_.size();
     values_ = std::move(values);
-    relabel();
+    // The name counts the samples.
+    if (label && !sameCount)
+        KVAccessibility::announceName(this);
     return true;
 }
 
@@ -103,12 +108,9 @@ void KVChart::motionStep()
 void KVChart::relabel()
 {
     KVAccessibility::hide(this, !label.has_value());
-    if (label) {
+    if (label)
         KVAccessibility::setRole(this, QAccessible::Chart);
-        setAccessibleName(accessibilityText(*label, static_cast<qsizetype>(values_.size())));
-    } else {
-        setAccessibleName(QString());
-    }
+    KVAccessibility::announceName(this);
 }
 
 QSize KVChart::sizeHint() const

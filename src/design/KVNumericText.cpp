@@ -37,7 +37,7 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     measureFont();
     currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
-    setAccessibleName(text);
+    KVAccessibility::setNameSource(this, [this] { return text_; });
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
     hintedWidth = currentWidth;
     connect(roll, &KVAnimation::finished, this, &KVNumericText::fitWidth);
@@ -76,7 +76,7 @@ void KVNumericText::setText(const QString& text)
     text_ = text;
     elidedWidth = -1;
     restingLaidOut = false;
-    setAccessibleName(text);
+    KVAccessibility::announceName(this, text);
     const int width = KVText::textWidth(font(), text_);
     previousWidth = std::exchange(currentWidth, width);
     pieces.clear();
