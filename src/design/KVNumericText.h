@@ -24,7 +24,8 @@ class QFontMetrics;
 // old place, what arrives at its new one. Eased with KVMotion::fade at the small motions' frame rate
 // (KVMotion::smallMotionFrameMs); instant when animations are off or while
 // the text is scrolled out of view. Digits of the UI face are tabular, so
-// counts do not shift sideways. A frame repaints the texts' width only.
+// counts do not shift sideways. A frame repaints the columns of the
+// characters that move only.
 //
 // A text that changes again while it rolls (reports faster than a roll)
 // shows at once, and goes on doing so while the changes keep coming within a
@@ -122,8 +123,11 @@ private:
     void layOutRoll();
     // Keeps the font's line height and average character width.
     void measureFont();
-    // What a frame of the roll repaints.
+    // What a frame of the roll repaints: the columns of the characters that
+    // move (the whole text while it is cut short).
     QRect rollArea() const;
+    // Works out those columns for the roll from `previous` to the text.
+    void measureMovingColumns();
     void drawRolling(QPainter& painter, double progress) const;
     // The current text cut to the widget's width, worked out once per text and width.
     const QString& shownText();
@@ -140,6 +144,10 @@ private:
     QColor color;
     KVBackdrop backdrop;
     KVAnimation* roll;
+    // The columns the characters that move cover, with room for glyphs
+    // that reach past their advance, from the text box's left.
+    int movingLeft = 0;
+    int movingRight = 0;
     int currentWidth = 0;
     int previousWidth = 0;
     // The width the size hint gives.
