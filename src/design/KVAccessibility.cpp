@@ -1,5 +1,7 @@
 #include "design/KVAccessibility.h"
 
+#include "design/KVNamedFigure.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -24,7 +26,6 @@ constexpr char modeProperty[] = "kvAccessibleMode";
 constexpr char roleProperty[] = "kvAccessibleRole";
 constexpr char selectedProperty[] = "kvAccessibleSelected";
 constexpr char pressObjectName[] = "kvAccessiblePress";
-constexpr char nameObjectName[] = "kvAccessibleName";
 
 // Holds a widget's Press action (a child of the widget).
 class PressAction : public QObject {
@@ -42,25 +43,6 @@ PressAction* pressActionOf(const QWidget* widget)
         if (child->objectName() == QLatin1String(pressObjectName))
             if (auto* action = dynamic_cast<PressAction*>(child))
                 return action;
-    return nullptr;
-}
-
-// Holds where a widget's name comes from (a child of the widget).
-class NameSource : public QObject {
-public:
-    NameSource(QWidget* widget, std::function<QString()> name) : QObject(widget), read(std::move(name))
-    {
-        setObjectName(QString::fromLatin1(nameObjectName));
-    }
-    std::function<QString()> read;
-};
-
-NameSource* nameSourceOf(const QWidget* widget)
-{
-    for (QObject* child : widget->children())
-        if (child->objectName() == QLatin1String(nameObjectName))
-            if (auto* source = dynamic_cast<NameSource*>(child))
-                return source;
     return nullptr;
 }
 
@@ -385,15 +367,6 @@ void setPressAction(QWidget* widget, std::function<void()> press)
         new PressAction(widget, std::move(press));
 }
 
-void setNameSource(QWidget* widget, std::function<QString()> name)
-{
-    mark(widget);
-    if (NameSource* source = nameSourceOf(widget))
-        source->read = std::move(name);
-    else
-        new NameSource(widget, std::move(name));
-}
-
 void announceName(QWidget* widget, const std::optional<QString>& value)
 {
     // With no assistive technology listening, Qt would still make the
@@ -412,8 +385,8 @@ QString nameOf(const QWidget* widget)
 {
     if (QString name = widget->accessibleName(); !name.isEmpty())
         return name;
-    const NameSource* source = nameSourceOf(widget);
-    return source && source->read ? source->read() : QString();
+    const auto* figure = dynamic_cast<const KVNamedFigure*>(widget);
+    return figure ? figure->figureName() : QString();
 }
 
 bool isHidden(const QWidget* widget)

@@ -21,9 +21,12 @@ KVChart::KVChart(std::vector<double> values, const QColor& color, const std::opt
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     motion->setFrameInterval(KVMotion::smallMotionFrameMs);
     connect(motion, &KVAnimation::valueChanged, this, &KVChart::motionStep);
-    KVAccessibility::setNameSource(
-        this, [this] { return label ? accessibilityText(*label, static_cast<qsizetype>(values_.size())) : QString(); });
     relabel();
+}
+
+QString KVChart::figureName() const
+{
+    return label ? accessibilityText(*label, static_cast<qsizetype>(values_.size())) : QString();
 }
 
 QString KVChart::accessibilityText(const QString& label, qsizetype sampleCount)

@@ -39,7 +39,6 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     measureFont();
     currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
-    KVAccessibility::setNameSource(this, [this] { return text_; });
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
     hintedWidth = currentWidth;
     connect(roll, &KVAnimation::finished, this, &KVNumericText::fitWidth);

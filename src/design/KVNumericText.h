@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KVBackdrop.h"
+#include "design/KVNamedFigure.h"
 
 #include <QColor>
 #include <QFont>
@@ -41,7 +42,7 @@ class QFontMetrics;
 //
 // Used for changing counts and sizes (the action bar's texts). Text is plain
 // and cut with "…" when the widget is too narrow.
-class KVNumericText : public QWidget {
+class KVNumericText : public QWidget, public KVNamedFigure {
     Q_OBJECT
 
 public:
@@ -52,6 +53,8 @@ public:
     // its view goes).
     void showText(const QString& text);
     QString text() const { return text_; }
+    // Read as its text.
+    QString figureName() const override { return text_; }
     void setColor(const QColor& color);
     // The surface the text stands on, painted under it (KVBackdrop): with
     // one the widget is opaque and a frame of a roll repaints it alone.

@@ -9,7 +9,6 @@ KVStaticTextWidget::KVStaticTextWidget(const QString& text, const QFont& font, i
     setFont(font);
     setProperty(KVText::baselineProperty, baseline);
     KVAccessibility::setRole(this, QAccessible::StaticText);
-    KVAccessibility::setNameSource(this, [this] { return text_; });
 }
 
 void KVStaticTextWidget::setText(const QString& text)
