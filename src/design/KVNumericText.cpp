@@ -95,6 +95,11 @@ void KVNumericText::measureFont()
     charWidth = metrics.averageCharWidth();
 }
 
+QString KVNumericText::figureName() const
+{
+    return text();
+}
+
 void KVNumericText::setText(const QString& text)
 {
     if (text == text_)

@@ -54,7 +54,7 @@ public:
     void showText(const QString& text);
     QString text() const { return text_; }
     // Read as its text.
-    QString figureName() const override { return text_; }
+    QString figureName() const override;
     void setColor(const QColor& color);
     // The surface the text stands on, painted under it (KVBackdrop): with
     // one the widget is opaque and a frame of a roll repaints it alone.

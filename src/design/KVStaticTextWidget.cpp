@@ -11,6 +11,11 @@ KVStaticTextWidget::KVStaticTextWidget(const QString& text, const QFont& font, i
     KVAccessibility::setRole(this, QAccessible::StaticText);
 }
 
+QString KVStaticTextWidget::figureName() const
+{
+    return text();
+}
+
 void KVStaticTextWidget::setText(const QString& text)
 {
     if (text == text_)

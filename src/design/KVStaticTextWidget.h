@@ -17,7 +17,7 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
     // Read as its text.
-    QString figureName() const override { return text_; }
+    QString figureName() const override;
 
 protected:
     // `baseline` is the first baseline's distance from the widget's top.
