@@ -1,5 +1,7 @@
 #include "design/KVAccessibility.h"
 
+#include "design/KVNamedFigure.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -106,8 +108,8 @@ void collectTexts(const QWidget* widget, QStringList& out)
     for (QWidget* child : orderedChildren(widget)) {
         if (child->isHidden() || isHidden(child) || isInteractive(child))
             continue;
-        if (!child->accessibleName().isEmpty())
-            out << child->accessibleName();
+        if (const QString name = nameOf(child); !name.isEmpty())
+            out << name;
         else if (const auto* label = qobject_cast<const QLabel*>(child)) {
             if (!label->text().isEmpty())
                 out << label->text();
@@ -147,8 +149,8 @@ public:
         if (modeOf(widget()) == Mode::hidden)
             return QString();
         if (t == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty())
-                return widget()->accessibleName();
+            if (const QString name = nameOf(widget()); !name.isEmpty())
+                return name;
             if (modeOf(widget()) == Mode::combined)
                 return combinedText(widget());
             if (button()) {
@@ -363,6 +365,28 @@ void setPressAction(QWidget* widget, std::function<void()> press)
         action->run = std::move(press);
     else
         new PressAction(widget, std::move(press));
+}
+
+void announceName(QWidget* widget, const std::optional<QString>& value)
+{
+    // With no assistive technology listening, Qt would still make the
+    // widget's interface to send the event into the void.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent named(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    if (value) {
+        QAccessibleValueChangeEvent changed(widget, *value);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+QString nameOf(const QWidget* widget)
+{
+    if (QString name = widget->accessibleName(); !name.isEmpty())
+        return name;
+    const auto* figure = dynamic_cast<const KVNamedFigure*>(widget);
+    return figure ? figure->figureName() : QString();
 }
 
 bool isHidden(const QWidget* widget)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -22,6 +23,10 @@ class QWidget;
 //  - setRole: the role of a custom-painted widget ("static text").
 //  - setPressAction: the Press action of a widget that is not a button (a
 //    clickable row), running the same code as a click on it.
+//  - announceName: a figure that changes often (a KVNamedFigure: a rolling
+//    value, a chart's samples) is read when assistive technology asks, and
+//    its changes are announced only while one is active: with none, a
+//    change costs nothing.
 //
 // Buttons offer Press (and, when checkable, Toggle), both a real click(), so
 // the clicked signal the views listen to is emitted; a button without text
@@ -40,6 +45,14 @@ void setRole(QWidget* widget, QAccessible::Role role);
 // `press` runs when assistive technology asks for the widget's Press action
 // (only while the widget is enabled). It lives as long as the widget.
 void setPressAction(QWidget* widget, std::function<void()> press);
+
+// Tells an active assistive technology that the name of `widget` changed
+// (and, for a figure read as a value, that its value did: `value`); sends
+// nothing while none is active.
+void announceName(QWidget* widget, const std::optional<QString>& value = std::nullopt);
+// The name `widget` reads: the one set with setAccessibleName(), else the
+// figure's own (KVNamedFigure).
+QString nameOf(const QWidget* widget);
 
 bool isHidden(const QWidget* widget);
 bool isSelected(const QWidget* widget);

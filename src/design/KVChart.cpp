@@ -24,6 +24,11 @@ KVChart::KVChart(std::vector<double> values, const QColor& color, const std::opt
     relabel();
 }
 
+QString KVChart::figureName() const
+{
+    return label ? accessibilityText(*label, static_cast<qsizetype>(values_.size())) : QString();
+}
+
 QString KVChart::accessibilityText(const QString& label, qsizetype sampleCount)
 {
     return label + QStringLiteral(", ") + QString::number(sampleCount) + QStringLiteral(" samples");
@@ -63,8 +68,11 @@ bool KVChart::takeValues(std::vector<double> values)
 {
     if (sameSamples(values, values_))
         return false;
+    const bool sameCount = values.size() == values_.size();
     values_ = std::move(values);
-    relabel();
+    // The name counts the samples.
+    if (label && !sameCount)
+        KVAccessibility::announceName(this);
     return true;
 }
 
@@ -103,12 +111,9 @@ void KVChart::motionStep()
 void KVChart::relabel()
 {
     KVAccessibility::hide(this, !label.has_value());
-    if (label) {
+    if (label)
         KVAccessibility::setRole(this, QAccessible::Chart);
-        setAccessibleName(accessibilityText(*label, static_cast<qsizetype>(values_.size())));
-    } else {
-        setAccessibleName(QString());
-    }
+    KVAccessibility::announceName(this);
 }
 
 QSize KVChart::sizeHint() const

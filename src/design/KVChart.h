@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KVBackdrop.h"
+#include "design/KVNamedFigure.h"
 
 #include <QColor>
 #include <QString>
@@ -17,7 +18,7 @@ class KVAnimation;
 // (KVMotion::smallMotionFrameMs; see startMotion). Hidden from screen readers
 // unless given an accessibility label; with one, read as a chart named
 // "label, N samples".
-class KVChart : public QWidget {
+class KVChart : public QWidget, public KVNamedFigure {
     Q_OBJECT
 
 public:
@@ -26,6 +27,8 @@ public:
     void setColor(const QColor& color);
     QColor color() const { return color_; }
     void setAccessibilityLabel(const std::optional<QString>& label);
+    // "label, N samples"; empty without a label.
+    QString figureName() const override;
     // The surface the chart stands on, painted under it (KVBackdrop): with
     // one the chart is opaque and a frame repaints the chart alone.
     void setBackdrop(const KVBackdrop& backdrop);

@@ -12,6 +12,8 @@
 #include <QPixmapCache>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -37,7 +39,6 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     measureFont();
     currentWidth = previousWidth = KVText::textWidth(font, text_);
     KVAccessibility::setRole(this, QAccessible::StaticText);
-    setAccessibleName(text);
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
     hintedWidth = currentWidth;
     connect(roll, &KVAnimation::finished, this, &KVNumericText::fitWidth);
@@ -49,13 +50,42 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     });
 }
 
+namespace {
+// Room around a character's advance for glyphs that reach past it, for a
+// font whose lines are `lineHeight` high.
+int glyphMargin(int lineHeight)
+{
+    return lineHeight / 4 + 1;
+}
+} // namespace
+
 QRect KVNumericText::rollArea() const
 {
-    // The part of the text box the outgoing and incoming texts cover, with
-    // room for glyphs that reach past their advance.
     const QRect box = textBox(size(), lineHeight);
     const int reach = std::max(previousWidth, currentWidth) + charWidth;
-    return QRect(box.left(), box.top(), std::min(box.width(), reach), box.height());
+    // A text cut short with "…" changes wherever the cut falls: the part of
+    // the box both texts cover.
+    if (std::max(previousWidth, currentWidth) > box.width())
+        return QRect(box.left(), box.top(), std::min(box.width(), reach), box.height());
+    // The characters that stay are drawn alike in every frame: only the
+    // columns of those that leave and arrive change.
+    return QRect(box.left() + movingLeft, box.top(), movingRight - movingLeft, box.height()) & box;
+}
+
+void KVNumericText::measureMovingColumns()
+{
+    const QFontMetrics metrics(font());
+    const int margin = glyphMargin(metrics.height());
+    movingLeft = std::numeric_limits<int>::max();
+    movingRight = std::numeric_limits<int>::min();
+    for (const Part& part : rollParts(previous, text_, metrics)) {
+        if (part.motion == Motion::stays)
+            continue;
+        movingLeft = std::min(movingLeft, part.x - margin);
+        movingRight = std::max(movingRight, part.x + metrics.horizontalAdvance(part.text) + margin);
+    }
+    if (movingLeft > movingRight)
+        movingLeft = movingRight = 0;
 }
 
 void KVNumericText::measureFont()
@@ -63,6 +93,11 @@ void KVNumericText::measureFont()
     const QFontMetrics metrics(font());
     lineHeight = metrics.height();
     charWidth = metrics.averageCharWidth();
+}
+
+QString KVNumericText::figureName() const
+{
+    return text();
 }
 
 void KVNumericText::setText(const QString& text)
@@ -76,9 +111,10 @@ void KVNumericText::setText(const QString& text)
     text_ = text;
     elidedWidth = -1;
     restingLaidOut = false;
-    setAccessibleName(text);
+    KVAccessibility::announceName(this, text);
     const int width = KVText::textWidth(font(), text_);
     previousWidth = std::exchange(currentWidth, width);
+    measureMovingColumns();
     pieces.clear();
     // A change that comes while a roll is under way shows at once, and so
     // do the changes that follow it within a roll's length: changes that
@@ -291,7 +327,7 @@ void KVNumericText::layOutRoll()
     const QFont& face = font();
     const qreal ratio = devicePixelRatioF();
     // Room around the advance for glyphs that reach past it.
-    const int margin = metrics.height() / 4 + 1;
+    const int margin = glyphMargin(metrics.height());
     // Digits come back all the time: their pictures are kept for every roll,
     // under the text and the style it is drawn in. A whole line (a text that
     // changed its length) rarely comes back: its picture lives as long as
@@ -302,9 +338,27 @@ void KVNumericText::layOutRoll()
                      + QLatin1Char('/') + QString::number(ratio) + QLatin1Char('/');
         pieceStyleRatio = ratio;
     }
+    // The text at rest places its characters to the fraction of a pixel:
+    // each picture is drawn at its part's fraction, so that a character
+    // stands in every frame of a roll exactly where the text at rest draws
+    // it (a frame repaints only the characters that move).
+    const QFontMetricsF exact(face);
+    const bool byCharacter = previous.size() == text_.size();
+    qsizetype index = 0;
     for (const Part& part : rollParts(previous, text_, metrics)) {
+        double fraction = 0.0;
+        if (byCharacter && part.text.size() == 1) {
+            const QString& line = part.motion == Motion::leaves ? previous : text_;
+            fraction = exact.horizontalAdvance(line.left(index)) - part.x;
+            if (part.motion != Motion::leaves)
+                ++index;
+        }
         const bool kept = part.text.size() == 1;
-        const QString key = kept ? pieceStyle + part.text : QString();
+        // A 64th of a pixel, as text is placed.
+        const int step = int(std::lround(fraction * 64.0));
+        const QString key =
+            kept ? pieceStyle + part.text + (step == 0 ? QString() : QLatin1Char('@') + QString::number(step))
+                 : QString();
         QPixmap picture;
         if (!kept || !QPixmapCache::find(key, &picture)) {
             const QSize size(metrics.horizontalAdvance(part.text) + 2 * margin, metrics.height() + 2 * margin);
@@ -315,7 +369,7 @@ void KVNumericText::layOutRoll()
                 QPainter painter(&picture);
                 painter.setFont(face);
                 painter.setPen(ink);
-                painter.drawText(QPointF(margin, margin + metrics.ascent()), part.text);
+                painter.drawText(QPointF(margin + step / 64.0, margin + metrics.ascent()), part.text);
             }
             if (kept)
                 QPixmapCache::insert(key, picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KVBackdrop.h"
+#include "design/KVNamedFigure.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,7 +25,8 @@ class QFontMetrics;
 // old place, what arrives at its new one. Eased with KVMotion::fade at the small motions' frame rate
 // (KVMotion::smallMotionFrameMs); instant when animations are off or while
 // the text is scrolled out of view. Digits of the UI face are tabular, so
-// counts do not shift sideways. A frame repaints the texts' width only.
+// counts do not shift sideways. A frame repaints the columns of the
+// characters that move only.
 //
 // A text that changes again while it rolls (reports faster than a roll)
 // shows at once, and goes on doing so while the changes keep coming within a
@@ -40,7 +42,7 @@ class QFontMetrics;
 //
 // Used for changing counts and sizes (the action bar's texts). Text is plain
 // and cut with "…" when the widget is too narrow.
-class KVNumericText : public QWidget {
+class KVNumericText : public QWidget, public KVNamedFigure {
     Q_OBJECT
 
 public:
@@ -51,6 +53,8 @@ public:
     // its view goes).
     void showText(const QString& text);
     QString text() const { return text_; }
+    // Read as its text.
+    QString figureName() const override;
     void setColor(const QColor& color);
     // The surface the text stands on, painted under it (KVBackdrop): with
     // one the widget is opaque and a frame of a roll repaints it alone.
@@ -122,8 +126,11 @@ private:
     void layOutRoll();
     // Keeps the font's line height and average character width.
     void measureFont();
-    // What a frame of the roll repaints.
+    // What a frame of the roll repaints: the columns of the characters that
+    // move (the whole text while it is cut short).
     QRect rollArea() const;
+    // Works out those columns for the roll from `previous` to the text.
+    void measureMovingColumns();
     void drawRolling(QPainter& painter, double progress) const;
     // The current text cut to the widget's width, worked out once per text and width.
     const QString& shownText();
@@ -140,6 +147,10 @@ private:
     QColor color;
     KVBackdrop backdrop;
     KVAnimation* roll;
+    // The columns the characters that move cover, with room for glyphs
+    // that reach past their advance, from the text box's left.
+    int movingLeft = 0;
+    int movingRight = 0;
     int currentWidth = 0;
     int previousWidth = 0;
     // The width the size hint gives.

@@ -9,7 +9,11 @@ KVStaticTextWidget::KVStaticTextWidget(const QString& text, const QFont& font, i
     setFont(font);
     setProperty(KVText::baselineProperty, baseline);
     KVAccessibility::setRole(this, QAccessible::StaticText);
-    setAccessibleName(text);
+}
+
+QString KVStaticTextWidget::figureName() const
+{
+    return text();
 }
 
 void KVStaticTextWidget::setText(const QString& text)
@@ -17,7 +21,7 @@ void KVStaticTextWidget::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
-    setAccessibleName(text);
+    KVAccessibility::announceName(this);
     updateGeometry();
     update();
 }

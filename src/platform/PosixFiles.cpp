@@ -1,5 +1,6 @@
 #include "PosixFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +26,22 @@ bool writeAll(int fd, QByteArrayView bytes, const WriteCall& write)
     return true;
 }
 
-int makeFolders(const QByteArray& path, mode_t mode)
+int makeFolders(const QByteArray& path, mode_t mode, const MakeFolderCall& make)
 {
-    for (qsizetype i = 1; i <= path.size(); ++i) {
+    // The longest part of the path that is there already: a folder made
+    // again only fails (EEXIST), and the folder is nearly always there. A
+    // part that cannot be looked at (no permission) leaves every folder to
+    // be made, as the calls then answer.
+    qsizetype there = path.size();
+    struct stat info {};
+    while (there > 0 && ::stat(path.left(there).constData(), &info) != 0)
+        there = errno == ENOENT ? path.lastIndexOf('/', there - 1) : 0;
+    for (qsizetype i = std::max<qsizetype>(there, 0) + 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/')
             continue;
         const QByteArray prefix = path.left(i);
-        if (::mkdir(prefix.constData(), mode) != 0 && errno != EEXIST)
+        const int made = make ? make(prefix.constData(), mode) : ::mkdir(prefix.constData(), mode);
+        if (made != 0 && errno != EEXIST)
             return -1;
     }
     return 0;

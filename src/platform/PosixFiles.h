@@ -18,7 +18,12 @@ using WriteCall = std::function<ssize_t(int fd, const char* bytes, size_t count)
 // write that takes nothing).
 bool writeAll(int fd, QByteArrayView bytes, const WriteCall& write = {});
 
-// Creates every missing folder of `path` with `mode`: 0, or -1 with errno.
-int makeFolders(const QByteArray& path, mode_t mode);
+// mkdir(2), or a stand-in for it.
+using MakeFolderCall = std::function<int(const char* path, mode_t mode)>;
+
+// Creates every missing folder of `path` with `mode` through `make` (::mkdir
+// when empty): 0, or -1 with errno. The folders already there are found by
+// looking (stat), so a path that is all there makes no call at all.
+int makeFolders(const QByteArray& path, mode_t mode, const MakeFolderCall& make = {});
 
 }

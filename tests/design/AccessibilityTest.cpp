@@ -1,16 +1,20 @@
 #include "DesignTestSupport.h"
+#include "AccessibilityEvents.h"
 #include "AccessibleTree.h"
 
 #include "design/KVAccessibility.h"
 #include "design/KVActionBar.h"
+#include "design/KVBarGraph.h"
 #include "design/KVChip.h"
 #include "design/KVChipPicker.h"
 #include "design/KVColor.h"
 #include "design/KVEmptyState.h"
+#include "design/KVFont.h"
 #include "design/KVIconBadge.h"
 #include "design/KVNavBar.h"
 #include "design/KVNavTabButton.h"
 #include "design/KVNotice.h"
+#include "design/KVNumericText.h"
 #include "design/KVProgressBar.h"
 #include "design/KVScreenHeader.h"
 #include "design/KVSearchField.h"
@@ -232,4 +236,36 @@ TEST_F(AccessibilityTest, ATooltipIsReadAsWritten)
     QPushButton refresh("Refresh");
     KVText::setPlainToolTip(&refresh, "Measure every category again (Ctrl+R)");
     EXPECT_EQ(accessible(&refresh)->text(QAccessible::Description), "Measure every category again (Ctrl+R)");
+}
+
+// Figures that change every second (a rolling value, a pill's text, a
+// chart's samples) tell assistive technology of what they show only while
+// one is active: with none, they send no event at all. Their names read
+// what they show either way, so one that starts later reads them right.
+TEST_F(AccessibilityTest, ChangingFiguresAreAnnouncedOnlyWhileAssistiveTechnologyIsActive)
+{
+    KVNumericText figure("12%", KVFont::body(), KVColor::textPrimary);
+    KVStatusPill pill("Not scanned", KVStatusPill::Tone::neutral);
+    KVBarGraph chart({1.0, 2.0}, KVColor::warning, 60, QString("Disk activity"));
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "none active");
+        AccessibilityEvents events(active);
+        events.watch({&figure, &pill, &chart});
+        const QString value = active ? "14%" : "13%";
+        figure.setText(value);
+        pill.setText(active ? "Safe to review" : "Scanning");
+        chart.setValues(active ? std::vector{1.0, 2.0, 3.0, 4.0} : std::vector{1.0, 2.0, 3.0});
+        if (active) {
+            EXPECT_EQ(events.count(&figure, QAccessible::NameChanged), 1);
+            EXPECT_EQ(events.count(&figure, QAccessible::ValueChanged), 1);
+            EXPECT_EQ(events.count(&pill, QAccessible::NameChanged), 1);
+            EXPECT_EQ(events.count(&chart, QAccessible::NameChanged), 1);
+        } else {
+            EXPECT_EQ(events.total(), 0);
+        }
+        EXPECT_EQ(accessible(&figure)->text(QAccessible::Name), value);
+        EXPECT_EQ(accessible(&pill)->text(QAccessible::Name), pill.text());
+        EXPECT_EQ(accessible(&chart)->text(QAccessible::Name),
+                  QString("Disk activity, %1 samples").arg(active ? 4 : 3));
+    }
 }

@@ -255,9 +255,16 @@ TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWho
     const QString style = QStringLiteral("KVNumericText/") + text.font().key() + QLatin1Char('/')
                           + QString::number(QColor(KVColor::textPrimary).rgba(), 16) + QLatin1Char('/')
                           + QString::number(text.devicePixelRatioF()) + QLatin1Char('/');
+    // A character's picture is kept for each 64th of a pixel it is drawn
+    // at, as the text at rest places it ("0@-16").
     const auto kept = [&style](const QString& shown) {
         QPixmap picture;
-        return QPixmapCache::find(style + shown, &picture);
+        for (int step = -32; step <= 32; ++step) {
+            const QString at = step == 0 ? QString() : QStringLiteral("@") + QString::number(step);
+            if (QPixmapCache::find(style + shown + at, &picture))
+                return true;
+        }
+        return false;
     };
     SteppedAnimationDriver driver;
     const auto rollTo = [&text, &driver](const QString& next) {
@@ -277,6 +284,66 @@ TEST_F(FigureViewTest, NumericTextKeepsThePicturesOfRollingCharactersButNotOfWho
 
     KVNumericText still("11%", KVFont::body(), KVColor::textPrimary);
     EXPECT_EQ(render(&text, wide), render(&still, wide)) << "the roll ends as the figure drawn at once";
+}
+
+// A roll repaints the characters that move and nothing else: "42%" to
+// "47%" repaints the last digit's column, not the "4" or the "%" that stay.
+// At every frame the window shows what a whole repaint of the figure draws,
+// for a roll of one character, of a whole line ("9%" to "10%") and of one
+// cut short by the next change.
+TEST_F(FigureViewTest, NumericTextRollRepaintsOnlyTheCharactersThatMove)
+{
+    SteppedAnimationDriver driver;
+    auto* block = new KVMetricBlock("CPU", QString("cpu"), "42%", std::nullopt, KVColor::textPrimary,
+                                    KVMetricBlock::Size::large, {{"User", "30%"}, {"System", "12%"}});
+    auto* panel = new KVPanel(true, 16, block);
+    block->setBackdrop(KVBackdrop([panel] { return panel->surfaceColor(); }));
+    std::unique_ptr<QWidget> owner(panel);
+    render(panel, QSize(260, 0));
+    QApplication::processEvents();
+    KVNumericText* value = block->valueText();
+    const QFontMetrics metrics(value->font());
+    EventLog paints(value, QEvent::Paint);
+    const auto shown = [&] {
+        const QImage window = panel->screen()->grabWindow(panel->winId()).toImage();
+        return window.copy(QRect(value->mapTo(panel, QPoint(0, 0)), value->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Steps the roll frame by frame, comparing what the window shows with
+    // a whole repaint; the rectangles the frames repainted.
+    const auto rollTo = [&](const QString& text, int frames) {
+        paints.paintRects.clear();
+        QList<QRect> repainted;
+        block->setValue(text);
+        QApplication::processEvents();
+        for (int frame = 0;; ++frame) {
+            repainted << paints.paintRects;
+            const QImage whole = value->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            paints.paintRects.clear();
+            EXPECT_EQ(shown(), whole) << text.toStdString() << ", frame " << frame;
+            if (frame == frames || !value->isRolling())
+                break;
+            driver.advanceBy(KVMotion::smallMotionFrameMs);
+            QApplication::processEvents();
+        }
+        return repainted;
+    };
+    KVMotion::setAnimationsEnabled(true);
+    const QList<QRect> digit = rollTo("47%", 20);
+    EXPECT_FALSE(value->isRolling());
+    ASSERT_GE(digit.size(), 3) << "a roll of several frames";
+    const int from = metrics.horizontalAdvance("4") - metrics.height() / 4 - 1;
+    const int to = metrics.horizontalAdvance("47") + metrics.height() / 4 + 1;
+    for (const QRect& rect : digit) {
+        EXPECT_GE(rect.left(), from) << "the 4 that stays was repainted";
+        EXPECT_LE(rect.right(), to) << "the % that stays was repainted";
+    }
+    rollTo("9%", 20);
+    rollTo("10%", 20);
+    rollTo("11%", 2);
+    rollTo("12%", 20);
+    KVMotion::setAnimationsEnabled(false);
+    EXPECT_FALSE(value->isRolling());
 }
 
 TEST_F(FigureViewTest, FiguresOnAPanelPaintItsSurfaceUnderThemselvesAndRepaintAlone)

@@ -1,5 +1,6 @@
 #include "screens/overview/OverviewView.h"
 
+#include "AccessibilityEvents.h"
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
@@ -316,6 +317,32 @@ TEST_F(OverviewViewTest, RepaintsOnlyWhatChanged)
         EXPECT_EQ(log.of(still), 0) << still->metaObject()->className();
     for (const StorageCategoryRow* row : view->storageRows())
         EXPECT_EQ(log.of(row), 0);
+}
+
+// The monitor's sample changes figures every second: with no assistive
+// technology active it sends no accessibility event at all; with one, each
+// figure that changed tells it so. The tiles read their figures either way.
+TEST_F(OverviewViewTest, SamplesAreAnnouncedOnlyWhileAssistiveTechnologyIsActive)
+{
+    OverviewData data = fullData();
+    const QList<KVMetricBlock*> tiles = view->tiles();
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "none active");
+        AccessibilityEvents events(active);
+        events.watch({tiles[2]->valueText(), tiles[2]->chart(), tiles[1]->valueText()});
+        data.cpu = SystemMonitor::CPUSample{active ? 0.5 : 0.3, 0.25};
+        data.cpuHistory.append(0.75);
+        view->setData(data);
+        QApplication::processEvents();
+        if (active) {
+            EXPECT_EQ(events.count(tiles[2]->valueText(), QAccessible::NameChanged), 1);
+            EXPECT_EQ(events.count(tiles[2]->chart(), QAccessible::NameChanged), 1);
+        } else {
+            EXPECT_EQ(events.total(), 0);
+        }
+        const QString name = accessible(tiles[2])->text(QAccessible::Name);
+        EXPECT_TRUE(name.contains(active ? "75%" : "55%")) << name.toStdString();
+    }
 }
 
 TEST_F(OverviewViewTest, PlaceholdersUntilTheFirstReadings)
