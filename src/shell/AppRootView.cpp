@@ -3,6 +3,7 @@
 #include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
+#include "design/LayOutNow.h"
 #include "design/SettleMotions.h"
 #include "platform/FramePace.h"
 #include "screens/apps/AppsView.h"
@@ -250,6 +251,12 @@ void AppRootView::showScreen()
     }
     current = takeScreen(selection_);
     currentScreen_ = current ? current->screenWidget() : nullptr;
+    // A tab's appear action runs when it is chosen in a window on screen, and
+    // for the first tab when the window appears. It runs before the feed, so
+    // that what it reads at once (the disk's free space) is in the screen's
+    // first frame instead of rolling in at the next.
+    if (hasAppeared() && !appearWorkWaiting)
+        tabAppeared(selection_);
     startFeed();
     if (currentScreen_) {
         contentLayout->addWidget(currentScreen_);
@@ -263,6 +270,13 @@ void AppRootView::showScreen()
         // the figures of when the spare was built). Only later changes move.
         settleMotions(currentScreen_);
         currentScreen_->show();
+        // Laid out now rather than at the next turn of the event loop, and
+        // what that layout changed (columns, legend rows, cut texts) settled
+        // and laid out in its turn: the first frame is the one the screen
+        // keeps.
+        layOutNow();
+        settleMotions(currentScreen_);
+        layOutNow();
         current->feedShown(inputs);
     }
     // Once the window has painted the switch, the spares are built.
@@ -273,10 +287,6 @@ void AppRootView::showScreen()
         QWidget* place = keeper ? keeper->place() : nullptr;
         (place ? place : currentScreen_.data())->setFocus(Qt::OtherFocusReason);
     }
-    // A tab's appear action runs when it is chosen in a window on screen, and
-    // for the first tab when the window appears.
-    if (hasAppeared() && !appearWorkWaiting)
-        tabAppeared(selection_);
 }
 
 void AppRootView::tabAppeared(KVNavTab tab)
