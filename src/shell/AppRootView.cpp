@@ -271,12 +271,12 @@ void AppRootView::showScreen()
         settleMotions(currentScreen_);
         currentScreen_->show();
         // Laid out now rather than at the next turn of the event loop, and
-        // what that layout changed (columns, legend rows, cut texts) settled
-        // and laid out in its turn: the first frame is the one the screen
-        // keeps.
+        // what that layout set moving (columns, legend rows, cut texts)
+        // settled and laid out in its turn: the first frame is the one the
+        // screen keeps.
         layOutNow();
-        settleMotions(currentScreen_);
-        layOutNow();
+        if (settleMotions(currentScreen_))
+            layOutNow();
         current->feedShown(inputs);
     }
     // Once the window has painted the switch, the spares are built.
