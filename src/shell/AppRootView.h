@@ -35,9 +35,9 @@ class QVBoxLayout;
 // new screen is the tab's spare when there is one (SpareScreens, built one
 // per turn of the event loop once the window has painted), else one built
 // at once. Whichever it is, the tab's appear action runs first (the disk is
-// read as Overview or Storage is chosen), then the screen is fed and shows
-// those figures at once, settled: a figure moves only when it changes while
-// its screen shows. The Cleanup screen's spare, which watches the window's
+// read as Overview or Storage is chosen), then the screen is fed, laid out
+// and settled before its first frame: it shows those figures at once, and a
+// figure moves only when it changes while its screen shows. The Cleanup screen's spare, which watches the window's
 // cleanup itself, is kept only while no cleanup work runs. Changes that
 // arrive together are folded into one update, at most one a frame (a walk
 // reports faster than a screen can show it), and only the screen shown is
