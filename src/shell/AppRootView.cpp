@@ -3,17 +3,18 @@
 #include "design/FocusKeeper.h"
 #include "design/KVColor.h"
 #include "design/KVNavBar.h"
+#include "design/LayOutNow.h"
 #include "design/SettleMotions.h"
 #include "platform/FramePace.h"
 #include "screens/apps/AppsView.h"
 #include "screens/largefiles/LargeFilesView.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "screens/cleanup/CleanupView.h"
+#include "screens/common/TabScreenProtocol.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/storage/StorageView.h"
 #include "shell/AppEnvironment.h"
 #include "shell/CrossScreenActions.h"
-#include "shell/RootScreenData.h"
 #include "shell/RootTopBar.h"
 #include "settings/ReadProblemNotice.h"
 #include "settings/SaveProblemNotice.h"
@@ -23,11 +24,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidget* parent)
     : QWidget(parent), appEnvironment(environment), viewModel_(makeViewModel()), selection_(initialTab),
-      topBar(new RootTopBar(initialTab, this)), content(new QWidget(this)), contentLayout(new QVBoxLayout(content)),
+      inputs(environment, *viewModel_), topBar(new RootTopBar(initialTab, this)), content(new QWidget(this)),
+      contentLayout(new QVBoxLayout(content)), spares(*content, inputs, std::bind_front(&AppRootView::makeScreen, this),
+                                                      std::bind_front(&AppRootView::maySpare, this)),
       spareTimer(new QTimer(this)), feedTimer(new QTimer(this))
 {
     setMinimumSize(minimumContentWidth, minimumContentHeight);
@@ -75,14 +79,14 @@ AppRootView::AppRootView(AppEnvironment& environment, KVNavTab initialTab, QWidg
     connect(&environment.settings(), &AppSettings::measuresStorageAtLaunchChanged, this, overview);
     // The Cleanup screen watches the view model itself; the Overview shows its last scan.
     connect(viewModel_.get(), &CleaningViewModel::lastScanResultWritten, this, [this, overview] {
-        reclaimable.reset();
+        inputs.scanResultChanged();
         overview();
     });
     connect(viewModel_.get(), &CleaningViewModel::stateChanged, this, [this] { handleStateChange(); });
     // A spare Cleanup screen would follow the cleanup on its own while
     // hidden: a new state drops it, and a new one is built once no work runs.
     connect(viewModel_.get(), &CleaningViewModel::stateWritten, this, [this] {
-        discardSpare(KVNavTab::cleanup);
+        spares.discard(KVNavTab::cleanup);
         spareTimer->start();
     });
     connect(viewModel_.get(), &CleaningViewModel::workersEnded, spareTimer, qOverload<>(&QTimer::start));
@@ -152,10 +156,8 @@ void AppRootView::select(KVNavTab tab)
 
 void AppRootView::setStorageFocus(std::optional<StorageCategory> category)
 {
-    if (storageFocus_ == category)
-        return;
-    storageFocus_ = category;
-    scheduleUpdate();
+    if (inputs.setStorageFocus(std::move(category)))
+        scheduleUpdate();
 }
 
 void AppRootView::handleAppear()
@@ -247,34 +249,44 @@ void AppRootView::showScreen()
         else
             currentScreen_->deleteLater();
     }
-    currentScreen_ = takeScreen(selection_);
+    current = takeScreen(selection_);
+    currentScreen_ = current ? current->screenWidget() : nullptr;
+    // A tab's appear action runs when it is chosen in a window on screen, and
+    // for the first tab when the window appears. It runs before the feed, so
+    // that what it reads at once (the disk's free space) is in the screen's
+    // first frame instead of rolling in at the next.
+    if (hasAppeared() && !appearWorkWaiting)
+        tabAppeared(selection_);
     startFeed();
     if (currentScreen_) {
         contentLayout->addWidget(currentScreen_);
         // Fed while still hidden, a screen lays out its new figures once, as
         // it shows, instead of at the show and again for the feed (and at
         // once for each part the feed shows).
-        feedFigures();
+        current->feed(inputs);
         // What the feed changed, the user never saw before: a kept spare
         // or a new screen shows its figures where they stand, never rolling
         // or growing in from what the screen held before (zeros, dashes,
         // the figures of when the spare was built). Only later changes move.
         settleMotions(currentScreen_);
         currentScreen_->show();
+        // Laid out now rather than at the next turn of the event loop, and
+        // what that layout set moving (columns, legend rows, cut texts)
+        // settled and laid out in its turn: the first frame is the one the
+        // screen keeps.
+        layOutNow();
+        if (settleMotions(currentScreen_))
+            layOutNow();
+        current->feedShown(inputs);
     }
     // Once the window has painted the switch, the spares are built.
     if (QWidget* frame = window(); frame->isVisible())
         frame->installEventFilter(this);
-    feedFocus();
     if (focusInScreen && currentScreen_) {
         const FocusKeeper* keeper = FocusKeeper::of(currentScreen_);
         QWidget* place = keeper ? keeper->place() : nullptr;
         (place ? place : currentScreen_.data())->setFocus(Qt::OtherFocusReason);
     }
-    // A tab's appear action runs when it is chosen in a window on screen, and
-    // for the first tab when the window appears.
-    if (hasAppeared() && !appearWorkWaiting)
-        tabAppeared(selection_);
 }
 
 void AppRootView::tabAppeared(KVNavTab tab)
@@ -315,17 +327,10 @@ bool AppRootView::hasUpdatePending() const
     return feedTimer->isActive();
 }
 
-QWidget* AppRootView::spareScreen(KVNavTab tab) const
+TabScreenProtocol* AppRootView::takeScreen(KVNavTab tab)
 {
-    return spares[size_t(tab.id())];
-}
-
-QWidget* AppRootView::takeScreen(KVNavTab tab)
-{
-    QPointer<QWidget>& spare = spares[size_t(tab.id())];
-    QWidget* screen = spare ? spare.data() : makeScreen(tab);
-    spare.clear();
-    return screen;
+    TabScreenProtocol* spare = spares.take(tab);
+    return spare ? spare : makeScreen(tab);
 }
 
 bool AppRootView::eventFilter(QObject* watched, QEvent* event)
@@ -338,26 +343,10 @@ bool AppRootView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QList<KVNavTab> AppRootView::defaultSparedTabs()
-{
-    return {KVNavTab::overview, KVNavTab::storage, KVNavTab::cleanup};
-}
-
 void AppRootView::setSparedTabs(QList<KVNavTab> tabs)
 {
-    sparedTabs_ = std::move(tabs);
-    for (KVNavTab tab : KVNavTab::allCases()) {
-        if (!sparedTabs_.contains(tab))
-            discardSpare(tab);
-    }
+    spares.setSparedTabs(std::move(tabs));
     spareTimer->start();
-}
-
-bool AppRootView::wantsSpare(KVNavTab tab) const
-{
-    if (tab == selection_ || spares[size_t(tab.id())] || !sparedTabs_.contains(tab))
-        return false;
-    return tab != KVNavTab::cleanup || !viewModel_->hasWorkersRunning();
 }
 
 void AppRootView::workAfterPaint()
@@ -372,57 +361,22 @@ void AppRootView::workAfterPaint()
     buildSpare();
 }
 
+bool AppRootView::maySpare(KVNavTab tab) const
+{
+    // The Cleanup screen's spare follows the cleanup itself: none while work runs.
+    return tab != selection_ && (tab != KVNavTab::cleanup || !viewModel_->hasWorkersRunning());
+}
+
 void AppRootView::buildSpare()
 {
     // A view that is not on screen has no switch to make quick, and the
-    // first frame comes before any spare.
-    if (!isVisible() || !firstFramePainted)
-        return;
-    for (KVNavTab tab : KVNavTab::allCases()) {
-        if (!wantsSpare(tab))
-            continue;
-        // Hidden and outside the layout until its tab is chosen; polished
-        // now, so that showing it costs only its layout and paint.
-        QWidget* spare = makeScreen(tab);
-        prepareSpare(spare);
-        spare->hide();
-        spare->resize(content->size());
-        spare->ensurePolished();
-        settleMotions(spare);
-        spares[size_t(tab.id())] = spare;
-        // The next one in a later turn, so that input and paints go between.
+    // first frame comes before any spare. The next one in a later turn, so
+    // that input and paints go between.
+    if (isVisible() && firstFramePainted && spares.buildNext())
         spareTimer->start();
-        return;
-    }
 }
 
-void AppRootView::prepareSpare(QWidget* spare)
-{
-    // What the screen would build at its first feed is built now, from the
-    // figures of this moment; the feed at the switch still sets them all.
-    if (auto* overview = qobject_cast<OverviewView*>(spare)) {
-        overview->prepare(overviewData());
-    } else if (auto* storage = qobject_cast<StorageView*>(spare)) {
-        storage->prepare(RootScreenData::storageData(appEnvironment));
-    }
-}
-
-OverviewData AppRootView::overviewData()
-{
-    if (!reclaimable) {
-        const std::optional<ScanResult>& last = viewModel_->lastScanResult();
-        reclaimable = last ? std::optional(RootScreenData::reclaimable(*last)) : std::nullopt;
-    }
-    return RootScreenData::overviewData(appEnvironment, *reclaimable, appEnvironment.clock().now());
-}
-
-void AppRootView::discardSpare(KVNavTab tab)
-{
-    // Hidden, it has nothing under way: it goes at once.
-    delete spares[size_t(tab.id())].data();
-}
-
-QWidget* AppRootView::makeScreen(KVNavTab tab)
+TabScreenProtocol* AppRootView::makeScreen(KVNavTab tab)
 {
     switch (tab) {
     case KVNavTab::overview: {
@@ -492,8 +446,10 @@ void AppRootView::scheduleUpdate()
 void AppRootView::feedScreen()
 {
     startFeed();
-    feedFigures();
-    feedFocus();
+    if (currentScreen_) {
+        current->feed(inputs);
+        current->feedShown(inputs);
+    }
 }
 
 void AppRootView::startFeed()
@@ -502,26 +458,4 @@ void AppRootView::startFeed()
     feedTimer->stop();
     lastFeed.start();
     ++feedCount_;
-}
-
-void AppRootView::feedFigures()
-{
-    if (auto* overview = qobject_cast<OverviewView*>(currentScreen_.data())) {
-        overview->setData(overviewData());
-    } else if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data())) {
-        storage->setData(RootScreenData::storageData(appEnvironment));
-    } else if (auto* largeFiles = qobject_cast<LargeFilesView*>(currentScreen_.data())) {
-        const LargeFilesStore& store = appEnvironment.largeFiles();
-        largeFiles->setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
-    } else if (auto* apps = qobject_cast<AppsView*>(currentScreen_.data())) {
-        const InstalledAppsStore& store = appEnvironment.installedApps();
-        apps->setInputs(store.phase(), store.apps());
-    }
-}
-
-void AppRootView::feedFocus()
-{
-    // The focused category's sheet opens on a screen that shows.
-    if (auto* storage = qobject_cast<StorageView*>(currentScreen_.data()))
-        storage->setFocusedCategory(storageFocus_);
 }

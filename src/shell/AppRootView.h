@@ -2,13 +2,13 @@
 
 #include "design/KVNavTab.h"
 #include "measurement/StorageCategory.h"
-#include "screens/overview/OverviewData.h"
+#include "shell/RootScreenInputs.h"
+#include "shell/SpareScreens.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -16,6 +16,7 @@ class AppEnvironment;
 class CleaningViewModel;
 class KVNavBar;
 class RootTopBar;
+class TabScreenProtocol;
 class QTimer;
 class QVBoxLayout;
 
@@ -29,18 +30,18 @@ class QVBoxLayout;
 //
 // Each time a tab is chosen its screen starts afresh (its filters, search
 // text and sheets at their start) and is afterwards only fed values, in
-// place; the screen left is deleted once the switch has been painted. So
-// that a switch costs no more than a frame, a spare screen of each spared
-// tab other than the shown one is built beforehand, one per turn of the
-// event loop once the window has painted: never shown, never fed and never
-// painted until its tab is chosen, it is the new screen a switch shows (a
-// switch that finds no spare builds one at once). Whichever it is, it is fed
-// as its tab is chosen and shows those figures at once, settled: a figure
-// moves only when it changes while its screen shows. The Cleanup screen's spare, which watches the
-// window's cleanup itself, is kept only while no cleanup work runs. Changes
-// that arrive together are folded into one update, at most one a frame (a
-// walk reports faster than a screen can show it), and only the screen shown
-// is fed. A screen that sends the user to another tab (the Overview's scan
+// place, through TabScreenProtocol; the screen left is deleted once the
+// switch has been painted. So that a switch costs no more than a frame, the
+// new screen is the tab's spare when there is one (SpareScreens, built one
+// per turn of the event loop once the window has painted), else one built
+// at once. Whichever it is, the tab's appear action runs first (the disk is
+// read as Overview or Storage is chosen), then the screen is fed, laid out
+// and settled before its first frame: it shows those figures at once, and a
+// figure moves only when it changes while its screen shows. The Cleanup screen's spare, which watches the window's
+// cleanup itself, is kept only while no cleanup work runs. Changes that
+// arrive together are folded into one update, at most one a frame (a walk
+// reports faster than a screen can show it), and only the screen shown is
+// fed. A screen that sends the user to another tab (the Overview's scan
 // button, "Open Apps tab") hands the keyboard focus on to the new screen
 // (its FocusKeeper's place), never to the tab bar.
 class AppRootView : public QWidget {
@@ -64,7 +65,7 @@ public:
     KVNavTab selection() const { return selection_; }
     // Shows the tab's screen; choosing the tab already shown changes nothing.
     void select(KVNavTab tab);
-    const std::optional<StorageCategory>& storageFocus() const { return storageFocus_; }
+    const std::optional<StorageCategory>& storageFocus() const { return inputs.storageFocus(); }
     void setStorageFocus(std::optional<StorageCategory> category);
 
     // The window was shown (first time) or closed. Each is acted on once, in
@@ -97,13 +98,10 @@ public:
     // Changes wait to be fed at the next frame.
     bool hasUpdatePending() const;
     // The spare screen ready for the tab, or nullptr.
-    QWidget* spareScreen(KVNavTab tab) const;
-    // The tabs whose screens are built ahead as spares: those that take
-    // about a frame or more to build and lay out (the Overview, Storage and
-    // Cleanup). Large Files and Apps build within a few milliseconds, and a
-    // spare of theirs would only hold memory.
-    static QList<KVNavTab> defaultSparedTabs();
-    const QList<KVNavTab>& sparedTabs() const { return sparedTabs_; }
+    QWidget* spareScreen(KVNavTab tab) const { return spares.spare(tab); }
+    // The tabs whose screens are built ahead as spares (SpareScreens).
+    static QList<KVNavTab> defaultSparedTabs() { return SpareScreens::defaultSparedTabs(); }
+    const QList<KVNavTab>& sparedTabs() const { return spares.sparedTabs(); }
     // Spares already built for tabs no longer spared are dropped.
     void setSparedTabs(QList<KVNavTab> tabs);
 
@@ -127,39 +125,37 @@ private:
     void tabAppeared(KVNavTab tab);
     void largeFilesAppear();
     void appsAppear();
-    QWidget* makeScreen(KVNavTab tab);
+    // A new screen of the tab, joined to what its signals ask for; the one
+    // place that knows the screens' own types.
+    TabScreenProtocol* makeScreen(KVNavTab tab);
     // The tab's spare screen, taken out of the spares, or a new screen.
-    QWidget* takeScreen(KVNavTab tab);
+    TabScreenProtocol* takeScreen(KVNavTab tab);
     // After the window has painted: deletes the screens left, then builds
     // the missing spares, one per turn of the event loop.
     void workAfterPaint();
+    // Whether a spare of the tab may be built now.
+    bool maySpare(KVNavTab tab) const;
     void buildSpare();
-    bool wantsSpare(KVNavTab tab) const;
-    void discardSpare(KVNavTab tab);
-    // Builds ahead in a new spare what its first feed would build.
-    void prepareSpare(QWidget* spare);
-    // The Overview's figures of this moment.
-    OverviewData overviewData();
     void scheduleUpdate();
     // An update of the shown screen: startFeed (counted, the next one a
-    // frame away), feedFigures (the stores' values), then feedFocus (the
-    // storage focus).
+    // frame away), then the screen's feed and, on a screen that shows, its
+    // feedShown (the storage focus).
     void feedScreen();
     void startFeed();
-    void feedFigures();
-    void feedFocus();
 
     AppEnvironment& appEnvironment;
     std::unique_ptr<CleaningViewModel> viewModel_;
     KVNavTab selection_;
-    std::optional<StorageCategory> storageFocus_;
+    // What the screens are fed from; it holds the storage focus.
+    RootScreenInputs inputs;
     RootTopBar* topBar;
     QWidget* content;
     QVBoxLayout* contentLayout;
+    // The shown screen: its widget (gone with the content) and the screen
+    // it is, fed through its protocol.
     QPointer<QWidget> currentScreen_;
-    // Per tab (in the order of KVNavTab::allCases()).
-    std::array<QPointer<QWidget>, KVNavTab::caseCount> spares;
-    QList<KVNavTab> sparedTabs_ = defaultSparedTabs();
+    TabScreenProtocol* current = nullptr;
+    SpareScreens spares;
     // Screens switched away from, hidden, until the switch has been painted.
     QList<QPointer<QWidget>> leftScreens;
     // Left screens go and spares are built once the window has painted.
@@ -173,7 +169,4 @@ private:
     QTimer* feedTimer;
     QElapsedTimer lastFeed;
     int feedCount_ = 0;
-    // The Overview's figures of the last scan, worked out once per scan
-    // result (absent: not yet).
-    std::optional<std::optional<OverviewData::Reclaimable>> reclaimable;
 };

@@ -20,6 +20,7 @@
 #include "design/KVChart.h"
 #include "design/KVMotion.h"
 #include "design/KVProgressBar.h"
+#include "screens/overview/OverviewRules.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/StorageRowList.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
@@ -614,6 +615,93 @@ TEST_F(SpareScreensTest, ASwitchShowsSettledFiguresFromItsFirstFrame)
                 QCoreApplication::processEvents();
                 ASSERT_TRUE(frame() == first) << name << ": the frame " << step * 50 << " ms after the switch";
             }
+        }
+    }
+}
+
+// A volume that a busy machine keeps writing to: each reading finds a
+// gigabyte less free space than the one before.
+class BusyDiskSpace : public CountingDiskSpace {
+public:
+    BusyDiskSpace() : CountingDiskSpace({400'000'000'000, 500'000'000'000, QStringLiteral("Home")}) {}
+    DiskSpaceInfo getDiskSpace() const override
+    {
+        DiskSpaceInfo info = CountingDiskSpace::getDiskSpace();
+        info.freeBytes -= qint64(readings) * 1'000'000'000;
+        return info;
+    }
+};
+
+// The frame the user sees right after a switch (the window grabbed before
+// any further event is handled) is the picture the screen keeps while its
+// figures stay: the disk read as the tab is chosen is already in it, and no
+// figure is on its way from zero, a dash or an older reading. That holds
+// for a screen prepared beforehand as a spare, one built at the switch, and
+// one that comes back after it was shown before.
+TEST_F(SpareScreensTest, TheFirstFrameAfterASwitchIsSettledOnTheFiguresOfTheSwitch)
+{
+    env.disk = std::make_shared<BusyDiskSpace>();
+    struct Case {
+        const char* what;
+        QList<KVNavTab> spared;
+    };
+    const QList<Case> cases = {
+        {"spares built beforehand", AppRootView::defaultSparedTabs()},
+        {"screens built at the switch", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOnScreen(KVNavTab::cleanup, c.spared);
+        env.environment->storageBreakdown().refresh();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+        env.environment->systemMonitor().sample();
+        // No sampling from here on: the disk is read only by the switches.
+        view->setOnScreen(false);
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+
+        SteppedAnimationDriver driver;
+        const struct Motions {
+            Motions() { KVMotion::setAnimationsEnabled(true); }
+            ~Motions() { KVMotion::setAnimationsEnabled(false); }
+        } motions;
+        // The shown screen's part of a picture of the window.
+        const auto screenPart = [&](const QImage& window) {
+            const QWidget* screen = view->currentScreen();
+            const qreal ratio = window.devicePixelRatio();
+            const QRect area(screen->mapTo(view.get(), QPoint(0, 0)), screen->size());
+            return window.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+        };
+        for (KVNavTab tab : {KVNavTab::overview, KVNavTab::storage, KVNavTab::cleanup, KVNavTab::overview,
+                             KVNavTab::storage, KVNavTab::overview, KVNavTab::storage}) {
+            const std::string name = tab.rawValue().toStdString();
+            ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); })) << name;
+            const int readings = env.disk->readings;
+            click(tab);
+            const QImage first = screenPart(view->grab().toImage());
+            const DiskSpaceInfo known = env.environment->systemMonitor().diskSpace();
+            QWidget* screen = view->currentScreen();
+            if (tab != KVNavTab::cleanup) {
+                ASSERT_GT(env.disk->readings, readings) << name << ": the switch reads the disk";
+            }
+            QStringList rolling;
+            for (const KVNumericText* figure : screen->findChildren<KVNumericText*>())
+                if (figure->isRolling())
+                    rolling << figure->text();
+            EXPECT_EQ(rolling, QStringList()) << name;
+            if (const auto* overview = qobject_cast<OverviewView*>(screen)) {
+                EXPECT_EQ(overview->headlineText()->text(), OverviewRules::headline(known)) << "the free space";
+                EXPECT_EQ(overview->tiles()[0]->value(), OverviewRules::storageTile(known).value) << "the tile";
+            }
+            if (const auto* storage = qobject_cast<StorageView*>(screen)) {
+                EXPECT_EQ(storage->data(), RootScreenData::storageData(*env.environment)) << "Used, Free, Total";
+            }
+
+            // What the switch left to do, and every motion's time after it:
+            // the picture stands as it was first drawn.
+            waitForFeed();
+            driver.stepFor(1000, 50);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(screenPart(view->grab().toImage()) == first) << name << ": the frame a second later";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "screens/common/ScreenKey.h"
 #include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/common/TabScreenInputsProtocol.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
 
@@ -80,6 +81,12 @@ AppsView::AppsView(DesktopActions desktopActions, const Clock& screenClock, std:
 }
 
 AppsView::~AppsView() = default;
+
+void AppsView::feed(TabScreenInputsProtocol& inputs)
+{
+    const InstalledAppsStore& store = inputs.installedApps();
+    setInputs(store.phase(), store.apps());
+}
 
 void AppsView::setInputs(Phase newPhase, QList<InstalledApp> newApps)
 {

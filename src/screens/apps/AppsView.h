@@ -3,6 +3,7 @@
 #include "screens/apps/AppsSort.h"
 #include "screens/apps/AppsUninstallFlow.h"
 #include "screens/common/DesktopActions.h"
+#include "screens/common/TabScreenProtocol.h"
 
 #include "measurement/InstalledApp.h"
 #include "measurement/InstalledAppsStore.h"
@@ -43,7 +44,7 @@ class KVChipPicker;
 // view. An uninstall that finishes after the view is gone is not shown.
 // Escape in the search field empties it; Escape in the empty field and Down
 // move the focus to the list's first row.
-class AppsView : public QWidget {
+class AppsView : public QWidget, public TabScreenProtocol {
     Q_OBJECT
 
 public:
@@ -54,6 +55,10 @@ public:
     ~AppsView() override;
 
     void setInputs(Phase phase, QList<InstalledApp> apps);
+
+    // As the screen of the Apps tab: fed the installed-apps store's values.
+    QWidget* screenWidget() override { return this; }
+    void feed(TabScreenInputsProtocol& inputs) override;
 
     // The move of `app` asked for with uninstallRequested has ended (the
     // store no longer lists it when it moved): the notices tell its outcome.

@@ -82,6 +82,8 @@ CleanupView::CleanupView(CleaningViewModel& viewModel, CleanupHistoryStore& hist
 
 CleanupView::~CleanupView() = default;
 
+void CleanupView::feed(TabScreenInputsProtocol&) {}
+
 CleanupView::Kind CleanupView::kindOf(const CleaningState& state)
 {
     if (state.is<CleaningState::Scanning>())

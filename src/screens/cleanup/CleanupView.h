@@ -3,6 +3,7 @@
 #include "engine/models/CleanItem.h"
 #include "engine/models/ScanResult.h"
 #include "screens/common/DesktopActions.h"
+#include "screens/common/TabScreenProtocol.h"
 #include "screens/cleanup/CleaningViewModel.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
@@ -54,7 +55,7 @@ class KVSheetPresenter;
 // The view model, the stores and the clock must outlive the screen. The clock
 // counts the history's ages and dates new exclusion rules; `home` is written
 // as "~" in the paths shown.
-class CleanupView : public QWidget {
+class CleanupView : public QWidget, public TabScreenProtocol {
     Q_OBJECT
 
 public:
@@ -65,6 +66,11 @@ public:
     // The width of the content column the state views get for an `available`
     // width: min(available, 1120) - 48.
     static int contentWidth(int available);
+
+    // As the screen of the Cleanup tab: it follows the view model and the
+    // history itself, and a feed changes nothing.
+    QWidget* screenWidget() override { return this; }
+    void feed(TabScreenInputsProtocol& inputs) override;
 
     // Adds the item's file rule and removes the item from the results.
     void excludeItem(const CleanItem& item);

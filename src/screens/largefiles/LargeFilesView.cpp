@@ -10,6 +10,7 @@
 #include "screens/common/ScreenKey.h"
 #include "screens/common/ScreenLayout.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/common/TabScreenInputsProtocol.h"
 #include "screens/common/TrashNoticeArea.h"
 #include "screens/common/TrashNotices.h"
 #include "screens/common/WidgetOpacity.h"
@@ -93,6 +94,12 @@ LargeFilesView::LargeFilesView(DesktopActions desktopActions, const Clock& scree
 }
 
 LargeFilesView::~LargeFilesView() = default;
+
+void LargeFilesView::feed(TabScreenInputsProtocol& inputs)
+{
+    const LargeFilesStore& store = inputs.largeFiles();
+    setInputs(store.phase(), store.files(), store.unreadableFolders(), store.selection());
+}
 
 void LargeFilesView::setInputs(Phase newPhase, QList<LargeFile> newFiles, qsizetype newUnreadableFolders,
                                QSet<FilePath> newSelection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/common/DesktopActions.h"
+#include "screens/common/TabScreenProtocol.h"
 #include "screens/largefiles/LargeFileSizeFilter.h"
 #include "screens/largefiles/LargeFilesSelectionSummary.h"
 #include "screens/largefiles/LargeFilesTrashFlow.h"
@@ -48,7 +49,7 @@ class KVChipPicker;
 // Its own state (the filters, the pending confirmation, the notices) lives
 // as long as the view: a new view starts with both filters on all and no
 // notices. A move that finishes after the view is gone is not shown.
-class LargeFilesView : public QWidget {
+class LargeFilesView : public QWidget, public TabScreenProtocol {
     Q_OBJECT
 
 public:
@@ -61,6 +62,10 @@ public:
     // The store's values: its phase, its files (largest first), the number of
     // folders the last scan could not read and the ticked paths.
     void setInputs(Phase phase, QList<LargeFile> files, qsizetype unreadableFolders, QSet<FilePath> selection);
+
+    // As the screen of the Large Files tab: fed the large-files store's values.
+    QWidget* screenWidget() override { return this; }
+    void feed(TabScreenInputsProtocol& inputs) override;
 
     // The move of `files` asked for with trashRequested has ended (the store
     // no longer lists the moved ones): the notices tell its outcome.

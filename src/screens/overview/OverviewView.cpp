@@ -32,6 +32,7 @@
 #include "screens/common/FreeSpaceLevel.h"
 #include "screens/common/ScreenKey.h"
 #include "screens/common/ScreenLayout.h"
+#include "screens/common/TabScreenInputsProtocol.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
 #include "screens/overview/StorageRowList.h"
@@ -394,6 +395,16 @@ void OverviewView::prepare(const OverviewData& data)
 {
     rowList->prepare(data.composition.rows(), rowsSelectable(segmentsSelectable_));
     storageBar_->prepareLegend(KVStorageComposition::segments(data.composition));
+}
+
+void OverviewView::feed(TabScreenInputsProtocol& inputs)
+{
+    setData(inputs.overviewData());
+}
+
+void OverviewView::prepare(TabScreenInputsProtocol& inputs)
+{
+    prepare(inputs.overviewData());
 }
 
 void OverviewView::updateRows()

@@ -2,6 +2,7 @@
 
 #include "screens/overview/OverviewData.h"
 #include "screens/overview/OverviewRules.h"
+#include "screens/common/TabScreenProtocol.h"
 
 #include <QColor>
 #include <QList>
@@ -36,7 +37,7 @@ class StorageRowList;
 // changes the texts, figures and charts in place: nothing is rebuilt, so
 // hover, focus and the scroll position survive. Grids take their column
 // counts from the content column's width.
-class OverviewView : public QScrollArea {
+class OverviewView : public QScrollArea, public TabScreenProtocol {
     Q_OBJECT
 
 public:
@@ -49,6 +50,11 @@ public:
     // setData finds them made. What it finds changed by then is made anew,
     // so the screen looks and moves as one that was never prepared.
     void prepare(const OverviewData& data);
+
+    // As the screen of the Overview tab: fed the Overview's figures.
+    QWidget* screenWidget() override { return this; }
+    void feed(TabScreenInputsProtocol& inputs) override;
+    void prepare(TabScreenInputsProtocol& inputs) override;
 
     // Whether storage rows and segments open what they stand for
     // (segmentSelected); off (the default) leaves them inert.

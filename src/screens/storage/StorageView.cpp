@@ -25,6 +25,7 @@
 #include "screens/common/FreeSpaceLevel.h"
 #include "screens/common/ScreenKey.h"
 #include "screens/common/ScreenLayout.h"
+#include "screens/common/TabScreenInputsProtocol.h"
 #include "screens/overview/OverviewRules.h"
 #include "screens/overview/StorageCategoryRow.h"
 #include "screens/overview/StorageRowList.h"
@@ -251,6 +252,21 @@ void StorageView::prepare(const StorageData& data)
 {
     rowList->prepare(data.composition.rows(), rowSelectable);
     storageBar_->prepareLegend(KVStorageComposition::segments(data.composition));
+}
+
+void StorageView::feed(TabScreenInputsProtocol& inputs)
+{
+    setData(inputs.storageData());
+}
+
+void StorageView::feedShown(TabScreenInputsProtocol& inputs)
+{
+    setFocusedCategory(inputs.storageFocus());
+}
+
+void StorageView::prepare(TabScreenInputsProtocol& inputs)
+{
+    prepare(inputs.storageData());
 }
 
 bool StorageView::rowSelectable(const StorageComposition::Row& row)

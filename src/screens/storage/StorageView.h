@@ -3,6 +3,7 @@
 #include "design/KVSheetPresenter.h"
 #include "platform/Clock.h"
 #include "screens/common/DesktopActions.h"
+#include "screens/common/TabScreenProtocol.h"
 #include "screens/storage/StorageCategoryDetailSheet.h"
 #include "screens/storage/StorageData.h"
 
@@ -43,7 +44,7 @@ class StorageRowList;
 // what the user asks for leaves as a signal. It holds no store and starts
 // nothing. Every update changes the
 // texts, figures, rows and an open sheet in place.
-class StorageView : public QWidget {
+class StorageView : public QWidget, public TabScreenProtocol {
     Q_OBJECT
 
 public:
@@ -57,6 +58,13 @@ public:
     // setData finds them made. What it finds changed by then is made anew,
     // so the screen looks and moves as one that was never prepared.
     void prepare(const StorageData& data);
+
+    // As the screen of the Storage tab: fed the Storage figures, and once
+    // it shows, the focused category.
+    QWidget* screenWidget() override { return this; }
+    void feed(TabScreenInputsProtocol& inputs) override;
+    void feedShown(TabScreenInputsProtocol& inputs) override;
+    void prepare(TabScreenInputsProtocol& inputs) override;
 
     // The focused category: its sheet shows while it is set.
     void setFocusedCategory(std::optional<StorageCategory> category);
