@@ -9,11 +9,3 @@ ThreadWork::Mark ThreadWork::mark() const
         return std::nullopt;
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
-
-std::optional<std::chrono::nanoseconds> ThreadWork::usedSince(const Mark& before) const
-{
-    const Mark now = mark();
-    if (!before || !now)
-        return std::nullopt;
-    return *now - *before;
-}

@@ -128,7 +128,7 @@ bool QuitSignals::awaitAnswer(std::unique_lock<std::mutex>& lock, int mine)
     const auto tookUp = [this, mine] { return takenUp >= mine; };
     const auto latest = std::chrono::steady_clock::now() + settings.longestAnswerTime;
     for (;;) {
-        const ThreadWork::Mark before = mainThreadWork.mark();
+        const ThreadWork::Mark before = mainThreadTime();
         if (answered.wait_for(lock, settings.answerTime, tookUp))
             return true;
         // Working on (a long step on a busy machine) is given more time;
@@ -136,9 +136,14 @@ bool QuitSignals::awaitAnswer(std::unique_lock<std::mutex>& lock, int mine)
         // and then to look uses far less than a hundredth of the time; one
         // that works, even on a crowded machine, far more. When the time
         // used cannot be read, the longest time applies.
-        const std::optional<std::chrono::nanoseconds> used = mainThreadWork.usedSince(before);
-        const bool working = !used || *used >= settings.answerTime / 100;
+        const ThreadWork::Mark after = mainThreadTime();
+        const bool working = !before || !after || *after - *before >= settings.answerTime / 100;
         if (!working || std::chrono::steady_clock::now() >= latest)
             return false;
     }
+}
+
+ThreadWork::Mark QuitSignals::mainThreadTime() const
+{
+    return settings.mainThreadTime ? settings.mainThreadTime() : mainThreadWork.mark();
 }

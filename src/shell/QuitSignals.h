@@ -44,6 +44,9 @@ public:
         // (tests give another).
         std::function<void(int signal)> end;
         std::chrono::milliseconds longestAnswerTime = defaultLongestAnswerTime;
+        // The main thread's processor time; empty: read from the thread that
+        // makes the instance (tests give another).
+        std::function<ThreadWork::Mark()> mainThreadTime;
     };
 
     explicit QuitSignals(Options options, QObject* parent = nullptr);
@@ -61,6 +64,7 @@ private:
     // Whether the main thread has taken up the signal `mine` by the end of
     // the watch: waits while it works, as long as the options allow.
     bool awaitAnswer(std::unique_lock<std::mutex>& lock, int mine);
+    ThreadWork::Mark mainThreadTime() const;
 
     Options settings;
     ThreadWork mainThreadWork; // made on the main thread

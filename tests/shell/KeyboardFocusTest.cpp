@@ -50,6 +50,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace DesignTestSupport;
 
 namespace {
@@ -381,9 +383,14 @@ TEST_F(KeyboardFocusTest, StorageKeepsTheFocusThroughARefresh)
     // The screen shows a change of the store once the root view has fed it,
     // at its next frame.
     const auto fed = [&] { return !window->rootView()->hasUpdatePending(); };
-    ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun() && fed(); }));
+    // The first measurement may not have started yet: wait for its rows.
+    const auto measured = [&] {
+        const auto& rows = view->categoryRows();
+        return std::any_of(rows.begin(), rows.end(), [](const auto* row) { return row->isSelectable(); });
+    };
+    ASSERT_TRUE(EventLoop::spinUntil(
+        [&] { return !env.environment->storageBreakdown().hasPendingRun() && fed() && measured(); }));
     QCoreApplication::processEvents();
-    ASSERT_FALSE(view->categoryRows().isEmpty());
     ASSERT_TRUE(tabTo(view->categoryRows().first()));
     env.breakdownService->gate.close();
     press(Qt::Key_R, Qt::ControlModifier);

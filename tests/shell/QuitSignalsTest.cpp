@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <ctime>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -93,50 +92,34 @@ TEST(QuitSignals, AnAnsweringMainThreadQuitsOnItsOwn)
     EXPECT_EQ(ending.lastWords, 3);
 }
 
-namespace {
-
-// The processor time the calling thread has used.
-std::chrono::nanoseconds usedByThisThread()
-{
-    timespec used{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-}
-
-// Keeps the calling thread computing, without handling an event, until it
-// has used `work` of processor time or `stop` holds.
-template <typename Stop>
-void computeFor(std::chrono::nanoseconds work, Stop stop)
-{
-    const auto until = usedByThisThread() + work;
-    volatile unsigned spin = 0;
-    while (usedByThisThread() < until && !stop())
-        spin = spin + 1;
-}
-
-} // namespace
-
 // A main thread that works on through several answer times (a long step on
 // a busy machine) is not ended: it gets to the signal and quits on its own.
-// One that only ever computes is ended once the longest time has passed.
+// One that only ever works is ended once the longest time has passed.
 TEST(QuitSignals, AMainThreadThatWorksOnIsGivenTimeUpToTheLongest)
 {
+    // Each look finds the main thread a whole answer time further on.
+    std::atomic<int> looks = 0;
+    const auto alwaysWorking = [&looks] { return ThreadWork::Mark(std::chrono::seconds(++looks)); };
     {
         Ending ending;
         int quits = 0;
-        QuitSignals quitSignals(ending.options(200ms));
+        QuitSignals::Options options = ending.options(50ms);
+        options.mainThreadTime = alwaysWorking;
+        QuitSignals quitSignals(options);
         QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&quits] { ++quits; });
         ::raise(SIGTERM);
-        computeFor(1s, [] { return false; });
+        // Three answer times pass with no event handled.
+        ASSERT_TRUE(eventually([&looks] { return looks >= 6; }));
         EXPECT_EQ(ending.signal, 0) << "ended although it worked on";
         EXPECT_TRUE(EventLoop::spinUntil([&quits] { return quits == 1; }));
         EXPECT_EQ(ending.signal, 0);
     }
     {
         Ending ending;
-        QuitSignals quitSignals(ending.options(50ms, 300ms));
+        QuitSignals::Options options = ending.options(50ms, 300ms);
+        options.mainThreadTime = alwaysWorking;
+        QuitSignals quitSignals(options);
         ::raise(SIGTERM);
-        computeFor(std::chrono::hours(1), [&ending] { return ending.signal != 0; });
         ASSERT_TRUE(ending.awaitEnd());
         EXPECT_EQ(ending.signal, SIGTERM);
         EXPECT_EQ(ending.lastWords, 2);
