@@ -318,6 +318,38 @@ protected:
         });
     }
 
+    // Where a switch finds its screen: built beforehand as a spare, or built
+    // at the switch.
+    struct SpareCase {
+        const char* what;
+        QList<KVNavTab> spared;
+    };
+    static QList<SpareCase> spareCases()
+    {
+        return {{"spares built beforehand", AppRootView::defaultSparedTabs()}, {"screens built at the switch", {}}};
+    }
+
+    // Opens on Cleanup with the figures of a running machine (a measurement,
+    // a reading of every monitor), then stops the monitor, so that nothing
+    // changes but what the test does.
+    void openWithStillFigures(const QList<KVNavTab>& spared)
+    {
+        openOnScreen(KVNavTab::cleanup, spared);
+        env.environment->storageBreakdown().refresh();
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
+        env.environment->systemMonitor().sample();
+        view->setOnScreen(false);
+        ASSERT_FALSE(env.environment->systemMonitor().isRunning());
+        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+    }
+
+    // Every motion on, stepped by the test.
+    struct SteppedMotions {
+        SteppedMotions() { KVMotion::setAnimationsEnabled(true); }
+        ~SteppedMotions() { KVMotion::setAnimationsEnabled(false); }
+        SteppedAnimationDriver driver;
+    };
+
     // A click, and the window's paint of the new screen.
     void showAndPaint(KVNavTab tab)
     {
@@ -533,33 +565,18 @@ TEST_F(SpareScreensTest, TheOverviewSpareShowsFedAndItsLegendStandsStillAsStorag
 // that changes while it shows moves.
 TEST_F(SpareScreensTest, ASwitchShowsSettledFiguresFromItsFirstFrame)
 {
-    struct Case {
-        const char* what;
-        QList<KVNavTab> spared;
-    };
-    const QList<Case> cases = {
-        {"spares built beforehand", AppRootView::defaultSparedTabs()},
-        {"screens built at the switch", {}},
-    };
-    for (const Case& c : cases) {
+    for (const SpareCase& c : spareCases()) {
         SCOPED_TRACE(c.what);
-        openOnScreen(KVNavTab::cleanup, c.spared);
         // The figures of a running machine: a measurement, two readings of
         // every monitor; then the monitor stops, so that nothing changes
         // while the frames are compared.
-        env.environment->storageBreakdown().refresh();
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
-        env.environment->systemMonitor().sample();
-        view->setOnScreen(false);
-        ASSERT_FALSE(env.environment->systemMonitor().isRunning());
+        openWithStillFigures(c.spared);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(env.environment->systemMonitor().cpu().has_value());
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
 
-        SteppedAnimationDriver driver;
-        const struct Motions {
-            Motions() { KVMotion::setAnimationsEnabled(true); }
-            ~Motions() { KVMotion::setAnimationsEnabled(false); }
-        } motions;
+        SteppedMotions motions;
+        auto& driver = motions.driver;
         // What the window shows of each figure of the screen (its texts,
         // bars and charts), wherever the screen's layout puts it.
         const auto frame = [&] {
@@ -641,29 +658,15 @@ public:
 TEST_F(SpareScreensTest, TheFirstFrameAfterASwitchIsSettledOnTheFiguresOfTheSwitch)
 {
     env.disk = std::make_shared<BusyDiskSpace>();
-    struct Case {
-        const char* what;
-        QList<KVNavTab> spared;
-    };
-    const QList<Case> cases = {
-        {"spares built beforehand", AppRootView::defaultSparedTabs()},
-        {"screens built at the switch", {}},
-    };
-    for (const Case& c : cases) {
+    for (const SpareCase& c : spareCases()) {
         SCOPED_TRACE(c.what);
-        openOnScreen(KVNavTab::cleanup, c.spared);
-        env.environment->storageBreakdown().refresh();
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return !env.environment->storageBreakdown().hasPendingRun(); }));
-        env.environment->systemMonitor().sample();
         // No sampling from here on: the disk is read only by the switches.
-        view->setOnScreen(false);
-        ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
+        openWithStillFigures(c.spared);
+        if (HasFatalFailure())
+            return;
 
-        SteppedAnimationDriver driver;
-        const struct Motions {
-            Motions() { KVMotion::setAnimationsEnabled(true); }
-            ~Motions() { KVMotion::setAnimationsEnabled(false); }
-        } motions;
+        SteppedMotions motions;
+        auto& driver = motions.driver;
         // The shown screen's part of a picture of the window.
         const auto screenPart = [&](const QImage& window) {
             const QWidget* screen = view->currentScreen();
