@@ -1,4 +1,5 @@
 #include "EndsWithTest.h"
+#include "ProgramOutcome.h"
 #include "StartupMessages.h"
 #include "TempDir.h"
 #include "VirtualDisplay.h"
@@ -75,21 +76,14 @@ protected:
         return launchReaches([&] { return process.state() == QProcess::NotRunning; });
     }
 
-    // The status of a launch that ran to its end (-1 for a crash or abort),
-    // and what it wrote.
-    struct Outcome {
-        int status = -1;
-        QByteArray output;
-        QByteArray errors;
-    };
-    Outcome launchToTheEnd(const QStringList& arguments)
+    // How a launch that ran to its end ended.
+    ProgramOutcome launchToTheEnd(const QStringList& arguments)
     {
         QProcess process;
         launch(process, arguments);
         if (!ended(process))
             return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return ProgramOutcome::of(process);
     }
 
     TempDir home;
@@ -176,7 +170,7 @@ TEST_F(LaunchFromADesktop, WithoutADisplayTheLaunchEndsWithStatusOneAndOneLine)
             else
                 environment.remove(QString::fromLatin1(name));
         }
-        const Outcome outcome = launchToTheEnd({});
+        const ProgramOutcome outcome = launchToTheEnd({});
         EXPECT_EQ(outcome.status, 1) << c.line.toStdString() << outcome.errors.toStdString();
         EXPECT_EQ(outcome.errors.toStdString(), c.line.toStdString());
         EXPECT_EQ(outcome.output, QByteArray());
@@ -184,7 +178,7 @@ TEST_F(LaunchFromADesktop, WithoutADisplayTheLaunchEndsWithStatusOneAndOneLine)
     // A path beside it is said to be unused first.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const Outcome withPath = launchToTheEnd({QString::fromUtf8(home.file("Downloads"))});
+    const ProgramOutcome withPath = launchToTheEnd({QString::fromUtf8(home.file("Downloads"))});
     EXPECT_EQ(withPath.status, 1);
     EXPECT_EQ(withPath.errors.toStdString(), (unusedPathNotice + cases[0].line).toStdString());
 }
@@ -207,7 +201,7 @@ TEST_F(LaunchFromADesktop, QtsOwnOptionsAreLeftToQt)
         {{QStringLiteral("-frobnicate"), QStringLiteral("/tmp")}, 2, "kuvro: Unknown option 'frobnicate'.\n"},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = launchToTheEnd(c.arguments);
+        const ProgramOutcome outcome = launchToTheEnd(c.arguments);
         const std::string name = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(outcome.status, c.status) << name << ": " << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.startsWith(c.errorsStart)) << name << ": " << outcome.errors.toStdString();

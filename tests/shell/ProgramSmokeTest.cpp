@@ -2,6 +2,7 @@
 #include "EndsWithTest.h"
 #include "EventLoop.h"
 #include "PrivateBus.h"
+#include "ProgramOutcome.h"
 #include "StartupMessages.h"
 #include "TempDir.h"
 #include "VirtualDisplay.h"
@@ -170,13 +171,8 @@ protected:
         EXPECT_LE(std::abs(recorded - capacity.freeBytes), capacity.totalBytes / 20);
     }
 
-    // Runs the program with `arguments` to its end, its output kept apart.
-    struct Ending {
-        int status = -1;
-        QByteArray output;
-        QByteArray errors;
-    };
-    Ending runToTheEnd(const QStringList& arguments)
+    // Runs the program with `arguments` to its end.
+    ProgramOutcome runToTheEnd(const QStringList& arguments)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -186,8 +182,7 @@ protected:
             process.waitForFinished();
             return {};
         }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return ProgramOutcome::of(process);
     }
 
     // Runs the program on the X display `on`, as launched with `startupId`.
@@ -236,7 +231,7 @@ TEST_F(ProgramSmokeTest, TheCommandLineIsAnsweredWithoutADisplay)
          "Kuvro can't start: there is no display"},
     };
     for (const Case& c : cases) {
-        const Ending ending = runToTheEnd(c.arguments);
+        const ProgramOutcome ending = runToTheEnd(c.arguments);
         const std::string name = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(ending.status, c.status) << name << ": " << ending.errors.toStdString();
         EXPECT_TRUE(ending.output.startsWith(c.outputStart)) << name << ": " << ending.output.toStdString();
@@ -398,7 +393,7 @@ TEST_F(ProgramSmokeTest, AFullRuntimeFolderIsNamedAsTheReasonTheLaunchStops)
     ::close(filler);
 
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    const Ending ending = runToTheEnd({});
+    const ProgramOutcome ending = runToTheEnd({});
     EXPECT_EQ(ending.status, 1);
     const QByteArray expected = "Kuvro can't start: its runtime folder " + runtime + " can't be written (";
     EXPECT_TRUE(ending.errors.startsWith(expected)) << ending.errors.toStdString();
