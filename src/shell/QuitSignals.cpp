@@ -127,8 +127,8 @@ bool QuitSignals::awaitAnswer(std::unique_lock<std::mutex>& lock, int mine)
 {
     const auto tookUp = [this, mine] { return takenUp >= mine; };
     const auto latest = std::chrono::steady_clock::now() + settings.longestAnswerTime;
+    ThreadWork::Mark before = mainThreadTime();
     for (;;) {
-        const ThreadWork::Mark before = mainThreadTime();
         if (answered.wait_for(lock, settings.answerTime, tookUp))
             return true;
         // Working on (a long step on a busy machine) is given more time;
@@ -140,6 +140,7 @@ bool QuitSignals::awaitAnswer(std::unique_lock<std::mutex>& lock, int mine)
         const bool working = !before || !after || *after - *before >= settings.answerTime / 100;
         if (!working || std::chrono::steady_clock::now() >= latest)
             return false;
+        before = after;
     }
 }
 
