@@ -17,7 +17,8 @@
 // Painting is offscreen unless QT_QPA_PLATFORM names a platform: run under
 // `xvfb-run -a env QT_QPA_PLATFORM=xcb` to count a real window system's
 // flushes as well. Argument: the measured span in seconds. With
-// KUVRO_BENCH_PAINTS=1 it lists the kinds of widget painted; with
+// KUVRO_BENCH_PAINTS=1 it lists the kinds of widget painted and of object
+// whose timers fired; with
 // KUVRO_BENCH_PICTURES=<folder> it saves the window after a sample, frame by
 // frame, as PNG files.
 
@@ -38,6 +39,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -68,10 +70,14 @@ struct Usage {
 // widget paints and their area, timer events.
 class EventCounter : public QObject {
 public:
+    // Whether to tell paints and timers apart by kind (costs a little more).
+    bool byKind = false;
+
     void reset()
     {
         frames = paints = timers = 0;
         paintsByClass.clear();
+        timersByClass.clear();
         paintedPixels = 0.0;
     }
 
@@ -79,7 +85,8 @@ public:
     long paints = 0;
     double paintedPixels = 0.0;
     long timers = 0;
-    QMap<QString, long> paintsByClass;
+    QHash<const QMetaObject*, long> paintsByClass;
+    QHash<const QMetaObject*, long> timersByClass;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -92,13 +99,19 @@ protected:
         case QEvent::Paint:
             if (object->isWidgetType()) {
                 ++paints;
-                paintsByClass[QString::fromLatin1(object->metaObject()->className())] += 1;
+                if (byKind)
+                    paintsByClass[object->metaObject()] += 1;
                 for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
                     paintedPixels += double(rect.width()) * double(rect.height());
             }
             break;
         case QEvent::Timer:
             ++timers;
+            if (byKind) {
+                // A QTimer's owner says more than the timer itself.
+                const QObject* owner = object->parent() && qobject_cast<QTimer*>(object) ? object->parent() : object;
+                timersByClass[owner->metaObject()] += 1;
+            }
             break;
         default:
             break;
@@ -106,6 +119,16 @@ protected:
         return QObject::eventFilter(object, event);
     }
 };
+
+void printByKind(const char* heading, const QHash<const QMetaObject*, long>& counts)
+{
+    std::fprintf(stderr, "%s\n", heading);
+    QMap<QString, long> sorted;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        sorted[QString::fromLatin1(it.key()->className())] += it.value();
+    for (auto it = sorted.cbegin(); it != sorted.cend(); ++it)
+        std::fprintf(stderr, "%8ld %s\n", it.value(), qPrintable(it.key()));
+}
 
 QString loadAverage()
 {
@@ -141,6 +164,7 @@ void BM_OverviewIdle(benchmark::State& state)
     }
 
     EventCounter counter;
+    counter.byKind = qEnvironmentVariableIsSet("KUVRO_BENCH_PAINTS");
     for (auto _ : state) {
         samples = 0;
         counter.reset();
@@ -175,10 +199,11 @@ void BM_OverviewIdle(benchmark::State& state)
             runEventLoopFor(KVMotion::smallMotionFrameMs);
         }
     }
-    // KUVRO_BENCH_PAINTS=1: which kinds of widget were painted, how often.
-    if (qEnvironmentVariableIsSet("KUVRO_BENCH_PAINTS")) {
-        for (auto it = counter.paintsByClass.cbegin(); it != counter.paintsByClass.cend(); ++it)
-            std::fprintf(stderr, "%8ld %s\n", it.value(), qPrintable(it.key()));
+    // KUVRO_BENCH_PAINTS=1: which kinds of widget were painted, and whose
+    // timers fired, how often.
+    if (counter.byKind) {
+        printByKind("paints:", counter.paintsByClass);
+        printByKind("timers:", counter.timersByClass);
     }
     window->close();
     preferences.flush();

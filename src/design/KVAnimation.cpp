@@ -41,8 +41,18 @@ void KVAnimation::setTarget(double target)
         clock->start();
         return;
     }
-    startedAt = frames->now();
+    // Listening may open the clock's beat.
     frameSteps = connect(frames, &KVFrameClock::ticked, this, &KVAnimation::frame);
+    // Every frame of a motion shows it a whole interval further on; the
+    // first shows it one interval in. An opening motion takes that step at
+    // once, with whatever else changed in this pass; one that joins a beat
+    // under way takes it at the beat's next tick.
+    if (frames->isOpening()) {
+        startedAt = frames->beatOpenedAt() - frames->interval();
+        frame(frames->now());
+        return;
+    }
+    startedAt = frames->nextTickAt() - frames->interval();
 }
 
 void KVAnimation::setFrameInterval(int milliseconds)

@@ -36,8 +36,10 @@ public:
 
     // Steps every `milliseconds` on the clock motions of that rate share
     // (KVFrameClock), instead of at the screen's rate: a small motion can
-    // move at a lower frame rate, with the same duration and curve. 0, the
-    // default, steps with the screen. Set before the first motion.
+    // move at a lower frame rate, with the same duration and curve. Its
+    // first step shows it one interval in: at once when it opens the
+    // clock's beat (valueChanged() comes from setTarget()), else at the next
+    // tick. 0, the default, steps with the screen. Set before the first motion.
     void setFrameInterval(int milliseconds);
 
     // Whether a motion drawn in `widget` can be seen: false while the widget

@@ -86,8 +86,7 @@ void KVChart::startMotion(double largestShift, const QRect& area)
         update(area);
         return;
     }
-    // The motion starts from what is drawn: its first frame comes with the
-    // clock.
+    // The motion starts from what is drawn.
     motion->jumpTo(0.0);
     motion->setTarget(1.0);
 }

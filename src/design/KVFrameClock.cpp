@@ -5,6 +5,8 @@
 #include <QMetaMethod>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -28,7 +30,7 @@ KVFrameClock* KVFrameClock::every(int milliseconds)
     return clock;
 }
 
-KVFrameClock::KVFrameClock(int milliseconds, QObject* parent) : QObject(parent), interval(milliseconds)
+KVFrameClock::KVFrameClock(int milliseconds, QObject* parent) : QObject(parent), interval_(milliseconds)
 {
     epoch.start();
     timer.setTimerType(Qt::PreciseTimer);
@@ -41,6 +43,13 @@ qint64 KVFrameClock::now() const
     return steppedByHand ? handTime : realShift + epoch.elapsed();
 }
 
+qint64 KVFrameClock::nextTickAt() const
+{
+    if (steppedByHand)
+        return nextTick;
+    return now() + std::max(timer.remainingTime(), 0);
+}
+
 void KVFrameClock::setSteppedByHand(bool byHand)
 {
     if (byHand == steppedByHand)
@@ -50,7 +59,7 @@ void KVFrameClock::setSteppedByHand(bool byHand)
             continue;
         if (byHand) {
             clock->handTime = clock->now();
-            clock->nextTick = clock->handTime + clock->interval;
+            clock->nextTick = clock->handTime + clock->interval_;
             clock->timer.stop();
         } else {
             clock->realShift = clock->handTime - clock->epoch.elapsed();
@@ -79,9 +88,9 @@ void KVFrameClock::stepBy(qint64 milliseconds)
         return;
     // As a timer that fires late: the next tick keeps the beat, or comes a
     // whole interval after this one when the beat was missed.
-    nextTick += interval;
+    nextTick += interval_;
     if (nextTick <= handTime)
-        nextTick = handTime + interval;
+        nextTick = handTime + interval_;
     tick();
 }
 
@@ -90,14 +99,27 @@ void KVFrameClock::connectNotify(const QMetaMethod& signal)
     if (signal != QMetaMethod::fromSignal(&KVFrameClock::ticked) || isTicking_)
         return;
     isTicking_ = true;
+    openBeat();
     if (steppedByHand)
-        nextTick = handTime + interval;
+        nextTick = handTime + interval_;
     else
         timer.start();
 }
 
+void KVFrameClock::openBeat()
+{
+    isOpening_ = true;
+    beatOpenedAt_ = now();
+    // The opening lasts until the events posted in this pass are handled:
+    // a window's update is posted at a lower priority, so every motion
+    // started before its frame is painted is an opening one.
+    QMetaObject::invokeMethod(
+        this, [this] { isOpening_ = false; }, Qt::QueuedConnection);
+}
+
 void KVFrameClock::tick()
 {
+    isOpening_ = false;
     emit ticked(now());
     // Motions leave as they end; with none left the clock stops.
     if (!isSignalConnected(QMetaMethod::fromSignal(&KVFrameClock::ticked))) {

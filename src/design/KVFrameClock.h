@@ -9,6 +9,13 @@
 // motion listens. Motions started together step on the same ticks, so their
 // frames are painted together.
 //
+// A beat opens when the first motion starts listening to an idle clock. The
+// motions started in that same pass of the event loop (one update of a
+// window's figures) are opening motions (isOpening()): they take their first
+// step at once, so that what changed and the first frame of its motion are
+// painted together, and step together after. The beat's ticks follow one
+// interval apart.
+//
 // Its time can also be moved by hand (setSteppedByHand()), as tests move
 // Qt's animations with their own QAnimationDriver: every clock then ticks
 // only when step() moves the time past its next tick, whatever the real
@@ -29,6 +36,14 @@ public:
     // Whether it ticks (only while some motion listens, and until the tick
     // after the last one left).
     bool isTicking() const { return isTicking_; }
+    int interval() const { return interval_; }
+    // Whether the beat opened in this pass of the event loop and has not
+    // ticked yet.
+    bool isOpening() const { return isOpening_; }
+    // When the beat opened, by now().
+    qint64 beatOpenedAt() const { return beatOpenedAt_; }
+    // When the next tick is due, by now(); meaningful while it ticks.
+    qint64 nextTickAt() const;
 
     // Whether every clock's time moves by step() alone, not by the real
     // clock. Time goes on from where each clock stands when this changes.
@@ -46,14 +61,17 @@ protected:
 private:
     explicit KVFrameClock(int milliseconds, QObject* parent);
     void tick();
+    void openBeat();
     void stepBy(qint64 milliseconds);
 
-    int interval;
+    int interval_;
     QElapsedTimer epoch;
     // Added to the real time since the epoch: where a time stepped by hand left it.
     qint64 realShift = 0;
     QTimer timer;
     bool isTicking_ = false;
+    bool isOpening_ = false;
+    qint64 beatOpenedAt_ = 0;
     // The time while stepped by hand, and when the next tick is due by it.
     qint64 handTime = 0;
     qint64 nextTick = 0;

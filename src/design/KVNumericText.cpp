@@ -42,8 +42,7 @@ KVNumericText::KVNumericText(const QString& text, const QFont& font, const QColo
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
     hintedWidth = currentWidth;
     connect(roll, &KVAnimation::finished, this, &KVNumericText::fitWidth);
-    // The start of a roll looks as the text did: its first frame comes with
-    // the clock.
+    // A roll's frames show it on its way; at 0 it looks as the text did.
     connect(roll, &KVAnimation::valueChanged, this, [this] {
         if (roll->value() > 0.0)
             update(rollArea());

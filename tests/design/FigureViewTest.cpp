@@ -679,9 +679,15 @@ TEST_F(FigureViewTest, SparkLineGrowsANewPointOutOfTheOldLastOne)
     KVSparkLine line({0, 10}, KVColor::accent, KVSparkLine::Domain{0, 10});
     KVMotion::setAnimationsEnabled(true);
     line.setValues({0, 10, 5});
-    // At the start of the motion the old line is drawn with its last point
-    // repeated to the new count.
-    EXPECT_EQ(line.shownPoints(), (KVAnimatableVector{{0, 1, 1}}));
+    // The motion starts from the old line drawn with its last point repeated
+    // to the new count: its first frame, one frame interval in, has the new
+    // point on its way down from there.
+    const double first = KVMotion::chart.valueAt(double(KVMotion::smallMotionFrameMs) / KVMotion::chart.durationMs());
+    const KVAnimatableVector shown = line.shownPoints();
+    ASSERT_EQ(shown.values.size(), 3U);
+    EXPECT_DOUBLE_EQ(shown.values[0], 0.0);
+    EXPECT_DOUBLE_EQ(shown.values[1], 1.0);
+    EXPECT_DOUBLE_EQ(shown.values[2], 1.0 - 0.5 * first);
     KVMotion::setAnimationsEnabled(false);
     line.setValues({0, 10, 5, 0});
     EXPECT_EQ(line.shownPoints(), (KVAnimatableVector{{0, 1, 0.5, 0}}));

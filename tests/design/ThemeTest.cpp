@@ -257,7 +257,12 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     first.setTarget(1.0);
     second.setTarget(20.0);
     EXPECT_TRUE(first.isRunning());
-    EXPECT_EQ(first.value(), 0.0) << "the first step waits for the clock";
+    // Started together, they open the clock's beat: each takes its first
+    // step at once, one interval (100 of 250 ms) in.
+    EXPECT_EQ(firstSteps, QList<int>{0});
+    EXPECT_EQ(secondSteps, QList<int>{0});
+    EXPECT_DOUBLE_EQ(first.value(), KVMotion::fade.valueAt(100.0 / KVMotion::fade.durationMs()));
+    EXPECT_DOUBLE_EQ(second.value(), 10.0 + 10.0 * KVMotion::chart.valueAt(100.0 / KVMotion::chart.durationMs()));
     driver.stepUntil([&] { return !first.isRunning() && !second.isRunning(); });
     QObject::disconnect(counting);
     KVMotion::setAnimationsEnabled(false);
@@ -266,10 +271,9 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     EXPECT_EQ(first.value(), 1.0);
     EXPECT_EQ(second.value(), 20.0);
     EXPECT_EQ(finishedCount, 1);
-    // 250 ms at one step every 100 ms: at most three steps (the last at the
-    // end), where the screen's rate takes about fifteen.
-    EXPECT_GE(firstSteps.size(), 1);
-    EXPECT_LE(firstSteps.size(), 3);
+    // 250 ms at one step every 100 ms: the opening step and two ticks (the
+    // last at the end), where the screen's rate takes about fifteen.
+    EXPECT_EQ(firstSteps, (QList<int>{0, 1, 2}));
     // Motions started together step on the same ticks.
     for (int step : std::as_const(firstSteps))
         EXPECT_TRUE(secondSteps.contains(step)) << "tick " << step;
@@ -285,6 +289,27 @@ TEST_F(ThemeTest, LowerFrameRateMotionsKeepTheirCurveAndStepTogether)
     first.jumpTo(0.5);
     KVMotion::setAnimationsEnabled(false);
     EXPECT_TRUE(stopsWithin(1000)) << "the motion was cut short";
+}
+
+// A motion that starts while others move steps on their beat: its first
+// step, one interval in, comes with the next tick, not at once.
+TEST_F(ThemeTest, AMotionThatJoinsABeatUnderWayTakesItsFirstStepOnTheNextTick)
+{
+    KVMotion::setAnimationsEnabled(true);
+    SteppedAnimationDriver driver;
+    KVAnimation opening(KVMotion::chart, 0.0);
+    KVAnimation joining(KVMotion::fade, 0.0);
+    opening.setFrameInterval(100);
+    joining.setFrameInterval(100);
+    opening.setTarget(1.0);
+    QCoreApplication::sendPostedEvents();
+    driver.advanceBy(30);
+    joining.setTarget(1.0);
+    EXPECT_EQ(joining.value(), 0.0) << "it waits for the beat";
+    driver.advanceBy(70);
+    EXPECT_DOUBLE_EQ(joining.value(), KVMotion::fade.valueAt(100.0 / KVMotion::fade.durationMs()));
+    EXPECT_DOUBLE_EQ(opening.value(), KVMotion::chart.valueAt(200.0 / KVMotion::chart.durationMs()));
+    KVMotion::setAnimationsEnabled(false);
 }
 
 // Stepped by hand (as tests step motions), a frame clock ticks only as its

@@ -3,6 +3,8 @@
 #include "design/KVAnimation.h"
 #include "design/KVMotion.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,7 @@ RowFigureMotion::Shown RowFigureMotion::shown(const QModelIndex& index, double f
 {
     Row& row = rowOf(index, fraction, text);
     row.painted = ++paints;
+    const QScopedValueRollback inPaint(painting, true);
     if (row.fill->target() != fraction)
         row.fill->setTarget(fraction);
     if (row.text != text) {
@@ -45,6 +48,8 @@ RowFigureMotion::Row& RowFigureMotion::rowOf(const QModelIndex& index, double fr
     roll->setFrameInterval(KVMotion::smallMotionFrameMs);
     for (KVAnimation* motion : {fill, roll})
         connect(motion, &KVAnimation::valueChanged, this, [this, motion] {
+            if (painting)
+                return;
             for (const Row& row : rows)
                 if ((row.fill == motion || row.roll == motion) && row.index.isValid())
                     emit stepped(row.index);

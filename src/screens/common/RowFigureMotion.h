@@ -66,4 +66,6 @@ private:
 
     std::vector<Row> rows;
     quint64 paints = 0;
+    // Within shown(): a roll's first step taken there is painted with it.
+    bool painting = false;
 };

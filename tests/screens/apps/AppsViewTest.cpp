@@ -195,10 +195,10 @@ TEST_F(AppsViewTest, ArrivingSizesGrowTheBarAndRollTheFigure)
     const QImage before = sizeArea();
     apps[0].sizeBytes = 7'000'000'000;
     push();
-    const QImage start = sizeArea();
-    EXPECT_EQ(start, before) << "the roll starts from the old figure";
-    ASSERT_TRUE(driver.stepUntil([&] { return sizeArea() != before; }));
+    // The roll's first frame comes with the change, on its way.
     const QImage rolling = sizeArea();
+    EXPECT_NE(rolling, before) << "the roll's first frame comes with the change";
+    ASSERT_TRUE(delegate->figureMotion()->isMoving());
     ASSERT_TRUE(driver.stepUntil([&] { return !delegate->figureMotion()->isMoving(); }));
     const QImage after = sizeArea();
     EXPECT_NE(after, before);

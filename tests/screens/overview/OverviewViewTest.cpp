@@ -319,6 +319,57 @@ TEST_F(OverviewViewTest, RepaintsOnlyWhatChanged)
         EXPECT_EQ(log.of(row), 0);
 }
 
+// A sample reaches the window as one frame: what changed and the first
+// step of the motions it starts (the CPU figure's roll, its chart's move) are
+// painted together, before the motions' clock ticks.
+TEST_F(OverviewViewTest, ASampleReachesTheWindowInOneFrameWithTheFirstStepOfItsMotions)
+{
+    SteppedAnimationDriver driver;
+    const struct Motions {
+        Motions() { KVMotion::setAnimationsEnabled(true); }
+        ~Motions() { KVMotion::setAnimationsEnabled(false); }
+    } motions;
+    driver.stepFor(1000);
+    ASSERT_TRUE(EventLoop::spinUntil([&] { return !window->testAttribute(Qt::WA_UpdatesDisabled); }));
+    KVNumericText* cpu = view->tiles()[2]->valueText();
+    const QRect figure(cpu->mapTo(window.get(), QPoint(0, 0)), cpu->size());
+    const auto shown = [&] {
+        return window->screen()
+            ->grabWindow(window->winId(), figure.x(), figure.y(), figure.width(), figure.height())
+            .toImage();
+    };
+    QApplication::processEvents();
+    const QImage before = shown();
+
+    struct FrameCount : QObject {
+        int frames = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::UpdateRequest)
+                ++frames;
+            return QObject::eventFilter(watched, event);
+        }
+    } count;
+    window->installEventFilter(&count);
+    OverviewData data = fullData();
+    data.cpu = SystemMonitor::CPUSample{0.5, 0.25};
+    data.cpuHistory.append(0.75);
+    view->setData(data);
+    QApplication::processEvents();
+    const QImage first = shown();
+    EXPECT_EQ(count.frames, 1);
+    EXPECT_TRUE(cpu->isRolling());
+    driver.stepFor(1000);
+    window->removeEventFilter(&count);
+    QApplication::processEvents();
+    const QImage after = shown();
+    EXPECT_NE(first, before) << "the first frame shows the roll on its way";
+    EXPECT_NE(first, after) << "the first frame shows the roll on its way";
+    // The chart's move (the longer motion) takes the first frame and one a
+    // tick after it: no frame of its own for the sample.
+    EXPECT_LE(count.frames, KVMotion::chart.durationMs() / KVMotion::smallMotionFrameMs);
+}
+
 // The monitor's sample changes figures every second: with no assistive
 // technology active it sends no accessibility event at all; with one, each
 // figure that changed tells it so. The tiles read their figures either way.
