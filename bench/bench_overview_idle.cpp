@@ -16,11 +16,13 @@
 //
 // Painting is offscreen unless QT_QPA_PLATFORM names a platform: run under
 // `xvfb-run -a env QT_QPA_PLATFORM=xcb` to count a real window system's
-// flushes as well. Argument: the measured span in seconds. With
-// KUVRO_BENCH_PAINTS=1 it lists the kinds of widget painted and of object
-// whose timers fired; with
-// KUVRO_BENCH_PICTURES=<folder> it saves the window after a sample, frame by
-// frame, as PNG files.
+// flushes as well. Argument: the measured span in seconds. Environment:
+//  - KUVRO_BENCH_PAINTS=1 lists the kinds of widget painted and of object
+//    whose timers fired;
+//  - KUVRO_BENCH_PICTURES=<folder> saves the window after a sample, frame by
+//    frame, as PNG files;
+//  - KUVRO_BENCH_TAB=<tab title> leaves that tab at rest instead ("Storage";
+//    the monitor samples all the same).
 
 #include "design/KVMotion.h"
 #include "design/KVNavTab.h"
@@ -152,7 +154,10 @@ void BM_OverviewIdle(benchmark::State& state)
     JsonFilePreferences preferences(home.filePath(QStringLiteral("kuvro.json")));
     AppEnvironment environment(preferences);
     KuvroApp kuvro(environment, AppConfiguration::current());
-    MainWindow* window = kuvro.openWindow(KVNavTab::overview);
+    // KUVRO_BENCH_TAB=<title>: another tab at rest ("Storage").
+    const KVNavTab tab =
+        KVNavTab::fromRawValue(qEnvironmentVariable("KUVRO_BENCH_TAB")).value_or(KVNavTab(KVNavTab::overview));
+    MainWindow* window = kuvro.openWindow(tab);
     SystemMonitor& monitor = environment.systemMonitor();
     long samples = 0;
     QObject::connect(&monitor, &SystemMonitor::samplesChanged, &monitor, [&samples] { ++samples; });
