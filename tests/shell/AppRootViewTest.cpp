@@ -1,5 +1,5 @@
 #include "EventLoop.h"
-#include "SteppedAnimationDriver.h"
+#include "SteppedMotions.h"
 #include "ModelSignalLog.h"
 #include "TestEnvironment.h"
 #include "design/KVNavBar.h"
@@ -342,13 +342,6 @@ protected:
         ASSERT_FALSE(env.environment->systemMonitor().isRunning());
         ASSERT_TRUE(EventLoop::spinUntil([&] { return sparesReady(); }));
     }
-
-    // Every motion on, stepped by the test.
-    struct SteppedMotions {
-        SteppedMotions() { KVMotion::setAnimationsEnabled(true); }
-        ~SteppedMotions() { KVMotion::setAnimationsEnabled(false); }
-        SteppedAnimationDriver driver;
-    };
 
     // A click, and the window's paint of the new screen.
     void showAndPaint(KVNavTab tab)

@@ -4,7 +4,7 @@
 #include "AccessibleTree.h"
 #include "DesignTestSupport.h"
 #include "EventLoop.h"
-#include "SteppedAnimationDriver.h"
+#include "SteppedMotions.h"
 
 #include "design/KVElidedLabel.h"
 #include "design/KVWrappingLabel.h"
@@ -324,11 +324,8 @@ TEST_F(OverviewViewTest, RepaintsOnlyWhatChanged)
 // painted together, before the motions' clock ticks.
 TEST_F(OverviewViewTest, ASampleReachesTheWindowInOneFrameWithTheFirstStepOfItsMotions)
 {
-    SteppedAnimationDriver driver;
-    const struct Motions {
-        Motions() { KVMotion::setAnimationsEnabled(true); }
-        ~Motions() { KVMotion::setAnimationsEnabled(false); }
-    } motions;
+    SteppedMotions motions;
+    SteppedAnimationDriver& driver = motions.driver;
     driver.stepFor(1000);
     ASSERT_TRUE(EventLoop::spinUntil([&] { return !window->testAttribute(Qt::WA_UpdatesDisabled); }));
     KVNumericText* cpu = view->tiles()[2]->valueText();
@@ -546,11 +543,8 @@ TEST_F(OverviewViewTest, OneLineTextsShowWholeAtTheDefaultWidth)
 // rendering) keeps no patch of the surface it left.
 TEST_F(OverviewViewTest, AHoveredTileShowsItsSurfaceBehindEveryFigureAtEveryStep)
 {
-    SteppedAnimationDriver driver;
-    const struct Motions {
-        Motions() { KVMotion::setAnimationsEnabled(true); }
-        ~Motions() { KVMotion::setAnimationsEnabled(false); }
-    } motions;
+    SteppedMotions motions;
+    SteppedAnimationDriver& driver = motions.driver;
     const auto shown = [&] { return window->screen()->grabWindow(window->winId()).toImage(); };
     // The window painted as it is laid out now: what it shows is what it draws.
     const auto painted = [&] {
