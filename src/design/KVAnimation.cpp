@@ -45,11 +45,12 @@ void KVAnimation::setTarget(double target)
     frameSteps = connect(frames, &KVFrameClock::ticked, this, &KVAnimation::frame);
     // Every frame of a motion shows it a whole interval further on; the
     // first shows it one interval in. An opening motion takes that step at
-    // once, with whatever else changed in this pass; one that joins a beat
+    // once, with whatever else changed in this pass (all of them exactly
+    // one interval in, as they are painted together); one that joins a beat
     // under way takes it at the beat's next tick.
     if (frames->isOpening()) {
         startedAt = frames->beatOpenedAt() - frames->interval();
-        frame(frames->now());
+        frame(frames->beatOpenedAt());
         return;
     }
     startedAt = frames->nextTickAt() - frames->interval();
