@@ -71,13 +71,14 @@ QRect KVNumericText::rollArea() const
     return QRect(box.left() + movingLeft, box.top(), movingRight - movingLeft, box.height()) & box;
 }
 
-void KVNumericText::measureMovingColumns()
+void KVNumericText::measureRoll()
 {
     const QFontMetrics metrics(font());
+    rollingParts = rollParts(previous, text_, metrics);
     const int margin = glyphMargin(metrics.height());
     movingLeft = std::numeric_limits<int>::max();
     movingRight = std::numeric_limits<int>::min();
-    for (const Part& part : rollParts(previous, text_, metrics)) {
+    for (const Part& part : rollingParts) {
         if (part.motion == Motion::stays)
             continue;
         movingLeft = std::min(movingLeft, part.x - margin);
@@ -113,7 +114,7 @@ void KVNumericText::setText(const QString& text)
     KVAccessibility::announceName(this, text);
     const int width = KVText::textWidth(font(), text_);
     previousWidth = std::exchange(currentWidth, width);
-    measureMovingColumns();
+    measureRoll();
     pieces.clear();
     // A change that comes while a roll is under way shows at once, and so
     // do the changes that follow it within a roll's length: changes that
@@ -173,6 +174,7 @@ void KVNumericText::changeEvent(QEvent* event)
         setProperty(KVText::baselineProperty, QFontMetrics(font()).ascent());
         measureFont();
         currentWidth = previousWidth = KVText::textWidth(font(), text_);
+        measureRoll();
         hintedWidth = heldWidth();
         elidedWidth = -1;
         restingLaidOut = false;
@@ -344,7 +346,7 @@ void KVNumericText::layOutRoll()
     const QFontMetricsF exact(face);
     const bool byCharacter = previous.size() == text_.size();
     qsizetype index = 0;
-    for (const Part& part : rollParts(previous, text_, metrics)) {
+    for (const Part& part : rollingParts) {
         double fraction = 0.0;
         if (byCharacter && part.text.size() == 1) {
             const QString& line = part.motion == Motion::leaves ? previous : text_;

@@ -129,8 +129,9 @@ private:
     // What a frame of the roll repaints: the columns of the characters that
     // move (the whole text while it is cut short).
     QRect rollArea() const;
-    // Works out those columns for the roll from `previous` to the text.
-    void measureMovingColumns();
+    // Works out the parts of the roll from `previous` to the text
+    // (rollParts) and the columns of those that move.
+    void measureRoll();
     void drawRolling(QPainter& painter, double progress) const;
     // The current text cut to the widget's width, worked out once per text and width.
     const QString& shownText();
@@ -151,6 +152,9 @@ private:
     // that reach past their advance, from the text box's left.
     int movingLeft = 0;
     int movingRight = 0;
+    // The parts of the roll from `previous` to the text, in the font's
+    // measures (measureRoll).
+    std::vector<Part> rollingParts;
     int currentWidth = 0;
     int previousWidth = 0;
     // The width the size hint gives.

@@ -145,12 +145,9 @@ void KVStorageLegend::setSegments(const std::vector<KVStorageSegment>& segmentLi
 void KVStorageLegend::setTotal(qint64 total)
 {
     whole = total;
-    for (KVStorageLegendEntry* entry : entries) {
-        const auto it = std::find_if(segments.begin(), segments.end(),
-                                     [&](const KVStorageSegment& s) { return s.label == entry->label(); });
-        if (it != segments.end())
-            entry->present(*it, whole);
-    }
+    // The entries stand in the segments' order, one each.
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i]->present(segments[size_t(i)], whole);
 }
 
 void KVStorageLegend::prepare(const std::vector<KVStorageSegment>& segmentList)

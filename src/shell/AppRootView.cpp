@@ -249,8 +249,8 @@ void AppRootView::showScreen()
         else
             currentScreen_->deleteLater();
     }
-    current = takeScreen(selection_);
-    currentScreen_ = current ? current->screenWidget() : nullptr;
+    TabScreenProtocol* screen = takeScreen(selection_);
+    currentScreen_ = screen ? screen->screenWidget() : nullptr;
     // A tab's appear action runs when it is chosen in a window on screen, and
     // for the first tab when the window appears. It runs before the feed, so
     // that what it reads at once (the disk's free space) is in the screen's
@@ -263,7 +263,7 @@ void AppRootView::showScreen()
         // Fed while still hidden, a screen lays out its new figures once, as
         // it shows, instead of at the show and again for the feed (and at
         // once for each part the feed shows).
-        current->feed(inputs);
+        screen->feed(inputs);
         // What the feed changed, the user never saw before: a kept spare
         // or a new screen shows its figures where they stand, never rolling
         // or growing in from what the screen held before (zeros, dashes,
@@ -277,7 +277,7 @@ void AppRootView::showScreen()
         layOutNow();
         if (settleMotions(currentScreen_))
             layOutNow();
-        current->feedShown(inputs);
+        screen->feedShown(inputs);
     }
     // Once the window has painted the switch, the spares are built.
     if (QWidget* frame = window(); frame->isVisible())
@@ -325,6 +325,11 @@ void AppRootView::appsAppear()
 bool AppRootView::hasUpdatePending() const
 {
     return feedTimer->isActive();
+}
+
+TabScreenProtocol* AppRootView::shownScreen() const
+{
+    return dynamic_cast<TabScreenProtocol*>(currentScreen_.data());
 }
 
 TabScreenProtocol* AppRootView::takeScreen(KVNavTab tab)
@@ -446,9 +451,9 @@ void AppRootView::scheduleUpdate()
 void AppRootView::feedScreen()
 {
     startFeed();
-    if (currentScreen_) {
-        current->feed(inputs);
-        current->feedShown(inputs);
+    if (TabScreenProtocol* screen = shownScreen()) {
+        screen->feed(inputs);
+        screen->feedShown(inputs);
     }
 }
 

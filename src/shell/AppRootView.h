@@ -130,6 +130,8 @@ private:
     TabScreenProtocol* makeScreen(KVNavTab tab);
     // The tab's spare screen, taken out of the spares, or a new screen.
     TabScreenProtocol* takeScreen(KVNavTab tab);
+    // The screen shown, as it is fed; none while none shows.
+    TabScreenProtocol* shownScreen() const;
     // After the window has painted: deletes the screens left, then builds
     // the missing spares, one per turn of the event loop.
     void workAfterPaint();
@@ -151,10 +153,8 @@ private:
     RootTopBar* topBar;
     QWidget* content;
     QVBoxLayout* contentLayout;
-    // The shown screen: its widget (gone with the content) and the screen
-    // it is, fed through its protocol.
+    // The shown screen's widget (gone with the content).
     QPointer<QWidget> currentScreen_;
-    TabScreenProtocol* current = nullptr;
     SpareScreens spares;
     // Screens switched away from, hidden, until the switch has been painted.
     QList<QPointer<QWidget>> leftScreens;
